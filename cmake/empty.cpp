@@ -1,0 +1,1 @@
+// placeholder for an area that has no sources yet

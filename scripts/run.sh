@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs, builds and starts KVR. Without a desktop session it runs under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" build/kvr "$@"
+fi
+exec build/kvr "$@"

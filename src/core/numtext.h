@@ -1,0 +1,40 @@
+#pragma once
+// Numbers as text: the one place that reads and writes numbers in records, tables and fields.
+
+#include <QString>
+
+namespace numtext {
+
+// The leading number of a text: optional sign, digits, optional point, digits (".85" counts).
+// A "," between digits is skipped. No number gives 0 ("", "NA", "NMF", "n/a").
+double num(const QString& text);
+
+// Formats by mask ("-#.00", "#.0", "-#.0%", "0,.0", "0000", "#", "-#.0#" ...). A non-finite
+// value gives "NMF". A negative value always keeps its minus sign.
+QString fmt(double value, const QString& mask);
+// The same value rounded as a float would be (values that were singles in stored records).
+QString fmtFloat(float value, const QString& mask);
+
+// Plain text form: whole values without a point, else up to 15 significant digits, no exponent.
+QString dtf(double value);
+
+// Text of a positive value nudged by 0.01 when its plain text ends in "5", as the P/E averages need.
+double nudgeFive(double value);
+
+// Guarded arithmetic: a result that cannot be computed is reported, never an infinity or NaN.
+struct Guarded {
+    double value = 0.0;
+    bool ok = false;
+    explicit operator bool() const { return ok; }
+};
+Guarded safeDiv(double numerator, double denominator);
+Guarded safeLog(double x);                 // natural log, x > 0
+Guarded safeLog10(double x);               // x > 0
+Guarded safePow(double base, double exponent);
+// fmt of a guarded result: "NMF" when it could not be computed.
+QString fmt(const Guarded& g, const QString& mask);
+
+// Case-insensitive text comparison of markers and codes ("NA", "NMF", exchange codes).
+bool sameText(const QString& a, const QString& b);
+
+} // namespace numtext

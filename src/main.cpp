@@ -1,0 +1,6 @@
+#include "app/kvrmain.h"
+
+int main(int argc, char** argv)
+{
+    return kvrMain(argc, argv);
+}

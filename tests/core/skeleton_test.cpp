@@ -1,0 +1,8 @@
+#include <gtest/gtest.h>
+#include <QApplication>
+
+TEST(TestHarness, RunsInsideAnApplicationOnTheOffscreenPlatform)
+{
+    ASSERT_NE(qApp, nullptr);
+    EXPECT_EQ(QApplication::platformName(), "offscreen");
+}
