@@ -1,0 +1,66 @@
+#pragma once
+// Test doubles of the platform services, for the tests of every area.
+#include "core/platform/clock.h"
+#include "core/platform/connectivity.h"
+#include "core/platform/credentialstore.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/printtarget.h"
+#include "core/platform/urlopener.h"
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+#include <QUrl>
+
+struct Services;
+
+// Records every dialog and answers from queues; never blocks. An empty queue answers "cancelled":
+// the default button (else Cancel, else No, else the first button) for messages, an empty path,
+// no colour.
+class ScriptedDialogs : public Dialogs {
+public:
+    enum class Kind { Message, OpenFile, SaveFile, Folder, Color };
+    struct Call {
+        Kind kind;
+        QString text;          // message text, or the dialog title
+        QString detail;        // explanation, filter, default path or dir
+        DialogButtons buttons; // messages only
+    };
+
+    DialogButton message(const QString& text, DialogButtons buttons, DialogButton defaultButton,
+                         MessageIcon icon, const QString& explanation, QWidget* parent) override;
+    QString openFile(const QString& title, const QString& dir, const QString& filter, QWidget* parent) override;
+    QString saveFile(const QString& title, const QString& defaultPath, const QString& filter, QWidget* parent) override;
+    QString folder(const QString& title, const QString& dir, QWidget* parent) override;
+    std::optional<QColor> color(const QColor& initial, const QString& title, QWidget* parent) override;
+
+    void queueButton(DialogButton b) { m_buttons.enqueue(b); }
+    void queuePath(const QString& path) { m_paths.enqueue(path); }   // open, save and folder dialogs
+    void queueColor(std::optional<QColor> c) { m_colors.enqueue(c); }
+
+    const QList<Call>& calls() const { return m_calls; }
+    QStringList messages() const;   // texts of the message boxes shown, in order
+    int count(Kind kind) const;
+    void clear();
+
+private:
+    QList<Call> m_calls;
+    QQueue<DialogButton> m_buttons;
+    QQueue<QString> m_paths;
+    QQueue<std::optional<QColor>> m_colors;
+};
+
+// Records each URL; refuses the same schemes the real opener refuses.
+class RecordingUrlOpener : public UrlOpener {
+public:
+    bool open(const QUrl& url) override;
+    QList<QUrl> opened;    // accepted
+    QList<QUrl> refused;
+};
+
+// Typed access to the doubles of Services::makeTest().
+ScriptedDialogs& scriptedDialogs(Services& s);
+MemoryCredentialStore& memoryCredentials(Services& s);
+RecordingUrlOpener& recordingUrls(Services& s);
+PdfPrintTarget& pdfPrint(Services& s);
+FixedClock& fixedClock(Services& s);
+FixedConnectivity& fixedConnectivity(Services& s);
