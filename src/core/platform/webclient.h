@@ -101,8 +101,8 @@ public:
 
 private:
     struct Job;
-    void start(const QString& socket, const WebRequest& request, QObject* context, const QString& filePath,
-               ProgressHandler onProgress, ReplyHandler onDone);
+    void start(const QString& socket, const WebRequest& request, QObject* context, bool toFile,
+               const QString& filePath, ProgressHandler onProgress, ReplyHandler onDone);
     void issue(Job* job);
     void onReadyRead(Job* job);
     void onFinished(Job* job);

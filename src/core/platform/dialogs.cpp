@@ -1,0 +1,70 @@
+#include "core/platform/dialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+Dialogs::~Dialogs() = default;
+
+DialogButton QtDialogs::message(const QString& text, DialogButtons buttons, DialogButton defaultButton,
+                                MessageIcon icon, const QString& explanation, QWidget* parent)
+{
+    QMessageBox box(parent);
+    box.setText(text);
+    if (!explanation.isEmpty())
+        box.setInformativeText(explanation);
+    switch (icon) {
+    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MessageIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    if (buttons == DialogButtons())
+        buttons = DialogButton::Ok;
+    const struct { DialogButton ours; QMessageBox::StandardButton qt; } map[] = {
+        {DialogButton::Yes, QMessageBox::Yes},
+        {DialogButton::No, QMessageBox::No},
+        {DialogButton::Ok, QMessageBox::Ok},
+        {DialogButton::Cancel, QMessageBox::Cancel},
+    };
+    for (const auto& m : map)
+        if (buttons.testFlag(m.ours)) {
+            QPushButton* b = box.addButton(m.qt);
+            if (m.ours == defaultButton)
+                box.setDefaultButton(b);
+        }
+    const int r = box.exec();
+    for (const auto& m : map)
+        if (r == m.qt)
+            return m.ours;
+    // Closed without a button: the escape answer.
+    if (buttons.testFlag(DialogButton::Cancel))
+        return DialogButton::Cancel;
+    if (buttons.testFlag(DialogButton::No))
+        return DialogButton::No;
+    return DialogButton::Ok;
+}
+
+QString QtDialogs::openFile(const QString& title, const QString& dir, const QString& filter, QWidget* parent)
+{
+    return QFileDialog::getOpenFileName(parent, title, dir, filter);
+}
+
+QString QtDialogs::saveFile(const QString& title, const QString& defaultPath, const QString& filter, QWidget* parent)
+{
+    return QFileDialog::getSaveFileName(parent, title, defaultPath, filter);
+}
+
+QString QtDialogs::folder(const QString& title, const QString& dir, QWidget* parent)
+{
+    return QFileDialog::getExistingDirectory(parent, title, dir);
+}
+
+std::optional<QColor> QtDialogs::color(const QColor& initial, const QString& title, QWidget* parent)
+{
+    const QColor c = QColorDialog::getColor(initial, parent, title);
+    if (!c.isValid())
+        return std::nullopt;
+    return c;
+}

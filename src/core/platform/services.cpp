@@ -1,0 +1,51 @@
+#include "core/platform/services.h"
+
+#include "core/platform/clock.h"
+#include "core/platform/connectivity.h"
+#include "core/platform/credentialstore.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/endpoints.h"
+#include "core/platform/printtarget.h"
+#include "core/platform/testdoubles.h"
+#include "core/platform/urlopener.h"
+#include "core/platform/webclient.h"
+
+Services::Services() = default;
+Services::~Services() = default;
+Services::Services(Services&&) noexcept = default;
+Services& Services::operator=(Services&&) noexcept = default;
+
+Services Services::makeReal()
+{
+    Services s;
+    s.endpoints = std::make_unique<Endpoints>();
+    s.web = std::make_unique<WebClient>();
+    s.dialogs = std::make_unique<QtDialogs>();
+    Dialogs* dialogs = s.dialogs.get();
+    s.credentials = std::make_unique<KeychainCredentialStore>(
+        QStringLiteral("KVR"), [dialogs](const QString& message) {
+            dialogs->message(message, DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
+        });
+    s.urls = std::make_unique<SystemUrlOpener>();
+    s.print = std::make_unique<SystemPrintTarget>();
+    s.clock = std::make_unique<SystemClock>();
+    s.connectivity = std::make_unique<SystemConnectivity>();
+    return s;
+}
+
+Services Services::makeTest()
+{
+    Services s;
+    s.endpoints = std::make_unique<Endpoints>();
+    // Port 9 (discard) is closed here: a test that forgot to point a service gets a refusal.
+    s.endpoints->pointAllAt(QUrl(QStringLiteral("http://127.0.0.1:9")));
+    s.web = std::make_unique<WebClient>();
+    s.web->setLoopbackOnly(true);
+    s.dialogs = std::make_unique<ScriptedDialogs>();
+    s.credentials = std::make_unique<MemoryCredentialStore>();
+    s.urls = std::make_unique<RecordingUrlOpener>();
+    s.print = std::make_unique<PdfPrintTarget>();
+    s.clock = std::make_unique<FixedClock>();
+    s.connectivity = std::make_unique<FixedConnectivity>(true);
+    return s;
+}

@@ -1,0 +1,85 @@
+#include "core/platform/testdoubles.h"
+
+#include "core/platform/services.h"
+
+DialogButton ScriptedDialogs::message(const QString& text, DialogButtons buttons, DialogButton defaultButton,
+                                      MessageIcon, const QString& explanation, QWidget*)
+{
+    if (buttons == DialogButtons())
+        buttons = DialogButton::Ok;
+    m_calls.append({Kind::Message, text, explanation, buttons});
+    if (!m_buttons.isEmpty())
+        return m_buttons.dequeue();
+    if (defaultButton != DialogButton::None && buttons.testFlag(defaultButton))
+        return defaultButton;
+    for (DialogButton b : {DialogButton::Cancel, DialogButton::No, DialogButton::Ok, DialogButton::Yes})
+        if (buttons.testFlag(b))
+            return b;
+    return DialogButton::Ok;
+}
+
+QString ScriptedDialogs::openFile(const QString& title, const QString& dir, const QString& filter, QWidget*)
+{
+    m_calls.append({Kind::OpenFile, title, dir + QLatin1Char('|') + filter, {}});
+    return m_paths.isEmpty() ? QString() : m_paths.dequeue();
+}
+
+QString ScriptedDialogs::saveFile(const QString& title, const QString& defaultPath, const QString& filter, QWidget*)
+{
+    m_calls.append({Kind::SaveFile, title, defaultPath + QLatin1Char('|') + filter, {}});
+    return m_paths.isEmpty() ? QString() : m_paths.dequeue();
+}
+
+QString ScriptedDialogs::folder(const QString& title, const QString& dir, QWidget*)
+{
+    m_calls.append({Kind::Folder, title, dir, {}});
+    return m_paths.isEmpty() ? QString() : m_paths.dequeue();
+}
+
+std::optional<QColor> ScriptedDialogs::color(const QColor& initial, const QString& title, QWidget*)
+{
+    m_calls.append({Kind::Color, title, initial.name(), {}});
+    return m_colors.isEmpty() ? std::nullopt : m_colors.dequeue();
+}
+
+QStringList ScriptedDialogs::messages() const
+{
+    QStringList out;
+    for (const Call& c : m_calls)
+        if (c.kind == Kind::Message)
+            out << c.text;
+    return out;
+}
+
+int ScriptedDialogs::count(Kind kind) const
+{
+    int n = 0;
+    for (const Call& c : m_calls)
+        n += c.kind == kind;
+    return n;
+}
+
+void ScriptedDialogs::clear()
+{
+    m_calls.clear();
+    m_buttons.clear();
+    m_paths.clear();
+    m_colors.clear();
+}
+
+bool RecordingUrlOpener::open(const QUrl& url)
+{
+    if (!allowed(url)) {
+        refused.append(url);
+        return false;
+    }
+    opened.append(url);
+    return true;
+}
+
+ScriptedDialogs& scriptedDialogs(Services& s) { return dynamic_cast<ScriptedDialogs&>(*s.dialogs); }
+MemoryCredentialStore& memoryCredentials(Services& s) { return dynamic_cast<MemoryCredentialStore&>(*s.credentials); }
+RecordingUrlOpener& recordingUrls(Services& s) { return dynamic_cast<RecordingUrlOpener&>(*s.urls); }
+PdfPrintTarget& pdfPrint(Services& s) { return dynamic_cast<PdfPrintTarget&>(*s.print); }
+FixedClock& fixedClock(Services& s) { return dynamic_cast<FixedClock&>(*s.clock); }
+FixedConnectivity& fixedConnectivity(Services& s) { return dynamic_cast<FixedConnectivity&>(*s.connectivity); }
