@@ -6,11 +6,13 @@
 namespace numtext {
 
 // The leading number of a text: optional sign, digits, optional point, digits (".85" counts).
-// A "," between digits is skipped. No number gives 0 ("", "NA", "NMF", "n/a").
+// Leading blanks are skipped; a "," between digits of the whole part is skipped ("1,234.5");
+// anything else ends the number. No number gives 0 ("", "NA", "NMF", "n/a", "-").
 double num(const QString& text);
 
 // Formats by mask ("-#.00", "#.0", "-#.0%", "0,.0", "0000", "#", "-#.0#" ...). A non-finite
-// value gives "NMF". A negative value always keeps its minus sign.
+// value gives "NMF". A negative value always keeps its minus sign (unless it rounds to zero).
+// A result is never empty: where the mask would print no digit at all, "0" is printed.
 QString fmt(double value, const QString& mask);
 // The same value rounded as a float would be (values that were singles in stored records).
 QString fmtFloat(float value, const QString& mask);
@@ -18,7 +20,7 @@ QString fmtFloat(float value, const QString& mask);
 // Plain text form: whole values without a point, else up to 15 significant digits, no exponent.
 QString dtf(double value);
 
-// Text of a positive value nudged by 0.01 when its plain text ends in "5", as the P/E averages need.
+// Adds 0.01 to a value > 0 whose dtf text ends in "5" (12.25 -> 12.26, 15 -> 15.01); else unchanged.
 double nudgeFive(double value);
 
 // Guarded arithmetic: a result that cannot be computed is reported, never an infinity or NaN.
