@@ -1,0 +1,57 @@
+// Parse and write of a full record, as the library's batch update and imports do per stock.
+#include "analysis/record/ssgrecord.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString fullRecordText()
+{
+    SSGRecord r;
+    for (int i = SSGRecord::FirstLine; i <= SSGRecord::LastLine; ++i)
+        r.setLine(i, i % 9 == 0 ? QString() : QStringLiteral("%1.375").arg(i * 7));
+    r.setLine(SSGRecord::CompanyName, QStringLiteral("Acme Industrial Holdings Inc."));
+    r.setLine(SSGRecord::SourceNotes, QString(400, u'n'));
+    return recordText(r);
+}
+
+void BM_ParseAndWrite(benchmark::State& state)
+{
+    const QString text = fullRecordText();
+    SSGRecord r;
+    for (auto _ : state) {
+        r.clear();
+        parseRecordText(text, r);
+        QString out = recordText(r);
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ParseAndWrite);
+
+void BM_CheckParseAndWrite(benchmark::State& state)
+{
+    const QByteArray bytes = fullRecordText().toUtf8();
+    SSGRecord r;
+    for (auto _ : state) {
+        const RecordCheck check = checkRecordBytes(bytes);
+        r.clear();
+        parseRecordText(check.text, r);
+        QByteArray out = recordBytes(r);
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CheckParseAndWrite);
+
+void BM_RecordField(benchmark::State& state)
+{
+    const QString text = fullRecordText();
+    for (auto _ : state) {
+        QString f = recordField(text, 354);
+        benchmark::DoNotOptimize(f);
+    }
+}
+BENCHMARK(BM_RecordField);
+
+} // namespace

@@ -1,0 +1,236 @@
+#include "analysis/record/ssgrecord.h"
+
+#include "core/numtext.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringDecoder>
+#include <QStringView>
+
+#include <algorithm>
+
+namespace {
+
+constexpr QStringView CrLf = u"\r\n";
+// A separator is recognised only when it begins within the first 538 characters.
+constexpr qsizetype SeparatorWindow = 538;
+
+bool validLine(int n) { return n >= 0 && n < SSGRecord::Size; }
+
+enum class Sep { CrLf, Lf, Cr };
+
+// Position of the next separator at or after `from`, or -1. Searching for a single character
+// is much faster than a two-character needle, so CR LF is found by its CR.
+qsizetype findSep(QStringView text, qsizetype from, Sep sep)
+{
+    if (sep == Sep::Lf)
+        return text.indexOf(u'\n', from);
+    for (;;) {
+        const qsizetype cr = text.indexOf(u'\r', from);
+        if (cr < 0 || sep == Sep::Cr)
+            return cr;
+        if (cr + 1 < text.size() && text[cr + 1] == u'\n')
+            return cr;
+        from = cr + 1;
+    }
+}
+
+qsizetype sepLength(Sep sep) { return sep == Sep::CrLf ? 2 : 1; }
+
+// Stores fields 1..538 of `text` split at `sep`; empty fields leave their line alone.
+template <typename Lines>
+void splitInto(QStringView text, Sep sep, Lines& lines)
+{
+    const qsizetype step = sepLength(sep);
+    qsizetype start = 0;
+    for (int i = 1; i <= SSGRecord::OverflowLine; ++i) {
+        const qsizetype end = findSep(text, start, sep);
+        const qsizetype stop = end < 0 ? text.size() : end;
+        if (stop > start)
+            lines[i] = QString(text.data() + start, stop - start);
+        if (end < 0)
+            return; // that was the last field
+        start = end + step;
+    }
+}
+
+Sep separatorOf(QStringView text)
+{
+    const QStringView head = text.left(SeparatorWindow + 1); // a CR LF may begin at 538
+    const qsizetype crlf = findSep(head, 0, Sep::CrLf);
+    if (crlf >= 0 && crlf < SeparatorWindow)
+        return Sep::CrLf;
+    const qsizetype lf = head.indexOf(u'\n');
+    if (lf >= 0 && lf < SeparatorWindow)
+        return Sep::Lf;
+    return Sep::Cr;
+}
+
+} // namespace
+
+QString SSGRecord::line(int n) const
+{
+    return validLine(n) ? m_lines[n] : QString();
+}
+
+void SSGRecord::setLine(int n, const QString& text)
+{
+    if (validLine(n))
+        m_lines[n] = text;
+}
+
+void SSGRecord::clear()
+{
+    for (QString& s : m_lines)
+        s = QString();
+}
+
+double SSGRecord::value(int n) const
+{
+    return validLine(n) ? numtext::num(m_lines[n]) : 0.0;
+}
+
+QString SSGRecord::entry(int block, int count, int i) const
+{
+    return (i >= 0 && i < count) ? line(block + i) : QString();
+}
+
+void SSGRecord::setEntry(int block, int count, int i, const QString& text)
+{
+    if (i >= 0 && i < count)
+        setLine(block + i, text);
+}
+
+int SSGRecord::fiscalYear(int i) const
+{
+    return static_cast<int>(value(LastFiscalYear)) - (Years - 1) + i;
+}
+
+int SSGRecord::quarterHistoryLine(int latestBlock, int earlierBlock, int k)
+{
+    if (k >= 0 && k < LatestQuarters)
+        return latestBlock + LatestQuarters - 1 - k;
+    k -= LatestQuarters;
+    if (k >= 0 && k < EarlierQuarters)
+        return earlierBlock + EarlierQuarters - 1 - k;
+    return -1;
+}
+
+bool SSGRecord::omittedPEFlag(int k) const
+{
+    if (k < 1 || k > 10)
+        return false;
+    return QStringView(m_lines[OmittedPEFlags]).split(u',').value(k - 1) == u"1";
+}
+
+void parseRecordText(const QString& text, SSGRecord& into)
+{
+    const QStringView view(text);
+    splitInto(view, separatorOf(view), into.m_lines);
+}
+
+void parseRecordTextCrLf(const QString& text, SSGRecord& into)
+{
+    splitInto(QStringView(text), Sep::CrLf, into.m_lines);
+}
+
+QString recordField(const QString& text, int n)
+{
+    if (n < 1)
+        return QString();
+    const QStringView view(text);
+    qsizetype start = 0;
+    for (int i = 1; i < n; ++i) {
+        const qsizetype end = findSep(view, start, Sep::CrLf);
+        if (end < 0)
+            return QString();
+        start = end + CrLf.size();
+    }
+    const qsizetype end = findSep(view, start, Sep::CrLf);
+    return view.mid(start, end < 0 ? -1 : end - start).toString();
+}
+
+QString recordText(const SSGRecord& record)
+{
+    const auto& lines = record.m_lines;
+    qsizetype total = 0;
+    for (int i = SSGRecord::FirstLine; i <= SSGRecord::LastLine; ++i)
+        total += lines[i].size() + CrLf.size();
+    QString out(total, Qt::Uninitialized);
+    QChar* p = out.data();
+    for (int i = SSGRecord::FirstLine; i <= SSGRecord::LastLine; ++i) {
+        const QString& s = lines[i];
+        std::copy(s.constBegin(), s.constEnd(), p);
+        p += s.size();
+        *p++ = u'\r';
+        *p++ = u'\n';
+    }
+    return out;
+}
+
+QByteArray recordBytes(const SSGRecord& record)
+{
+    return recordText(record).toUtf8();
+}
+
+QString RecordCheck::message() const
+{
+    switch (status) {
+    case Ok:
+        return QString();
+    case Empty:
+        return QStringLiteral("This is not a stock record: it is empty.");
+    case TooLarge:
+        return QStringLiteral("This is not a stock record: it is larger than 1 MB.");
+    case Binary:
+        return QStringLiteral("This is not a stock record: it holds binary data, not text.");
+    case NoLineEnd:
+        return QStringLiteral("This is not a stock record: its text is not divided into lines.");
+    }
+    return QString();
+}
+
+RecordCheck checkRecordBytes(const QByteArray& bytes)
+{
+    RecordCheck result;
+    if (bytes.size() > MaxRecordBytes) {
+        result.status = RecordCheck::TooLarge;
+        return result;
+    }
+    bool blank = true;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        // Tab, line ends, vertical tab and form feed may stand in text; other controls do not.
+        if ((u < 0x20 && (u < 0x09 || u > 0x0D)) || u == 0x7F) {
+            result.status = RecordCheck::Binary;
+            return result;
+        }
+        if (u > 0x20)
+            blank = false;
+    }
+    if (blank) {
+        result.status = RecordCheck::Empty;
+        return result;
+    }
+
+    QByteArrayView raw(bytes);
+    if (raw.startsWith("\xEF\xBB\xBF"))
+        raw = raw.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(raw);
+    if (utf8.hasError()) {
+        QStringDecoder legacy("windows-1252", QStringDecoder::Flag::Stateless);
+        if (!legacy.isValid())
+            legacy = QStringDecoder(QStringDecoder::Latin1, QStringDecoder::Flag::Stateless);
+        text = legacy.decode(raw);
+    }
+
+    const QStringView head = QStringView(text).left(SeparatorWindow);
+    if (!head.contains(u'\n') && !head.contains(u'\r')) {
+        result.status = RecordCheck::NoLineEnd;
+        return result;
+    }
+    result.status = RecordCheck::Ok;
+    result.text = std::move(text);
+    return result;
+}
