@@ -1,0 +1,133 @@
+#pragma once
+// The application object: every shared setting, the two database connections, the library
+// window and the values one window hands to another. One exists per run, reached through
+// App::instance(); windows read and write its members directly.
+
+#include "core/platform/services.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class LibraryWindow;
+class SqlConnection;
+class QWidget;
+
+// 24-bit RGB: red in bits 16 to 23, green 8 to 15, blue 0 to 7.
+using Color = quint32;
+
+struct VersionRecord {
+    int major = KVR_VERSION_MAJOR;
+    int minor = KVR_VERSION_MINOR;
+    int bug = KVR_VERSION_BUG;
+    int nonRelease = 0;
+    QString stage = QStringLiteral("Final");
+    QString shortVersion = QStringLiteral("%1.%2.%3").arg(KVR_VERSION_MAJOR).arg(KVR_VERSION_MINOR).arg(KVR_VERSION_BUG);
+    QString longVersion = QStringLiteral("KVR %1.%2.%3").arg(KVR_VERSION_MAJOR).arg(KVR_VERSION_MINOR).arg(KVR_VERSION_BUG);
+    QString packageInfo = QStringLiteral("Marrowby 4");
+};
+
+class App : public QObject {
+    Q_OBJECT
+public:
+    // The program passes Services::makeReal(), tests Services::makeTest().
+    explicit App(Services services, QObject* parent = nullptr);
+    ~App() override;
+
+    // The one application object; null before it is made and after it is gone.
+    static App* instance();
+
+    Services& services() { return m_services; }
+    Dialogs& dialogs();
+    CredentialStore& credentials();
+
+    VersionRecord version;
+
+    // ---- Preference properties (preference file "KVR3 prefs") ----
+    QString email;
+    QString password;
+    QString Preparer;
+    QString ZoningPref;
+    QString chartpref;
+    QString DataService;
+    bool FreeData = false;
+    bool checkupdates = false;
+    Color eColor = 0;
+    Color sColor = 0;
+    Color pColor = 0;
+    Color cColor = 0;
+    bool UseDottedLine = false;
+    bool PlotCashFlow = false;
+    bool updatequote = false;
+    QString email2;
+    QString password2;
+    Color CARcolor = 0;
+    bool MyHelpTag = false;
+    QString dblocation;
+    QString ssglocation;
+    QString AAII;
+    QString Quandl;
+    QString DadarudUva;
+
+    // ---- Window size (window-size file "KVR3_window"); 0 = none remembered ----
+    qint64 winwidth = 0;
+    qint64 winheight = 0;
+
+    // ---- Connections and windows ----
+    // Replaced by a new connection each time the library is connected; never null once the
+    // start-up has connected.
+    std::unique_ptr<SqlConnection> StocksDB;
+    std::unique_ptr<SqlConnection> SymbolsDB;
+    QPointer<LibraryWindow> L;
+    qint64 NumberofStocks = 0;
+
+    // ---- State handed between windows ----
+    qint64 NumberofWindows = 0;
+    QString streamin;
+    bool windowclosed = false;
+    bool OpenMenuToggle = false;
+
+    // ---- Values shared by the requests of one free-data download ----
+    QString FYyear, FYmonth, FYday;
+    QString QuandlStartDate, QuandlEndDate;
+
+    // Start-up step 1: the series colours, CARcolor and the "Default" library location.
+    void SetDefaults();
+
+    // ---- Library database (schema and upgrades) ----
+    void ConnectToDB();
+    void CreateDatabaseFile();
+    bool CheckForField(const QString& table, const QString& column);
+    void StocksVersionCheck();
+    void UpdateSymbols();
+
+    // ---- Symbol database ----
+    void CreateSymbolsDB();
+    void SymbolsVersionCheck();
+
+    // ---- Database error reports: "Database Error: <code>" CR LF CR LF <message> ----
+    void DisplayDatabaseError(bool rollBack);
+    void DisplaySymbolsDatabaseError(bool rollBack);
+
+    // The default library file: "StockLibrary.rsd" in the documents folder.
+    static QString DefaultLibraryFile();
+    // "Marrowby 4" in the application-data folder, and the symbol database file in it.
+    static QString SymbolsFolder();
+    static QString SymbolsFile();
+
+    // Ends the run (after the current event). Set when a failure has ended the start-up.
+    void Quit();
+    bool quitRequested() const { return m_quitRequested; }
+
+    // The automatic update check: when `checkupdates` is on, at most once a run.
+    void StartUpdateCheck();
+
+private:
+    bool createLibraryFile();
+    bool openLibrary(const QString& file);
+    void reportDatabaseError(SqlConnection* db, bool rollBack);
+
+    Services m_services;
+    bool m_quitRequested = false;
+};

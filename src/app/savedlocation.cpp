@@ -1,0 +1,26 @@
+#include "app/savedlocation.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+
+QString MakeSavedLocation(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    return QString::fromLatin1(absolute.toUtf8().toBase64());
+}
+
+std::optional<QString> ResolveSavedLocation(const QString& record)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(record.trimmed().toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty())
+        return std::nullopt;
+    const QString path = QString::fromUtf8(decoded.decoded);
+    if (path.contains(QChar(0)) || !QDir::isAbsolutePath(path))
+        return std::nullopt;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.dir().exists())
+        return std::nullopt;
+    return QDir::cleanPath(path);
+}

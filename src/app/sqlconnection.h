@@ -1,0 +1,66 @@
+#pragma once
+// One SQLite connection with the error state its callers test after a change of rows.
+//
+// Each object opens its own uniquely named QSqlDatabase connection and removes it again when
+// destroyed. A failed operation records its error; the record stays until the next begin(),
+// so "begin, several changes, test error(), commit or report" sees the first failure.
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+class SqlConnection {
+public:
+    // prefix names the connection ("stocks", "symbols", ...); a counter makes it unique.
+    SqlConnection(const QString& prefix, const QString& file);
+    ~SqlConnection();
+    SqlConnection(const SqlConnection&) = delete;
+    SqlConnection& operator=(const SqlConnection&) = delete;
+
+    QString databaseFile() const { return file_; }
+    QString connectionName() const { return name_; }
+    QSqlDatabase handle() const;
+
+    // Opens the file when it exists and is a readable SQLite database. No file is created.
+    bool connect();
+    // Creates the file (and opens it); an existing file is opened as it is.
+    bool createDatabaseFile();
+    bool isOpen() const;
+    void close();
+
+    // Executes one statement with bound values. False on failure (the error is recorded).
+    bool exec(const QString& sql, const QVariantList& values = {});
+    // Runs a query with bound values; on failure the returned query is inactive.
+    QSqlQuery select(const QString& sql, const QVariantList& values = {});
+    // A prepared statement for repeated use through run().
+    QSqlQuery prepare(const QString& sql);
+    bool run(QSqlQuery& query);
+    // Inserts one row; table and column names come from the program, values are bound.
+    bool insertRecord(const QString& table, const QStringList& columns, const QVariantList& values);
+    // The ID the database gave the last inserted row.
+    qint64 lastInsertId();
+
+    bool begin();
+    bool commit();
+    bool rollback();
+
+    QStringList tableNames() const;
+    QStringList fieldNames(const QString& table) const;
+
+    bool error() const { return hasError_; }
+    int errorCode() const { return errorCode_; }
+    QString errorMessage() const { return errorMessage_; }
+    void clearError();
+
+private:
+    bool record(const class QSqlError& e);
+
+    QString file_;
+    QString name_;
+    bool hasError_ = false;
+    int errorCode_ = 0;
+    QString errorMessage_;
+};

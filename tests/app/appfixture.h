@@ -1,0 +1,96 @@
+#pragma once
+// A fresh application object with test services over a temporary HOME, with small data
+// files in a resource folder of its own. Every test starts without library, symbol database
+// or preference files.
+
+#include "app/app.h"
+#include "app/resources.h"
+#include "app/sqlconnection.h"
+#include "core/platform/testdoubles.h"
+#include "library/librarywindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Rows of a query on a connection, each row's columns joined by "|".
+inline QStringList rows(SqlConnection& db, const QString& sql)
+{
+    QStringList out;
+    QSqlQuery q = db.select(sql);
+    const int n = q.record().count();
+    while (q.next()) {
+        QStringList cols;
+        for (int i = 0; i < n; ++i)
+            cols << q.value(i).toString();
+        out << cols.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+inline QStringList schemaOf(SqlConnection& db)
+{
+    return rows(db, QStringLiteral("SELECT sql FROM sqlite_master ORDER BY rowid"));
+}
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clearHome();
+        ASSERT_TRUE(resources.isValid());
+        setSymbolTexts("v1#aapl\tApple Inc.#msft\tMicrosoft#", "10\tSoftware\r20\tBanks", "ibm\tIBM\tTech\tHardware#");
+        app = std::make_unique<App>(Services::makeTest());
+        app->SetDefaults();
+    }
+
+    void TearDown() override
+    {
+        app.reset();
+        SetResourceFolder(QString());
+        ResetResourceCache();
+    }
+
+    static void clearHome()
+    {
+        QFile::remove(App::DefaultLibraryFile());
+        QFile::remove(App::SymbolsFile());
+        const QString prefs = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        QFile::remove(prefs + QStringLiteral("/KVR3 prefs"));
+        QFile::remove(prefs + QStringLiteral("/KVR3_window"));
+    }
+
+    void setSymbolTexts(const QByteArray& symbols, const QByteArray& industries, const QByteArray& corvane)
+    {
+        writeFile(resources.filePath(QStringLiteral("StockSymbols.txt")), symbols);
+        writeFile(resources.filePath(QStringLiteral("KVRindustries.txt")), industries);
+        writeFile(resources.filePath(QStringLiteral("corvanetickers.txt")), corvane);
+        SetResourceFolder(resources.path());
+        ResetResourceCache();
+    }
+
+    ScriptedDialogs& dialogs() { return scriptedDialogs(app->services()); }
+
+    QTemporaryDir resources;
+    std::unique_ptr<App> app;
+};
