@@ -47,9 +47,10 @@ public:
     void addSilent(const QString& path, const QString& query = {});
     // Sends the head and `sent` bytes of a body announced as `announced` bytes, then closes.
     void addTruncated(const QString& path, const QByteArray& sent, qint64 announced);
-    // A body sent in `chunks` pieces `gapMs` apart (to watch download progress).
+    // A body sent in `chunks` pieces `gapMs` apart (to watch download progress). Without
+    // `announceLength` no Content-Length is sent and the body ends when the connection closes.
     void addChunked(const QString& path, const QByteArray& body, int chunks, int gapMs,
-                    const QByteArray& contentType = "application/octet-stream");
+                    const QByteArray& contentType = "application/octet-stream", bool announceLength = true);
     void clearRoutes();
 
     QList<Request> requests() const { return m_requests; }
@@ -67,6 +68,7 @@ private:
         qint64 announced = 0;
         int chunks = 1;
         int gapMs = 0;
+        bool announce = true;
     };
     void onConnection();
     void onData(QTcpSocket* s);
