@@ -176,6 +176,22 @@ const QColor green(46, 150, 80);
 const QColor red(200, 50, 45);
 const QColor orange(240, 140, 30);
 
+// The ground of a toolbar button that is switched on.
+void toggledGround(QPainter& p, QColor fill)
+{
+    p.setPen(pen(QColor(120, 140, 170), 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 5, 5);
+}
+
+// The white card behind the window icons of the library toolbar.
+void whiteFrame(QPainter& p)
+{
+    p.setPen(pen(QColor(120, 125, 135), 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 3, 3);
+}
+
 // A red disc with a white cross, in the lower right corner of a 32x32 icon.
 void deleteBadge(QPainter& p)
 {
@@ -349,11 +365,8 @@ void orangeArrow(const QString& name, bool pressed)
 void pencil(const QString& name, bool on)
 {
     save(name, 32, 32, [=](QPainter& p) {
-        if (on) {
-            p.setPen(pen(QColor(120, 140, 170), 1));
-            p.setBrush(QColor(205, 220, 240));
-            p.drawRoundedRect(QRectF(1, 1, 30, 30), 5, 5);
-        }
+        if (on)
+            toggledGround(p, QColor(205, 220, 240));
         p.translate(16, 16);
         p.rotate(45);
         p.setPen(pen(QColor(110, 80, 20), 1.2));
@@ -371,21 +384,12 @@ void pencil(const QString& name, bool on)
 void paintBucket(const QString& name, bool on)
 {
     save(name, 32, 32, [=](QPainter& p) {
-        if (on) {
-            p.setPen(pen(QColor(120, 140, 170), 1));
-            p.setBrush(QColor(205, 220, 240));
-            p.drawRoundedRect(QRectF(1, 1, 30, 30), 5, 5);
-        }
+        if (on)
+            toggledGround(p, QColor(205, 220, 240));
         const QColor paint = on ? QColor(220, 60, 60) : QColor(160, 160, 165);
         p.setPen(pen(ink, 1.5));
         p.setBrush(QColor(200, 205, 215));
-        QPainterPath bucket;
-        bucket.moveTo(6, 11);
-        bucket.lineTo(20, 11);
-        bucket.lineTo(18, 27);
-        bucket.lineTo(8, 27);
-        bucket.closeSubpath();
-        p.drawPath(bucket);
+        p.drawPolygon(QPolygonF({QPointF(6, 11), QPointF(20, 11), QPointF(18, 27), QPointF(8, 27)}));
         p.setBrush(Qt::NoBrush);
         p.drawArc(QRectF(7, 4, 12, 12), 0, 180 * 16); // handle
         p.setPen(Qt::NoPen);
@@ -403,11 +407,8 @@ void paintBucket(const QString& name, bool on)
 void key(const QString& name, bool down)
 {
     save(name, 32, 32, [=](QPainter& p) {
-        if (down) {
-            p.setPen(pen(QColor(120, 140, 170), 1));
-            p.setBrush(QColor(190, 205, 228));
-            p.drawRoundedRect(QRectF(1, 1, 30, 30), 5, 5);
-        }
+        if (down)
+            toggledGround(p, QColor(190, 205, 228));
         const QColor metal = down ? QColor(200, 150, 20) : QColor(225, 180, 40);
         p.setPen(pen(QColor(120, 85, 10), 1.5));
         p.setBrush(metal);
@@ -537,15 +538,8 @@ int main(int argc, char** argv)
     save("playlist.png", 16, 16, [](QPainter& p) {
         p.setPen(pen(QColor(150, 110, 30), 1));
         p.setBrush(QColor(245, 205, 100));
-        QPainterPath folder;
-        folder.moveTo(1.5, 3.5);
-        folder.lineTo(6, 3.5);
-        folder.lineTo(7.5, 5);
-        folder.lineTo(14.5, 5);
-        folder.lineTo(14.5, 13.5);
-        folder.lineTo(1.5, 13.5);
-        folder.closeSubpath();
-        p.drawPath(folder);
+        p.drawPolygon(QPolygonF({QPointF(1.5, 3.5), QPointF(6, 3.5), QPointF(7.5, 5), QPointF(14.5, 5),
+                                 QPointF(14.5, 13.5), QPointF(1.5, 13.5)}));
         p.setPen(pen(QColor(150, 110, 30), 1));
         for (int i = 0; i < 3; ++i)
             p.drawLine(QPointF(4, 7.5 + i * 2), QPointF(12, 7.5 + i * 2));
@@ -572,15 +566,11 @@ int main(int argc, char** argv)
         deleteBadge(p);
     });
     save("KVR_toolbar_icon.png", 32, 32, [](QPainter& p) {
-        p.setPen(pen(QColor(120, 125, 135), 1));
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 3, 3);
+        whiteFrame(p);
         growthChart(p, QRectF(5, 5, 22, 21));
     });
     save("CAR_toolbar_icon.png", 32, 32, [](QPainter& p) {
-        p.setPen(pen(QColor(120, 125, 135), 1));
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 3, 3);
+        whiteFrame(p);
         const int heights[] = {14, 20, 10, 17};
         const QColor colours[] = {blue, green, blue, green};
         p.setPen(pen(ink, 1));
@@ -591,9 +581,7 @@ int main(int argc, char** argv)
         p.drawLine(QPointF(4, 26.5), QPointF(28, 26.5));
     });
     save("PAR_toolbar_icon.png", 32, 32, [](QPainter& p) {
-        p.setPen(pen(QColor(120, 125, 135), 1));
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 3, 3);
+        whiteFrame(p);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(215, 228, 245));
         p.drawRect(QRectF(5, 5, 22, 5));
