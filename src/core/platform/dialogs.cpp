@@ -6,7 +6,7 @@
 
 Dialogs::~Dialogs() = default;
 
-DialogButton QtDialogs::message(const QString& text, DialogButtons buttons, DialogButton defaultButton,
+DialogButton QtDialogs::showMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
                                 MessageIcon icon, const QString& explanation, QWidget* parent)
 {
     QMessageBox box(parent);
@@ -46,22 +46,22 @@ DialogButton QtDialogs::message(const QString& text, DialogButtons buttons, Dial
     return DialogButton::Ok;
 }
 
-QString QtDialogs::openFile(const QString& title, const QString& dir, const QString& filter, QWidget* parent)
+QString QtDialogs::showOpenFile(const QString& title, const QString& dir, const QString& filter, QWidget* parent)
 {
     return QFileDialog::getOpenFileName(parent, title, dir, filter);
 }
 
-QString QtDialogs::saveFile(const QString& title, const QString& defaultPath, const QString& filter, QWidget* parent)
+QString QtDialogs::showSaveFile(const QString& title, const QString& defaultPath, const QString& filter, QWidget* parent)
 {
     return QFileDialog::getSaveFileName(parent, title, defaultPath, filter);
 }
 
-QString QtDialogs::folder(const QString& title, const QString& dir, QWidget* parent)
+QString QtDialogs::showFolder(const QString& title, const QString& dir, QWidget* parent)
 {
     return QFileDialog::getExistingDirectory(parent, title, dir);
 }
 
-std::optional<QColor> QtDialogs::color(const QColor& initial, const QString& title, QWidget* parent)
+std::optional<QColor> QtDialogs::showColor(const QColor& initial, const QString& title, QWidget* parent)
 {
     const QColor c = QColorDialog::getColor(initial, parent, title);
     if (!c.isValid())

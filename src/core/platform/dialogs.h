@@ -17,36 +17,60 @@ class Dialogs {
 public:
     virtual ~Dialogs();
 
-    // Message box; returns the button chosen (Escape / closing gives Cancel or No when shown,
-    // else the default button).
-    virtual DialogButton message(const QString& text, DialogButtons buttons = DialogButton::Ok,
-                                 DialogButton defaultButton = DialogButton::None,
-                                 MessageIcon icon = MessageIcon::None, const QString& explanation = {},
-                                 QWidget* parent = nullptr) = 0;
+    // Message box; returns the button chosen (closing the box gives Cancel, else No, else OK).
+    DialogButton message(const QString& text, DialogButtons buttons = DialogButton::Ok,
+                         DialogButton defaultButton = DialogButton::None, MessageIcon icon = MessageIcon::None,
+                         const QString& explanation = {}, QWidget* parent = nullptr)
+    {
+        return showMessage(text, buttons, defaultButton, icon, explanation, parent);
+    }
     // Shorthand: a box with OK.
-    void inform(const QString& text, QWidget* parent = nullptr) { message(text, DialogButton::Ok, DialogButton::Ok, MessageIcon::Information, {}, parent); }
+    void inform(const QString& text, QWidget* parent = nullptr)
+    {
+        showMessage(text, DialogButton::Ok, DialogButton::Ok, MessageIcon::Information, {}, parent);
+    }
 
     // File dialogs return the chosen path, empty when cancelled. `filter` as QFileDialog takes it
     // ("Stock files (*.ssg);;All files (*)").
-    virtual QString openFile(const QString& title, const QString& dir = {}, const QString& filter = {},
-                             QWidget* parent = nullptr) = 0;
+    QString openFile(const QString& title, const QString& dir = {}, const QString& filter = {}, QWidget* parent = nullptr)
+    {
+        return showOpenFile(title, dir, filter, parent);
+    }
     // `defaultPath` is a folder plus the suggested file name.
-    virtual QString saveFile(const QString& title, const QString& defaultPath = {}, const QString& filter = {},
-                             QWidget* parent = nullptr) = 0;
-    virtual QString folder(const QString& title, const QString& dir = {}, QWidget* parent = nullptr) = 0;
-
+    QString saveFile(const QString& title, const QString& defaultPath = {}, const QString& filter = {},
+                     QWidget* parent = nullptr)
+    {
+        return showSaveFile(title, defaultPath, filter, parent);
+    }
+    QString folder(const QString& title, const QString& dir = {}, QWidget* parent = nullptr)
+    {
+        return showFolder(title, dir, parent);
+    }
     // Colour picker: the chosen colour, nullopt when cancelled.
-    virtual std::optional<QColor> color(const QColor& initial, const QString& title = {},
-                                        QWidget* parent = nullptr) = 0;
+    std::optional<QColor> color(const QColor& initial, const QString& title = {}, QWidget* parent = nullptr)
+    {
+        return showColor(initial, title, parent);
+    }
+
+protected:
+    // What each implementation provides (the public calls above carry the defaults).
+    virtual DialogButton showMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
+                                     MessageIcon icon, const QString& explanation, QWidget* parent) = 0;
+    virtual QString showOpenFile(const QString& title, const QString& dir, const QString& filter, QWidget* parent) = 0;
+    virtual QString showSaveFile(const QString& title, const QString& defaultPath, const QString& filter,
+                                 QWidget* parent) = 0;
+    virtual QString showFolder(const QString& title, const QString& dir, QWidget* parent) = 0;
+    virtual std::optional<QColor> showColor(const QColor& initial, const QString& title, QWidget* parent) = 0;
 };
 
 // The program's dialogs: QMessageBox, QFileDialog, QColorDialog.
 class QtDialogs : public Dialogs {
-public:
-    DialogButton message(const QString& text, DialogButtons buttons, DialogButton defaultButton,
-                         MessageIcon icon, const QString& explanation, QWidget* parent) override;
-    QString openFile(const QString& title, const QString& dir, const QString& filter, QWidget* parent) override;
-    QString saveFile(const QString& title, const QString& defaultPath, const QString& filter, QWidget* parent) override;
-    QString folder(const QString& title, const QString& dir, QWidget* parent) override;
-    std::optional<QColor> color(const QColor& initial, const QString& title, QWidget* parent) override;
+protected:
+    DialogButton showMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
+                             MessageIcon icon, const QString& explanation, QWidget* parent) override;
+    QString showOpenFile(const QString& title, const QString& dir, const QString& filter, QWidget* parent) override;
+    QString showSaveFile(const QString& title, const QString& defaultPath, const QString& filter,
+                         QWidget* parent) override;
+    QString showFolder(const QString& title, const QString& dir, QWidget* parent) override;
+    std::optional<QColor> showColor(const QColor& initial, const QString& title, QWidget* parent) override;
 };

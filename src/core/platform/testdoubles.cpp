@@ -2,7 +2,7 @@
 
 #include "core/platform/services.h"
 
-DialogButton ScriptedDialogs::message(const QString& text, DialogButtons buttons, DialogButton defaultButton,
+DialogButton ScriptedDialogs::showMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
                                       MessageIcon, const QString& explanation, QWidget*)
 {
     if (buttons == DialogButtons())
@@ -18,25 +18,25 @@ DialogButton ScriptedDialogs::message(const QString& text, DialogButtons buttons
     return DialogButton::Ok;
 }
 
-QString ScriptedDialogs::openFile(const QString& title, const QString& dir, const QString& filter, QWidget*)
+QString ScriptedDialogs::showOpenFile(const QString& title, const QString& dir, const QString& filter, QWidget*)
 {
     m_calls.append({Kind::OpenFile, title, dir + QLatin1Char('|') + filter, {}});
     return m_paths.isEmpty() ? QString() : m_paths.dequeue();
 }
 
-QString ScriptedDialogs::saveFile(const QString& title, const QString& defaultPath, const QString& filter, QWidget*)
+QString ScriptedDialogs::showSaveFile(const QString& title, const QString& defaultPath, const QString& filter, QWidget*)
 {
     m_calls.append({Kind::SaveFile, title, defaultPath + QLatin1Char('|') + filter, {}});
     return m_paths.isEmpty() ? QString() : m_paths.dequeue();
 }
 
-QString ScriptedDialogs::folder(const QString& title, const QString& dir, QWidget*)
+QString ScriptedDialogs::showFolder(const QString& title, const QString& dir, QWidget*)
 {
     m_calls.append({Kind::Folder, title, dir, {}});
     return m_paths.isEmpty() ? QString() : m_paths.dequeue();
 }
 
-std::optional<QColor> ScriptedDialogs::color(const QColor& initial, const QString& title, QWidget*)
+std::optional<QColor> ScriptedDialogs::showColor(const QColor& initial, const QString& title, QWidget*)
 {
     m_calls.append({Kind::Color, title, initial.name(), {}});
     return m_colors.isEmpty() ? std::nullopt : m_colors.dequeue();

@@ -14,7 +14,7 @@
 struct Services;
 
 // Records every dialog and answers from queues; never blocks. An empty queue answers "cancelled":
-// the default button (else Cancel, else No, else the first button) for messages, an empty path,
+// the default button (else Cancel, else No, else OK) for messages, an empty path,
 // no colour.
 class ScriptedDialogs : public Dialogs {
 public:
@@ -26,13 +26,6 @@ public:
         DialogButtons buttons; // messages only
     };
 
-    DialogButton message(const QString& text, DialogButtons buttons, DialogButton defaultButton,
-                         MessageIcon icon, const QString& explanation, QWidget* parent) override;
-    QString openFile(const QString& title, const QString& dir, const QString& filter, QWidget* parent) override;
-    QString saveFile(const QString& title, const QString& defaultPath, const QString& filter, QWidget* parent) override;
-    QString folder(const QString& title, const QString& dir, QWidget* parent) override;
-    std::optional<QColor> color(const QColor& initial, const QString& title, QWidget* parent) override;
-
     void queueButton(DialogButton b) { m_buttons.enqueue(b); }
     void queuePath(const QString& path) { m_paths.enqueue(path); }   // open, save and folder dialogs
     void queueColor(std::optional<QColor> c) { m_colors.enqueue(c); }
@@ -41,6 +34,15 @@ public:
     QStringList messages() const;   // texts of the message boxes shown, in order
     int count(Kind kind) const;
     void clear();
+
+protected:
+    DialogButton showMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
+                             MessageIcon icon, const QString& explanation, QWidget* parent) override;
+    QString showOpenFile(const QString& title, const QString& dir, const QString& filter, QWidget* parent) override;
+    QString showSaveFile(const QString& title, const QString& defaultPath, const QString& filter,
+                         QWidget* parent) override;
+    QString showFolder(const QString& title, const QString& dir, QWidget* parent) override;
+    std::optional<QColor> showColor(const QColor& initial, const QString& title, QWidget* parent) override;
 
 private:
     QList<Call> m_calls;
