@@ -23,6 +23,16 @@ bool isLoopbackHost(const QString& host)
     return h == QLatin1String("localhost") || h == QLatin1String("::1") || h.startsWith(QLatin1String("127."));
 }
 
+// Error texts may be shown to the user: keep a query or user info (credentials) out of them.
+QString withoutSecrets(QString text, const QUrl& url)
+{
+    const QUrl safe = url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    for (const QString& form : {url.toString(), url.toString(QUrl::FullyEncoded), url.toDisplayString()})
+        if (!form.isEmpty())
+            text.replace(form, safe.toDisplayString());
+    return text;
+}
+
 // "User-Agent:" and "User-Agent" name the same header.
 QByteArray cleanHeaderName(const QByteArray& name)
 {
@@ -183,8 +193,9 @@ WebError WebClient::checkUrl(const QUrl& url, QString* text) const
 void WebClient::start(const QString& socket, const WebRequest& request, QObject* context, bool toFile,
                       const QString& filePath, ProgressHandler onProgress, ReplyHandler onDone)
 {
-    if (!socket.isEmpty())
-        abort(socket);  // one logical socket per name
+    // One logical socket per name. A loop, since an aborted request's handler may itself send.
+    while (!socket.isEmpty() && m_busy.contains(socket))
+        abort(socket);
 
     auto* job = new Job;
     job->id = ++m_serial;
@@ -327,7 +338,8 @@ void WebClient::onFinished(Job* job)
 
     if (job->status == 0) {
         const auto err = reply->error();
-        cancel(job, err == QNetworkReply::TimeoutError ? WebError::Timeout : WebError::Network, reply->errorString());
+        cancel(job, err == QNetworkReply::TimeoutError ? WebError::Timeout : WebError::Network,
+               withoutSecrets(reply->errorString(), job->current));
         return;
     }
     // A body cut short by a dropped connection is not an answer.
