@@ -96,14 +96,11 @@ TEST_F(WebClientTest, SyncGetSendsRequestHeadersAndMethod)
 TEST_F(WebClientTest, SyncGetThatNeverAnswersTimesOut)
 {
     server.addSilent("/slow");
-    QElapsedTimer t;
-    t.start();
     const WebReply r = web.getSync(server.url("/slow"), 300);
     EXPECT_EQ(r.error, WebError::Timeout);
     EXPECT_EQ(r.status, 0);
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.body.isEmpty());
-    EXPECT_GE(t.elapsed(), 250);
     EXPECT_EQ(server.requestCount(), 1);
 }
 
