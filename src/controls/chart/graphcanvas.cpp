@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <numbers>
 
 namespace cs = chartsurface;
 
@@ -301,7 +303,7 @@ void GraphCanvas::drawSet(const DataSet& S, QPainter& g, double ymin, double yma
                     // Reads bottom to top along the left edge, centred on half the height.
                     g.save();
                     g.translate(A / 2 + 7, H / 2.0);
-                    g.rotate(4.712384999999999 * 180.0 / M_PI);
+                    g.rotate(4.712384999999999 * 180.0 / std::numbers::pi);
                     cs::setFont(g, g.font().family(), 12, true);
                     g.setPen(labelColor());
                     cs::text(g, yLabel(), QPointF(-cs::textWidth(g, yLabel()) / 2, 0));

@@ -1,13 +1,15 @@
 #include "controls/chart/surface.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 
 namespace chartsurface {
 
 QFont font(const QString& family, int size, bool bold)
 {
-    QFont f(family);
+    // The forms' "System" font is the desktop's own UI font.
+    QFont f(family.compare("System", Qt::CaseInsensitive) == 0 ? QGuiApplication::font().family() : family);
     f.setPixelSize(qMax(1, size));
     f.setBold(bold);
     return f;

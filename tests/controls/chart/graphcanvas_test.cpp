@@ -633,3 +633,17 @@ TEST(GraphCanvasPaint, YLabelReadsUpwards)
 }
 
 } // namespace
+
+#include "controls/chart/surface.h"
+#include <QGuiApplication>
+
+namespace {
+TEST(ChartSurface, FontNamesOfTheForms)
+{
+    EXPECT_EQ(chartsurface::font("System", 10, false).family(), QGuiApplication::font().family());
+    const QFont arial = chartsurface::font("Arial", 12, true);
+    EXPECT_EQ(arial.family(), "Arial");
+    EXPECT_EQ(arial.pixelSize(), 12);
+    EXPECT_TRUE(arial.bold());
+}
+} // namespace
