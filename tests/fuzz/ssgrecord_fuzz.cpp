@@ -25,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = SSGRecord::FirstLine; i <= SSGRecord::LastLine; ++i) {
         if (first.line(i) != second.line(i))
             std::abort();
+    }
+    // The single-field read agrees with the parse (a sample: each read scans from the start).
+    for (const int i : {1, 2, 3, 126, 238, 354, 536, 537}) {
         if (recordField(text, i) != first.line(i))
             std::abort();
     }

@@ -19,27 +19,37 @@ bool validLine(int n) { return n >= 0 && n < SSGRecord::Size; }
 
 enum class Sep { CrLf, Lf, Cr };
 
-// Position of the next separator at or after `from`, or -1. Searching for a single character
-// is much faster than a two-character needle, so CR LF is found by its CR.
+// Position of the next separator at or after `from`, or -1. Fields are short, so a plain
+// loop beats a library search call per field.
 qsizetype findSep(QStringView text, qsizetype from, Sep sep)
 {
-    if (sep == Sep::Lf)
-        return text.indexOf(u'\n', from);
-    for (;;) {
-        const qsizetype cr = text.indexOf(u'\r', from);
-        if (cr < 0 || sep == Sep::Cr)
-            return cr;
-        if (cr + 1 < text.size() && text[cr + 1] == u'\n')
-            return cr;
-        from = cr + 1;
+    const char16_t* const begin = text.utf16();
+    const char16_t* const end = begin + text.size();
+    for (const char16_t* p = begin + from; p < end; ++p) {
+        switch (sep) {
+        case Sep::Lf:
+            if (*p == u'\n')
+                return p - begin;
+            break;
+        case Sep::Cr:
+            if (*p == u'\r')
+                return p - begin;
+            break;
+        case Sep::CrLf:
+            if (*p == u'\r' && p + 1 < end && p[1] == u'\n')
+                return p - begin;
+            break;
+        }
     }
+    return -1;
 }
 
 qsizetype sepLength(Sep sep) { return sep == Sep::CrLf ? 2 : 1; }
 
-// Stores fields 1..538 of `text` split at `sep`; empty fields leave their line alone.
-template <typename Lines>
-void splitInto(QStringView text, Sep sep, Lines& lines)
+// Calls store(i, from, length) for the non-empty fields 1..538 of `text` split at `sep`;
+// empty fields are skipped, so they leave their line alone.
+template <typename Store>
+void splitFields(QStringView text, Sep sep, Store store)
 {
     const qsizetype step = sepLength(sep);
     qsizetype start = 0;
@@ -47,7 +57,7 @@ void splitInto(QStringView text, Sep sep, Lines& lines)
         const qsizetype end = findSep(text, start, sep);
         const qsizetype stop = end < 0 ? text.size() : end;
         if (stop > start)
-            lines[i] = QString(text.data() + start, stop - start);
+            store(i, start, stop - start);
         if (end < 0)
             return; // that was the last field
         start = end + step;
@@ -68,26 +78,61 @@ Sep separatorOf(QStringView text)
 
 } // namespace
 
+QStringView SSGRecord::view(int n) const
+{
+    if (!validLine(n))
+        return {};
+    const Slot& slot = m_slots[n];
+    if (slot.from >= 0)
+        return QStringView(m_source).mid(slot.from, slot.length);
+    return slot.text;
+}
+
 QString SSGRecord::line(int n) const
 {
-    return validLine(n) ? m_lines[n] : QString();
+    if (!validLine(n))
+        return QString();
+    const Slot& slot = m_slots[n];
+    return slot.from >= 0 ? m_source.mid(slot.from, slot.length) : slot.text;
 }
 
 void SSGRecord::setLine(int n, const QString& text)
 {
-    if (validLine(n))
-        m_lines[n] = text;
+    if (!validLine(n))
+        return;
+    m_slots[n].text = text;
+    m_slots[n].from = -1;
 }
 
 void SSGRecord::clear()
 {
-    for (QString& s : m_lines)
-        s = QString();
+    for (Slot& slot : m_slots) {
+        if (!slot.text.isNull())
+            slot.text = QString();
+        slot.from = -1;
+    }
+    m_source = QString();
+}
+
+// Makes `text` the record's source. Lines still sliced from an earlier source become
+// texts of their own first, since a parse keeps the lines that its empty fields skip.
+void SSGRecord::adoptSource(const QString& text)
+{
+    if (!m_source.isNull()) {
+        for (Slot& slot : m_slots) {
+            if (slot.from >= 0) {
+                slot.text = m_source.mid(slot.from, slot.length);
+                slot.from = -1;
+            }
+        }
+    }
+    // A copy of its own: the caller's text may be raw data that does not outlive the call.
+    m_source = QString(text.constData(), text.size());
 }
 
 double SSGRecord::value(int n) const
 {
-    return validLine(n) ? numtext::num(m_lines[n]) : 0.0;
+    return validLine(n) ? numtext::num(line(n)) : 0.0;
 }
 
 QString SSGRecord::entry(int block, int count, int i) const
@@ -120,18 +165,28 @@ bool SSGRecord::omittedPEFlag(int k) const
 {
     if (k < 1 || k > 10)
         return false;
-    return QStringView(m_lines[OmittedPEFlags]).split(u',').value(k - 1) == u"1";
+    return view(OmittedPEFlags).split(u',').value(k - 1) == u"1";
 }
 
 void parseRecordText(const QString& text, SSGRecord& into)
 {
-    const QStringView view(text);
-    splitInto(view, separatorOf(view), into.m_lines);
+    into.adoptSource(text);
+    const QStringView source(into.m_source);
+    splitFields(source, separatorOf(source), [&into](int i, qsizetype from, qsizetype length) {
+        into.m_slots[i].text = QString();
+        into.m_slots[i].from = from;
+        into.m_slots[i].length = length;
+    });
 }
 
 void parseRecordTextCrLf(const QString& text, SSGRecord& into)
 {
-    splitInto(QStringView(text), Sep::CrLf, into.m_lines);
+    into.adoptSource(text);
+    splitFields(QStringView(into.m_source), Sep::CrLf, [&into](int i, qsizetype from, qsizetype length) {
+        into.m_slots[i].text = QString();
+        into.m_slots[i].from = from;
+        into.m_slots[i].length = length;
+    });
 }
 
 QString recordField(const QString& text, int n)
@@ -152,15 +207,14 @@ QString recordField(const QString& text, int n)
 
 QString recordText(const SSGRecord& record)
 {
-    const auto& lines = record.m_lines;
     qsizetype total = 0;
     for (int i = SSGRecord::FirstLine; i <= SSGRecord::LastLine; ++i)
-        total += lines[i].size() + CrLf.size();
+        total += record.view(i).size() + CrLf.size();
     QString out(total, Qt::Uninitialized);
     QChar* p = out.data();
     for (int i = SSGRecord::FirstLine; i <= SSGRecord::LastLine; ++i) {
-        const QString& s = lines[i];
-        std::copy(s.constBegin(), s.constEnd(), p);
+        const QStringView s = record.view(i);
+        std::copy(s.begin(), s.end(), p);
         p += s.size();
         *p++ = u'\r';
         *p++ = u'\n';

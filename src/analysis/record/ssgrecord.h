@@ -156,7 +156,19 @@ private:
     friend void parseRecordText(const QString& text, SSGRecord& into);
     friend void parseRecordTextCrLf(const QString& text, SSGRecord& into);
     friend QString recordText(const SSGRecord& record);
-    std::array<QString, Size> m_lines;
+
+    // A parsed line stays a slice of the parsed text until it is set, so a parse costs one
+    // copy of the text instead of one allocation per line.
+    struct Slot {
+        QString text;        // the line when `from` < 0
+        qsizetype from = -1; // else the line is m_source.mid(from, length)
+        qsizetype length = 0;
+    };
+    QStringView view(int n) const;
+    void adoptSource(const QString& text);
+
+    QString m_source;
+    std::array<Slot, Size> m_slots;
 };
 
 // Splits a record text into `into`. The separator is CR LF when a CR LF begins within the

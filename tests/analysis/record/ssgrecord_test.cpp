@@ -134,6 +134,16 @@ TEST(SSGRecordParse, EmptyFieldsLeaveLinesAsTheyWere)
     r.setLine(5, QStringLiteral("also kept"));
     parseRecordText(QStringLiteral("one\r\n\r\nthree\r\n"), r);
     expectLines(r, {{1, "one"}, {2, "kept"}, {3, "three"}, {5, "also kept"}});
+
+    // A second text parsed over the first keeps the first one's lines where it is empty,
+    // also after that first text is gone.
+    {
+        const QString second = QStringLiteral("\r\n\r\n\r\nfour\r\n\r\nsix");
+        parseRecordTextCrLf(second, r);
+    }
+    r.setLine(3, QStringLiteral("set"));
+    expectLines(r, {{1, "one"}, {2, "kept"}, {3, "set"}, {4, "four"}, {5, "also kept"}, {6, "six"}});
+    EXPECT_TRUE(recordText(r).startsWith(QStringLiteral("one\r\nkept\r\nset\r\nfour\r\nalso kept\r\nsix\r\n")));
 }
 
 TEST(SSGRecordParse, CrLfOnlyVariantNeverLooksForAnotherSeparator)
@@ -335,6 +345,7 @@ TEST(RecordCheckBytes, RefusesWhatIsNotARecord)
         {"NUL inside text", QByteArray("12.5\r\n\0\r\n", 8), RecordCheck::Binary},
         {"UTF-16 text", QByteArray("1\0\r\0\n\0", 6), RecordCheck::Binary},
         {"escape byte", "12.5\r\n\x1b[0m\r\n", RecordCheck::Binary},
+        {"delete byte", "12.5\r\n\x7f\r\n", RecordCheck::Binary},
         {"no line end", "Ticker not known", RecordCheck::NoLineEnd},
         {"first line end past 538", QByteArray(600, '1') + "\r\n2\r\n", RecordCheck::NoLineEnd},
         {"line end at 538", QByteArray(537, '1') + "\r\n2\r\n", RecordCheck::Ok},
@@ -358,6 +369,7 @@ TEST(RecordCheckBytes, DecodesUtf8WithoutMarkAndOlderSingleByteText)
         {"12.5\r\nSoci\xC3\xA9t\xC3\xA9\r\n", QStringLiteral("12.5\r\nSociété\r\n")},
         {"\xEF\xBB\xBF" "12.5\r\n", QStringLiteral("12.5\r\n")},
         {"12.5\r\nSoci\xE9t\xE9 \x80\r\n", QStringLiteral("12.5\r\nSociété €\r\n")},
+        {"\xEF\xBB\xBF" "Soci\xE9t\xE9\r\n", QStringLiteral("Société\r\n")},
     };
     for (const auto& [bytes, want] : cases) {
         const RecordCheck check = checkRecordBytes(bytes);
