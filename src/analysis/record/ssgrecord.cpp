@@ -104,6 +104,11 @@ void SSGRecord::setLine(int n, const QString& text)
     m_slots[n].from = -1;
 }
 
+bool SSGRecord::isEmpty(int n) const
+{
+    return view(n).isEmpty();
+}
+
 void SSGRecord::clear()
 {
     for (Slot& slot : m_slots) {
@@ -168,25 +173,26 @@ bool SSGRecord::omittedPEFlag(int k) const
     return view(OmittedPEFlags).split(u',').value(k - 1) == u"1";
 }
 
+void SSGRecord::parse(const QString& text, bool crLfOnly)
+{
+    adoptSource(text);
+    const QStringView source(m_source);
+    splitFields(source, crLfOnly ? Sep::CrLf : separatorOf(source), [this](int i, qsizetype from, qsizetype length) {
+        Slot& slot = m_slots[i];
+        slot.text = QString();
+        slot.from = from;
+        slot.length = length;
+    });
+}
+
 void parseRecordText(const QString& text, SSGRecord& into)
 {
-    into.adoptSource(text);
-    const QStringView source(into.m_source);
-    splitFields(source, separatorOf(source), [&into](int i, qsizetype from, qsizetype length) {
-        into.m_slots[i].text = QString();
-        into.m_slots[i].from = from;
-        into.m_slots[i].length = length;
-    });
+    into.parse(text, false);
 }
 
 void parseRecordTextCrLf(const QString& text, SSGRecord& into)
 {
-    into.adoptSource(text);
-    splitFields(QStringView(into.m_source), Sep::CrLf, [&into](int i, qsizetype from, qsizetype length) {
-        into.m_slots[i].text = QString();
-        into.m_slots[i].from = from;
-        into.m_slots[i].length = length;
-    });
+    into.parse(text, true);
 }
 
 QString recordField(const QString& text, int n)

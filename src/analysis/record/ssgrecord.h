@@ -129,7 +129,7 @@ public:
 
     // Numeric value of line n (0 when it does not begin with a number).
     double value(int n) const;
-    bool isEmpty(int n) const { return line(n).isEmpty(); }
+    bool isEmpty(int n) const;
 
     // Entry i of a block that starts at line `block` and holds `count` entries; outside the
     // block the text is empty and a write is ignored, so a bad index never reaches a neighbour.
@@ -166,6 +166,7 @@ private:
     };
     QStringView view(int n) const;
     void adoptSource(const QString& text);
+    void parse(const QString& text, bool crLfOnly);
 
     QString m_source;
     std::array<Slot, Size> m_slots;
