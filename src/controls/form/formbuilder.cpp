@@ -1,0 +1,779 @@
+#include "controls/form/formbuilder.h"
+
+#include "app/resources.h"
+#include "controls/chart/graphcanvas.h"
+#include "controls/form/formtabpanel.h"
+#include "controls/kinds/bevelbutton.h"
+#include "controls/kinds/formcanvas.h"
+#include "controls/kinds/formlabel.h"
+#include "controls/kinds/formlistbox.h"
+#include "controls/kinds/formrectangle.h"
+#include "controls/kinds/formseparator.h"
+#include "controls/kinds/progresswheel.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTabBar>
+#include <QTimer>
+#include <QWidget>
+#include <climits>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+QString str(const char* s)
+{
+    return s ? QString::fromUtf8(s) : QString();
+}
+
+QString keyOf(const QString& name, int index)
+{
+    return index < 0 ? name.toLower() : QStringLiteral("%1(%2)").arg(name.toLower()).arg(index);
+}
+
+[[noreturn]] void fail(const FormRow& row, const QString& why)
+{
+    throw std::runtime_error(QStringLiteral("form row %1: %2").arg(str(row.name), why).toStdString());
+}
+
+// "key=value;key=value"
+QString extraValue(const FormRow& row, const QString& key)
+{
+    const QStringList parts = str(row.look.extra).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& p : parts) {
+        const int eq = p.indexOf(QLatin1Char('='));
+        if (eq > 0 && p.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return p.mid(eq + 1).trimmed();
+    }
+    return {};
+}
+
+Qt::Alignment qtAlign(FormAlign a, Qt::Alignment vertical)
+{
+    switch (a) {
+    case FormAlign::Centre: return Qt::AlignHCenter | vertical;
+    case FormAlign::Right: return Qt::AlignRight | vertical;
+    default: return Qt::AlignLeft | vertical;
+    }
+}
+
+bool isVisual(FormKind k)
+{
+    return k < FormKind::HttpSocket;
+}
+
+// A text field's input mask, read for what it allows: its length, letter case and the
+// characters real tickers hold (letters, digits, ".", ":", "-"; see design notes on tickers).
+void applyMask(QLineEdit* field, const QString& mask)
+{
+    int places = 0;
+    bool upper = false, lower = false;
+    for (QChar c : mask) {
+        if (c == QLatin1Char('>'))
+            upper = true, lower = false;
+        else if (c == QLatin1Char('<'))
+            lower = true, upper = false;
+        else if (QStringLiteral("aAC&9#0L?").contains(c))
+            ++places;
+    }
+    field->setMaxLength(places);
+    auto* v = new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[A-Za-z0-9.:\\-]{0,%1}").arg(places)), field);
+    field->setValidator(v);
+    if (upper || lower)
+        QObject::connect(field, &QLineEdit::textEdited, field, [field, upper](const QString& t) {
+            const QString folded = upper ? t.toUpper() : t.toLower();
+            if (folded != t) {
+                const int at = field->cursorPosition();
+                field->setText(folded);
+                field->setCursorPosition(at);
+            }
+        });
+}
+
+QFont fontFor(const FormLook& look)
+{
+    QFont f = QApplication::font();
+    const QString name = str(look.fontName);
+    if (!name.isEmpty() && name.compare(QLatin1String("System"), Qt::CaseInsensitive) != 0)
+        f.setFamily(name);
+    if (look.fontSize > 0)
+        f.setPointSize(look.fontSize);
+    f.setBold(look.bold);
+    f.setItalic(look.italic);
+    f.setUnderline(look.underline);
+    return f;
+}
+
+QColor rgb(int c)
+{
+    return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+void FormHandlerTable::add(const QString& method, Handler handler)
+{
+    mHandlers.insert(method.toLower(), std::move(handler));
+}
+
+bool FormHandlerTable::has(const QString& method) const
+{
+    return mHandlers.contains(method.toLower());
+}
+
+bool FormHandlerTable::invoke(const QString& method, QObject* control, FormEvent& event)
+{
+    const auto it = mHandlers.constFind(method.toLower());
+    return it != mHandlers.constEnd() && *it ? (*it)(control, event) : false;
+}
+
+QPixmap FormPicture(const QString& fileName)
+{
+    static const std::map<QString, QPixmap (*)()> pictures = {
+        {QStringLiteral("coreport.jpg"), &COreportPicture},
+        {QStringLiteral("graphpage.jpg"), &GraphPagePicture},
+        {QStringLiteral("analysispage.jpg"), &AnalysisPagePicture},
+        {QStringLiteral("pertpage.jpg"), &PertPagePicture},
+        {QStringLiteral("plus_off.png"), &PlusOffPicture},
+        {QStringLiteral("plus_on.png"), &PlusOnPicture},
+        {QStringLiteral("plus_ghost.png"), &PlusGhostPicture},
+        {QStringLiteral("minus_off.png"), &MinusOffPicture},
+        {QStringLiteral("minus_on.png"), &MinusOnPicture},
+        {QStringLiteral("minus_ghost.png"), &MinusGhostPicture},
+        {QStringLiteral("closewidget.png"), &CloseWidgetPicture},
+        {QStringLiteral("closewidget_hover.png"), &CloseWidgetHoverPicture},
+        {QStringLiteral("closewidget_clicked.png"), &CloseWidgetClickedPicture},
+        {QStringLiteral("orangearrow.png"), &OrangeArrowPicture},
+        {QStringLiteral("orangearrow_pressed.png"), &OrangeArrowPressedPicture},
+    };
+    const auto it = pictures.find(fileName.toLower());
+    return it == pictures.end() ? QPixmap() : it->second();
+}
+
+std::vector<std::pair<QString, QString>> FormHandlersOf(const FormRow& row, const QString& setSpelling)
+{
+    std::vector<std::pair<QString, QString>> out;
+    const QString owner = setSpelling.isEmpty() ? str(row.name) : setSpelling;
+    const QStringList events = str(row.handlers).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& e : events) {
+        const int eq = e.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            out.emplace_back(e.left(eq), e.mid(eq + 1));
+        else
+            out.emplace_back(e, owner + QLatin1Char('_') + e);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Form::Form(QWidget* window, FormHost& host) : QObject(window), mWindow(window), mHost(host) {}
+
+QObject* Form::find(const QString& name, int index) const
+{
+    return mByName.value(keyOf(name, index), nullptr);
+}
+
+std::vector<QObject*> Form::members(const QString& setName) const
+{
+    std::vector<QObject*> out;
+    for (size_t i = 0; i < mControls.size(); ++i)
+        if (mRows[i]->index >= 0 && str(mRows[i]->name).compare(setName, Qt::CaseInsensitive) == 0)
+            out.push_back(mControls[i]);
+    return out;
+}
+
+const FormRow* Form::rowOf(const QObject* control) const
+{
+    for (size_t i = 0; i < mControls.size(); ++i)
+        if (mControls[i] == control)
+            return mRows[i];
+    return nullptr;
+}
+
+QWidget* Form::page(int page) const
+{
+    if (page == 0)
+        return mWindow;
+    return mTabPanel ? mTabPanel->page(page - 1) : nullptr;
+}
+
+QString Form::methodFor(const QObject* control, const QString& event) const
+{
+    for (const FormBinding& b : mBindings)
+        if (b.control == control && b.event.compare(event, Qt::CaseInsensitive) == 0)
+            return b.method;
+    return {};
+}
+
+bool Form::call(QObject* control, const QString& method, FormEvent& e) const
+{
+    return mHost.invoke(method, control, e);
+}
+
+bool Form::raise(QObject* control, const QString& event, FormEvent& e) const
+{
+    const QString method = methodFor(control, event);
+    if (method.isEmpty())
+        return false;
+    e.event = event;
+    return call(control, method, e);
+}
+
+bool Form::raise(QObject* control, const QString& event) const
+{
+    FormEvent e;
+    return raise(control, event, e);
+}
+
+void Form::runOpenHandlers()
+{
+    for (QObject* c : mControls)
+        raise(c, QStringLiteral("Open"));
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto it = mFiltered.constFind(watched);
+    if (it == mFiltered.constEnd())
+        return false;
+    QString name;
+    switch (event->type()) {
+    case QEvent::KeyPress: name = QStringLiteral("keydown"); break;
+    case QEvent::KeyRelease: name = QStringLiteral("keyup"); break;
+    case QEvent::FocusIn: name = QStringLiteral("gotfocus"); break;
+    case QEvent::FocusOut: name = QStringLiteral("lostfocus"); break;
+    case QEvent::MouseButtonPress: name = QStringLiteral("mousedown"); break;
+    case QEvent::MouseButtonRelease: name = QStringLiteral("mouseup"); break;
+    case QEvent::MouseButtonDblClick: name = QStringLiteral("doubleclick"); break;
+    case QEvent::MouseMove: name = QStringLiteral("mousemove"); break;
+    case QEvent::Enter: name = QStringLiteral("mouseenter"); break;
+    case QEvent::Leave: name = QStringLiteral("mouseexit"); break;
+    default: return false;
+    }
+    const QString method = it->methods.value(name);
+    if (method.isEmpty())
+        return false;
+    FormEvent e;
+    e.event = name;
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        e.key = k->key();
+        e.keyText = k->text();
+        e.modifiers = int(k->modifiers());
+    } else if (auto* m = dynamic_cast<QMouseEvent*>(event)) {
+        e.pos = m->position().toPoint();
+        e.modifiers = int(m->modifiers());
+    }
+    const bool taken = call(it->control, method, e);
+    // Only a key or a press that the handler takes stops the event; focus and the rest go on.
+    return taken && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class FormBuilderImpl {
+public:
+    FormBuilderImpl(QWidget* window, FormHost& host) : mForm(new Form(window, host)) {}
+
+    Form* build(std::span<const std::span<const FormRow>> tables)
+    {
+        for (const auto& table : tables)
+            for (const FormRow& row : table)
+                make(row);
+        if (mForm->mTabPanel)
+            mForm->mTabPanel->raiseTabBar();
+        radioGroups();
+        keyboardOrder();
+        for (size_t i = 0; i < mForm->mControls.size(); ++i)
+            bind(mForm->mControls[i], *mForm->mRows[i]);
+        return mForm;
+    }
+
+private:
+    QString canonical(const FormRow& row)
+    {
+        if (row.index < 0)
+            return str(row.name);
+        const QString lower = str(row.name).toLower();
+        auto it = mForm->mSetSpelling.find(lower);
+        if (it == mForm->mSetSpelling.end())
+            it = mForm->mSetSpelling.insert(lower, str(row.name));
+        return *it;
+    }
+
+    QWidget* qtParentFor(const FormRow& row)
+    {
+        if (row.page == 0)
+            return mForm->mWindow;
+        if (!mForm->mTabPanel)
+            fail(row, QStringLiteral("a page control before the tab panel"));
+        QWidget* page = mForm->page(row.page);
+        if (!page)
+            fail(row, QStringLiteral("no page %1").arg(row.page));
+        return page;
+    }
+
+    QObject* makeObject(const FormRow& row)
+    {
+        if (!isVisual(row.kind)) {
+            if (QObject* m = mForm->mHost.makeMember(row, mForm->mWindow))
+                return m;
+            if (row.kind == FormKind::Timer) {
+                auto* t = new QTimer(mForm->mWindow);
+                const QString period = extraValue(row, QStringLiteral("period"));
+                if (!period.isEmpty())
+                    t->setInterval(period.toInt());
+                t->setSingleShot(extraValue(row, QStringLiteral("mode")) == QLatin1String("single"));
+                return t;
+            }
+            return new QObject(mForm->mWindow);
+        }
+        if (row.kind == FormKind::TabPanel) {
+            if (mForm->mTabPanel)
+                fail(row, QStringLiteral("a second tab panel"));
+            const QStringList tabs = str(row.text).split(QStringLiteral("\r\n"));
+            auto* panel = new FormTabPanel(mForm->mWindow, tabs);
+            mForm->mTabPanel = panel;
+            return panel;
+        }
+        QWidget* parent = qtParentFor(row);
+        switch (row.kind) {
+        case FormKind::Label: return new FormLabel(parent);
+        case FormKind::TextField: return new QLineEdit(parent);
+        case FormKind::TextArea: return new QPlainTextEdit(parent);
+        case FormKind::ListBox: return new FormListBox(parent);
+        case FormKind::Canvas: return new FormCanvas(parent);
+        case FormKind::ChartCanvas: return new GraphCanvas(parent);
+        case FormKind::PushButton: return new QPushButton(parent);
+        case FormKind::BevelButton: return new BevelButton(parent);
+        case FormKind::PopupMenu: return new QComboBox(parent);
+        case FormKind::RadioButton: return new QRadioButton(parent);
+        case FormKind::CheckBox: return new QCheckBox(parent);
+        case FormKind::Rectangle: return new FormRectangle(0, parent);
+        case FormKind::RoundRectangle: return new FormRectangle(7, parent);
+        case FormKind::GroupBox: return new QGroupBox(parent);
+        case FormKind::Separator: return new FormSeparator(parent);
+        case FormKind::ProgressWheel: return new ProgressWheel(parent);
+        default: fail(row, QStringLiteral("unknown kind"));
+        }
+    }
+
+    void make(const FormRow& row)
+    {
+        if (!row.name || !*row.name)
+            fail(row, QStringLiteral("no name"));
+        const QString name = canonical(row);
+        const QString key = keyOf(name, row.index);
+        if (mForm->mByName.contains(key))
+            fail(row, QStringLiteral("name used twice"));
+        if (row.parent && !mForm->mByName.contains(str(row.parent).toLower()))
+            fail(row, QStringLiteral("unknown parent %1").arg(str(row.parent)));
+        QObject* o = makeObject(row);
+        o->setObjectName(row.index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(row.index));
+        mForm->mByName.insert(key, o);
+        mForm->mControls.push_back(o);
+        mForm->mRows.push_back(&row);
+        if (auto* w = qobject_cast<QWidget*>(o))
+            apply(row, w);
+    }
+
+    void apply(const FormRow& row, QWidget* w)
+    {
+        const FormLook& look = row.look;
+        const QString text = str(row.text);
+        if (look.backdrop) {
+            auto* canvas = qobject_cast<FormCanvas*>(w);
+            if (!canvas)
+                fail(row, QStringLiteral("a backdrop on a control that is no canvas"));
+            canvas->setBackdrop(FormPicture(str(look.backdrop)));   // none loaded: no backdrop
+        }
+        w->setProperty("formPage", row.page);
+        w->setProperty("formAnchors", int(look.anchors));
+        w->setFont(fontFor(look));
+        if (look.textColor != 0 || look.backColor >= 0) {
+            QPalette pal = w->palette();
+            const QColor fg = rgb(look.textColor);
+            pal.setColor(QPalette::WindowText, fg);
+            pal.setColor(QPalette::Text, fg);
+            pal.setColor(QPalette::ButtonText, fg);
+            if (look.backColor >= 0) {
+                pal.setColor(QPalette::Window, rgb(look.backColor));
+                pal.setColor(QPalette::Base, rgb(look.backColor));
+            }
+            w->setPalette(pal);
+        }
+        if (look.opaque)
+            w->setAutoFillBackground(true);
+        if (row.tooltip)
+            w->setToolTip(str(row.tooltip));
+        if (look.noFocusRing)
+            w->setAttribute(Qt::WA_MacShowFocusRect, false);
+
+        switch (row.kind) {
+        case FormKind::TabPanel:
+            w->setGeometry(row.at.left, row.at.top, row.at.width, row.at.height);
+            if (auto* panel = qobject_cast<FormTabPanel*>(w))
+                panel->tabBar()->setFont(w->font());
+            return;   // its pages keep covering the window
+        case FormKind::Label: {
+            auto* l = static_cast<FormLabel*>(w);
+            l->setMultiline(look.multiline);
+            l->setAlignment(qtAlign(look.align, Qt::AlignTop));
+            l->setText(text);
+            break;
+        }
+        case FormKind::TextField: {
+            auto* f = static_cast<QLineEdit*>(w);
+            f->setFrame(!look.noBorder);
+            f->setAlignment(qtAlign(look.align, Qt::AlignVCenter));
+            f->setReadOnly(look.readOnly);
+            if (look.password)
+                f->setEchoMode(QLineEdit::Password);
+            if (look.mask)
+                applyMask(f, str(look.mask));
+            if (look.limit > 0)
+                f->setMaxLength(look.limit);
+            f->setText(text);
+            break;
+        }
+        case FormKind::TextArea: {
+            auto* a = static_cast<QPlainTextEdit*>(w);
+            if (look.noBorder)
+                a->setFrameShape(QFrame::NoFrame);
+            a->setReadOnly(look.readOnly);
+            a->setTabChangesFocus(!look.tabTypesTab);
+            a->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            a->setPlainText(text);
+            break;
+        }
+        case FormKind::ListBox: {
+            auto* lb = static_cast<FormListBox*>(w);
+            lb->setColumnCount(std::max(1, look.columns));
+            lb->setHasHeading(!look.noHeader);
+            if (look.noBorder)
+                lb->setFrameShape(QFrame::NoFrame);
+            lb->setGridLines(look.gridH, look.gridV);
+            lb->setMultipleSelection(look.multiSelect);
+            lb->setVerticalScrollBarPolicy(look.scrollV ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            lb->setHorizontalScrollBarPolicy(look.scrollH ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            lb->horizontalHeader()->setFont(w->font());
+            lb->setDefaultRowHeight(look.rowHeight);
+            lb->setInitialContents(text);
+            lb->setColumnWidths(str(look.columnWidths));
+            break;
+        }
+        case FormKind::ChartCanvas: {
+            auto* g = static_cast<GraphCanvas*>(w);
+            g->tickMarks = extraValue(row, QStringLiteral("tickMarks")).toInt();
+            g->yposition = extraValue(row, QStringLiteral("yposition")).toInt();
+            g->PRTgrapher = extraValue(row, QStringLiteral("PRTgrapher")) == QLatin1String("true");
+            break;
+        }
+        case FormKind::PushButton: {
+            auto* b = static_cast<QPushButton*>(w);
+            b->setText(text);
+            b->setAutoDefault(false);
+            b->setDefault(look.defaultButton);
+            b->setProperty("cancelButton", look.cancelButton);
+            break;
+        }
+        case FormKind::BevelButton: {
+            auto* b = static_cast<BevelButton*>(w);
+            b->setText(text);
+            if (look.on)
+                b->setCheckable(true), b->setChecked(true);
+            break;
+        }
+        case FormKind::PopupMenu: {
+            auto* m = static_cast<QComboBox*>(w);
+            if (!text.isEmpty())
+                m->addItems(text.split(QStringLiteral("\r\n")));
+            m->setCurrentIndex(-1);
+            break;
+        }
+        case FormKind::RadioButton: {
+            auto* r = static_cast<QRadioButton*>(w);
+            r->setAutoExclusive(false);   // groups follow the logical parent, see radioGroups()
+            r->setText(text);
+            r->setChecked(look.on);
+            break;
+        }
+        case FormKind::CheckBox: {
+            auto* c = static_cast<QCheckBox*>(w);
+            c->setText(text);
+            c->setChecked(look.on);
+            break;
+        }
+        case FormKind::Rectangle:
+        case FormKind::RoundRectangle: {
+            auto* r = static_cast<FormRectangle*>(w);
+            if (look.backColor >= 0)
+                r->setFillColor(rgb(look.backColor));
+            const QString border = extraValue(row, QStringLiteral("border"));
+            if (!border.isEmpty())
+                r->setBorderWidth(border.toInt());
+            const QString borderColor = extraValue(row, QStringLiteral("borderColor"));
+            if (!borderColor.isEmpty())
+                r->setBorderColor(QColor(borderColor));
+            break;
+        }
+        case FormKind::GroupBox:
+            static_cast<QGroupBox*>(w)->setTitle(text);
+            break;
+        default:
+            break;
+        }
+        w->setGeometry(row.at.left, row.at.top, row.at.width, row.at.height);
+        if (look.noTabStop && w->focusPolicy() != Qt::NoFocus)
+            w->setFocusPolicy(Qt::ClickFocus);
+        w->setEnabled(!look.disabled);
+        if (look.hidden)
+            w->hide();
+        else if (row.page == 0)
+            w->show();   // a page's own visibility decides for its controls
+    }
+
+    QString parentKey(const FormRow& row) const
+    {
+        if (row.parent)
+            return str(row.parent).toLower();
+        if (row.kind == FormKind::TabPanel || row.page <= 0)
+            return {};
+        return mForm->mTabPanel ? mForm->mTabPanel->objectName().toLower() : QString();
+    }
+
+    // Radio buttons that share a logical parent form one group in which at most one is on.
+    void radioGroups()
+    {
+        QHash<QString, QButtonGroup*> groups;
+        for (size_t i = 0; i < mForm->mControls.size(); ++i) {
+            auto* r = qobject_cast<QRadioButton*>(mForm->mControls[i]);
+            if (!r)
+                continue;
+            const QString key = parentKey(*mForm->mRows[i]) + QLatin1Char('/')
+                                + QString::number(mForm->mRows[i]->page);
+            QButtonGroup*& g = groups[key];
+            if (!g) {
+                g = new QButtonGroup(mForm);
+                g->setExclusive(false);   // so the program can turn every member off
+                QObject::connect(g, &QButtonGroup::buttonToggled, g, [g](QAbstractButton* b, bool on) {
+                    if (!on)
+                        return;
+                    for (QAbstractButton* other : g->buttons())
+                        if (other != b && other->isChecked())
+                            other->setChecked(false);
+                });
+            }
+            g->addButton(r);
+        }
+    }
+
+    void keyboardOrder()
+    {
+        // Children per logical parent, by number then by construction (unnumbered last).
+        QHash<QString, std::vector<size_t>> children;
+        for (size_t i = 0; i < mForm->mControls.size(); ++i)
+            if (qobject_cast<QWidget*>(mForm->mControls[i]))
+                children[parentKey(*mForm->mRows[i])].push_back(i);
+        for (auto& list : children)
+            std::stable_sort(list.begin(), list.end(), [this](size_t a, size_t b) {
+                const int ta = mForm->mRows[a]->tabOrder < 0 ? INT_MAX : mForm->mRows[a]->tabOrder;
+                const int tb = mForm->mRows[b]->tabOrder < 0 ? INT_MAX : mForm->mRows[b]->tabOrder;
+                return ta < tb;
+            });
+        std::vector<QWidget*>& order = mForm->mKeyboardOrder;
+        std::function<void(const QString&)> walk = [&](const QString& parent) {
+            for (size_t i : children.value(parent)) {
+                QWidget* w = static_cast<QWidget*>(mForm->mControls[i]);
+                if (auto* panel = qobject_cast<FormTabPanel*>(w))
+                    w = panel->tabBar();
+                if (w->focusPolicy() & Qt::TabFocus)
+                    order.push_back(w);
+                walk(mForm->mControls[i]->objectName().toLower());
+            }
+        };
+        walk(QString());
+        for (size_t i = 1; i < order.size(); ++i)
+            QWidget::setTabOrder(order[i - 1], order[i]);
+    }
+
+    void filterEvent(QObject* watched, QObject* control, const QString& event, const QString& method)
+    {
+        auto it = mForm->mFiltered.find(watched);
+        if (it == mForm->mFiltered.end()) {
+            it = mForm->mFiltered.insert(watched, Form::Filtered{control, {}});
+            watched->installEventFilter(mForm);
+            if (auto* w = qobject_cast<QWidget*>(watched))
+                if (event == QLatin1String("mousemove"))
+                    w->setMouseTracking(true);
+        }
+        it->methods.insert(event, method);
+        if (event == QLatin1String("mousemove"))
+            if (auto* w = qobject_cast<QWidget*>(watched))
+                w->setMouseTracking(true);
+    }
+
+    void bind(QObject* o, const FormRow& row)
+    {
+        Form* form = mForm;
+        const QString setSpelling = row.index >= 0 ? canonical(row) : QString();
+        for (const auto& [event, method] : FormHandlersOf(row, setSpelling)) {
+            mForm->mBindings.push_back({o, event, method});
+            const QString e = event.toLower();
+            auto fire = [form, o, method, event](FormEvent ev = {}) {
+                ev.event = event;
+                return form->call(o, method, ev);
+            };
+            if (e == QLatin1String("action")) {
+                if (auto* b = qobject_cast<QAbstractButton*>(o))
+                    QObject::connect(b, &QAbstractButton::clicked, form, [fire] { fire(); });
+            } else if (e == QLatin1String("textchange")) {
+                if (auto* f = qobject_cast<QLineEdit*>(o))
+                    QObject::connect(f, &QLineEdit::textChanged, form, [fire] { fire(); });
+                else if (auto* a = qobject_cast<QPlainTextEdit*>(o))
+                    QObject::connect(a, &QPlainTextEdit::textChanged, form, [fire] { fire(); });
+            } else if (e == QLatin1String("change")) {
+                if (auto* m = qobject_cast<QComboBox*>(o))
+                    QObject::connect(m, &QComboBox::currentIndexChanged, form, [fire](int i) {
+                        FormEvent ev;
+                        ev.value = i;
+                        fire(ev);
+                    });
+                else if (auto* p = qobject_cast<FormTabPanel*>(o))
+                    QObject::connect(p, &FormTabPanel::changed, form, [fire](int i) {
+                        FormEvent ev;
+                        ev.value = i;
+                        fire(ev);
+                    });
+                else if (auto* l = qobject_cast<FormListBox*>(o))
+                    QObject::connect(l, &QTableWidget::itemSelectionChanged, form, [fire] { fire(); });
+            } else if (e == QLatin1String("paint")) {
+                if (auto* c = qobject_cast<FormCanvas*>(o))
+                    c->paintHook = [fire, c](QPainter& p) {
+                        FormEvent ev;
+                        ev.painter = &p;
+                        ev.rect = c->rect();
+                        fire(ev);
+                    };
+                else if (auto* g = qobject_cast<GraphCanvas*>(o))
+                    g->Paint = [fire, g](QPainter& p) {
+                        FormEvent ev;
+                        ev.painter = &p;
+                        ev.rect = g->rect();
+                        fire(ev);
+                    };
+            } else if (e == QLatin1String("formatvalue") || e == QLatin1String("formatxvalue")) {
+                if (auto* g = qobject_cast<GraphCanvas*>(o)) {
+                    auto format = [form, o, method, event](double v, bool flag) {
+                        FormEvent ev;
+                        ev.event = event;
+                        ev.value = v;
+                        ev.flag = flag;
+                        form->call(o, method, ev);
+                        return ev.result.toString();
+                    };
+                    (e == QLatin1String("formatvalue") ? g->FormatValue : g->FormatXvalue) = format;
+                }
+            } else if (auto* lb = qobject_cast<FormListBox*>(o); lb && e.startsWith(QLatin1String("cell"))) {
+                bindCell(lb, e, fire);
+            } else if (auto* lb2 = qobject_cast<FormListBox*>(o); lb2 && e == QLatin1String("sortcolumn")) {
+                lb2->sortColumn = [fire](int column) {
+                    FormEvent ev;
+                    ev.column = column;
+                    return fire(ev);
+                };
+            } else if (auto* w = qobject_cast<QWidget*>(o)) {
+                static const QStringList filtered = {
+                    QStringLiteral("keydown"), QStringLiteral("keyup"), QStringLiteral("gotfocus"),
+                    QStringLiteral("lostfocus"), QStringLiteral("mousedown"), QStringLiteral("mouseup"),
+                    QStringLiteral("mousemove"), QStringLiteral("mouseenter"), QStringLiteral("mouseexit"),
+                    QStringLiteral("doubleclick")};
+                if (filtered.contains(e)) {
+                    const bool mouse = e.startsWith(QLatin1String("mouse")) || e == QLatin1String("doubleclick");
+                    auto* view = qobject_cast<QAbstractScrollArea*>(w);
+                    filterEvent(mouse && view ? view->viewport() : w, o, e, method);
+                }
+            }
+            // Open and any other event: raised by the window through Form::raise.
+        }
+    }
+
+    template <typename Fire> void bindCell(FormListBox* lb, const QString& e, Fire fire)
+    {
+        auto paint = [fire](QPainter& p, int row, int column, QSize size) {
+            FormEvent ev;
+            ev.painter = &p;
+            ev.row = row;
+            ev.column = column;
+            ev.rect = QRect(QPoint(), size);
+            return fire(ev);
+        };
+        if (e == QLatin1String("cellbackgroundpaint")) {
+            lb->cellBackgroundPaint = paint;
+        } else if (e == QLatin1String("celltextpaint")) {
+            lb->cellTextPaint = paint;
+        } else if (e == QLatin1String("cellkeydown")) {
+            lb->cellKeyDown = [fire](int row, int column, QKeyEvent* k) {
+                FormEvent ev;
+                ev.row = row;
+                ev.column = column;
+                ev.key = k->key();
+                ev.keyText = k->text();
+                ev.modifiers = int(k->modifiers());
+                return fire(ev);
+            };
+        } else if (e == QLatin1String("cellclick")) {
+            lb->cellClick = [fire](int row, int column, QPoint at) {
+                FormEvent ev;
+                ev.row = row;
+                ev.column = column;
+                ev.pos = at;
+                return fire(ev);
+            };
+        } else if (e == QLatin1String("cellaction")) {
+            QObject::connect(lb, &FormListBox::cellAction, mForm, [fire](int row, int column) {
+                FormEvent ev;
+                ev.row = row;
+                ev.column = column;
+                fire(ev);
+            });
+        } else if (e == QLatin1String("celltextchange")) {
+            QObject::connect(lb, &FormListBox::cellTextChanged, mForm, [fire](int row, int column) {
+                FormEvent ev;
+                ev.row = row;
+                ev.column = column;
+                fire(ev);
+            });
+        }
+    }
+
+    Form* mForm;
+};
+
+Form* BuildForm(QWidget* window, std::span<const std::span<const FormRow>> tables, FormHost& host)
+{
+    FormBuilderImpl impl(window, host);
+    return impl.build(tables);
+}
+
+Form* BuildForm(QWidget* window, std::initializer_list<std::span<const FormRow>> tables, FormHost& host)
+{
+    return BuildForm(window, std::span<const std::span<const FormRow>>(tables.begin(), tables.size()), host);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Tab panel of a form: a tab bar over a pane, and one page widget per tab. Each page covers the
+// whole window at 0,0, so that controls on a page are placed in window coordinates; only the
+// selected tab's page is shown. The pages and the tab bar are children of the window (the tab
+// bar lies in front of the pages so that it stays clickable); the panel itself draws the pane.
+#include <QWidget>
+#include <vector>
+
+class QTabBar;
+
+class FormTabPanel : public QWidget {
+    Q_OBJECT
+public:
+    FormTabPanel(QWidget* window, const QStringList& tabs);
+
+    int value() const;            // the selected tab, from 0
+    void setValue(int tab);
+    int count() const { return int(mPages.size()); }
+    QWidget* page(int tab) const;  // tab from 0
+    QTabBar* tabBar() const { return mBar; }
+    // Puts the tab bar in front again (after controls were added to the window).
+    void raiseTabBar();
+
+signals:
+    void changed(int tab);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showPage(int tab);
+    void placeBar();
+
+    QWidget* mWindow;
+    QTabBar* mBar;
+    std::vector<QWidget*> mPages;
+};

@@ -1,0 +1,473 @@
+#include "controls/kinds/formlistbox.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+constexpr int kTagRole = Qt::UserRole;
+constexpr int kTypeRole = Qt::UserRole + 1;
+constexpr int kRowTagRole = Qt::UserRole + 2;   // kept on the row's first cell, so it moves with the row
+
+Qt::Alignment qtAlign(FormAlign a)
+{
+    switch (a) {
+    case FormAlign::Centre: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case FormAlign::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+QPen gridPen(FormGrid g)
+{
+    QPen pen(QColor(0xA0, 0xA0, 0xA0));
+    pen.setStyle(g == FormGrid::ThinDotted ? Qt::DotLine : Qt::SolidLine);
+    return pen;
+}
+}  // namespace
+
+class FormListBoxDelegate : public QStyledItemDelegate {
+public:
+    explicit FormListBoxDelegate(FormListBox* list) : QStyledItemDelegate(list), mList(list) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int row = index.row(), col = index.column();
+        const QRect r = option.rect;
+        bool drawn = false;
+        p->save();
+        if (mList->cellBackgroundPaint) {
+            p->translate(r.topLeft());
+            p->setClipRect(QRect(QPoint(), r.size()));
+            drawn = mList->cellBackgroundPaint(*p, row, col, r.size());
+            p->restore();
+            p->save();
+        }
+        if (!drawn && (option.state & QStyle::State_Selected))
+            p->fillRect(r, option.palette.brush(mList->hasFocus() ? QPalette::Active : QPalette::Inactive,
+                                                 QPalette::Highlight));
+        bool textDrawn = false;
+        if (mList->cellTextPaint) {
+            p->translate(r.topLeft());
+            p->setClipRect(QRect(QPoint(), r.size()));
+            textDrawn = mList->cellTextPaint(*p, row, col, r.size());
+            p->restore();
+            p->save();
+        }
+        if (!textDrawn) {
+            QFont f = option.font;
+            f.setItalic(mList->cellItalic(row, col));
+            p->setFont(f);
+            p->setPen(option.palette.color((option.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                     : QPalette::Text));
+            const int offset = mList->columnAlignmentOffset(col);
+            const QRect tr = r.adjusted(2 + offset, 0, -2 + offset, 0);
+            p->drawText(tr, int(qtAlign(mList->columnAlignment(col))) | Qt::TextSingleLine,
+                        index.data(Qt::DisplayRole).toString());
+        }
+        if (mList->mGridH != FormGrid::None) {
+            p->setPen(gridPen(mList->mGridH));
+            p->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        }
+        if (mList->mGridV != FormGrid::None) {
+            p->setPen(gridPen(mList->mGridV));
+            p->drawLine(r.right(), r.top(), r.right(), r.bottom());
+        }
+        p->restore();
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setAlignment(qtAlign(mList->columnAlignment(index.column())));
+        mList->editorOpened(editor, index.row(), index.column());
+        return editor;
+    }
+
+private:
+    FormListBox* mList;
+};
+
+FormListBox::FormListBox(QWidget* parent) : QTableWidget(parent)
+{
+    setItemDelegate(new FormListBoxDelegate(this));
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &FormListBox::headerClicked);
+    setShowGrid(false);
+    setWordWrap(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked
+                    | QAbstractItemView::EditKeyPressed);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setColumnCount(1);
+}
+
+void FormListBox::setInitialContents(const QString& contents)
+{
+    setRowCount(0);
+    if (contents.isEmpty())
+        return;
+    QStringList lines = contents.split(QStringLiteral("\r\n"));
+    if (hasHeading()) {
+        const QStringList heads = lines.takeFirst().split(QLatin1Char('\t'));
+        for (int c = 0; c < columnCount(); ++c)
+            setHeading(c, c < heads.size() ? heads[c] : QString());
+    }
+    for (const QString& line : lines)
+        addRow(line.split(QLatin1Char('\t')));
+}
+
+bool FormListBox::hasHeading() const
+{
+    return !horizontalHeader()->isHidden();
+}
+
+void FormListBox::setHasHeading(bool on)
+{
+    horizontalHeader()->setVisible(on);
+}
+
+QString FormListBox::heading(int column) const
+{
+    const QTableWidgetItem* h = horizontalHeaderItem(column);
+    return h ? h->text() : QString();
+}
+
+void FormListBox::setHeading(int column, const QString& text)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    auto* h = horizontalHeaderItem(column);
+    if (!h) {
+        h = new QTableWidgetItem;
+        setHorizontalHeaderItem(column, h);
+    }
+    h->setText(text);
+}
+
+void FormListBox::setColumnWidths(const QString& widths)
+{
+    mWidths = widths;
+    applyColumnWidths();
+}
+
+void FormListBox::applyColumnWidths()
+{
+    const int n = columnCount();
+    if (n == 0)
+        return;
+    const int total = viewport()->width() > 0 ? viewport()->width() : width();
+    std::vector<double> w(n, -1);
+    std::vector<double> shares(n, 0);
+    const QStringList parts = mWidths.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    double used = 0, shareSum = 0;
+    for (int c = 0; c < n; ++c) {
+        QString p = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
+        if (p.endsWith(QLatin1Char('%'))) {
+            w[c] = total * p.chopped(1).toDouble() / 100.0;
+        } else if (p.endsWith(QLatin1Char('*'))) {
+            const QString k = p.chopped(1);
+            shares[c] = k.isEmpty() ? 1 : k.toDouble();
+        } else {
+            bool ok = false;
+            const double px = p.toDouble(&ok);
+            if (ok)
+                w[c] = px;
+            else
+                shares[c] = 1;
+        }
+        if (w[c] >= 0)
+            used += w[c];
+        shareSum += shares[c];
+    }
+    const double rest = std::max(0.0, total - used);
+    int x = 0;
+    for (int c = 0; c < n; ++c) {
+        const double v = w[c] >= 0 ? w[c] : (shareSum > 0 ? rest * shares[c] / shareSum : 0);
+        const int end = (c == n - 1 && w[c] < 0) ? total : int(x + v + 0.5);
+        setColumnWidth(c, std::max(0, end - x));
+        x = end;
+    }
+}
+
+void FormListBox::setDefaultRowHeight(int h)
+{
+    mRowHeight = h;
+    const int height = h > 0 ? h : fontMetrics().height() + 4;
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(height);
+    for (int r = 0; r < rowCount(); ++r)
+        setRowHeight(r, height);
+}
+
+void FormListBox::setGridLines(FormGrid horizontal, FormGrid vertical)
+{
+    mGridH = horizontal;
+    mGridV = vertical;
+    viewport()->update();
+}
+
+void FormListBox::setMultipleSelection(bool on)
+{
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void FormListBox::addRow(const QStringList& cells)
+{
+    insertRowAt(rowCount(), cells);
+}
+
+void FormListBox::insertRowAt(int row, const QStringList& cells)
+{
+    row = std::clamp(row, 0, rowCount());
+    insertRow(row);
+    for (int c = 0; c < columnCount(); ++c)
+        itemAt(row, c, true)->setText(c < cells.size() ? cells[c] : QString());
+}
+
+void FormListBox::deleteAllRows()
+{
+    setRowCount(0);
+}
+
+QTableWidgetItem* FormListBox::itemAt(int row, int column, bool create) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return nullptr;
+    QTableWidgetItem* it = item(row, column);
+    if (!it && create) {
+        it = new QTableWidgetItem;
+        const_cast<FormListBox*>(this)->setItem(row, column, it);
+    }
+    if (it && create) {
+        const bool edit = isCellEditable(row, column);
+        it->setFlags(edit ? (it->flags() | Qt::ItemIsEditable) : (it->flags() & ~Qt::ItemIsEditable));
+    }
+    return it;
+}
+
+QString FormListBox::cell(int row, int column) const
+{
+    const QTableWidgetItem* it = itemAt(row, column, false);
+    return it ? it->text() : QString();
+}
+
+void FormListBox::setCell(int row, int column, const QString& text)
+{
+    if (auto* it = itemAt(row, column, true))
+        it->setText(text);
+}
+
+QVariant FormListBox::cellTag(int row, int column) const
+{
+    const QTableWidgetItem* it = itemAt(row, column, false);
+    return it ? it->data(kTagRole) : QVariant();
+}
+
+void FormListBox::setCellTag(int row, int column, const QVariant& tag)
+{
+    if (auto* it = itemAt(row, column, true))
+        it->setData(kTagRole, tag);
+}
+
+bool FormListBox::cellItalic(int row, int column) const
+{
+    const QTableWidgetItem* it = itemAt(row, column, false);
+    return it && it->font().italic();
+}
+
+void FormListBox::setCellItalic(int row, int column, bool on)
+{
+    if (auto* it = itemAt(row, column, true)) {
+        QFont f = it->font();
+        f.setItalic(on);
+        it->setFont(f);
+    }
+}
+
+QVariant FormListBox::rowTag(int row) const
+{
+    const QTableWidgetItem* it = itemAt(row, 0, false);
+    return it ? it->data(kRowTagRole) : QVariant();
+}
+
+void FormListBox::setRowTag(int row, const QVariant& tag)
+{
+    if (auto* it = itemAt(row, 0, true))
+        it->setData(kRowTagRole, tag);
+}
+
+FormListBox::CellType FormListBox::cellType(int row, int column) const
+{
+    const QTableWidgetItem* it = itemAt(row, column, false);
+    if (!it)
+        return CellType::Default;
+    const QVariant v = it->data(kTypeRole);
+    return v.isValid() ? CellType(v.toInt()) : CellType::Default;
+}
+
+void FormListBox::setCellType(int row, int column, CellType type)
+{
+    if (auto* it = itemAt(row, column, true)) {
+        it->setData(kTypeRole, type == CellType::Default ? QVariant() : QVariant(int(type)));
+        itemAt(row, column, true);   // refresh the editable flag
+    }
+}
+
+FormListBox::CellType FormListBox::columnType(int column) const
+{
+    return column >= 0 && column < int(mColumnTypes.size()) ? mColumnTypes[column] : CellType::Plain;
+}
+
+void FormListBox::setColumnType(int column, CellType type)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    if (int(mColumnTypes.size()) <= column)
+        mColumnTypes.resize(column + 1, CellType::Plain);
+    mColumnTypes[column] = type == CellType::Default ? CellType::Plain : type;
+    for (int r = 0; r < rowCount(); ++r)
+        itemAt(r, column, true);
+}
+
+FormAlign FormListBox::columnAlignment(int column) const
+{
+    return column >= 0 && column < int(mColumnAlign.size()) ? mColumnAlign[column] : FormAlign::Default;
+}
+
+void FormListBox::setColumnAlignment(int column, FormAlign align)
+{
+    if (column < 0)
+        return;
+    if (int(mColumnAlign.size()) <= column)
+        mColumnAlign.resize(column + 1, FormAlign::Default);
+    mColumnAlign[column] = align;
+    viewport()->update();
+}
+
+int FormListBox::columnAlignmentOffset(int column) const
+{
+    return column >= 0 && column < int(mColumnOffset.size()) ? mColumnOffset[column] : 0;
+}
+
+void FormListBox::setColumnAlignmentOffset(int column, int offset)
+{
+    if (column < 0)
+        return;
+    if (int(mColumnOffset.size()) <= column)
+        mColumnOffset.resize(column + 1, 0);
+    mColumnOffset[column] = offset;
+    viewport()->update();
+}
+
+bool FormListBox::isCellEditable(int row, int column) const
+{
+    const CellType t = cellType(row, column);
+    return (t == CellType::Default ? columnType(column) : t) == CellType::Editable;
+}
+
+int FormListBox::listIndex() const
+{
+    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+    int best = -1;
+    for (const auto& r : ranges)
+        if (best < 0 || r.topRow() < best)
+            best = r.topRow();
+    return best;
+}
+
+void FormListBox::setListIndex(int row)
+{
+    clearSelection();
+    if (row >= 0 && row < rowCount())
+        selectRow(row);
+}
+
+bool FormListBox::rowSelected(int row) const
+{
+    return row >= 0 && row < rowCount() && selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+void FormListBox::setRowSelected(int row, bool on)
+{
+    if (row < 0 || row >= rowCount() || columnCount() == 0)
+        return;
+    const QItemSelection sel(model()->index(row, 0), model()->index(row, columnCount() - 1));
+    selectionModel()->select(sel, on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+void FormListBox::editCell(int row, int column)
+{
+    QTableWidgetItem* it = itemAt(row, column, true);
+    if (!it)
+        return;
+    it->setFlags(it->flags() | Qt::ItemIsEditable);
+    setCurrentItem(it);
+    editItem(it);
+}
+
+void FormListBox::editorOpened(QWidget* editor, int row, int column)
+{
+    mEditRow = row;
+    mEditColumn = column;
+    editor->installEventFilter(this);
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        connect(line, &QLineEdit::textEdited, this, [this, row, column] { emit cellTextChanged(row, column); });
+}
+
+bool FormListBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched != viewport() && mEditRow >= 0 && cellKeyDown) {
+        if (cellKeyDown(mEditRow, mEditColumn, static_cast<QKeyEvent*>(event)))
+            return true;
+    }
+    return QTableWidget::eventFilter(watched, event);
+}
+
+void FormListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const int row = mEditRow, column = mEditColumn;
+    QTableWidget::closeEditor(editor, hint);
+    mEditRow = mEditColumn = -1;
+    if (row >= 0) {
+        // A cell opened only by editCell goes back to its own type.
+        itemAt(row, column, true);
+        emit cellAction(row, column);
+    }
+}
+
+void FormListBox::mousePressEvent(QMouseEvent* event)
+{
+    if (cellClick) {
+        const QModelIndex idx = indexAt(event->position().toPoint());
+        if (idx.isValid()) {
+            const QRect r = visualRect(idx);
+            if (cellClick(idx.row(), idx.column(), event->position().toPoint() - r.topLeft()))
+                return;
+        }
+    }
+    QTableWidget::mousePressEvent(event);
+}
+
+void FormListBox::headerClicked(int column)
+{
+    if (sortColumn && sortColumn(column))
+        return;
+    sortItems(column, mSortOrder);
+    mSortOrder = mSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+}
+
+void FormListBox::resizeEvent(QResizeEvent* event)
+{
+    QTableWidget::resizeEvent(event);
+    applyColumnWidths();
+}
