@@ -95,6 +95,16 @@ struct ParseCase {
     std::map<int, QString> want;
 };
 
+void runParseCases(const std::vector<ParseCase>& cases, void (*parse)(const QString&, SSGRecord&))
+{
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SSGRecord r;
+        parse(c.text, r);
+        expectLines(r, c.want);
+    }
+}
+
 TEST(SSGRecordParse, SeparatorAndFieldRules)
 {
     const QString a537(537, u'a');
@@ -119,12 +129,7 @@ TEST(SSGRecordParse, SeparatorAndFieldRules)
         {"540 lines keep 538", lines(540, "\r\n"), numbered(538)},
         {"540 lines without a last end", lines(540, "\n").chopped(1), numbered(538)},
     };
-    for (const ParseCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        SSGRecord r;
-        parseRecordText(c.text, r);
-        expectLines(r, c.want);
-    }
+    runParseCases(cases, parseRecordText);
 }
 
 TEST(SSGRecordParse, EmptyFieldsLeaveLinesAsTheyWere)
@@ -156,12 +161,7 @@ TEST(SSGRecordParse, CrLfOnlyVariantNeverLooksForAnotherSeparator)
         {"540 lines keep 538", lines(540, "\r\n"), numbered(538)},
         {"empty reply", "", {}},
     };
-    for (const ParseCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        SSGRecord r;
-        parseRecordTextCrLf(c.text, r);
-        expectLines(r, c.want);
-    }
+    runParseCases(cases, parseRecordTextCrLf);
 }
 
 TEST(SSGRecordField, TakesFieldNAtCrLf)
