@@ -58,6 +58,11 @@ void WriteTextSize(QWidget* w, qint64 kind, qint64 size)
     else   // a size of 0 means the framework's default size
         f.setPointSizeF(QApplication::font(target).pointSizeF());
     target->setFont(f);
+    // The tab widget places its pages below the tab bar: place them now, before their controls.
+    if (target != w) {
+        QEvent relayout(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(w, &relayout);
+    }
 }
 
 qint64 Scale(qint64 v, qint64 s) { return v * s / 100; }

@@ -309,3 +309,37 @@ TEST(ElasticCanvas, stretches_its_picture_unless_the_handler_drew)
     c.render(&out, QPoint(), QRegion(), QWidget::RenderFlags());
     EXPECT_EQ(out.pixel(150, 150), qRgb(255, 255, 255));
 }
+
+TEST(ElasticWindow, controls_on_tab_pages_scale_in_content_coordinates)
+{
+    struct TabWindow : ElasticWindow {
+        QTabWidget* tabs;
+        QLineEdit* field;
+        TabWindow()
+        {
+            tabs = new QTabWidget(contentArea());
+            tabs->setObjectName(QStringLiteral("tabs"));
+            tabs->setGeometry(0, 0, 800, 600);
+            auto* page = new QWidget;
+            tabs->addTab(page, QStringLiteral("Company Data"));
+            tabs->addTab(new QWidget, QStringLiteral("Graph"));
+            field = new QLineEdit(page);
+            field->setObjectName(QStringLiteral("efTickerSymbol"));
+            field->setGeometry(100, 100, 60, 20);
+            SetContentSize(800, 600);
+        }
+    } w;
+    w.show();
+    const QPoint origin = w.tabs->currentWidget()->mapTo(w.contentArea(), QPoint());
+    const QPoint at = w.field->mapTo(w.contentArea(), QPoint());
+    ASSERT_EQ(w.Records().size(), 2u);
+    EXPECT_EQ(w.Records()[0].ControlType(), 11);
+    EXPECT_EQ(w.Records()[1].Left(), at.x());
+    w.SetContentSize(1600, 1200);
+    const QPoint scaled = w.field->mapTo(w.contentArea(), QPoint());
+    EXPECT_EQ(scaled, QPoint(at.x() * 2, at.y() * 2));
+    EXPECT_EQ(w.field->size(), QSize(120, 40));
+    w.SetContentSize(800, 600);
+    EXPECT_EQ(w.field->mapTo(w.contentArea(), QPoint()), at);
+    EXPECT_EQ(w.tabs->currentWidget()->mapTo(w.contentArea(), QPoint()), origin);
+}
