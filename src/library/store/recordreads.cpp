@@ -1,0 +1,61 @@
+#include "library/store/recordreads.h"
+
+#include "app/sqlconnection.h"
+#include "core/platform/dialogs.h"
+
+#include <QSqlQuery>
+
+namespace librarystore {
+
+std::optional<StoredStock> OpenSSGdata(const Store& store, const QString& id)
+{
+    QSqlQuery q = store.db.select(QStringLiteral("SELECT SSG, Description, Notes FROM Stocks WHERE ID = ?"), {id});
+    if (!q.isActive()) {
+        // A damaged file: say so rather than claim the record is missing.
+        if (store.displayDatabaseError)
+            store.displayDatabaseError(false);
+        store.db.clearError();
+        return std::nullopt;
+    }
+    if (!q.next()) {
+        store.dialogs.message(kRecordNotFound, DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
+        return std::nullopt;
+    }
+    return StoredStock{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+}
+
+SSGRecord recordColumn(const QString& text)
+{
+    SSGRecord r;
+    parseRecordText(text, r);
+    return r;
+}
+
+namespace {
+std::vector<SSGRecord> readTable(const Store& store, const QStringList& ids, qsizetype limit)
+{
+    std::vector<SSGRecord> table;
+    for (const QString& id : ids) {
+        if (limit >= 0 && qsizetype(table.size()) >= limit)
+            break;
+        if (const auto stock = OpenSSGdata(store, id))
+            table.push_back(recordColumn(stock->ssg));
+    }
+    return table;
+}
+} // namespace
+
+std::vector<SSGRecord> ReviewRecords(const Store& store, const QStringList& tickedIds)
+{
+    return readTable(store, tickedIds, -1);
+}
+
+std::vector<SSGRecord> ComparisonRecords(const Store& store, const QStringList& tickedIds)
+{
+    std::vector<SSGRecord> table = readTable(store, tickedIds, kComparisonStocks);
+    if (tickedIds.size() > kComparisonStocks)
+        store.dialogs.message(kFirstFiveOnly, DialogButton::Ok, DialogButton::Ok, MessageIcon::Information);
+    return table;
+}
+
+} // namespace librarystore

@@ -1,0 +1,105 @@
+#include "library/store/store.h"
+
+#include "app/app.h"
+#include "app/sqlconnection.h"
+
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+Store Store::of(App& app)
+{
+    App* a = &app;
+    return Store{*app.StocksDB, app.dialogs(), [a](bool rollBack) { a->DisplayDatabaseError(rollBack); },
+                 &app.NumberofStocks};
+}
+
+bool Store::fail() const
+{
+    if (displayDatabaseError)
+        displayDatabaseError(true);
+    else
+        db.rollback();
+    return false;
+}
+
+bool Store::finish() const
+{
+    if (db.error() || !db.commit())
+        return fail();
+    return true;
+}
+
+void Store::recount() const
+{
+    if (!numberOfStocks)
+        return;
+    bool found = false;
+    const qint64 n = store::scalar(db, QStringLiteral("SELECT COUNT(*) from Stocks"), {}, &found);
+    if (found)
+        *numberOfStocks = n;
+}
+
+Change::Change(const Store& store)
+    : m_store(store)
+{
+    m_open = m_store.db.begin();
+}
+
+Change::~Change()
+{
+    abandon();
+}
+
+bool Change::ok() const
+{
+    return m_open && !m_store.db.error();
+}
+
+bool Change::commit()
+{
+    if (!m_open)
+        return fail();
+    m_open = false;
+    return m_store.finish();
+}
+
+bool Change::fail()
+{
+    m_open = false;
+    return m_store.fail();
+}
+
+void Change::abandon()
+{
+    if (m_open) {
+        m_open = false;
+        m_store.db.rollback();
+    }
+}
+
+namespace store {
+
+qint64 scalar(SqlConnection& db, const QString& sql, const QVariantList& values, bool* found)
+{
+    QSqlQuery q = db.select(sql, values);
+    const bool has = q.next();
+    if (found)
+        *found = has;
+    return has ? q.value(0).toLongLong() : 0;
+}
+
+QString text(SqlConnection& db, const QString& sql, const QVariantList& values, bool* found)
+{
+    QSqlQuery q = db.select(sql, values);
+    const bool has = q.next();
+    if (found)
+        *found = has;
+    return has ? q.value(0).toString() : QString();
+}
+
+QString suggestedPath(const QString& fileName)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') + fileName;
+}
+
+} // namespace store

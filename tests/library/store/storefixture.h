@@ -1,0 +1,103 @@
+#pragma once
+// A fresh library file in a temporary folder, the application object with test services, and
+// a store on them. Helpers write stocks and read tables back.
+
+#include "analysis/record/ssgrecord.h"
+#include "app/app.h"
+#include "app/libraryschema.h"
+#include "app/sqlconnection.h"
+#include "core/platform/services.h"
+#include "core/platform/testdoubles.h"
+#include "library/store/store.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+// A record text with the given ticker, name, price and date, lines ended by CR LF.
+inline QString makeRecordText(const QString& ticker, const QString& name = QStringLiteral("Acme Corp"),
+                              const QString& price = QStringLiteral("12.50"), const QString& date = QStringLiteral("3/31/2024"))
+{
+    SSGRecord r;
+    r.setLine(1, QStringLiteral("10.00"));
+    r.setLine(SSGRecord::CurrentPrice, price);
+    r.setLine(SSGRecord::CompanyName, name);
+    r.setLine(SSGRecord::TickerSymbol, ticker);
+    r.setLine(SSGRecord::SourceDate, date);
+    return recordText(r);
+}
+
+// Rows of a query, each row's columns joined by "|".
+inline QStringList rowsOf(SqlConnection& db, const QString& sql)
+{
+    QStringList out;
+    QSqlQuery q = db.select(sql);
+    const int n = q.record().count();
+    while (q.next()) {
+        QStringList cols;
+        for (int i = 0; i < n; ++i)
+            cols << q.value(i).toString();
+        out << cols.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+class StoreFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        app = std::make_unique<App>(Services::makeTest());
+        app->StocksDB = std::make_unique<SqlConnection>(QStringLiteral("stocks"), libraryPath());
+        ASSERT_TRUE(app->StocksDB->createDatabaseFile());
+        ASSERT_TRUE(libraryschema::createTables(*app->StocksDB));
+        store = std::make_unique<Store>(Store::of(*app));
+    }
+    void TearDown() override
+    {
+        store.reset();
+        app.reset();
+    }
+
+    QString libraryPath() const { return dir.filePath(QStringLiteral("StockLibrary.rsd")); }
+    SqlConnection& db() { return *app->StocksDB; }
+    ScriptedDialogs& dialogs() { return scriptedDialogs(app->services()); }
+
+    // Inserts a stock with its record; returns its ID.
+    qint64 addStock(const QString& ticker, const QString& name = QStringLiteral("Acme Corp"))
+    {
+        EXPECT_TRUE(db().exec(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, SSG, Description, Notes) VALUES (?, ?, ?, ?, ?)"),
+                              {ticker, name, makeRecordText(ticker, name), ticker + QStringLiteral(" description"),
+                               ticker + QStringLiteral(" notes")}));
+        return db().lastInsertId();
+    }
+    void exec(const QString& sql, const QVariantList& values = {}) { ASSERT_TRUE(db().exec(sql, values)) << sql.toStdString(); }
+    QStringList rows(const QString& sql) { return rowsOf(db(), sql); }
+
+    // Every row of the five portfolio tables and Stocks, to compare before and after a change.
+    QStringList snapshot()
+    {
+        QStringList all;
+        for (const char* t : {"Stocks", "PortfolioList", "ListOrder", "InvestList", "iListOrder", "Investments"})
+            for (const QString& r : rows(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(t)))
+                all << QStringLiteral("%1:%2").arg(t, r);
+        return all;
+    }
+    // True when no transaction is left open on the library connection.
+    bool noOpenTransaction()
+    {
+        QSqlQuery q(db().handle());
+        if (!q.exec(QStringLiteral("begin transaction")))
+            return false;
+        q.exec(QStringLiteral("rollback"));
+        return true;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<App> app;
+    std::unique_ptr<Store> store;
+};
