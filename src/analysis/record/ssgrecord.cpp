@@ -257,18 +257,20 @@ RecordCheck checkRecordBytes(const QByteArray& bytes)
         result.status = RecordCheck::TooLarge;
         return result;
     }
-    bool blank = true;
+    // Tab, line ends, vertical tab and form feed may stand in text; other controls do not.
+    // Branch-free so that the scan of a whole file stays cheap.
+    bool control = false;
+    bool printable = false;
     for (const char c : bytes) {
         const auto u = static_cast<unsigned char>(c);
-        // Tab, line ends, vertical tab and form feed may stand in text; other controls do not.
-        if ((u < 0x20 && (u < 0x09 || u > 0x0D)) || u == 0x7F) {
-            result.status = RecordCheck::Binary;
-            return result;
-        }
-        if (u > 0x20)
-            blank = false;
+        control |= (u < 0x09) | (static_cast<unsigned char>(u - 0x0E) < 0x12) | (u == 0x7F);
+        printable |= u > 0x20;
     }
-    if (blank) {
+    if (control) {
+        result.status = RecordCheck::Binary;
+        return result;
+    }
+    if (!printable) {
         result.status = RecordCheck::Empty;
         return result;
     }
