@@ -93,10 +93,10 @@ struct FormRow {
     FormKind kind = FormKind::Label;
     const char* parent = nullptr;     // logical parent, see above
     int page = 0;
-    FormRect at;
+    FormRect at = {};
     const char* text = nullptr;       // caption / initial text; list boxes and pop-up menus: contents
     int tabOrder = -1;                // within the logical parent; -1 unnumbered (after numbered)
     const char* tooltip = nullptr;
-    FormLook look;
+    FormLook look = {};
     const char* handlers = nullptr;   // "LostFocus TextChange KeyDown"
 };

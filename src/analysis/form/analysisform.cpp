@@ -1,0 +1,27 @@
+#include "analysis/form/formtables.h"
+
+#include "controls/form/formbuilder.h"
+
+#include <array>
+
+std::span<const FormRow> tabPanelRows()
+{
+    static const FormRow rows[] = {
+        {.name = "TabPanel1", .kind = FormKind::TabPanel, .page = 0, .at = {0, 0, 785, 594},
+         .text = "Company Data\r\nGraph\r\nAnalysis\r\nPerformance\r\nData Graphs\r\nReports\r\nPosition\r\n"
+                 "Extended Data\r\nKVR Score",
+         .tabOrder = 1, .look = {.anchors = AnchorLeft | AnchorTop | AnchorRight | AnchorBottom},
+         .handlers = "Change"},
+    };
+    return rows;
+}
+
+Form* buildAnalysisForm(QWidget* window, FormHost& host)
+{
+    const std::array<std::span<const FormRow>, 11> tables = {
+        tabPanelRows(),        companyDataTabRows(), graphTabRows(),        analysisTabRows(),
+        performanceTabRows(),  dataGraphsTabRows(),  reportsTabRows(),      positionTabRows(),
+        extendedDataTabRows(), scoreTabRows(),       windowMemberRows(),
+    };
+    return BuildForm(window, tables, host);
+}
