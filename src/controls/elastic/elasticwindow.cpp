@@ -1,6 +1,7 @@
 #include "controls/elastic/elasticwindow.h"
 
 #include "controls/elastic/elasticcanvas.h"
+#include "controls/form/formtabpanel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -37,9 +38,12 @@ enum Kind : qint64 {
 // A tab panel's text size is that of its tabs; the pages keep their own fonts.
 QWidget* TextTarget(QWidget* w, qint64 kind)
 {
-    if (kind == kTabPanel)
-        if (auto* tw = qobject_cast<QTabWidget*>(w))
-            return tw->tabBar();
+    if (kind != kTabPanel)
+        return w;
+    if (auto* tw = qobject_cast<QTabWidget*>(w))
+        return tw->tabBar();
+    if (auto* panel = qobject_cast<FormTabPanel*>(w))
+        return panel->tabBar();
     return w;
 }
 
@@ -109,7 +113,7 @@ qint64 ElasticWindow::KindOf(QWidget* c)
         return kRadio;
     if (qobject_cast<QLabel*>(c))
         return kLabel;
-    if (qobject_cast<QTabWidget*>(c))
+    if (qobject_cast<QTabWidget*>(c) || qobject_cast<FormTabPanel*>(c))
         return kTabPanel;
     if (dynamic_cast<ElasticLineControl*>(c))
         return kLine;
