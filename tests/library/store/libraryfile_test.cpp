@@ -24,7 +24,7 @@ protected:
         SqlConnection other(QStringLiteral("check"), path);
         if (!other.connect())
             return {QStringLiteral("cannot open")};
-        return rowsOf(other, sql);
+        return ::rows(other, sql);
     }
     // The create statements as SQLite keeps them (it writes the leading keywords in capitals).
     static QStringList storedExportStatements()
@@ -33,11 +33,6 @@ protected:
         for (QString sql : exportStatements())
             out << sql.replace(0, 12, QStringLiteral("CREATE TABLE"));
         return out;
-    }
-    static QByteArray bytesOf(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     void addFullStock(qint64 id, const QString& ticker)
     {
@@ -81,12 +76,12 @@ TEST_F(LibraryFile, ExportReplacesAnExistingFileOnlyWhenItSucceeds)
     EXPECT_EQ(fileRows(path, "SELECT ID, StockTicker FROM Stocks"), QStringList{"1|AAA"});
 
     // A library that cannot be read: the chosen file stays as it was, no stray file is left.
-    const QByteArray before = bytesOf(path);
+    const QByteArray before = readFile(path);
     SqlConnection gone(QStringLiteral("gone"), dir.filePath("no-such-library.rsd"));
     Store broken{gone, dialogs(), {}, nullptr};
     EXPECT_FALSE(ExportLibrary(broken, {1}, path));
     EXPECT_EQ(dialogs().messages(), QStringList{kUnableToExport});
-    EXPECT_EQ(bytesOf(path), before);
+    EXPECT_EQ(readFile(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter("chosen").size(), 1);
 }
 
@@ -185,10 +180,10 @@ TEST_F(LibraryFile, TriggersOfAForeignFileNeverRunAndTheFileStaysUnchanged)
         "CREATE TRIGGER t1 AFTER INSERT ON Stocks BEGIN INSERT INTO log VALUES ('ran'); END",
         "CREATE TRIGGER t2 AFTER DELETE ON Stocks BEGIN DELETE FROM log; END",
     });
-    const QByteArray before = bytesOf(path);
+    const QByteArray before = readFile(path);
     EXPECT_EQ(ImportLibrary(*store, path), 2);
     EXPECT_EQ(rows("SELECT StockTicker FROM Stocks"), (QStringList{"T1", "T2"}));
-    EXPECT_EQ(bytesOf(path), before);
+    EXPECT_EQ(readFile(path), before);
     EXPECT_TRUE(fileRows(path, "SELECT * FROM log").isEmpty());
     // Our own library has no trigger or table from the other file.
     EXPECT_TRUE(rows("SELECT name FROM sqlite_master WHERE type = 'trigger' OR name = 'log'").isEmpty());

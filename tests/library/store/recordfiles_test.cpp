@@ -13,15 +13,8 @@ protected:
     QString writeBytes(const QString& name, const QByteArray& bytes)
     {
         const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        writeFile(path, bytes);
         return path;
-    }
-    static QByteArray readBytes(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
 
@@ -37,7 +30,7 @@ TEST_F(RecordFiles, AnImportedFileBecomesARowStoredByteExact)
     ASSERT_TRUE(id);
     EXPECT_EQ(rows("SELECT StockTicker, Name, UpdateDate, Price, PriceDate FROM Stocks"),
               QStringList{"NESN|Nestlé S.A.|6/30/2024|101.5|6/30/2024"});
-    EXPECT_EQ(rows("SELECT SSG FROM Stocks").first().toUtf8(), readBytes(path));
+    EXPECT_EQ(rows("SELECT SSG FROM Stocks").first().toUtf8(), readFile(path));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM Stocks WHERE Projection IS NULL AND Notes IS NULL AND website IS NULL"),
               QStringList{"1"});
     EXPECT_EQ(app->NumberofStocks, 1);
@@ -111,13 +104,13 @@ TEST_F(RecordFiles, SavedFilesHold537LinesEndedByCrLf)
 
     const QString path = dir.filePath("out.ssg");
     ASSERT_TRUE(WriteRecordFile(*store, "1", path));
-    QByteArray bytes = readBytes(path);
+    QByteArray bytes = readFile(path);
     EXPECT_EQ(bytes.count("\r\n"), 537);
     EXPECT_TRUE(bytes.startsWith("L1\r\nL2\r\n"));
     EXPECT_TRUE(bytes.endsWith("L537\r\n"));
 
     ASSERT_TRUE(WriteRecordFile(*store, "2", path));
-    bytes = readBytes(path);
+    bytes = readFile(path);
     EXPECT_EQ(bytes.count("\r\n"), 537);
     EXPECT_TRUE(bytes.endsWith("L100\r\n" + QByteArray("\r\n").repeated(437)));
 

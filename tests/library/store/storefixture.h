@@ -1,7 +1,9 @@
 #pragma once
 // A fresh library file in a temporary folder, the application object with test services, and
-// a store on them. Helpers write stocks and read tables back.
+// a store on them. Helpers write stocks and read tables back (file and row helpers come from
+// the application tests' fixture).
 
+#include "../../app/appfixture.h"
 #include "analysis/record/ssgrecord.h"
 #include "app/app.h"
 #include "app/libraryschema.h"
@@ -29,21 +31,6 @@ inline QString makeRecordText(const QString& ticker, const QString& name = QStri
     r.setLine(SSGRecord::TickerSymbol, ticker);
     r.setLine(SSGRecord::SourceDate, date);
     return recordText(r);
-}
-
-// Rows of a query, each row's columns joined by "|".
-inline QStringList rowsOf(SqlConnection& db, const QString& sql)
-{
-    QStringList out;
-    QSqlQuery q = db.select(sql);
-    const int n = q.record().count();
-    while (q.next()) {
-        QStringList cols;
-        for (int i = 0; i < n; ++i)
-            cols << q.value(i).toString();
-        out << cols.join(QLatin1Char('|'));
-    }
-    return out;
 }
 
 class StoreFixture : public ::testing::Test {
@@ -76,7 +63,7 @@ protected:
         return db().lastInsertId();
     }
     void exec(const QString& sql, const QVariantList& values = {}) { ASSERT_TRUE(db().exec(sql, values)) << sql.toStdString(); }
-    QStringList rows(const QString& sql) { return rowsOf(db(), sql); }
+    QStringList rows(const QString& sql) { return ::rows(db(), sql); }
 
     // Every row of the five portfolio tables and Stocks, to compare before and after a change.
     QStringList snapshot()
