@@ -387,6 +387,8 @@ private:
             fail(row, QStringLiteral("unknown parent %1").arg(str(row.parent)));
         QObject* o = makeObject(row);
         o->setObjectName(row.index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(row.index));
+        if (auto* panel = qobject_cast<FormTabPanel*>(o))
+            panel->tabBar()->setObjectName(name + QStringLiteral(".tabBar"));
         mForm->mByName.insert(key, o);
         mForm->mControls.push_back(o);
         mForm->mRows.push_back(&row);

@@ -10,7 +10,6 @@ FormTabPanel::FormTabPanel(QWidget* window, const QStringList& tabs) : QWidget(w
 {
     setFocusPolicy(Qt::NoFocus);
     mBar = new QTabBar(window);
-    mBar->setObjectName(QStringLiteral("TabPanel1.tabBar"));
     mBar->setDrawBase(false);
     mBar->setExpanding(false);
     mBar->setUsesScrollButtons(false);
