@@ -1,16 +1,28 @@
 #include "app/app.h"
 
+#include "analysis/sswindow.h"
+#include "app/filetypes.h"
 #include "app/libraryschema.h"
+#include "app/prefsfile.h"
 #include "app/resources.h"
 #include "app/savedlocation.h"
 #include "app/sqlconnection.h"
 #include "app/symbolsdb.h"
 #include "core/numtext.h"
 #include "core/platform/credentialstore.h"
+#include "core/platform/connectivity.h"
 #include "core/platform/dialogs.h"
+#include "core/platform/endpoints.h"
+#include "core/platform/urlopener.h"
+#include "core/platform/webclient.h"
 #include "library/librarywindow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMainWindow>
+#include <QThread>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -27,6 +39,7 @@ App::App(Services services, QObject* parent)
     , m_services(std::move(services))
 {
     g_app = this;
+    bindHandlers();
 }
 
 App::~App()
@@ -285,8 +298,210 @@ void App::SymbolsVersionCheck()
         DisplaySymbolsDatabaseError(true);
 }
 
+// ---------------------------------------------------------------- start-up
+
+void App::Event_Open()
+{
+    SetDefaults();
+    QElapsedTimer pause;
+    pause.start();
+    while (pause.elapsed() < startupPauseMs)
+        QThread::msleep(10);
+
+    // An unreadable preference file is reported and the defaults stand; the start goes on.
+    if (prefsfile::ReadPrefs(*this) == prefsfile::ReadResult::Failed)
+        dialogs().message(QStringLiteral("The preference file could not be read. The default settings are used."),
+                          DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
+    prefsfile::ReadWindowSize(*this);
+
+    ConnectToDB();
+    if (m_quitRequested)
+        return;
+    StocksVersionCheck();
+}
+
+void App::RequestQuit()
+{
+    if (Event_CancelClose())
+        return;
+    QApplication::closeAllWindows();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<QMainWindow*>(w))
+            return;   // a window kept itself open
+    Quit();
+}
+
+// ---------------------------------------------------------------- menus
+
+void App::bindHandlers()
+{
+    m_handlers.bind(QStringLiteral("FileAboutMarrowby"), [this] { return _FileAboutMarrowby_Action(); });
+    m_handlers.bind(QStringLiteral("FileExportSSG"), [this] { return _FileExportSSG_Action(); });
+    m_handlers.bind(QStringLiteral("FileImportSSG"), [this] { return _FileImportSSG_Action(); });
+    m_handlers.bind(QStringLiteral("FileNew"), [this] { return _FileNew_Action(); });
+    m_handlers.bind(QStringLiteral("FilePageSetup"), [this] { return _FilePageSetup_Action(); });
+    m_handlers.bind(QStringLiteral("FileSaveAs"), [this] { return _FileSaveAs_Action(); });
+    m_handlers.bind(QStringLiteral("HelpCheckforUpdates"), [this] { return _HelpCheckforUpdates_Action(); });
+    m_handlers.bind(QStringLiteral("HelpTavrinWebsite"), [this] { return _HelpTavrinWebsite_Action(); });
+    m_handlers.bind(QStringLiteral("Preferences"), [this] { return _Preferences_Action(); });
+}
+
+void App::Event_EnableMenuItems(WindowMenuBar& bar)
+{
+    bar.enable(QStringLiteral("FileImportSSG"), true);
+    bar.enable(QStringLiteral("FileNew"), true);
+    if (!OpenMenuToggle)
+        bar.enable(QStringLiteral("FileImportSSG"), false);
+    bar.enable(QStringLiteral("ImportSSG"), true);
+    bar.enable(QStringLiteral("FileQuit"), true);
+    bar.enable(QStringLiteral("HelpTavrinWebsite"), true);
+    bar.enable(QStringLiteral("HelpCheckforUpdates"), true);
+}
+
+bool App::readRecordFile(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        dialogs().message(QStringLiteral("The file could not be opened:\r\n") + QDir::toNativeSeparators(file),
+                          DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
+        return false;
+    }
+    streamin = QString::fromUtf8(f.readAll());
+    return true;
+}
+
+ssWindow* App::openAnalysis(const QString& file)
+{
+    auto* window = new ssWindow();
+    window->setWindowTitle(QFileInfo(file).fileName());
+    window->Document = file;
+    window->SSGdataLoaded = true;
+    NumberofWindows = std::max<qint64>(NumberofWindows, 1);
+    window->show();
+    windowclosed = false;
+    return window;
+}
+
+void App::Event_OpenDocument(const QString& file)
+{
+    if (file.isEmpty() || !readRecordFile(file))
+        return;
+    openAnalysis(file);
+}
+
+bool App::_FileAboutMarrowby_Action()
+{
+    if (ShowAboutWindow)
+        ShowAboutWindow();
+    return false;
+}
+
+bool App::_FileNew_Action()
+{
+    streamin.clear();
+    ++NumberofWindows;
+    auto* window = new ssWindow();
+    window->setWindowTitle(QStringLiteral("Untitled ") + numtext::dtf(double(NumberofWindows)));
+    window->show();
+    windowclosed = false;
+    return false;
+}
+
+bool App::_FileImportSSG_Action()
+{
+    const QString file = dialogs().openFile(QStringLiteral("Open"), QString(),
+                                            nameFiltersFor(FileTypeFilter("application/text;application/ssg")).join(QStringLiteral(";;")));
+    if (file.isEmpty() || !readRecordFile(file))
+        return false;
+    auto* front = qobject_cast<ssWindow*>(QApplication::activeWindow());
+    if (!windowclosed && front) {
+        front->setWindowTitle(QFileInfo(file).fileName());
+        front->Document = file;
+        front->SSGdataLoaded = true;
+        front->Loaddata();
+        windowclosed = false;
+    } else {
+        openAnalysis(file);
+    }
+    return false;
+}
+
+bool App::_HelpCheckforUpdates_Action()
+{
+    CheckForUpdates(false);
+    return true;
+}
+
+bool App::_HelpTavrinWebsite_Action()
+{
+    m_services.urls->open(m_services.endpoints->url(QStringLiteral("MakerWebsite")));
+    return true;
+}
+
+bool App::_Preferences_Action()
+{
+    if (NewPrefsWindow) {
+        if (QWidget* window = NewPrefsWindow()) {
+            if (SetPrefsFreeData)
+                SetPrefsFreeData(FreeData, window);
+            window->show();
+        }
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- update check
 
 void App::StartUpdateCheck()
 {
+    if (m_updateChecked || !checkupdates || !m_services.connectivity->isOnline())
+        return;
+    m_updateChecked = true;
+    CheckForUpdates(true);
+}
+
+namespace {
+// The text between the first <tag> and the next </tag>, letter case ignored.
+QString element(const QString& doc, const QString& tag)
+{
+    const QString open = QLatin1Char('<') + tag + QLatin1Char('>');
+    const qsizetype p = doc.indexOf(open, 0, Qt::CaseInsensitive);
+    if (p < 0)
+        return {};
+    const qsizetype start = p + open.size();
+    const qsizetype end = doc.indexOf(QStringLiteral("</") + tag + QLatin1Char('>'), start, Qt::CaseInsensitive);
+    return end < 0 ? QString() : doc.mid(start, end - start);
+}
+}
+
+void App::CheckForUpdates(bool silent)
+{
+    QUrl url = m_services.endpoints->url(QStringLiteral("UpdateDocument"));
+    url.setPath(url.path() + QStringLiteral("/updates/update3.xml"));
+    WebRequest request(url);
+    request.timeoutMs = 15000;
+    request.maxBytes = 64 * 1024;
+    m_services.web->send(QStringLiteral("UpdateCheck"), request, this, [this, silent](const WebReply& reply) {
+        const QString published = reply.ok() ? element(QString::fromUtf8(reply.body), QStringLiteral("CurrentVersion")) : QString();
+        if (published.isEmpty()) {
+            if (!silent)
+                dialogs().message(QStringLiteral("The update information could not be read. Please try again later."),
+                                  DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
+            return;
+        }
+        const QStringList fields = published.split(QLatin1Char('.'));
+        const int running[3] = {MajorVersion, MinorVersion, BugVersion};
+        bool same = fields.size() == 3;
+        for (int i = 0; same && i < 3; ++i)
+            same = qint64(numtext::num(fields.at(i))) == running[i];
+        if (same) {
+            if (!silent)
+                dialogs().message(QStringLiteral("You are running the current version of KVR (") + ShortVersion + QStringLiteral(")."),
+                                  DialogButton::Ok, DialogButton::Ok, MessageIcon::Information);
+            return;
+        }
+        if (dialogs().message(QStringLiteral("KVR ") + published + QStringLiteral(" is available.\r\n\r\nDo you want to visit the Tavrin Software website?"),
+                              DialogButton::Yes | DialogButton::No, DialogButton::Yes, MessageIcon::Question) == DialogButton::Yes)
+            m_services.urls->open(m_services.endpoints->url(QStringLiteral("MakerWebsite")));
+    });
 }

@@ -3,30 +3,24 @@
 // window and the values one window hands to another. One exists per run, reached through
 // App::instance(); windows read and write its members directly.
 
+#include "app/menus.h"
 #include "core/platform/services.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class LibraryWindow;
+class WindowMenuBar;
+class ssWindow;
 class SqlConnection;
 class QWidget;
 
 // 24-bit RGB: red in bits 16 to 23, green 8 to 15, blue 0 to 7.
 using Color = quint32;
 
-struct VersionRecord {
-    int major = KVR_VERSION_MAJOR;
-    int minor = KVR_VERSION_MINOR;
-    int bug = KVR_VERSION_BUG;
-    int nonRelease = 0;
-    QString stage = QStringLiteral("Final");
-    QString shortVersion = QStringLiteral("%1.%2.%3").arg(KVR_VERSION_MAJOR).arg(KVR_VERSION_MINOR).arg(KVR_VERSION_BUG);
-    QString longVersion = QStringLiteral("KVR %1.%2.%3").arg(KVR_VERSION_MAJOR).arg(KVR_VERSION_MINOR).arg(KVR_VERSION_BUG);
-    QString packageInfo = QStringLiteral("Marrowby 4");
-};
 
 class App : public QObject {
     Q_OBJECT
@@ -42,7 +36,15 @@ public:
     Dialogs& dialogs();
     CredentialStore& credentials();
 
-    VersionRecord version;
+    // ---- Version record ----
+    int MajorVersion = KVR_VERSION_MAJOR;
+    int MinorVersion = KVR_VERSION_MINOR;
+    int BugVersion = KVR_VERSION_BUG;
+    int NonReleaseVersion = 0;
+    QString StageCode = QStringLiteral("Final");
+    QString ShortVersion = QStringLiteral("%1.%2.%3").arg(KVR_VERSION_MAJOR).arg(KVR_VERSION_MINOR).arg(KVR_VERSION_BUG);
+    QString LongVersion = QStringLiteral("KVR %1.%2.%3").arg(KVR_VERSION_MAJOR).arg(KVR_VERSION_MINOR).arg(KVR_VERSION_BUG);
+    QString PackageInfo = QStringLiteral("Marrowby 4");
 
     // ---- Preference properties (preference file "KVR3 prefs") ----
     QString email;
@@ -116,18 +118,63 @@ public:
     static QString SymbolsFolder();
     static QString SymbolsFile();
 
+    // ---- Start-up and application events ----
+    // Start-up sequence: defaults, pause, preference files, library, schema check.
+    void Event_Open();
+    bool Event_CancelClose() { return false; }   // the application never refuses to quit
+    void Event_Close() { CloseThisWindow(nullptr); }
+    void Event_Activate() {}
+    // The application's part of a window's menu refresh.
+    void Event_EnableMenuItems(WindowMenuBar& bar);
+    // A record file handed over by the system or the command line: opens in a new analysis.
+    void Event_OpenDocument(const QString& file);
+    void ChangeMenuItem(QWidget*) {}
+    void CloseThisWindow(QWidget*) {}
+    // The quit item's own action: closes every window (each saves what it saves) and quits.
+    void RequestQuit();
+
+    // ---- Menu handlers, bound by item name ----
+    MenuHandlers& menuHandlers() { return m_handlers; }
+    bool _FileAboutMarrowby_Action();
+    bool _FileNew_Action();
+    bool _FileImportSSG_Action();
+    bool _HelpCheckforUpdates_Action();
+    bool _HelpTavrinWebsite_Action();
+    bool _Preferences_Action();
+    bool _FileExportSSG_Action() { return false; }
+    bool _FilePageSetup_Action() { return false; }
+    bool _FileSaveAs_Action() { return false; }
+
+    // Windows built by later work register here; an empty hook leaves the command without effect.
+    std::function<void()> ShowAboutWindow;
+    std::function<QWidget*()> NewPrefsWindow;   // set up from the settings, not yet shown
+    std::function<void(bool freeData, QWidget* window)> SetPrefsFreeData;
+
+    // Pause of the start-up, in milliseconds (80 ticks).
+    int startupPauseMs = 1334;
+
     // Ends the run (after the current event). Set when a failure has ended the start-up.
     void Quit();
     bool quitRequested() const { return m_quitRequested; }
 
-    // The automatic update check: when `checkupdates` is on, at most once a run.
+    // The automatic update check: when `checkupdates` is on and a network is up, at most once
+    // a run, silent when the site does not answer.
     void StartUpdateCheck();
+    // Asks the maker's site for the published version; `silent` says nothing unless a
+    // different version is published.
+    void CheckForUpdates(bool silent);
 
 private:
     bool createLibraryFile();
     bool openLibrary(const QString& file);
     void reportDatabaseError(SqlConnection* db, bool rollBack);
 
+    bool readRecordFile(const QString& file);
+    ssWindow* openAnalysis(const QString& file);
+    void bindHandlers();
+
     Services m_services;
+    MenuHandlers m_handlers;
     bool m_quitRequested = false;
+    bool m_updateChecked = false;
 };

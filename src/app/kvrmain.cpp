@@ -1,8 +1,31 @@
 #include "app/kvrmain.h"
 
+#include "app/app.h"
+#include "app/filetypes.h"
+
 #include <QApplication>
-#include <QMainWindow>
-#include <QLabel>
+#include <QFileOpenEvent>
+#include <QStringList>
+#include <QTimer>
+
+namespace {
+// Documents the system hands over while the program runs.
+class OpenDocumentFilter : public QObject {
+public:
+    explicit OpenDocumentFilter(App& app) : m_app(app) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FileOpen) {
+            m_app.Event_OpenDocument(static_cast<QFileOpenEvent*>(event)->file());
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    App& m_app;
+};
+}
 
 int kvrMain(int argc, char** argv)
 {
@@ -11,12 +34,26 @@ int kvrMain(int argc, char** argv)
     QApplication::setOrganizationName("Marrowby");
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
         .arg(KVR_VERSION_MAJOR).arg(KVR_VERSION_MINOR).arg(KVR_VERSION_BUG));
+    // Until the library window opens, closing a message box must not end the run.
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    // Until the library window lands, start on a plain main window titled as the library.
-    QMainWindow window;
-    window.setObjectName("LibraryWindow");
-    window.setWindowTitle("Stock Library");
-    window.resize(900, 600);
-    window.show();
-    return qapp.exec();
+    buildFileTypes();
+    App app(Services::makeReal());
+    OpenDocumentFilter openDocuments(app);
+    qapp.installEventFilter(&openDocuments);
+
+    // Record files named on the command line open as the shell's documents do.
+    QStringList documents = QApplication::arguments().mid(1);
+    documents.removeIf([](const QString& a) { return a.startsWith(QLatin1Char('-')); });
+
+    QTimer::singleShot(0, &app, [&app, documents] {
+        app.Event_Open();
+        if (app.quitRequested())
+            return;
+        for (const QString& file : documents)
+            app.Event_OpenDocument(file);
+    });
+    const int code = qapp.exec();
+    qapp.removeEventFilter(&openDocuments);
+    return code;
 }

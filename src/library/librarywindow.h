@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+class WindowMenuBar;
+
 class LibraryWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -16,4 +18,12 @@ public:
     // Rebuilds the source list (library, portfolios, investment portfolios).
     // Filled in by the library window's list work; does nothing yet.
     void UpdatePortfolioList();
+
+    WindowMenuBar* menus() const { return m_menus; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    WindowMenuBar* m_menus = nullptr;
 };

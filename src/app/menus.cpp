@@ -1,0 +1,282 @@
+#include "app/menus.h"
+
+#include "app/app.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+using K = MenuItemKind;
+
+MenuItemDef item(const char* name, const char* caption, const char* shortcut = "", bool autoEnable = true, K kind = K::Plain)
+{
+    return {QString::fromLatin1(name), QString::fromLatin1(caption), QString::fromLatin1(shortcut), autoEnable, kind};
+}
+MenuItemDef separator(const char* name, K kind = K::Plain)
+{
+    return {QString::fromLatin1(name), QStringLiteral("-"), QString(), false, kind};
+}
+
+QAction::MenuRole roleOf(const MenuItemDef& def)
+{
+    switch (def.kind) {
+    case K::ApplicationMenu:
+        return def.isSeparator() ? QAction::NoRole : QAction::AboutRole;
+    case K::Preferences:
+        return QAction::PreferencesRole;
+    case K::Quit:
+        return QAction::QuitRole;
+    case K::Plain:
+        break;
+    }
+    return QAction::NoRole;
+}
+
+} // namespace
+
+const MenuItemDef* MenuBarDef::find(const QString& itemName) const
+{
+    for (const MenuDef& m : menus)
+        for (const MenuItemDef& i : m.items)
+            if (i.name.compare(itemName, Qt::CaseInsensitive) == 0)
+                return &i;
+    return nullptr;
+}
+
+const MenuBarDef& Menu()
+{
+    static const MenuBarDef bar{
+        QStringLiteral("Menu"),
+        {
+            {QStringLiteral("Filemenu"), QStringLiteral("File"),
+             {
+                 item("FileAboutMarrowby", "About KVR", "", true, K::ApplicationMenu),
+                 separator("UntitledSeparator3", K::ApplicationMenu),
+                 item("FileNew", "New Analysis", "Ctrl+N", false),
+                 item("NewPortfolio", "New Portfolio"),
+                 item("FileImportSSG", "Open...", "Ctrl+O", false),
+                 separator("UntitledSeparator4"),
+                 item("FileClose", "Close", "Ctrl+W"),
+                 item("SaveToLibrary", "Save to Library", "Ctrl+S", false),
+                 separator("UntitledSeparator5"),
+                 item("ImportSSG", "Import .ssg", "Ctrl+I"),
+                 item("FileExportSSG", "Export .ssg", "Ctrl+E", false),
+                 item("FileSaveAs", "Export As...", "", false),
+                 separator("UntitledSeparator7"),
+                 item("FileImportDatabase", "Import Database..."),
+                 item("FileExportDatabase", "Export Database..."),
+                 separator("UntitledSeparator6"),
+                 item("FilePageSetup", "Page Setup..."),
+                 item("FilePrintPage", "Print", "Ctrl+P"),
+                 item("FilePrintBoth", "Print Both", "Ctrl+B", false),
+                 item("FileQuit", "E&xit", "Ctrl+Q", true, K::Quit),
+             }},
+            {QStringLiteral("EditMenu"), QStringLiteral("Edit"),
+             {
+                 item("EditUndo", "Undo", "Ctrl+Z", false),
+                 separator("UntitledMenu1"),
+                 item("EditCut", "Cut", "Ctrl+X"),
+                 item("EditCopy", "Copy", "Ctrl+C"),
+                 item("EditPaste", "Paste", "Ctrl+V"),
+                 item("EditClear", "Clear", "", false),
+                 item("Preferences", "&KVR Options...", "Ctrl+,", true, K::Preferences),
+                 separator("UntitledSeparator8"),
+                 item("EditReorder", "Reorder Portfolios"),
+             }},
+            {QStringLiteral("DataMenu"), QStringLiteral("Data"),
+             {
+                 item("DataAdd1Quarter", "Add 1 Quarter", "", false),
+                 item("DataAdd1Year", "Add 1 Year", "", false),
+                 separator("UntitledSeparator1"),
+                 item("DataUndoAdd1Qtr", "Undo Add 1 Qtr", "", false),
+                 item("DataUndoAdd1Yr", "Undo Add 1 Yr", "", false),
+                 separator("UntitledSeparator2"),
+                 item("DataStockSplit", "Stock Split", "", false),
+                 // Ctrl+I belongs to "Import .ssg"; the quotes take a key of their own.
+                 item("HelpStockQuote", "Stock Quotes", "Ctrl+U"),
+             }},
+            {QStringLiteral("ViewMenu"), QStringLiteral("Graph"),
+             {
+                 item("ViewExpandChart", "Expand Graph", "Ctrl++", false),
+                 item("ViewContractChart", "Contract Graph", "Ctrl+-", false),
+                 separator("UntitledSeparator"),
+                 item("ViewScalePretaxUp", "Scale Pretax Inc Up", "", false),
+                 item("ViewScalePretaxDown", "Scale Pretax Inc Down", "", false),
+                 item("ViewScaleSalesUp", "Scale Sales Up", "", false),
+                 item("ViewScaleSalesDown", "Scale Sales Down", "", false),
+                 item("ViewScaleCashFlowUp", "Scale Cash Flow Up", "", false),
+                 item("ViewScaleCashFlowDown", "Scale Cash Flow Down", "", false),
+                 separator("UntitledSeparator0"),
+                 item("ProjectionEPS", "Proj From Last EPS", "", false),
+                 item("ProjectionQTR", "Proj From QTR Data", "", false),
+                 item("ProjectionTrend", "Proj From Trend Line", "", false),
+             }},
+            {QStringLiteral("AnalysisMenu"), QStringLiteral("Analysis"),
+             {
+                 item("DataZoning", "Use 25/50/25 Zoning", "", false),
+                 item("WeightedEPS", "Weighted Average EPS", "", false),
+             }},
+            {QStringLiteral("HelpMenu"), QStringLiteral("Help"),
+             {
+                 // The help viewer's item, so the help pages can be reached from these windows.
+                 item("HelpKVRHelp", "Marrowby Help", "Ctrl+?"),
+                 item("HelpTavrinWebsite", "Tavrin Software Website"),
+                 item("HelpEmailTavrinSoftware", "Email Tavrin Software"),
+                 item("HelpCheckforUpdates", "Check for Updates"),
+             }},
+        }};
+    return bar;
+}
+
+const MenuBarDef& MenuPAR()
+{
+    static const MenuBarDef bar{
+        QStringLiteral("MenuPAR"),
+        {
+            {QStringLiteral("UntitledMenu2"), QStringLiteral("File"),
+             {
+                 item("FileAboutMarrowby", "About KVR", "", true, K::ApplicationMenu),
+                 separator("UntitledSeparator3", K::ApplicationMenu),
+                 item("FileClose", "Close", "Ctrl+W"),
+                 separator("UntitledSeparator5"),
+                 item("FilePageSetup", "Page Setup..."),
+                 item("FilePrintPage", "Print", "Ctrl+P"),
+                 item("FileQuit", "E&xit", "Ctrl+Q", true, K::Quit),
+             }},
+            {QStringLiteral("UntitledMenu0"), QStringLiteral("Edit"),
+             {
+                 item("EditUndo", "Undo", "Ctrl+Z", false),
+                 separator("UntitledMenu1"),
+                 item("EditCut", "Cut", "Ctrl+X"),
+                 item("EditCopy", "Copy", "Ctrl+C"),
+                 item("EditPaste", "Paste", "Ctrl+V"),
+                 item("EditClear", "Clear", "", false),
+                 item("Preferences", "&KVR Options...", "Ctrl+,", true, K::Preferences),
+             }},
+            {QStringLiteral("ViewMenu"), QStringLiteral("View"),
+             {
+                 item("ViewShowKey", "Show Column Key", "Ctrl+K", false),
+             }},
+            {QStringLiteral("WindowMenu"), QStringLiteral("Window"), {}},
+            {QStringLiteral("HelpMenu"), QStringLiteral("Help"),
+             {
+                 item("HelpKVRHelp", "Marrowby Help", "Ctrl+?"),
+                 item("HelpTavrinWebsite", "Tavrin Software Website"),
+                 item("HelpEmailTavrinSoftware", "Email Tavrin Software"),
+                 item("HelpCheckforUpdates", "Check for Updates"),
+             }},
+        }};
+    return bar;
+}
+
+// ---------------------------------------------------------------- handlers
+
+void MenuHandlers::bind(const QString& itemName, Handler handler)
+{
+    m_handlers.insert(itemName.toLower(), std::move(handler));
+}
+
+bool MenuHandlers::has(const QString& itemName) const
+{
+    return m_handlers.contains(itemName.toLower());
+}
+
+bool MenuHandlers::run(const QString& itemName) const
+{
+    const auto it = m_handlers.constFind(itemName.toLower());
+    return it != m_handlers.constEnd() && it.value() && it.value()();
+}
+
+// ---------------------------------------------------------------- one window's bar
+
+WindowMenuBar::WindowMenuBar(const MenuBarDef& def, QMainWindow* window)
+    : QObject(window)
+    , m_def(def)
+    , m_window(window)
+{
+    m_bar = new QMenuBar(window);
+    m_bar->setObjectName(def.name);
+    for (const MenuDef& menuDef : def.menus) {
+        QMenu* menu = m_bar->addMenu(menuDef.caption);
+        menu->setObjectName(menuDef.name);
+        for (const MenuItemDef& itemDef : menuDef.items) {
+            QAction* action = itemDef.isSeparator() ? menu->addSeparator() : menu->addAction(itemDef.caption);
+            action->setObjectName(itemDef.name);
+            action->setMenuRole(roleOf(itemDef));
+            action->setProperty("autoEnable", itemDef.autoEnable);
+            if (!itemDef.isSeparator()) {
+                if (!itemDef.shortcut.isEmpty())
+                    action->setShortcut(QKeySequence(itemDef.shortcut));
+                const QString name = itemDef.name;
+                if (itemDef.kind == MenuItemKind::Quit)
+                    connect(action, &QAction::triggered, this, [] {
+                        if (App* app = App::instance())
+                            app->RequestQuit();
+                        else
+                            QApplication::quit();
+                    });
+                else
+                    connect(action, &QAction::triggered, this, [this, name] { dispatch(name); });
+            }
+            m_actions.insert(itemDef.name.toLower(), action);
+        }
+        connect(menu, &QMenu::aboutToShow, this, &WindowMenuBar::refresh);
+    }
+    window->setMenuBar(m_bar);
+    window->installEventFilter(this);
+    qApp->installEventFilter(this);
+    refresh();
+}
+
+WindowMenuBar::~WindowMenuBar()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+QAction* WindowMenuBar::item(const QString& name) const
+{
+    return m_actions.value(name.toLower(), nullptr);
+}
+
+void WindowMenuBar::enable(const QString& name, bool on)
+{
+    if (QAction* a = item(name); a && !a->isSeparator())
+        a->setEnabled(on);
+}
+
+void WindowMenuBar::refresh()
+{
+    for (QAction* a : std::as_const(m_actions))
+        if (!a->isSeparator())
+            a->setEnabled(a->property("autoEnable").toBool());
+    if (m_enabler)
+        m_enabler(*this);
+    if (App* app = App::instance())
+        app->Event_EnableMenuItems(*this);
+}
+
+bool WindowMenuBar::dispatch(const QString& itemName)
+{
+    if (m_handlers.run(itemName))
+        return true;
+    App* app = App::instance();
+    return app && app->menuHandlers().run(itemName);
+}
+
+bool WindowMenuBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::WindowActivate) {
+        refresh();
+    } else if (event->type() == QEvent::ShortcutOverride && m_window && m_window->isActiveWindow()) {
+        // The shortcut map looks at the enabled states right after this event.
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == m_window)
+            refresh();
+    }
+    return QObject::eventFilter(watched, event);
+}

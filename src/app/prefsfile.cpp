@@ -1,0 +1,274 @@
+#include "app/prefsfile.h"
+
+#include "app/app.h"
+#include "core/numtext.h"
+#include "core/platform/clock.h"
+#include "core/platform/credentialstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringList>
+#include <cmath>
+
+namespace prefsfile {
+
+const char* const kPasswordItem = "password";
+const char* const kPassword2Item = "password2";
+const char* const kQuandlItem = "Quandl";
+const char* const kDadarudUvaItem = "DadarudUva";
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool same(const QString& a, const QString& b)
+{
+    return numtext::sameText(a, b);
+}
+
+// The whole decimal number at the start of a text, 0 when there is none; fractions dropped.
+qint64 leadingInteger(const QString& text)
+{
+    return static_cast<qint64>(std::trunc(numtext::num(text)));
+}
+
+Color readColor(const QString& line)
+{
+    const QStringList fields = line.split(QLatin1Char(','));
+    Color c = 0;
+    for (int i = 0; i < 3; ++i) {
+        const qint64 v = i < fields.size() ? leadingInteger(fields.at(i)) : 0;
+        c = (c << 8) | Color(std::clamp<qint64>(v, 0, 255));
+    }
+    return c;
+}
+
+QString writeColor(Color c)
+{
+    return numtext::dtf((c >> 16) & 0xFF) + QLatin1Char(',') + numtext::dtf((c >> 8) & 0xFF) + QLatin1Char(',') +
+           numtext::dtf(c & 0xFF);
+}
+
+// A secret: the line when the file still carries it, else the credential store's item.
+QString secret(App& app, const QString& line, const char* item)
+{
+    if (!line.isEmpty())
+        return line;
+    return app.credentials().read(QString::fromLatin1(item)).value_or(QString());
+}
+
+void storeSecret(App& app, const char* item, const QString& value)
+{
+    const QString name = QString::fromLatin1(item);
+    if (value.isEmpty())
+        app.credentials().remove(name);
+    else
+        app.credentials().store(name, value);
+}
+
+bool readWhole(const QString& path, QString* text)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    *text = QString::fromUtf8(f.readAll());
+    return true;
+}
+
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    if (path.isEmpty())
+        return false;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(bytes);
+    return f.commit();
+}
+
+} // namespace
+
+QString PreferencesFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+QString PrefsFilePath()
+{
+    const QString folder = PreferencesFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("KVR3 prefs"));
+}
+
+QString WindowFilePath()
+{
+    const QString folder = PreferencesFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("KVR3_window"));
+}
+
+QString Line(const QString& text, int n)
+{
+    qsizetype start = 0;
+    for (int i = 1; i < n; ++i) {
+        const qsizetype end = text.indexOf(kCrLf, start);
+        if (end < 0)
+            return {};
+        start = end + 2;
+    }
+    const qsizetype end = text.indexOf(kCrLf, start);
+    return text.mid(start, end < 0 ? -1 : end - start);
+}
+
+bool ApplyPrefs(App& app, const QString& text)
+{
+    auto line = [&](int n) { return Line(text, n); };
+    const bool clearSecrets = !line(2).isEmpty() || !line(17).isEmpty() || !line(23).isEmpty() || !line(24).isEmpty();
+
+    app.email = line(1);
+    app.password = secret(app, line(2), kPasswordItem);
+    app.email2 = line(16);
+    app.password2 = secret(app, line(17), kPassword2Item);
+    const QString preparer = line(3);
+    const QString zoning = line(4);
+
+    if (same(line(19), QStringLiteral("Helptags")))
+        app.MyHelpTag = true;
+    else if (same(line(19), QStringLiteral("NoTags")))
+        app.MyHelpTag = false;
+
+    const QString l20 = line(20);
+    app.dblocation = (same(l20, QStringLiteral("Default")) || l20.isEmpty() || l20 == QStringLiteral(" "))
+                         ? QStringLiteral("Default") : l20;
+    const QString l21 = line(21);
+    if (!l21.isEmpty() && l21 != QStringLiteral(" "))
+        app.ssglocation = l21;
+    if (!line(22).isEmpty())
+        app.AAII = line(22);
+
+    app.chartpref = line(5);
+    app.DataService = line(6);
+    if (same(app.DataService, QStringLiteral("StockCentral")) && line(16).isEmpty()) {
+        // Older files kept the StockCentral account on lines 1 and 2.
+        app.email2 = app.email;
+        app.password2 = app.password;
+        app.email.clear();
+        app.password.clear();
+    }
+    app.FreeData = same(app.DataService, QStringLiteral("Free"));
+    app.checkupdates = same(line(7), QStringLiteral("Updates"));
+
+    if (line(9).isEmpty()) {
+        app.eColor = 0x007C00;
+        app.sColor = 0x092BD5;
+        app.pColor = 0xF5781E;
+        app.cColor = 0x7E7E7E;
+    } else {
+        app.eColor = readColor(line(9));
+        app.sColor = readColor(line(10));
+        app.pColor = readColor(line(11));
+        app.cColor = readColor(line(12));
+    }
+
+    app.UseDottedLine = same(line(13), QStringLiteral("Dotted"));
+    app.PlotCashFlow = same(line(14), QStringLiteral("PlotCashFlow"));
+    app.updatequote = same(line(15), QStringLiteral("UpdateQuote"));
+
+    app.Preparer = preparer;
+    app.ZoningPref = zoning;
+
+    app.CARcolor = readColor(line(18));
+    if (app.CARcolor == 0)
+        app.CARcolor = 0xFFFF88;
+    app.Quandl = secret(app, line(23), kQuandlItem);
+    app.DadarudUva = secret(app, line(24), kDadarudUvaItem);
+    return clearSecrets;
+}
+
+QByteArray PrefsText(const App& app, const QString& saveDate)
+{
+    const QStringList lines = {
+        app.email,
+        QString(),
+        app.Preparer,
+        app.ZoningPref,
+        app.chartpref,
+        app.DataService,
+        app.checkupdates ? QStringLiteral("Updates") : QStringLiteral("NoUpdates"),
+        saveDate,
+        writeColor(app.eColor),
+        writeColor(app.sColor),
+        writeColor(app.pColor),
+        writeColor(app.cColor),
+        app.UseDottedLine ? QStringLiteral("Dotted") : QStringLiteral("Solid"),
+        app.PlotCashFlow ? QStringLiteral("PlotCashFlow") : QStringLiteral("NoPlotCashFlow"),
+        app.updatequote ? QStringLiteral("UpdateQuote") : QStringLiteral("DontUpdateQuote"),
+        app.email2,
+        QString(),
+        writeColor(app.CARcolor),
+        app.MyHelpTag ? QStringLiteral("Helptags") : QStringLiteral("NoTags"),
+        app.dblocation.isEmpty() ? QStringLiteral("Default") : app.dblocation,
+        app.ssglocation.isEmpty() ? QStringLiteral("Blank") : app.ssglocation,
+        same(app.AAII, QStringLiteral("AAII")) ? QStringLiteral("AAII") : QStringLiteral("False"),
+        QString(),
+        QString(),
+        QString(),
+        QString(),
+    };
+    QString text;
+    for (const QString& l : lines)
+        text += l + kCrLf;
+    return text.toUtf8();
+}
+
+bool WritePrefs(App& app)
+{
+    const QString path = PrefsFilePath();
+    if (path.isEmpty())
+        return false;
+    storeSecret(app, kPasswordItem, app.password);
+    storeSecret(app, kPassword2Item, app.password2);
+    storeSecret(app, kQuandlItem, app.Quandl);
+    QString key = app.DadarudUva;
+    if (!key.isEmpty() && !key.endsWith(QStringLiteral("==")))
+        key += QStringLiteral("==");
+    storeSecret(app, kDadarudUvaItem, key);
+    const QString date = QLocale().toString(app.services().clock->today(), QLocale::ShortFormat);
+    return writeWhole(path, PrefsText(app, date));
+}
+
+ReadResult ReadPrefs(App& app)
+{
+    const QString path = PrefsFilePath();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return ReadResult::Missing;
+    QString text;
+    if (!readWhole(path, &text))
+        return ReadResult::Failed;
+    if (ApplyPrefs(app, text))
+        WritePrefs(app);
+    return ReadResult::Read;
+}
+
+ReadResult ReadWindowSize(App& app)
+{
+    const QString path = WindowFilePath();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return ReadResult::Missing;
+    QString text;
+    if (!readWhole(path, &text))
+        return ReadResult::Failed;
+    app.winwidth = leadingInteger(Line(text, 1));
+    app.winheight = leadingInteger(Line(text, 2));
+    return ReadResult::Read;
+}
+
+bool WriteWindowSize(qint64 width, qint64 height)
+{
+    return writeWhole(WindowFilePath(), (numtext::dtf(double(width)) + kCrLf + numtext::dtf(double(height)) + kCrLf).toUtf8());
+}
+
+} // namespace prefsfile

@@ -1,0 +1,195 @@
+// The preference and window-size files: exact bytes, the reading rules, and secrets that
+// never stay in the file.
+#include "appfixture.h"
+
+#include "app/prefsfile.h"
+
+#include <functional>
+
+namespace {
+
+// A preference text from its 24 value lines (missing ones empty), CR LF after each and two
+// empty lines at the end.
+QString prefsText(std::initializer_list<std::pair<int, QString>> set)
+{
+    QStringList lines(26);
+    for (const auto& [n, v] : set)
+        lines[n - 1] = v;
+    QString t;
+    for (const QString& l : lines)
+        t += l + "\r\n";
+    return t;
+}
+
+class PrefsFile : public AppFixture {};
+
+struct EdgeCase {
+    const char* name;
+    QString text;
+    std::function<void(App&)> before;
+    std::function<void(const App&)> check;
+};
+
+TEST_F(PrefsFile, EdgeCasesOfReading)
+{
+    const EdgeCase cases[] = {
+        {"empty file", "", [](App& a) { a.credentials().store("password", "pw"); a.MyHelpTag = false; },
+         [](const App& a) {
+             EXPECT_EQ(a.email, "");
+             EXPECT_EQ(a.password, "pw");
+             EXPECT_EQ(a.dblocation, "Default");
+             EXPECT_EQ(a.eColor, 0x007C00u);
+             EXPECT_EQ(a.sColor, 0x092BD5u);
+             EXPECT_EQ(a.pColor, 0xF5781Eu);
+             EXPECT_EQ(a.cColor, 0x7E7E7Eu);
+             EXPECT_EQ(a.CARcolor, 0xFFFF88u);
+             EXPECT_FALSE(a.checkupdates || a.FreeData || a.UseDottedLine || a.PlotCashFlow || a.updatequote || a.MyHelpTag);
+         }},
+        {"LF line ends make one line", "me\nNormal\n", nullptr,
+         [](const App& a) {
+             EXPECT_EQ(a.email, "me\nNormal\n");
+             EXPECT_EQ(a.ZoningPref, "");
+             EXPECT_EQ(a.eColor, 0x007C00u);
+         }},
+        {"line 10 empty gives black", prefsText({{9, "0,124,0"}}), nullptr,
+         [](const App& a) {
+             EXPECT_EQ(a.eColor, 0x007C00u);
+             EXPECT_EQ(a.sColor, 0u);
+         }},
+        {"colour components", prefsText({{9, "300,-5,7"}, {10, "1.9,2x,"}, {11, "12"}}), nullptr,
+         [](const App& a) {
+             EXPECT_EQ(a.eColor, 0xFF0007u);
+             EXPECT_EQ(a.sColor, 0x010200u);
+             EXPECT_EQ(a.pColor, 0x0C0000u);
+         }},
+        {"black highlight becomes the default", prefsText({{18, "0,0,0"}}), nullptr,
+         [](const App& a) { EXPECT_EQ(a.CARcolor, 0xFFFF88u); }},
+        {"help tags on", prefsText({{19, "Helptags"}}), nullptr, [](const App& a) { EXPECT_TRUE(a.MyHelpTag); }},
+        {"help tags off", prefsText({{19, "NoTags"}}), [](App& a) { a.MyHelpTag = true; },
+         [](const App& a) { EXPECT_FALSE(a.MyHelpTag); }},
+        {"other help-tag text leaves it", prefsText({{19, "Maybe"}}), [](App& a) { a.MyHelpTag = true; },
+         [](const App& a) { EXPECT_TRUE(a.MyHelpTag); }},
+        {"one space is the default location", prefsText({{20, " "}, {21, " "}}), [](App& a) { a.ssglocation = "kept"; },
+         [](const App& a) {
+             EXPECT_EQ(a.dblocation, "Default");
+             EXPECT_EQ(a.ssglocation, "kept");
+         }},
+        {"StockCentral account on lines 1 and 2", prefsText({{1, "sc@x"}, {2, "scpw"}, {6, "StockCentral"}}), nullptr,
+         [](const App& a) {
+             EXPECT_EQ(a.email2, "sc@x");
+             EXPECT_EQ(a.password2, "scpw");
+             EXPECT_EQ(a.email, "");
+             EXPECT_EQ(a.password, "");
+             EXPECT_FALSE(a.FreeData);
+         }},
+        {"keywords ignore letter case", prefsText({{6, "free"}, {7, "updates"}, {13, "dotted"}, {14, "PLOTCASHFLOW"}, {15, "updatequote"}}),
+         nullptr,
+         [](const App& a) {
+             EXPECT_TRUE(a.FreeData);
+             EXPECT_EQ(a.DataService, "free");
+             EXPECT_TRUE(a.checkupdates && a.UseDottedLine && a.PlotCashFlow && a.updatequote);
+         }},
+        {"verbatim lines are not trimmed", prefsText({{3, " Ann "}, {4, "25"}, {5, "2"}, {22, "AAII"}, {21, "Blank"}}), nullptr,
+         [](const App& a) {
+             EXPECT_EQ(a.Preparer, " Ann ");
+             EXPECT_EQ(a.ZoningPref, "25");
+             EXPECT_EQ(a.chartpref, "2");
+             EXPECT_EQ(a.AAII, "AAII");
+             EXPECT_EQ(a.ssglocation, "Blank");
+         }},
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        App a(Services::makeTest());
+        a.SetDefaults();
+        if (c.before)
+            c.before(a);
+        prefsfile::ApplyPrefs(a, c.text);
+        c.check(a);
+    }
+}
+
+TEST_F(PrefsFile, WrittenLineExactAndRoundTrips)
+{
+    app->email = "me@club";
+    app->password = "secret";
+    app->Preparer = "Ann Lee";
+    app->ZoningPref = "Normal";
+    app->chartpref = "1";
+    app->DataService = "NAIC";
+    app->checkupdates = true;
+    app->UseDottedLine = true;
+    app->email2 = "sc@x";
+    app->password2 = "scpw";
+    app->MyHelpTag = true;
+    app->ssglocation = "L3Nz";
+    app->AAII = "AAII";
+    app->Quandl = "tok";
+    app->DadarudUva = "key";
+    ASSERT_TRUE(prefsfile::WritePrefs(*app));
+
+    const QByteArray expected =
+        "me@club\r\n\r\nAnn Lee\r\nNormal\r\n1\r\nNAIC\r\nUpdates\r\n" + QLocale().toString(QDate(2024, 3, 15), QLocale::ShortFormat).toUtf8() +
+        "\r\n0,124,0\r\n9,43,213\r\n245,120,30\r\n126,126,126\r\nDotted\r\nNoPlotCashFlow\r\nDontUpdateQuote\r\n"
+        "sc@x\r\n\r\n255,255,136\r\nHelptags\r\nDefault\r\nL3Nz\r\nAAII\r\n\r\n\r\n\r\n\r\n";
+    const QByteArray written = readFile(prefsfile::PrefsFilePath());
+    EXPECT_EQ(written, expected);
+    auto& store = memoryCredentials(app->services());
+    EXPECT_EQ(store.read("password"), "secret");
+    EXPECT_EQ(store.read("password2"), "scpw");
+    EXPECT_EQ(store.read("Quandl"), "tok");
+    EXPECT_EQ(store.read("DadarudUva"), "key==");
+
+    // Read back with the same store and written again: the same bytes.
+    App second(Services::makeTest());
+    second.SetDefaults();
+    for (const char* item : {"password", "password2", "Quandl", "DadarudUva"})
+        second.credentials().store(item, *store.read(item));
+    ASSERT_EQ(prefsfile::ReadPrefs(second), prefsfile::ReadResult::Read);
+    EXPECT_EQ(second.password, "secret");
+    EXPECT_EQ(second.DadarudUva, "key==");
+    ASSERT_TRUE(prefsfile::WritePrefs(second));
+    EXPECT_EQ(readFile(prefsfile::PrefsFilePath()), expected);
+    EXPECT_EQ(second.credentials().read("DadarudUva"), "key==");
+}
+
+TEST_F(PrefsFile, SecretsInClearAreMovedOutOfTheFileAtOnce)
+{
+    writeFile(prefsfile::PrefsFilePath(), prefsText({{1, "me"}, {2, "pw1"}, {16, "sc"}, {17, "pw2"}, {23, "Blank"}, {24, "abc"}}).toUtf8());
+    ASSERT_EQ(prefsfile::ReadPrefs(*app), prefsfile::ReadResult::Read);
+    EXPECT_EQ(app->password, "pw1");
+    EXPECT_EQ(app->password2, "pw2");
+    EXPECT_EQ(app->Quandl, "Blank");
+    EXPECT_EQ(app->DadarudUva, "abc");
+    const QByteArray file = readFile(prefsfile::PrefsFilePath());
+    for (const char* s : {"pw1", "pw2", "abc"})
+        EXPECT_FALSE(file.contains(s)) << s;
+    EXPECT_EQ(prefsfile::Line(QString::fromUtf8(file), 1), "me");
+    EXPECT_EQ(app->credentials().read("password"), "pw1");
+    EXPECT_EQ(app->credentials().read("DadarudUva"), "abc==");
+}
+
+TEST_F(PrefsFile, MissingFilesChangeNothing)
+{
+    app->winwidth = 5;
+    EXPECT_EQ(prefsfile::ReadPrefs(*app), prefsfile::ReadResult::Missing);
+    EXPECT_EQ(prefsfile::ReadWindowSize(*app), prefsfile::ReadResult::Missing);
+    EXPECT_EQ(app->winwidth, 5);
+    EXPECT_EQ(app->dblocation, "Default");
+}
+
+TEST_F(PrefsFile, WindowSizeFile)
+{
+    ASSERT_TRUE(prefsfile::WriteWindowSize(1024, 768));
+    EXPECT_EQ(readFile(prefsfile::WindowFilePath()), QByteArray("1024\r\n768\r\n"));
+    ASSERT_EQ(prefsfile::ReadWindowSize(*app), prefsfile::ReadResult::Read);
+    EXPECT_EQ(app->winwidth, 1024);
+    EXPECT_EQ(app->winheight, 768);
+
+    writeFile(prefsfile::WindowFilePath(), "1024.9\r\nwide\r\n");
+    prefsfile::ReadWindowSize(*app);
+    EXPECT_EQ(app->winwidth, 1024);
+    EXPECT_EQ(app->winheight, 0);
+}
+
+} // namespace
