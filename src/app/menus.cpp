@@ -37,6 +37,36 @@ QAction::MenuRole roleOf(const MenuItemDef& def)
     return QAction::NoRole;
 }
 
+// The Edit and Help items both bars share.
+std::vector<MenuItemDef> editItems()
+{
+    return {
+        item("EditUndo", "Undo", "Ctrl+Z", false),
+        separator("UntitledMenu1"),
+        item("EditCut", "Cut", "Ctrl+X"),
+        item("EditCopy", "Copy", "Ctrl+C"),
+        item("EditPaste", "Paste", "Ctrl+V"),
+        item("EditClear", "Clear", "", false),
+        item("Preferences", "&KVR Options...", "Ctrl+,", true, K::Preferences),
+    };
+}
+
+std::vector<MenuItemDef> helpItems()
+{
+    return {
+        item("HelpKVRHelp", "Marrowby Help", "Ctrl+?"),
+        item("HelpTavrinWebsite", "Tavrin Software Website"),
+        item("HelpEmailTavrinSoftware", "Email Tavrin Software"),
+        item("HelpCheckforUpdates", "Check for Updates"),
+    };
+}
+
+std::vector<MenuItemDef> withItems(std::vector<MenuItemDef> items, std::initializer_list<MenuItemDef> more)
+{
+    items.insert(items.end(), more);
+    return items;
+}
+
 } // namespace
 
 const MenuItemDef* MenuBarDef::find(const QString& itemName) const
@@ -77,17 +107,7 @@ const MenuBarDef& Menu()
                  item("FileQuit", "E&xit", "Ctrl+Q", true, K::Quit),
              }},
             {QStringLiteral("EditMenu"), QStringLiteral("Edit"),
-             {
-                 item("EditUndo", "Undo", "Ctrl+Z", false),
-                 separator("UntitledMenu1"),
-                 item("EditCut", "Cut", "Ctrl+X"),
-                 item("EditCopy", "Copy", "Ctrl+C"),
-                 item("EditPaste", "Paste", "Ctrl+V"),
-                 item("EditClear", "Clear", "", false),
-                 item("Preferences", "&KVR Options...", "Ctrl+,", true, K::Preferences),
-                 separator("UntitledSeparator8"),
-                 item("EditReorder", "Reorder Portfolios"),
-             }},
+             withItems(editItems(), {separator("UntitledSeparator8"), item("EditReorder", "Reorder Portfolios")})},
             {QStringLiteral("DataMenu"), QStringLiteral("Data"),
              {
                  item("DataAdd1Quarter", "Add 1 Quarter", "", false),
@@ -121,14 +141,8 @@ const MenuBarDef& Menu()
                  item("DataZoning", "Use 25/50/25 Zoning", "", false),
                  item("WeightedEPS", "Weighted Average EPS", "", false),
              }},
-            {QStringLiteral("HelpMenu"), QStringLiteral("Help"),
-             {
-                 // The help viewer's item, so the help pages can be reached from these windows.
-                 item("HelpKVRHelp", "Marrowby Help", "Ctrl+?"),
-                 item("HelpTavrinWebsite", "Tavrin Software Website"),
-                 item("HelpEmailTavrinSoftware", "Email Tavrin Software"),
-                 item("HelpCheckforUpdates", "Check for Updates"),
-             }},
+            // The main bar carries the help viewer's item too, so the help pages can be reached.
+            {QStringLiteral("HelpMenu"), QStringLiteral("Help"), helpItems()},
         }};
     return bar;
 }
@@ -148,28 +162,13 @@ const MenuBarDef& MenuPAR()
                  item("FilePrintPage", "Print", "Ctrl+P"),
                  item("FileQuit", "E&xit", "Ctrl+Q", true, K::Quit),
              }},
-            {QStringLiteral("UntitledMenu0"), QStringLiteral("Edit"),
-             {
-                 item("EditUndo", "Undo", "Ctrl+Z", false),
-                 separator("UntitledMenu1"),
-                 item("EditCut", "Cut", "Ctrl+X"),
-                 item("EditCopy", "Copy", "Ctrl+C"),
-                 item("EditPaste", "Paste", "Ctrl+V"),
-                 item("EditClear", "Clear", "", false),
-                 item("Preferences", "&KVR Options...", "Ctrl+,", true, K::Preferences),
-             }},
+            {QStringLiteral("UntitledMenu0"), QStringLiteral("Edit"), editItems()},
             {QStringLiteral("ViewMenu"), QStringLiteral("View"),
              {
                  item("ViewShowKey", "Show Column Key", "Ctrl+K", false),
              }},
             {QStringLiteral("WindowMenu"), QStringLiteral("Window"), {}},
-            {QStringLiteral("HelpMenu"), QStringLiteral("Help"),
-             {
-                 item("HelpKVRHelp", "Marrowby Help", "Ctrl+?"),
-                 item("HelpTavrinWebsite", "Tavrin Software Website"),
-                 item("HelpEmailTavrinSoftware", "Email Tavrin Software"),
-                 item("HelpCheckforUpdates", "Check for Updates"),
-             }},
+            {QStringLiteral("HelpMenu"), QStringLiteral("Help"), helpItems()},
         }};
     return bar;
 }
