@@ -183,7 +183,7 @@ std::vector<std::pair<QString, QString>> FormHandlersOf(const FormRow& row, cons
 
 // ---------------------------------------------------------------------------------------------
 
-Form::Form(QWidget* window, FormHost& host) : QObject(window), mWindow(window), mHost(host) {}
+Form::Form(QWidget* window, FormHost& host) : QObject(window), mWindow(window), mHost(host), mHostAlive(host.mAlive) {}
 
 QObject* Form::find(const QString& name, int index) const
 {
@@ -224,7 +224,7 @@ QString Form::methodFor(const QObject* control, const QString& event) const
 
 bool Form::call(QObject* control, const QString& method, FormEvent& e) const
 {
-    return mHost.invoke(method, control, e);
+    return *mHostAlive && mHost.invoke(method, control, e);
 }
 
 bool Form::raise(QObject* control, const QString& event, FormEvent& e) const
@@ -427,6 +427,8 @@ private:
             w->setToolTip(str(row.tooltip));
         if (look.noFocusRing)
             w->setAttribute(Qt::WA_MacShowFocusRect, false);
+        if (row.kind != FormKind::TabPanel)
+            w->setGeometry(row.at.left, row.at.top, row.at.width, row.at.height);
 
         switch (row.kind) {
         case FormKind::TabPanel:
@@ -542,7 +544,6 @@ private:
         default:
             break;
         }
-        w->setGeometry(row.at.left, row.at.top, row.at.width, row.at.height);
         if (look.noTabStop && w->focusPolicy() != Qt::NoFocus)
             w->setFocusPolicy(Qt::ClickFocus);
         w->setEnabled(!look.disabled);

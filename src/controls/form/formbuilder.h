@@ -28,6 +28,7 @@
 #include <QVariant>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -52,12 +53,22 @@ struct FormEvent {
 
 class FormHost {
 public:
-    virtual ~FormHost() = default;
+    FormHost() = default;
+    FormHost(const FormHost&) = delete;
+    FormHost& operator=(const FormHost&) = delete;
+    // Once the host is gone no handler is called, not even by the focus changes of a window
+    // whose controls are deleted after its host part (derive from FormHost after the window
+    // class, so this runs before the widgets go).
+    virtual ~FormHost() { *mAlive = false; }
     // Runs the window method `method` for `control`; returns the handler's Boolean, false when
     // the window has no such method.
     virtual bool invoke(const QString& method, QObject* control, FormEvent& event) = 0;
     // Makes a non-visual member; nullptr lets the builder make a placeholder (QTimer for a timer).
     virtual QObject* makeMember(const FormRow&, QObject* /*window*/) { return nullptr; }
+
+private:
+    friend class Form;
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
 
 // A FormHost from a table of functions; method names match without regard to case.
@@ -117,6 +128,7 @@ private:
 
     QWidget* mWindow;
     FormHost& mHost;
+    std::shared_ptr<bool> mHostAlive;
     FormTabPanel* mTabPanel = nullptr;
     std::vector<QObject*> mControls;
     std::vector<const FormRow*> mRows;

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -165,7 +166,10 @@ void FormListBox::applyColumnWidths()
     const int n = columnCount();
     if (n == 0)
         return;
-    const int total = viewport()->width() > 0 ? viewport()->width() : width();
+    // From the frame, not the viewport: a hidden list's viewport is laid out only when shown.
+    int total = contentsRect().width();
+    if (verticalScrollBar()->isVisible())
+        total -= verticalScrollBar()->width();
     std::vector<double> w(n, -1);
     std::vector<double> shares(n, 0);
     const QStringList parts = mWidths.split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -190,10 +194,12 @@ void FormListBox::applyColumnWidths()
         shareSum += shares[c];
     }
     const double rest = std::max(0.0, total - used);
+    // Rounded at the running edge, so the rounding spreads over the columns.
+    double edge = 0;
     int x = 0;
     for (int c = 0; c < n; ++c) {
-        const double v = w[c] >= 0 ? w[c] : (shareSum > 0 ? rest * shares[c] / shareSum : 0);
-        const int end = (c == n - 1 && w[c] < 0) ? total : int(x + v + 0.5);
+        edge += w[c] >= 0 ? w[c] : (shareSum > 0 ? rest * shares[c] / shareSum : 0);
+        const int end = int(edge + 0.5);
         setColumnWidth(c, std::max(0, end - x));
         x = end;
     }
