@@ -1,0 +1,251 @@
+#include "analysis/evaluation/prefproceduredialog.h"
+
+#include "analysis/evaluation/evalsupport.h"
+#include "analysis/evaluation/evaluation.h"
+#include "analysis/evaluation/widgetformview.h"
+#include "controls/form/formbuilder.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <cmath>
+
+using namespace evalsupport;
+using numtext::dtf;
+using numtext::fmt;
+using numtext::num;
+
+double PreferredProcedureForm::earnings() const
+{
+    const FormView& f = mFields;
+    return numOf(f, "efsales") - numOf(f, "efexpenses") - numOf(f, "eftaxes") - numOf(f, "efprefdiv");
+}
+
+void PreferredProcedureForm::LostFocus(const QString& field)
+{
+    FormView& f = mFields;
+    const QString name = field.toLower();
+    // The plain text of a quotient that cannot be computed (no shares) is "NMF".
+    auto total = [&] { f.setText(s("eftotal"), dtf(earnings() / numOf(f, "efnumshares"))); };
+    auto ownMasked = [&] { f.setText(field, fmt(num(f.text(field)), s("-#.00"))); };
+    if (name == QLatin1String("efsales") || name == QLatin1String("efexpenses")) {
+        ownMasked();
+        f.setText(s("efEarnings"), dtf(earnings()));
+        total();
+    } else if (name == QLatin1String("eftaxes") || name == QLatin1String("efprefdiv")) {
+        ownMasked();
+        total();
+        f.setText(s("efEarnings"), dtf(earnings()));
+    } else if (name == QLatin1String("efnumshares")) {
+        total();
+        ownMasked();
+    } else if (name == QLatin1String("eftaxrate")) {
+        f.setText(s("eftaxes"), fmt(numOf(f, "eftaxrate") / 100.0 * Income, s("-#.00")));
+        f.setText(s("efEarnings"), dtf(earnings()));
+        total();
+    }
+}
+
+void PreferredProcedureForm::TextChange(const QString& field)
+{
+    if (field.compare(QLatin1String("eftotal"), Qt::CaseInsensitive) != 0 || mInTotalChange)
+        return;
+    // Rewriting its own text is no new change.
+    mInTotalChange = true;
+    mFields.setText(s("eftotal"), fmt(numOf(mFields, "eftotal"), s("-#.00")));
+    mInTotalChange = false;
+}
+
+void PreferredProcedureForm::efEarnings_Open()
+{
+    mFields.setText(s("efEarnings"), fmt(earnings(), s("-#.00")));
+}
+
+void PreferredProcedureForm::Use()
+{
+    if (!target)
+        return;
+    Evaluation& t = *target;
+    FormView& w = t.form();
+    EvalContext& cx = t.context();
+    const double total = numOf(mFields, "eftotal");
+
+    w.setText(s("efProjEPS"), fmt(total, s("-#.00")));
+    if (cx.lastepsplotted != 0.0) {
+        const double n = 15.0 - double(cx.lastyearnumplotted);
+        const numtext::Guarded G = numtext::safePow(total / cx.lastepsplotted, 1.0 / n);
+        // No real rate (a negative ratio): the growth estimate stays as it was.
+        if (G && n != 0.0) {
+            const double rate = (G.value - 1.0) * 100.0;
+            w.setText(s("EstEPSGrowth"), fmt(rate, s("-#.00")));
+            t.record().setLine(SSGRecord::EstEPSGrowth, numtext::fmtFloat(float(rate / 100.0), s("-#.00")));
+        }
+    }
+    cx.highepschange = true;
+    w.setTextColor(s("efProjEPS"), Red);
+    t.CompleteSection3();
+    t.PreferredProcedure();
+    t.showPrefRate(t.GetPrefRate(), false);
+    if (w.selectedIndex(s("TabPanel1")) == 1) {
+        if (cx.GraphData)
+            cx.GraphData();
+        if (cx.RefreshCanv)
+            cx.RefreshCanv();
+    }
+}
+
+// ---- the dialog ----
+
+namespace {
+constexpr FormLook label(int size, FormAlign align, bool bold = false, int color = 0)
+{
+    FormLook l;
+    l.fontSize = size;
+    l.align = align;
+    l.bold = bold;
+    l.textColor = color;
+    return l;
+}
+constexpr FormLook field(int size, FormAlign align = FormAlign::Right, bool bold = false)
+{
+    FormLook l = label(size, align, bold);
+    l.backColor = 0xFFFFFF;
+    return l;
+}
+FormLook disabledField()
+{
+    FormLook l = field(0, FormAlign::Right, true);
+    l.disabled = true;
+    l.noTabStop = true;
+    return l;
+}
+FormLook totalField()
+{
+    FormLook l = field(12, FormAlign::Right, true);
+    l.textColor = 0xFF0006;
+    l.noFocusRing = true;
+    return l;
+}
+FormLook twoLines()
+{
+    FormLook l = label(0, FormAlign::Right);
+    l.multiline = true;
+    return l;
+}
+
+const FormRow kRows[] = {
+    {.name = "StaticText2", .kind = FormKind::Label, .at = {90, 0, 332, 26},
+     .text = "Preferred Projected EPS Calculation", .look = label(14, FormAlign::Centre, true)},
+    {.name = "StaticText1", .kind = FormKind::Label, .at = {78, 52, 198, 20},
+     .text = "Projected 5 Yr. Sales:", .look = label(12, FormAlign::Right)},
+    {.name = "efsales", .kind = FormKind::TextField, .at = {373, 51, 97, 22}, .tabOrder = 2,
+     .look = field(12), .handlers = "LostFocus"},
+    {.name = "StaticText4", .kind = FormKind::Label, .at = {29, 90, 247, 35},
+     .text = "Less Ave Expenses:\r\n(Ave 5 yr Pretax Profit Margin * Sales) ", .look = twoLines()},
+    {.name = "efexpenses", .kind = FormKind::TextField, .at = {373, 91, 97, 22}, .tabOrder = 3,
+     .look = field(12), .handlers = "LostFocus"},
+    {.name = "StaticText5", .kind = FormKind::Label, .at = {176, 128, 100, 20}, .text = "Less Taxes:",
+     .look = label(0, FormAlign::Right)},
+    {.name = "eftaxrate", .kind = FormKind::TextField, .at = {301, 127, 47, 22}, .tabOrder = 8,
+     .look = field(0, FormAlign::Left), .handlers = "LostFocus"},
+    {.name = "StaticText10", .kind = FormKind::Label, .at = {249, 147, 100, 20}, .text = "Tax Rate",
+     .look = label(12, FormAlign::Right, false, 0x4C4C4C)},
+    {.name = "eftaxes", .kind = FormKind::TextField, .at = {372, 128, 97, 22}, .tabOrder = 4,
+     .look = field(12), .handlers = "LostFocus"},
+    {.name = "StaticText6", .kind = FormKind::Label, .at = {111, 166, 165, 20},
+     .text = "Less Preferred Dividend:", .look = label(0, FormAlign::Right)},
+    {.name = "efprefdiv", .kind = FormKind::TextField, .at = {373, 166, 97, 22}, .tabOrder = 5,
+     .look = field(12), .handlers = "LostFocus"},
+    {.name = "StaticText7", .kind = FormKind::Label, .at = {69, 204, 207, 20},
+     .text = "Projected 5 Yr. Total Earnings:", .look = label(0, FormAlign::Right, true)},
+    {.name = "efEarnings", .kind = FormKind::TextField, .at = {372, 203, 97, 22}, .look = disabledField(),
+     .handlers = "Open"},
+    {.name = "StaticText8", .kind = FormKind::Label, .at = {56, 242, 220, 20},
+     .text = "Divided by  shares outstanding:", .look = label(0, FormAlign::Right)},
+    {.name = "efnumshares", .kind = FormKind::TextField, .at = {373, 242, 97, 22}, .tabOrder = 6,
+     .look = field(12), .handlers = "LostFocus"},
+    {.name = "StaticText9", .kind = FormKind::Label, .at = {176, 280, 100, 20}, .text = "Total:",
+     .look = label(0, FormAlign::Right, true, 0xFF0000)},
+    {.name = "eftotal", .kind = FormKind::TextField, .at = {373, 280, 97, 22}, .tabOrder = 7,
+     .look = totalField(), .handlers = "TextChange"},
+    {.name = "StaticText3", .kind = FormKind::Label, .at = {310, 301, 160, 20},
+     .text = "Tab key updates values", .look = label(9, FormAlign::Right)},
+    {.name = "PushButton1", .kind = FormKind::PushButton, .at = {44, 333, 69, 20}, .text = "Cancel",
+     .tabOrder = 0, .look = label(12, FormAlign::Default), .handlers = "Action"},
+    {.name = "PushButton2", .kind = FormKind::PushButton, .at = {409, 333, 69, 20}, .text = "Use",
+     .tabOrder = 1, .look = label(12, FormAlign::Default), .handlers = "Action"},
+};
+} // namespace
+
+QPointer<PreferredScreen> PreferredScreen::sInstance;
+
+PreferredScreen* PreferredScreen::instance()
+{
+    if (!sInstance)
+        sInstance = new PreferredScreen();
+    return sInstance;
+}
+
+PreferredScreen::PreferredScreen() : mHandlers(std::make_unique<FormHandlerTable>())
+{
+    setWindowTitle(QStringLiteral("Preferred Procedure"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setFixedSize(514, 373);
+
+    for (const char* name : {"efsales", "efexpenses", "eftaxes", "efprefdiv", "efnumshares", "eftaxrate"}) {
+        const QString n = s(name);
+        mHandlers->add(n + s("_LostFocus"), [this, n](QObject*, FormEvent&) {
+            mLogic->LostFocus(n);
+            return false;
+        });
+    }
+    mHandlers->add(s("eftotal_TextChange"), [this](QObject*, FormEvent&) {
+        mLogic->TextChange(s("eftotal"));
+        return false;
+    });
+    mHandlers->add(s("efEarnings_Open"), [this](QObject*, FormEvent&) {
+        mLogic->efEarnings_Open();
+        return false;
+    });
+    mHandlers->add(s("PushButton1_Action"), [this](QObject*, FormEvent&) {
+        close();
+        return false;
+    });
+    mHandlers->add(s("PushButton2_Action"), [this](QObject*, FormEvent&) {
+        mLogic->Use();
+        close();
+        return false;
+    });
+
+    mForm = BuildForm(this, {std::span<const FormRow>(kRows)}, *mHandlers);
+    // The form's own bindings raise the change of eftotal, typed or written.
+    mView = std::make_unique<WidgetFormView>(*mForm);
+    mLogic = std::make_unique<PreferredProcedureForm>(*mView);
+    mForm->runOpenHandlers();
+    // Return and Escape press neither button.
+    for (const char* name : {"PushButton1", "PushButton2"})
+        if (auto* b = mForm->find<QPushButton>(s(name))) {
+            b->setAutoDefault(false);
+            b->setDefault(false);
+        }
+}
+
+void PreferredScreen::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+PreferredScreen::~PreferredScreen() = default;
+
+void PreferredScreen::openFor(Evaluation& target)
+{
+    PreferredScreen* screen = instance();
+    screen->logic().target = &target;
+    screen->exec();
+    // Closing ends the instance; the next fill makes a fresh one.
+    delete screen;
+    target.PreferredProcedure();
+}

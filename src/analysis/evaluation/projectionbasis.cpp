@@ -1,0 +1,78 @@
+// The basis of the growth graph's EPS projection (Graph menu) and the preferred EPS growth
+// rate that leads from the projection's base to the preferred-method EPS.
+#include "analysis/evaluation/evalsupport.h"
+#include "analysis/evaluation/evaluation.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace evalsupport;
+using numtext::fmt;
+
+namespace {
+const char* const kItems[3] = {"ProjectionEPS", "ProjectionQTR", "ProjectionTrend"};
+}
+
+void Evaluation::projectionCommand(int type, const char* item, bool guard)
+{
+    if (guard) {
+        mCx.ProjectionType = type;
+        for (int i = 0; i <= 2; ++i)
+            mForm.setChecked(s("rbprojection(%1)").arg(i), i == type);
+        for (const char* name : kItems)
+            mForm.setEnabled(s(name), qstrcmp(name, item) != 0);
+    }
+    CompleteSection3();
+    if (mCx.GraphData)
+        mCx.GraphData();
+}
+
+bool Evaluation::_ProjectionEPS_Action()
+{
+    projectionCommand(0, kItems[0], true);
+    return true;
+}
+
+bool Evaluation::_ProjectionQTR_Action()
+{
+    projectionCommand(1, kItems[1], mCx.numQtrs > 0);
+    return true;
+}
+
+bool Evaluation::_ProjectionTrend_Action()
+{
+    projectionCommand(2, kItems[2], true);
+    return true;
+}
+
+float Evaluation::GetPrefRate()
+{
+    double base = 0.0;
+    if (mCx.ProjectionType == 1 && mCx.numQtrs > 0) {
+        const int q = std::min(mCx.numQtrs, 4);
+        mCx.lastyearnumplotted = 10.0f + 0.25f * float(q);
+        base = mCx.QTRdata[std::size_t(q)];
+        mCx.lastepsplotted = base;
+    } else {
+        const int k = lastPlottedYear();
+        mCx.lastyearnumplotted = float(k);
+        base = graphEps(k);
+    }
+    const float B = float(base);
+    const float R = float(double(preferred) / double(B));
+    const int n = 15 - Prefyears;
+    const float G = float(std::pow(double(R), 1.0 / double(n)));
+    const float rate = float((double(G) - 1.0) * 100.0);
+    // A base of 0, a negative ratio or no span: no rate.
+    if (!std::isfinite(rate) || n == 0)
+        return std::numeric_limits<float>::quiet_NaN();
+    return rate;
+}
+
+void Evaluation::showPrefRate(float rate, bool withPercent)
+{
+    const QString shown = fmt(double(rate), s("-#.00"));
+    mForm.setText(s("stPrefGrowthRate"), s("Preferred EPS Growth Rate = ") + shown
+                                             + (withPercent && shown != QLatin1String("NMF") ? s("%") : QString()));
+    mRecord.setLine(SSGRecord::PrefGrowthRate, fmt(double(rate) / 100.0, s("-#.0000")));
+}
