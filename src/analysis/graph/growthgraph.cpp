@@ -1,0 +1,667 @@
+#include "analysis/graph/growthgraph.h"
+
+#include "analysis/evaluation/formview.h"
+#include "analysis/record/ssgrecord.h"
+#include "controls/chart/dashedline.h"
+#include "controls/chart/linearreg.h"
+#include "controls/chart/surface.h"
+#include "core/numtext.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kLn10 = 2.302585092994;
+// Far outside any picture, well inside what the painter handles.
+constexpr double kFar = 1 << 20;
+constexpr int kMaxCycles = 64;
+
+const QColor kBlack(0, 0, 0);
+const QColor kGrey(160, 160, 160);
+const QColor kGreen(0, 200, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kLeftOutRed(210, 0, 0);
+const QColor kRuler(147, 126, 175);
+const QColor kEPSTrend(220, 0, 0);
+const QColor kRed(255, 0, 0);
+
+double at(const std::vector<double>& a, int i) { return (i >= 0 && size_t(i) < a.size()) ? a[size_t(i)] : 0.0; }
+
+// Rounds half away from zero, as the platform's Round does; a value that is no number lands on 0.
+int px(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return int(std::clamp(std::round(v), -kFar, kFar));
+}
+
+int truncated(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return int(std::clamp(std::trunc(v), -kFar, kFar));
+}
+
+// The picture's drawing state, carried from stage to stage: colour, pen width and height, font.
+class Surface {
+public:
+    Surface(QImage& image, std::vector<GraphOp>* record) : mRecord(record), mPainter(&image)
+    {
+        mPainter.setRenderHint(QPainter::Antialiasing, false);
+        setFont(QStringLiteral("Arial"), 12, false);
+    }
+
+    QPainter& painter() { return mPainter; }
+    void setColor(const QColor& c) { mColor = c; }
+    void setPenWidth(int w) { mPenWidth = std::max(1, w); }
+    void setPenHeight(int h) { mPenHeight = std::max(1, h); }
+    void setFont(const QString& family, int size, bool bold)
+    {
+        if (family == mFamily && size == mSize && bold == mBold)
+            return;
+        mFamily = family;
+        mSize = size;
+        mBold = bold;
+        mPainter.setFont(chartsurface::font(family, size, bold));
+        mMetrics = QFontMetricsF(mPainter.font(), mPainter.device());
+    }
+    void setTextSize(int size) { setFont(mFamily, size, mBold); }
+
+    double stringWidth(const QString& s) const { return mMetrics.horizontalAdvance(s); }
+    int textHeight() const { return int(std::ceil(mMetrics.height())); }
+
+    void line(int x1, int y1, int x2, int y2, const QString& pattern = QString())
+    {
+        log(GraphOp::Line, x1, y1, x2, y2);
+        // A pen is a rectangle: a mostly level line is as thick as the pen is high, a mostly
+        // upright one as the pen is wide.
+        const int thick = std::abs(x2 - x1) >= std::abs(y2 - y1) ? mPenHeight : mPenWidth;
+        // Dashes end flat so their gaps stay open.
+        QPen pen(mColor, thick == 1 ? 0 : thick, Qt::SolidLine, pattern.isEmpty() ? Qt::SquareCap : Qt::FlatCap);
+        mPainter.setPen(pen);
+        if (pattern.isEmpty())
+            mPainter.drawLine(QPoint(x1, y1), QPoint(x2, y2));
+        else
+            drawPatternLine(mPainter, x1, y1, x2, y2, pattern);
+    }
+    void text(const QString& s, int x, int y)
+    {
+        log(GraphOp::Text, x, y, 0, 0, s);
+        mPainter.setPen(QPen(mColor));
+        mPainter.drawText(QPoint(x, y), s);
+    }
+    void fillRect(int x, int y, int w, int h)
+    {
+        log(GraphOp::FillRect, x, y, w, h);
+        mPainter.fillRect(QRect(x, y, w, h), mColor);
+    }
+    void rect(int x, int y, int w, int h)
+    {
+        log(GraphOp::Rect, x, y, w, h);
+        mPainter.setPen(QPen(mColor, 0));
+        mPainter.setBrush(Qt::NoBrush);
+        mPainter.drawRect(QRect(x, y, std::max(0, w - 1), std::max(0, h - 1)));
+    }
+
+private:
+    void log(GraphOp::Kind kind, int x1, int y1, int x2, int y2, const QString& s = QString())
+    {
+        if (!mRecord)
+            return;
+        GraphOp op;
+        op.kind = kind;
+        op.x1 = x1;
+        op.y1 = y1;
+        op.x2 = x2;
+        op.y2 = y2;
+        op.text = s;
+        op.color = mColor.rgb();
+        op.penWidth = mPenWidth;
+        op.penHeight = mPenHeight;
+        op.textSize = mSize;
+        mRecord->push_back(op);
+    }
+
+    std::vector<GraphOp>* mRecord;
+    QPainter mPainter;
+    QFontMetricsF mMetrics{QFont()};
+    QColor mColor = kBlack;
+    int mPenWidth = 1, mPenHeight = 1;
+    QString mFamily;
+    int mSize = 0;
+    bool mBold = false;
+};
+
+class Drawing {
+public:
+    Drawing(SSGgraph& plot, SSGRecord& rec, FormView& form, GraphWindowState& win, const GraphSettings& app,
+            std::vector<GraphOp>* record)
+        : P(plot), rec(rec), form(form), win(win), app(app), record(record)
+    {
+    }
+
+    GraphScale run()
+    {
+        setUp();
+        valueRange();
+        QImage& image = P.offScrGraph;
+        Surface g(image, record);
+        frameAndGrid(g);
+        yearGrid(g);
+        ruler(g);
+        seriesLines(g);
+        cashFlowLine(g);
+        fits(g);
+        projections(g);
+        return s;
+    }
+
+private:
+    int W() const { return win.plotWidth; }
+    int H() const { return win.plotHeight; }
+    int bottom() const { return H() - P.Yinset; }
+    int right() const { return W() - P.Xinset; }
+
+    int xOf(double X) const { return P.Xoffset + px((X - s.baseYear) * P.Xscale); }
+    // A value at or below zero has no place on the logarithmic axis: it sits on the bottom edge.
+    int yOf(double v) const
+    {
+        const GraphLog l = graphLog10(v);
+        if (!l.ok)
+            return bottom();
+        return bottom() - px((l.value - s.lowCycle) * s.cycleHeight);
+    }
+    int yOfLog(double L) const { return bottom() - px((L - s.lowCycle) * s.cycleHeight); }
+
+    double X(int i) const { return at(P.Xvalue, i); }
+    double sales(int i) const { return at(P.sYvalue, i) / win.sScaleFactor; }
+    double profit(int i) const { return at(P.pYvalue, i) / win.pScaleFactor; }
+    double cash(int i) const { return at(P.cYvalue, i) * win.cScaleFactor; }
+    bool left(int i) const { return i >= 0 && i < int(win.DontPlot.size()) && win.DontPlot[size_t(i)]; }
+    int firstYear() const { return 11 - s.dataYears; }
+
+    void setUp()
+    {
+        const QString span = rec.line(SSGRecord::DataYearSpan);
+        double years = std::trunc(std::clamp(numtext::num(span), -1e6, 1e6)) + 1;
+        if (span.isEmpty()) {
+            int count = 0;
+            for (int r = 0; r <= 9; ++r)
+                if (!form.cell(QStringLiteral("lbAnnualData"), r, 3).isEmpty())
+                    ++count;
+            rec.setLine(SSGRecord::DataYearSpan, QString::number(count - 1));
+            years = count;
+        }
+        // Only the ten years of the tables can be drawn, whatever the line says.
+        s.dataYears = int(std::clamp(years, 0.0, 10.0));
+
+        P.Xoffset = 30;
+        P.Yoffset = 20;
+        P.Xinset = 35;
+        P.Yinset = 31;
+        P.offScrGraph = QImage(std::max(1, W()), std::max(1, H()), QImage::Format_RGB32);
+        P.offScrGraph.fill(Qt::white);
+
+        if (win.sScaleFactor == 0)
+            win.sScaleFactor = 100;
+        if (win.pScaleFactor == 0)
+            win.pScaleFactor = 10;
+        if (win.cScaleFactor == 0)
+            win.cScaleFactor = 1;
+
+        P.Xscale = double(W() - P.Xoffset - P.Xinset) / 14;
+        s.yearStep = 1;
+        // 1, 2, 5, 10, 20, 50 ... A canvas too narrow for any year keeps the step 1.
+        if (P.Xscale > 0) {
+            static constexpr double factors[3] = {2, 2.5, 2};
+            for (int k = 0; s.yearStep * P.Xscale < 25 && s.yearStep < 1e12; ++k)
+                s.yearStep *= factors[k % 3];
+        }
+        s.stepPixels = P.Xscale * s.yearStep;
+        s.baseYear = truncated(std::floor(X(1)));
+    }
+
+    void valueRange()
+    {
+        double max = -1e9;
+        double min = 1e9;
+        for (int i = 1; i <= 10; ++i) {
+            const double p = at(P.pYvalue, i);
+            if (p > 0 && p > max)
+                max = p;
+            if (at(P.sYvalue, i) > max)
+                max = at(P.sYvalue, i);
+            const double e = at(P.eYvalue, i);
+            if (e > 0 && e < min)
+                min = e;
+            const double c = cash(i);
+            if (c > 0 && c < min)
+                min = c;
+        }
+        GraphLog maxLog = graphLog10(max);
+        GraphLog minLog = min < 1e9 ? graphLog10(min) : GraphLog{};
+        // With no positive value on one side the other side spans the axis; with none at all
+        // the axis shows the decade above 1.
+        if (!maxLog.ok && !minLog.ok)
+            maxLog = minLog = GraphLog{0, true};
+        else if (!maxLog.ok)
+            maxLog = minLog;
+        else if (!minLog.ok)
+            minLog = maxLog;
+        const double low = std::floor(minLog.value);
+        const double high = std::ceil(maxLog.value);
+        s.lowCycle = truncated(low);
+        const double cycles = high - low + win.ExtraCycles;
+        s.cycles = int(std::clamp(cycles, 1.0, double(kMaxCycles)));
+        s.cycleHeight = double(H() - P.Yoffset - P.Yinset) / s.cycles;
+    }
+
+    void frameAndGrid(Surface& g)
+    {
+        g.setColor(kBlack);
+        g.line(P.Xoffset, P.Yoffset, P.Xoffset, bottom());
+        g.line(P.Xoffset, bottom(), right(), bottom());
+        const int boxRight = P.Xoffset + px(6 * s.stepPixels);
+        for (int c = 0; c < s.cycles; ++c) {
+            for (int k = c > 0 ? 2 : 1; k <= 10; ++k) {
+                const int y = bottom() - px(c * s.cycleHeight + graphLog10(k).value * s.cycleHeight);
+                g.setColor(kBlack);
+                g.line(P.Xoffset - 3, y, P.Xoffset, y);
+                const bool edge = (c == 0 && k == 1) || (c == s.cycles - 1 && k == 10);
+                g.setColor(edge ? kBlack : kGrey);
+                const int x0 = y < P.Yoffset + 155 ? boxRight : P.Xoffset;
+                g.line(x0, y, right(), y);
+            }
+            valueLabel(g, c);
+            if (c == s.cycles - 1)
+                valueLabel(g, s.cycles);
+        }
+    }
+
+    void valueLabel(Surface& g, int j)
+    {
+        const int y = j < s.cycles ? bottom() - px(j * s.cycleHeight) : P.Yoffset;
+        g.setFont(QStringLiteral("Arial"), 10, false);
+        g.setColor(kBlack);
+        const QString text = decadeLabel(s.lowCycle + j);
+        const int x = truncated(P.Xoffset - (g.stringWidth(text) + 4));
+        g.text(text, x, y + 4);
+    }
+
+    void yearGrid(Surface& g)
+    {
+        int n = 0;
+        if (s.stepPixels > 0) {
+            // The last gridline sits exactly on the right edge; a rounding error must not lose it.
+            const double q = double(W() - P.Xoffset - P.Xinset) / s.stepPixels;
+            n = int(std::clamp(std::floor(q + 1e-9), 0.0, 1000.0));
+        }
+        for (int i = 0; i <= n; ++i) {
+            const int x = P.Xoffset + px(i * s.stepPixels);
+            g.setColor(kBlack);
+            g.line(x, bottom(), x, bottom() + 3);
+            if (i == 9) {
+                g.setColor(kGreen);
+                g.setPenWidth(2);
+            } else {
+                g.setColor(kGrey);
+                g.setPenWidth(1);
+            }
+            if (i >= 1 && i <= 6) {
+                g.line(x, bottom(), x, P.Yoffset + 155);
+                if (i == 6) {
+                    g.setColor(kWhite);
+                    g.fillRect(P.Xoffset, P.Yoffset, x - P.Xoffset + 1, 156);
+                    g.setColor(kBlack);
+                    g.rect(P.Xoffset, P.Yoffset, x - P.Xoffset + 1, 156);
+                }
+            } else {
+                g.line(x, bottom(), x, P.Yoffset);
+            }
+            g.setPenWidth(1);
+            g.setFont(QStringLiteral("Arial"), 10, false);
+            g.setColor(kBlack);
+            const double shown = s.baseYear + 1 + i * s.yearStep;
+            QString text = numtext::dtf(shown);
+            // The red mark belongs to the year the label names, also when the step skips years.
+            const double yearIndex = 1 + i * s.yearStep;
+            if (yearIndex <= 10 && left(int(yearIndex))) {
+                g.setColor(kLeftOutRed);
+                text = QStringLiteral("(") + text + QStringLiteral(")");
+            }
+            const int h = px(g.stringWidth(text) / 2) - 1;
+            g.text(text, x - h, bottom() + 2 + g.textHeight());
+        }
+    }
+
+    void ruler(Surface& g)
+    {
+        static constexpr double constants[6] = {0.198, 0.3797, 0.70759, 1.284, 2.274, 3.937};
+        static const char* labels[6] = {"5%", "10%", "15%", "20%", "25%", "30%"};
+        int rise[6];
+        g.setColor(kRuler);
+        for (int k = 0; k < 6; ++k) {
+            rise[k] = px((graphLog10(constants[k]).value + 1) * s.cycleHeight);
+            g.line(P.Xoffset, bottom(), right(), bottom() - rise[k]);
+        }
+        g.setFont(QStringLiteral("Arial"), 10, false);
+        for (int k = 0; k < 6; ++k)
+            g.text(QString::fromLatin1(labels[k]), right() + 1, bottom() - rise[k]);
+    }
+
+    void seriesLines(Surface& g)
+    {
+        bool first = true;
+        for (int i = firstYear(); i <= 10; ++i) {
+            if (left(i))
+                continue;
+            const int x = xOf(X(i));
+            if (first) {
+                epsBelow = pretaxBelow = false;
+                prev[0] = prev[2] = prev[4] = x;
+                const double e = at(P.eYvalue, i);
+                if (e <= 0) {
+                    prev[0] = xOf(X(i) + 0.2);
+                    prev[1] = bottom();
+                    epsBelow = true;
+                } else {
+                    prev[1] = yOf(e);
+                }
+                prev[3] = yOf(sales(i));
+                if (at(P.pYvalue, i) <= 0) {
+                    prev[4] = xOf(X(i) + 0.2);
+                    prev[5] = bottom();
+                    pretaxBelow = true;
+                } else {
+                    prev[5] = yOf(profit(i));
+                }
+                first = false;
+                continue;
+            }
+            const double e = at(P.eYvalue, i);
+            epsBelow = e <= 0;
+            const int newEpsX = epsBelow ? xOf(X(i) - 0.2) : x;
+            const int newEpsY = epsBelow ? bottom() : yOf(e);
+            const int newSalesY = yOf(sales(i));
+            pretaxBelow = at(P.pYvalue, i) <= 0;
+            const int newPretaxX = pretaxBelow ? xOf(X(i) - 0.2) : x;
+            const int newPretaxY = pretaxBelow ? bottom() : yOf(profit(i));
+
+            g.setColor(app.eColor);
+            thinOrThick(g, epsBelow, true);
+            g.line(prev[0], prev[1], newEpsX, newEpsY);
+            g.setColor(app.sColor);
+            g.setPenHeight(3);
+            g.line(prev[2], prev[3], x, newSalesY);
+            g.setColor(app.pColor);
+            thinOrThick(g, pretaxBelow, true);
+            g.line(prev[4], prev[5], newPretaxX, newPretaxY);
+
+            prev[0] = epsBelow ? xOf(X(i) + 0.4) : newEpsX;
+            prev[1] = newEpsY;
+            prev[2] = x;
+            prev[3] = newSalesY;
+            prev[4] = pretaxBelow ? xOf(X(i) + 0.4) : newPretaxX;
+            prev[5] = newPretaxY;
+        }
+    }
+
+    static void thinOrThick(Surface& g, bool thin, bool setsWidth)
+    {
+        if (thin) {
+            g.setPenHeight(1);
+        } else {
+            g.setPenHeight(3);
+            if (setsWidth)
+                g.setPenWidth(3);
+        }
+    }
+
+    void cashFlowLine(Surface& g)
+    {
+        if (!app.PlotCashFlow)
+            return;
+        bool first = true;
+        for (int i = firstYear(); i <= 10; ++i) {
+            if (left(i))
+                continue;
+            const bool noCash = i >= 1 && i < int(win.cashDontPlot.size()) && win.cashDontPlot[size_t(i)];
+            const double c = cash(i);
+            if (first) {
+                prev[6] = xOf(X(i));
+                if (!noCash) {
+                    if (c <= 0) {
+                        prev[6] = xOf(X(i) + 0.2);
+                        prev[7] = bottom();
+                    } else {
+                        prev[7] = yOf(c);
+                    }
+                    first = false;
+                }
+                continue;
+            }
+            if (noCash)
+                continue;
+            const bool below = c <= 0;
+            const int newX = below ? xOf(X(i) - 0.2) : xOf(X(i));
+            const int newY = below ? bottom() : yOf(c);
+            g.setColor(app.cColor);
+            thinOrThick(g, below, false);
+            g.line(prev[6], prev[7], newX, newY);
+            prev[6] = below ? xOf(X(i) + 0.4) : newX;
+            prev[7] = newY;
+        }
+    }
+
+    LinearReg fit(bool eps)
+    {
+        LinearReg r;
+        for (int i = 1; i <= 10; ++i)
+            r.DontPlot[size_t(i)] = left(i);
+        r.Xdata.assign(11, 0.0);
+        r.Ydata.assign(11, 0.0);
+        r.nYears = s.dataYears;
+        for (int i = firstYear(); i <= 10; ++i) {
+            if (left(i))
+                continue;
+            double y = 0;
+            if (eps) {
+                // A loss or a zero year counts as 0.10 a share (logarithm -1).
+                const GraphLog l = graphLog10(at(P.eYvalue, i));
+                y = l.ok ? l.value : -1;
+            } else {
+                // Sales at or below zero have no logarithm: the year stays out of the fit.
+                const GraphLog l = graphLog10(sales(i));
+                if (!l.ok) {
+                    r.DontPlot[size_t(i)] = true;
+                    continue;
+                }
+                y = l.value;
+            }
+            r.Ydata[size_t(i - 1)] = y;
+            r.Xdata[size_t(i - 1)] = X(i);
+        }
+        r.doLinReg();
+        return r;
+    }
+
+    void trendLine(Surface& g, const LinearReg& r, const QColor& colour, bool eps)
+    {
+        const double b = r.intercept;
+        const double m = r.slope;
+        double X1 = X(1);
+        double L1 = b + m * X1;
+        bool hidden = false;
+        if (s.lowCycle > L1) {
+            if (m != 0) {
+                X1 = (s.lowCycle - b) / m;
+                L1 = b + m * X1;
+            } else {
+                hidden = true; // level below the bottom edge: it never enters the plot
+            }
+        }
+        double X2 = X(10);
+        double L2 = b + m * X2;
+        if (s.lowCycle > L2) {
+            if (m != 0) {
+                X2 = (s.lowCycle - b) / m;
+                L2 = b + m * X2;
+            } else {
+                hidden = true;
+            }
+        }
+        if (eps && win.ProjectionType == 2) {
+            const numtext::Guarded t = numtext::safePow(10, L2);
+            s.TrendLineEPS = t ? t.value : 0;
+        }
+        g.setColor(colour);
+        g.setPenWidth(1);
+        g.setPenHeight(1);
+        if (!hidden)
+            g.line(xOf(X1), yOfLog(L1), xOf(X2), yOfLog(L2));
+    }
+
+    static double growth(const LinearReg& r)
+    {
+        const numtext::Guarded p = numtext::safePow(10, r.slope);
+        return p ? (p.value - 1) * 100 : 0;
+    }
+
+    void fits(Surface& g)
+    {
+        const QString mask = QStringLiteral("-#.00");
+        {
+            const LinearReg r = fit(true);
+            const QString gr = numtext::fmt(growth(r), mask);
+            const QString r2 = numtext::fmt(r.R2, mask);
+            form.setText(QStringLiteral("HistoricalEPS"), QStringLiteral("(3) Historical EPS Growth = ") + gr + "%");
+            rec.setLine(SSGRecord::HistoricalEPSGrowth, gr);
+            form.setText(QStringLiteral("stEPSr2"), QStringLiteral("EPS Growth R^2 = ") + r2);
+            form.setVisible(QStringLiteral("stEPSr2"), true);
+            rec.setLine(SSGRecord::EPSGrowthR2, r2);
+            trendLine(g, r, kEPSTrend, true);
+        }
+        {
+            const LinearReg r = fit(false);
+            const QString gr = numtext::fmt(growth(r), mask);
+            const QString r2 = numtext::fmt(r.R2, mask);
+            rec.setLine(SSGRecord::HistoricalSalesGrowth, gr);
+            form.setText(QStringLiteral("HistoricalSales"),
+                         QStringLiteral("(1) Historical Sales Growth = ") + gr + "%");
+            form.setText(QStringLiteral("stSalesR2"), QStringLiteral("Sales Growth R^2 = ") + r2);
+            form.setVisible(QStringLiteral("stSalesR2"), true);
+            rec.setLine(SSGRecord::SalesGrowthR2, r2);
+            trendLine(g, r, kRed, false);
+        }
+    }
+
+    int lastPlottedYear() const
+    {
+        int last = 10; // with every year left out the projections start at the latest year
+        bool any = false;
+        for (int i = 1; i <= 10; ++i)
+            if (!left(i)) {
+                last = i;
+                any = true;
+            }
+        return any ? last : 10;
+    }
+
+    static double grow(double value, double factor, double years)
+    {
+        const numtext::Guarded p = numtext::safePow(factor, years);
+        return p ? value * p.value : 0;
+    }
+
+    void projectionLine(Surface& g, int x1, int y1, int x2, int y2, const QString& label)
+    {
+        g.setColor(kRed);
+        g.setPenWidth(3);
+        g.setPenHeight(4);
+        g.setTextSize(14);
+        g.line(x1, y1, x2, y2, app.UseDottedLine ? QStringLiteral("1111000000") : QString());
+        g.text(label, truncated(right() - g.stringWidth(label) - 5), y2 - 5);
+    }
+
+    void projections(Surface& g)
+    {
+        const int endX = xOf(std::trunc(X(10) + 5));
+        const QString epsRate = form.text(QStringLiteral("EstEPSGrowth"));
+        if (!epsRate.isEmpty()) {
+            const double factor = numtext::num(epsRate) / 100 + 1;
+            const int q = std::clamp(win.numQtrs, 0, 4);
+            double pos = 10, eps = 0, startX = X(10);
+            const int type = win.ProjectionType;
+            if (type == 1 && q > 0) {
+                pos = 10 + 0.25 * q;
+                eps = win.QTRdata[size_t(q)];
+                startX = X(10) + 0.25 * q;
+            } else if (type == 0 || type == 1) {
+                // "Last QTR" without a quarter after the fiscal year starts at the last year.
+                const int last = lastPlottedYear();
+                pos = last;
+                eps = at(P.eYvalue, last);
+                startX = X(last);
+            } else if (type == 3) {
+                eps = win.QTRdata[size_t(q)];
+            } else {
+                eps = s.TrendLineEPS;
+            }
+            const double projected = grow(eps, factor, 15 - pos);
+            const QString text = numtext::fmt(projected, QStringLiteral("-#.00"));
+            rec.setLine(SSGRecord::ProjEPS, text);
+            win.ProjEPS = float(numtext::num(text));
+            win.lastyearnumplotted = float(pos);
+            win.lastepsplotted = eps;
+            projectionLine(g, xOf(startX), yOf(eps), endX, yOf(projected), text);
+        }
+        const QString salesRate = form.text(QStringLiteral("EstSalesGrowth"));
+        if (!salesRate.isEmpty()) {
+            const double factor = numtext::num(salesRate) / 100 + 1;
+            const int last = lastPlottedYear();
+            const double p = grow(1, factor, 15 - last);
+            const QString label = numtext::fmt(at(P.sYvalue, last) * p, QStringLiteral("-#.0"));
+            const double plotted = sales(last) * p;
+            projectionLine(g, xOf(X(last)), yOf(sales(last)), endX, yOf(plotted), label);
+            win.ProjSales = numtext::num(numtext::fmt(win.sScaleFactor * plotted, QStringLiteral("#.00")));
+        }
+    }
+
+    SSGgraph& P;
+    SSGRecord& rec;
+    FormView& form;
+    GraphWindowState& win;
+    const GraphSettings& app;
+    std::vector<GraphOp>* record;
+    GraphScale s;
+    int prev[8] = {};
+    bool epsBelow = false, pretaxBelow = false;
+};
+
+} // namespace
+
+GraphLog graphLog10(double v)
+{
+    const numtext::Guarded l = numtext::safeLog(v);
+    if (!l)
+        return {};
+    return {l.value / kLn10, true};
+}
+
+QString decadeLabel(int k)
+{
+    if (k >= 3)
+        return numtext::dtf(std::pow(10.0, k - 3)) + QStringLiteral("K");
+    if (k >= 0)
+        return numtext::fmt(std::pow(10.0, k), QStringLiteral("#"));
+    return numtext::fmt(std::pow(10.0, k), QStringLiteral("0.") + QString(-k, QLatin1Char('0')));
+}
+
+GraphScale PlotSemiLog(SSGgraph& ThePlot, SSGRecord& ssgdata, FormView& form, GraphWindowState& window,
+                       const GraphSettings& app, std::vector<GraphOp>* record)
+{
+    return Drawing(ThePlot, ssgdata, form, window, app, record).run();
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The semi-logarithmic growth graph: drawn stage by stage into an off-screen picture from the
+// graph record, the stock record and the form, storing the fitted and projected values it finds.
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <array>
+#include <vector>
+
+class FormView;
+class SSGRecord;
+
+// Geometry, picture and year arrays of the graph. The arrays are 1-based by year (element 0 is
+// unused, 1 the oldest, 10 the latest of the ten fiscal years); missing elements read as 0.
+struct SSGgraph {
+    int Xoffset = 0, Yoffset = 0, Xinset = 0, Yinset = 0;
+    double Xscale = 0.0;
+    QImage offScrGraph;
+    QString type;
+    std::vector<double> Xvalue, eYvalue, sYvalue, pYvalue, cYvalue, YrHighPrice, YrLowPrice;
+};
+
+// The shared settings the graph reads.
+struct GraphSettings {
+    QColor eColor{0, 124, 0};
+    QColor sColor{9, 43, 213};
+    QColor pColor{245, 120, 30};
+    QColor cColor{126, 126, 126};
+    bool PlotCashFlow = false;
+    bool UseDottedLine = false;
+};
+
+// The analysis window's properties that the drawing reads, and those it writes.
+struct GraphWindowState {
+    int plotWidth = 0, plotHeight = 0; // the plot canvas
+    int sScaleFactor = 0, pScaleFactor = 0, cScaleFactor = 0;
+    int ExtraCycles = -1;
+    std::array<bool, 16> DontPlot{};    // 1..10: year left out
+    std::array<bool, 11> cashDontPlot{}; // 1..10: year without cash flow
+    std::array<double, 5> QTRdata{};     // 1..3: trailing four-quarter EPS
+    int ProjectionType = 0;              // 0 last FY, 1 last quarter, 2 trend line, 3 last four quarters
+    int numQtrs = 0;
+
+    float ProjEPS = 0;
+    double ProjSales = 0;
+    float lastyearnumplotted = 0;
+    double lastepsplotted = 0;
+};
+
+// One drawing call, kept when a drawing is recorded. Line: (x1, y1)-(x2, y2); Text: the baseline
+// start at (x1, y1); FillRect and Rect: x1, y1 the corner, x2, y2 width and height.
+struct GraphOp {
+    enum Kind { Line, Text, FillRect, Rect };
+    Kind kind = Line;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    QString text;
+    QRgb color = 0;
+    int penWidth = 1, penHeight = 1;
+    int textSize = 0;
+};
+
+// Working values of one drawing.
+struct GraphScale {
+    int dataYears = 0;
+    int baseYear = 0;
+    int lowCycle = 0;
+    int cycles = 1;
+    double cycleHeight = 0;
+    double yearStep = 1;
+    double stepPixels = 0;
+    double TrendLineEPS = 0;
+};
+
+// Draws the graph into ThePlot.offScrGraph (a new plotWidth x plotHeight picture) and stores
+// record lines 95 (when empty), 131, 143, 141, 357, 365, the window's projection values and
+// the captions of the growth labels. With `record`, every drawing call is appended to it.
+GraphScale PlotSemiLog(SSGgraph& ThePlot, SSGRecord& ssgdata, FormView& form, GraphWindowState& window,
+                       const GraphSettings& app, std::vector<GraphOp>* record = nullptr);
+
+// The graph's base-10 logarithm (natural logarithm / 2.302585092994); `ok` false for v <= 0.
+struct GraphLog {
+    double value = 0;
+    bool ok = false;
+};
+GraphLog graphLog10(double v);
+
+// Text of the value label of the decade 10^k ("0.01", "1", "100", "1K", "10K").
+QString decadeLabel(int k);

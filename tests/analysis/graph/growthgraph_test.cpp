@@ -1,0 +1,559 @@
+#include "analysis/evaluation/memoryformview.h"
+#include "analysis/graph/growthgraph.h"
+#include "analysis/record/ssgrecord.h"
+#include "controls/chart/surface.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace {
+
+const QRgb kGreenRgb = qRgb(0, 200, 0);
+const QRgb kGreyRgb = qRgb(160, 160, 160);
+const QRgb kBlackRgb = qRgb(0, 0, 0);
+
+// A stock whose ten years span sales 120 to 2,500 and EPS 0.45 to 3.10: the axis runs 0.1 to 1K.
+struct Graph {
+    SSGgraph plot;
+    SSGRecord rec;
+    MemoryFormView form;
+    GraphWindowState win;
+    GraphSettings app;
+    std::vector<GraphOp> ops;
+    GraphScale scale;
+
+    Graph(int w = 600, int h = 400)
+    {
+        win.plotWidth = w;
+        win.plotHeight = h;
+        rec.setLine(SSGRecord::DataYearSpan, "9");
+        const double sales[10] = {120, 180, 260, 400, 560, 800, 1100, 1500, 2000, 2500};
+        const double pretax[10] = {15, 22, 30, 48, 70, 100, 150, 220, 300, 400};
+        const double eps[10] = {0.45, 0.60, 0.80, 1.00, 1.25, 1.55, 1.90, 2.30, 2.70, 3.10};
+        const double cash[10] = {0.80, 1.00, 1.30, 1.60, 2.00, 2.40, 2.90, 3.30, 3.80, 4.20};
+        plot.Xvalue = {0};
+        plot.eYvalue = plot.sYvalue = plot.pYvalue = plot.cYvalue = {0};
+        for (int i = 0; i < 10; ++i) {
+            plot.Xvalue.push_back(2007 + i);
+            plot.sYvalue.push_back(sales[i]);
+            plot.pYvalue.push_back(pretax[i]);
+            plot.eYvalue.push_back(eps[i]);
+            plot.cYvalue.push_back(cash[i]);
+        }
+    }
+    void draw()
+    {
+        ops.clear();
+        scale = PlotSemiLog(plot, rec, form, win, app, &ops);
+    }
+    std::vector<GraphOp> lines(QRgb colour) const
+    {
+        std::vector<GraphOp> out;
+        for (const GraphOp& op : ops)
+            if (op.kind == GraphOp::Line && op.color == colour)
+                out.push_back(op);
+        return out;
+    }
+    const GraphOp* text(const QString& t) const
+    {
+        for (const GraphOp& op : ops)
+            if (op.kind == GraphOp::Text && op.text == t)
+                return &op;
+        return nullptr;
+    }
+    bool hasLine(QRgb colour, int x1, int y1, int x2, int y2) const
+    {
+        for (const GraphOp& op : lines(colour))
+            if (op.x1 == x1 && op.y1 == y1 && op.x2 == x2 && op.y2 == y2)
+                return true;
+        return false;
+    }
+};
+
+TEST(GrowthGraphGeometry, YearStepFollowsCanvasWidth)
+{
+    struct Case {
+        int width;
+        double xscale, step;
+    } cases[] = {{600, 535.0 / 14, 1}, {300, 235.0 / 14, 2}, {100, 2.5, 10}, {795, 730.0 / 14, 1}, {60, -5.0 / 14, 1}, {0, -65.0 / 14, 1}};
+    for (const Case& c : cases) {
+        Graph g(c.width, 400);
+        g.draw();
+        EXPECT_DOUBLE_EQ(g.plot.Xscale, c.xscale) << c.width;
+        EXPECT_EQ(g.scale.yearStep, c.step) << c.width;
+        EXPECT_EQ(g.plot.Xoffset, 30);
+        EXPECT_EQ(g.plot.Yoffset, 20);
+        EXPECT_EQ(g.plot.Xinset, 35);
+        EXPECT_EQ(g.plot.Yinset, 31);
+    }
+}
+
+TEST(GrowthGraphGeometry, YearsWithDataComeFromLine95ClampedToTenYears)
+{
+    struct Case {
+        QString line95;
+        int dataYears;
+    } cases[] = {{"9", 10}, {"3", 4}, {"25", 10}, {"-7", 0}, {"NA", 1}};
+    for (const Case& c : cases) {
+        Graph g;
+        g.rec.setLine(SSGRecord::DataYearSpan, c.line95);
+        g.draw();
+        EXPECT_EQ(g.scale.dataYears, c.dataYears) << c.line95.toStdString();
+        EXPECT_EQ(g.rec.line(SSGRecord::DataYearSpan), c.line95);
+    }
+}
+
+TEST(GrowthGraphGeometry, EmptyLine95IsCountedFromTheEpsColumn)
+{
+    Graph g;
+    g.rec.setLine(SSGRecord::DataYearSpan, "");
+    g.form.addList("lbAnnualData", 10, 10);
+    for (int r = 3; r <= 9; ++r)
+        g.form.setCell("lbAnnualData", r, 3, r == 5 ? "NA" : "1.00");
+    g.draw();
+    EXPECT_EQ(g.rec.line(SSGRecord::DataYearSpan), "6");
+    EXPECT_EQ(g.scale.dataYears, 7);
+    // The first drawn year is 4: the sales line starts there.
+    EXPECT_EQ(g.lines(g.app.sColor.rgb()).front().x1, 30 + int(std::round(3 * 535.0 / 14)));
+}
+
+TEST(GrowthGraphGeometry, ScaleFactorsDefaultOnlyWhenZero)
+{
+    Graph g;
+    g.draw();
+    EXPECT_EQ(g.win.sScaleFactor, 100);
+    EXPECT_EQ(g.win.pScaleFactor, 10);
+    EXPECT_EQ(g.win.cScaleFactor, 1);
+    Graph h;
+    h.win.sScaleFactor = 1000;
+    h.win.pScaleFactor = 1;
+    h.win.cScaleFactor = 10;
+    h.draw();
+    EXPECT_EQ(h.win.sScaleFactor, 1000);
+    EXPECT_EQ(h.win.pScaleFactor, 1);
+    EXPECT_EQ(h.win.cScaleFactor, 10);
+    EXPECT_EQ(h.plot.offScrGraph.size(), QSize(600, 400));
+}
+
+TEST(GrowthGraphRange, CyclesFollowTheValuesAndExtraCycles)
+{
+    struct Case {
+        int extra, cycles;
+    } cases[] = {{-1, 4}, {0, 5}, {1, 6}, {-2, 3}};
+    for (const Case& c : cases) {
+        Graph g;
+        g.win.ExtraCycles = c.extra;
+        g.draw();
+        EXPECT_EQ(g.scale.lowCycle, -1);
+        EXPECT_EQ(g.scale.cycles, c.cycles);
+        EXPECT_DOUBLE_EQ(g.scale.cycleHeight, 349.0 / c.cycles);
+    }
+}
+
+TEST(GrowthGraphRange, ExactPowersOfTenUseTheGraphLogarithm)
+{
+    Graph g;
+    for (int i = 1; i <= 10; ++i) {
+        g.plot.sYvalue[i] = 1000;
+        g.plot.pYvalue[i] = 0;
+        g.plot.eYvalue[i] = 0.1;
+        g.plot.cYvalue[i] = 0;
+    }
+    g.draw();
+    EXPECT_EQ(g.scale.lowCycle, -2);
+    EXPECT_EQ(g.scale.cycles, 4 + 2 - 1);
+}
+
+TEST(GrowthGraphRange, DegenerateRangesKeepOneFiniteCycle)
+{
+    // Every year a loss and no sales; one and two decades eaten by ExtraCycles.
+    Graph losses;
+    for (int i = 1; i <= 10; ++i) {
+        losses.plot.eYvalue[i] = -1;
+        losses.plot.cYvalue[i] = -0.5;
+        losses.plot.sYvalue[i] = 0;
+        losses.plot.pYvalue[i] = -3;
+    }
+    losses.draw();
+    EXPECT_GE(losses.scale.cycles, 1);
+    EXPECT_TRUE(std::isfinite(losses.scale.cycleHeight));
+    EXPECT_GT(losses.scale.cycleHeight, 0);
+
+    Graph narrow;
+    for (int i = 1; i <= 10; ++i) {
+        narrow.plot.sYvalue[i] = 5;
+        narrow.plot.pYvalue[i] = 0;
+        narrow.plot.eYvalue[i] = 1.2;
+        narrow.plot.cYvalue[i] = 1.2;
+    }
+    narrow.draw();
+    EXPECT_EQ(narrow.scale.cycles, 1);
+    for (const GraphOp& op : narrow.ops) {
+        EXPECT_LE(std::abs(op.y1), 1 << 20);
+        EXPECT_LE(std::abs(op.y2), 1 << 20);
+    }
+    // The losses sit on the bottom edge, never at an infinite height.
+    for (const GraphOp& op : losses.lines(losses.app.eColor.rgb()))
+        EXPECT_EQ(op.y2, 369);
+}
+
+TEST(GrowthGraphGrid, ValueGridlineRowsAt600By400)
+{
+    Graph g;
+    g.draw();
+    std::vector<int> rows, starts;
+    std::set<int> blackRows;
+    for (const GraphOp& op : g.ops) {
+        if (op.kind != GraphOp::Line || op.y1 != op.y2 || op.x2 != 565)
+            continue;
+        if (&op == &g.ops[1])
+            continue; // the year axis
+        rows.push_back(op.y1);
+        starts.push_back(op.x1);
+        if (op.color == kBlackRgb)
+            blackRows.insert(op.y1);
+        else
+            EXPECT_EQ(op.color, kGreyRgb);
+    }
+    const std::vector<int> expected = {369, 343, 327, 316, 308, 301, 295, 290, 286, 282, 255, 240, 229,
+                                       221, 214, 208, 203, 198, 194, 168, 153, 142, 134, 127, 121, 116,
+                                       111, 107, 81,  66,  55,  46,  39,  34,  28,  24,  20};
+    ASSERT_EQ(rows, expected);
+    for (size_t k = 0; k < rows.size(); ++k)
+        EXPECT_EQ(starts[k], rows[k] < 175 ? 259 : 30) << rows[k];
+    EXPECT_EQ(blackRows, (std::set<int>{369, 20}));
+    int ticks = 0;
+    for (const GraphOp& op : g.ops)
+        if (op.kind == GraphOp::Line && op.x1 == 27 && op.x2 == 30 && op.y1 == op.y2)
+            ++ticks;
+    EXPECT_EQ(ticks, 37);
+    // Pixels: a grey row right of the box, white inside the box above its bottom frame.
+    EXPECT_EQ(g.plot.offScrGraph.pixel(400, 255), kGreyRgb);
+    EXPECT_EQ(g.plot.offScrGraph.pixel(100, 168), qRgb(255, 255, 255));
+}
+
+TEST(GrowthGraphGrid, ValueLabelsRightAlignedAtEachDecade)
+{
+    Graph g;
+    g.draw();
+    const QString texts[5] = {"0.1", "1", "10", "100", "1K"};
+    const int rows[5] = {369, 282, 194, 107, 20};
+    const QFontMetricsF fm(chartsurface::font("Arial", 10, false), &g.plot.offScrGraph);
+    for (int j = 0; j < 5; ++j) {
+        const GraphOp* op = g.text(texts[j]);
+        ASSERT_NE(op, nullptr) << j;
+        EXPECT_EQ(op->y1, rows[j] + 4);
+        EXPECT_EQ(op->x1, int(30 - (fm.horizontalAdvance(texts[j]) + 4)));
+        EXPECT_EQ(op->textSize, 10);
+    }
+}
+
+TEST(GrowthGraphGrid, DecadeLabelTexts)
+{
+    const std::pair<int, const char*> cases[] = {{-4, "0.0001"}, {-2, "0.01"}, {-1, "0.1"}, {0, "1"},
+                                                 {2, "100"},     {3, "1K"},    {6, "1000K"}, {7, "10000K"}};
+    for (const auto& [k, text] : cases)
+        EXPECT_EQ(decadeLabel(k), QString(text)) << k;
+}
+
+TEST(GrowthGraphYears, LabelsGreenLineAndBoxAt600By400)
+{
+    Graph g;
+    g.win.DontPlot[3] = true;
+    g.draw();
+    const double step = 535.0 / 14;
+    const QFontMetricsF fm(chartsurface::font("Arial", 10, false), &g.plot.offScrGraph);
+    for (int i = 0; i <= 14; ++i) {
+        const QString year = QString::number(2008 + i);
+        const QString text = i == 2 ? "(" + year + ")" : year;
+        const GraphOp* op = g.text(text);
+        ASSERT_NE(op, nullptr) << i;
+        EXPECT_EQ(op->color, i == 2 ? qRgb(210, 0, 0) : kBlackRgb);
+        EXPECT_EQ(op->y1, 369 + 2 + int(std::ceil(fm.height())));
+        const int x = 30 + int(std::round(i * step));
+        EXPECT_EQ(op->x1, x - (int(std::round(fm.horizontalAdvance(text) / 2)) - 1)) << i;
+    }
+    // The last fiscal year's gridline (index 9) is green and two pixels wide.
+    const int x9 = 30 + int(std::round(9 * step));
+    EXPECT_TRUE(g.hasLine(kGreenRgb, x9, 369, x9, 20));
+    EXPECT_EQ(g.lines(kGreenRgb).front().penWidth, 2);
+    EXPECT_EQ(g.plot.offScrGraph.pixel(x9, 300), kGreenRgb);
+    // The last gridline lies on the right edge.
+    EXPECT_TRUE(g.hasLine(kGreyRgb, 565, 369, 565, 20));
+    // Gridlines 1 to 6 stop at the box; the box spans the axis to gridline 6.
+    const int x6 = 30 + int(std::round(6 * step));
+    EXPECT_EQ(x6, 259);
+    EXPECT_TRUE(g.hasLine(kGreyRgb, x6, 369, x6, 175));
+    bool filled = false, framed = false;
+    for (const GraphOp& op : g.ops) {
+        if (op.kind == GraphOp::FillRect && op.color == qRgb(255, 255, 255))
+            filled = op.x1 == 30 && op.y1 == 20 && op.x2 == 230 && op.y2 == 156;
+        if (op.kind == GraphOp::Rect && op.color == kBlackRgb)
+            framed = op.x1 == 30 && op.y1 == 20 && op.x2 == 230 && op.y2 == 156;
+    }
+    EXPECT_TRUE(filled);
+    EXPECT_TRUE(framed);
+    EXPECT_EQ(g.plot.offScrGraph.pixel(30 + 229, 100), kBlackRgb);
+}
+
+TEST(GrowthGraphYears, LeftOutMarkNamesTheYearDrawnOnANarrowCanvas)
+{
+    Graph g(300, 400);
+    g.win.DontPlot[3] = true; // the third year, labelled on gridline 1 when every second year shows
+    g.draw();
+    EXPECT_EQ(g.scale.yearStep, 2);
+    EXPECT_NE(g.text("(2010)"), nullptr);
+    EXPECT_EQ(g.text("(2012)"), nullptr);
+    EXPECT_EQ(g.text("(2009)"), nullptr);
+    EXPECT_TRUE(g.lines(kGreenRgb).empty());
+}
+
+TEST(GrowthGraphRuler, RisesFollowCycleHeight)
+{
+    Graph g(600, 451); // cycleHeight 100
+    g.draw();
+    ASSERT_DOUBLE_EQ(g.scale.cycleHeight, 100);
+    const int rises[6] = {30, 58, 85, 111, 136, 160};
+    const char* labels[6] = {"5%", "10%", "15%", "20%", "25%", "30%"};
+    const int bottom = 451 - 31;
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_TRUE(g.hasLine(qRgb(147, 126, 175), 30, bottom, 565, bottom - rises[k])) << k;
+        const GraphOp* op = g.text(labels[k]);
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(op->x1, 566);
+        EXPECT_EQ(op->y1, bottom - rises[k]);
+    }
+}
+
+// Canvas 625 x 451: 40 pixels a year, 100 pixels a decade, bottom decade 0.1, bottom edge 420.
+struct WorkedExample : Graph {
+    WorkedExample() : Graph(625, 451) { plot.eYvalue[5] = 2.5, plot.sYvalue[5] = 2500; }
+};
+
+TEST(GrowthGraphSeries, PointsOfTheWorkedExample)
+{
+    WorkedExample g;
+    g.draw();
+    ASSERT_DOUBLE_EQ(g.plot.Xscale, 40);
+    ASSERT_DOUBLE_EQ(g.scale.cycleHeight, 100);
+    EXPECT_TRUE(g.hasLine(g.app.eColor.rgb(), 30 + 120, 420 - int(std::round((std::log10(1.0) + 1) * 100)), 190, 280));
+    EXPECT_TRUE(g.hasLine(g.app.sColor.rgb(), 150, 420 - int(std::round((std::log10(4.0) + 1) * 100)), 190, 180));
+    const auto eps = g.lines(g.app.eColor.rgb());
+    EXPECT_EQ(eps.size(), 9u);
+    EXPECT_EQ(eps.front().penHeight, 3);
+}
+
+TEST(GrowthGraphSeries, LossesSitOnTheBottomEdgeWithThinSegments)
+{
+    WorkedExample g;
+    g.plot.eYvalue[5] = -0.40;
+    g.draw();
+    const auto eps = g.lines(g.app.eColor.rgb());
+    // Into year 5: thin, ending a fifth of a year left; out of it: from 0.4 of a year right.
+    EXPECT_EQ(eps[3].x2, 182);
+    EXPECT_EQ(eps[3].y2, 420);
+    EXPECT_EQ(eps[3].penHeight, 1);
+    EXPECT_EQ(eps[4].x1, 206);
+    EXPECT_EQ(eps[4].y1, 420);
+    EXPECT_EQ(eps[4].penHeight, 3);
+    // With year 5 the first plotted year the line starts a fifth of a year right of it.
+    WorkedExample f;
+    f.plot.eYvalue[5] = -0.40;
+    for (int i = 1; i <= 4; ++i)
+        f.win.DontPlot[i] = true;
+    f.draw();
+    const auto first = f.lines(f.app.eColor.rgb());
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front().x1, 198);
+    EXPECT_EQ(first.front().y1, 420);
+}
+
+TEST(GrowthGraphSeries, LeftOutYearIsBridgedAndCashFlowFollowsItsSetting)
+{
+    WorkedExample g;
+    g.win.DontPlot[5] = true;
+    g.win.cashDontPlot[7] = true;
+    g.app.PlotCashFlow = true;
+    g.draw();
+    const auto sales = g.lines(g.app.sColor.rgb());
+    ASSERT_EQ(sales.size(), 8u);
+    EXPECT_EQ(sales[3].x1, 150);
+    EXPECT_EQ(sales[3].x2, 230);
+    const auto cash = g.lines(g.app.cColor.rgb());
+    ASSERT_EQ(cash.size(), 7u);
+    g.app.PlotCashFlow = false;
+    g.draw();
+    EXPECT_TRUE(g.lines(g.app.cColor.rgb()).empty());
+}
+
+// EPS growing 10 % and sales 20 % a year in the four latest years.
+struct FitExample : Graph {
+    FitExample()
+    {
+        rec.setLine(SSGRecord::DataYearSpan, "3");
+        const double eps[4] = {1.00, 1.10, 1.21, 1.331};
+        const double sales[4] = {1000, 1200, 1440, 1728};
+        for (int k = 0; k < 4; ++k) {
+            plot.eYvalue[7 + k] = eps[k];
+            plot.sYvalue[7 + k] = sales[k];
+        }
+    }
+};
+
+TEST(GrowthGraphFits, GrowthAndRSquaredAreStoredAndShown)
+{
+    FitExample g;
+    g.form.setVisible("stEPSr2", false);
+    g.draw();
+    EXPECT_EQ(g.rec.line(SSGRecord::HistoricalEPSGrowth), "10.00");
+    EXPECT_EQ(g.rec.line(SSGRecord::EPSGrowthR2), "1.00");
+    EXPECT_EQ(g.rec.line(SSGRecord::HistoricalSalesGrowth), "20.00");
+    EXPECT_EQ(g.rec.line(SSGRecord::SalesGrowthR2), "1.00");
+    EXPECT_EQ(g.form.text("HistoricalEPS"), "(3) Historical EPS Growth = 10.00%");
+    EXPECT_EQ(g.form.text("stEPSr2"), "EPS Growth R^2 = 1.00");
+    EXPECT_TRUE(g.form.visible("stEPSr2"));
+    EXPECT_EQ(g.form.text("HistoricalSales"), "(1) Historical Sales Growth = 20.00%");
+    EXPECT_EQ(g.form.text("stSalesR2"), "Sales Growth R^2 = 1.00");
+    // Trend lines run from the first year of the graph (or the bottom edge) to the last.
+    const auto eps = g.lines(qRgb(220, 0, 0));
+    ASSERT_EQ(eps.size(), 1u);
+    const double ch = 349.0 / 4;
+    EXPECT_EQ(eps[0].x2, 30 + int(std::round(9 * 535.0 / 14)));
+    EXPECT_EQ(eps[0].y2, 369 - int(std::round((std::log10(1.331) + 1) * ch)));
+    const double L1 = std::log10(1.331) - 9 * std::log10(1.1); // the fit carried back to the first year
+    EXPECT_EQ(eps[0].x1, 30);
+    EXPECT_EQ(eps[0].y1, 369 - int(std::round((L1 + 1) * ch)));
+}
+
+TEST(GrowthGraphFits, LeftOutYearAndLossesInTheFit)
+{
+    FitExample g;
+    g.plot.eYvalue[8] = 99; // left out below, so it cannot disturb the fit
+    g.win.DontPlot[8] = true;
+    g.draw();
+    EXPECT_EQ(g.rec.line(SSGRecord::HistoricalEPSGrowth), "10.00");
+    EXPECT_EQ(g.rec.line(SSGRecord::EPSGrowthR2), "1.00");
+
+    // A zero EPS counts as 0.10, like a loss; a year without sales stays out of the sales fit.
+    FitExample z;
+    z.plot.eYvalue[7] = 0;
+    z.plot.sYvalue[8] = 0;
+    FitExample n;
+    n.plot.eYvalue[7] = -5;
+    z.draw();
+    n.draw();
+    EXPECT_EQ(z.rec.line(SSGRecord::HistoricalEPSGrowth), n.rec.line(SSGRecord::HistoricalEPSGrowth));
+    EXPECT_EQ(z.rec.line(SSGRecord::HistoricalSalesGrowth), "20.00");
+}
+
+TEST(GrowthGraphFits, TooFewYearsGiveZero)
+{
+    Graph g;
+    g.rec.setLine(SSGRecord::DataYearSpan, "0");
+    g.draw();
+    EXPECT_EQ(g.rec.line(SSGRecord::HistoricalEPSGrowth), ".00");
+    EXPECT_EQ(g.rec.line(SSGRecord::EPSGrowthR2), ".00");
+}
+
+struct ProjectionCase {
+    int type, numQtrs;
+    bool leaveOutLatest;
+    QString line141;
+    float lastyear;
+    double lasteps;
+};
+
+TEST(GrowthGraphProjection, EpsProjectionForEachBasis)
+{
+    const ProjectionCase cases[] = {
+        {0, 0, false, "3.22", 10, 2.00},                               // 2 x 1.1^5
+        {0, 0, true, "3.19", 9, 1.80},                                 // 1.8 x 1.1^6
+        {1, 2, false, "3.07", 10.5, 2.00},                             // 2 x 1.1^4.5 from the second quarter
+        {1, 0, false, "3.22", 10, 2.00},                               // no quarter: last year
+        {3, 3, false, "3.54", 10, 2.20},                               // 2.2 x 1.1^5
+        {2, 0, false, "2.14", 10, 1.331},                              // trend end 1.331 x 1.1^5
+    };
+    for (const ProjectionCase& c : cases) {
+        FitExample g;
+        g.plot.eYvalue[9] = 1.80;
+        g.plot.eYvalue[10] = c.type == 2 ? 1.331 : 2.00;
+        if (c.type == 2)
+            g.plot.eYvalue[9] = 1.21;
+        g.win.ProjectionType = c.type;
+        g.win.numQtrs = c.numQtrs;
+        g.win.QTRdata = {0, 1.9, 2.00, 2.20, 0};
+        g.win.DontPlot[10] = c.leaveOutLatest;
+        g.form.setText("EstEPSGrowth", "10");
+        g.draw();
+        const std::string what = std::to_string(c.type) + "/" + std::to_string(c.numQtrs);
+        EXPECT_EQ(g.rec.line(SSGRecord::ProjEPS), c.line141) << what;
+        EXPECT_FLOAT_EQ(g.win.ProjEPS, g.rec.value(SSGRecord::ProjEPS)) << what;
+        EXPECT_FLOAT_EQ(g.win.lastyearnumplotted, c.lastyear) << what;
+        EXPECT_NEAR(g.win.lastepsplotted, c.lasteps, 1e-9) << what;
+        const GraphOp* label = g.text(c.line141);
+        ASSERT_NE(label, nullptr) << what;
+        EXPECT_EQ(label->color, qRgb(255, 0, 0));
+        EXPECT_EQ(label->textSize, 14);
+        const auto red = g.lines(qRgb(255, 0, 0));
+        ASSERT_FALSE(red.empty());
+        const GraphOp& line = red.back();
+        EXPECT_EQ(line.x2, 565) << what; // five years after the last fiscal year
+        EXPECT_EQ(line.penHeight, 4);
+        EXPECT_EQ(label->y1, line.y2 - 5);
+        const int startX = 30 + int(std::round((c.lastyear - 1) * 535.0 / 14));
+        EXPECT_EQ(line.x1, startX) << what;
+    }
+}
+
+TEST(GrowthGraphProjection, SalesProjectionAndEmptyRates)
+{
+    Graph g;
+    g.rec.setLine(SSGRecord::ProjEPS, "keep");
+    g.plot.sYvalue[10] = 1234.52;
+    g.form.setText("EstSalesGrowth", "0");
+    g.draw();
+    EXPECT_EQ(g.rec.line(SSGRecord::ProjEPS), "keep");
+    EXPECT_NE(g.text("1234.5"), nullptr);
+    EXPECT_DOUBLE_EQ(g.win.ProjSales, 1234.52);
+    g.win.sScaleFactor = 1000;
+    g.draw();
+    EXPECT_DOUBLE_EQ(g.win.ProjSales, 1234.52);
+
+    Graph none;
+    none.win.ProjSales = 7;
+    none.draw();
+    EXPECT_TRUE(none.lines(qRgb(255, 0, 0)).size() == 1u); // the sales trend line only
+    EXPECT_EQ(none.win.ProjSales, 7);
+}
+
+TEST(GrowthGraphProjection, DottedSettingDrawsGaps)
+{
+    Graph g;
+    g.form.setText("EstEPSGrowth", "0");
+    g.app.UseDottedLine = true;
+    g.draw();
+    const GraphOp line = g.lines(qRgb(255, 0, 0)).back();
+    EXPECT_EQ(line.y1, line.y2);
+    int red = 0;
+    for (int x = line.x1 + 2; x < line.x2 - 2; ++x)
+        red += g.plot.offScrGraph.pixel(x, line.y1) == qRgb(255, 0, 0);
+    EXPECT_GT(red, 0);
+    EXPECT_LT(red, (line.x2 - line.x1) * 6 / 10);
+}
+
+TEST(GrowthGraphRender, FixtureStockToPng)
+{
+    Graph g(795, 600);
+    g.app.PlotCashFlow = true;
+    g.form.setText("EstEPSGrowth", "12");
+    g.form.setText("EstSalesGrowth", "10");
+    g.win.DontPlot[4] = true;
+    g.draw();
+    EXPECT_TRUE(g.plot.offScrGraph.save("/tmp/kvr_graph.png"));
+}
+
+} // namespace
