@@ -98,6 +98,14 @@ public:
         log(GraphOp::FillRect, x, y, w, h);
         mPainter.fillRect(QRect(x, y, w, h), mColor);
     }
+    void fillOval(int x, int y, int w, int h)
+    {
+        log(GraphOp::FillOval, x, y, w, h);
+        mPainter.setPen(Qt::NoPen);
+        mPainter.setBrush(mColor);
+        mPainter.drawEllipse(QRect(x, y, w, h));
+        mPainter.setBrush(Qt::NoBrush);
+    }
     void rect(int x, int y, int w, int h)
     {
         log(GraphOp::Rect, x, y, w, h);
@@ -154,6 +162,10 @@ public:
         ruler(g);
         seriesLines(g);
         cashFlowLine(g);
+        valueLabels(g);
+        quarterlyPoints(g);
+        marks(g);
+        priceBars(g);
         fits(g);
         projections(g);
         return s;
@@ -379,6 +391,11 @@ private:
                     prev[5] = yOf(profit(i));
                 }
                 first = false;
+                // With one plotted year its own points anchor the labels and the quarters.
+                newEps = {prev[0], prev[1]};
+                newSalesY_ = prev[3];
+                newPretaxY_ = prev[5];
+                anyPlotted = true;
                 continue;
             }
             const double e = at(P.eYvalue, i);
@@ -389,6 +406,9 @@ private:
             pretaxBelow = at(P.pYvalue, i) <= 0;
             const int newPretaxX = pretaxBelow ? xOf(X(i) - 0.2) : x;
             const int newPretaxY = pretaxBelow ? bottom() : yOf(profit(i));
+            newEps = {newEpsX, newEpsY};
+            newSalesY_ = newSalesY;
+            newPretaxY_ = newPretaxY;
 
             g.setColor(app.eColor);
             thinOrThick(g, epsBelow, true);
@@ -440,6 +460,8 @@ private:
                         prev[7] = yOf(c);
                     }
                     first = false;
+                    newCash = {prev[6], prev[7]};
+                    anyCash = true;
                 }
                 continue;
             }
@@ -453,6 +475,125 @@ private:
             g.line(prev[6], prev[7], newX, newY);
             prev[6] = below ? xOf(X(i) + 0.4) : newX;
             prev[7] = newY;
+            newCash = {newX, newY};
+        }
+    }
+
+    void valueLabels(Surface& g)
+    {
+        int last = 0, lastCash = 0;
+        for (int i = 1; i <= 10; ++i) {
+            if (!left(i))
+                last = i;
+            if (!win.cashDontPlot[size_t(i)])
+                lastCash = i;
+        }
+        if (!anyPlotted || last == 0)
+            return; // nothing plotted, nothing to label
+        g.setTextSize(12);
+        g.setColor(kBlack);
+        const double sv = at(P.sYvalue, last), pv = at(P.pYvalue, last), ev = at(P.eYvalue, last);
+        g.text(numtext::fmt(sv, QStringLiteral("#")), newEps.x() + 12, newSalesY_ - 12);
+        const bool cashLabel = app.PlotCashFlow && anyCash && lastCash > 0;
+        const double cv = at(P.cYvalue, lastCash);
+        if (pv < 0 && ev < 0) {
+            const QString name = win.PretaxPlotSymbol == QLatin1String("N") ? QStringLiteral("  Net Income")
+                                                                             : QStringLiteral("  Pretax Income");
+            g.text(numtext::fmt(pv, QStringLiteral("-#")) + name, newEps.x() + 14, newPretaxY_ - 36);
+            g.text(numtext::fmt(ev, QStringLiteral("-#.00")) + QStringLiteral("  EPS"), newEps.x() + 20,
+                   newEps.y() - 10);
+        } else if (lastCash > 0 && cv < 0) {
+            if (cashLabel)
+                g.text(numtext::fmt(cv, QStringLiteral("-#.00")) + QStringLiteral("  Cash Flow"), newCash.x() - 24,
+                       newCash.y() - 24);
+        } else {
+            g.text(numtext::fmt(pv, QStringLiteral("-#")), newEps.x() + 14, newPretaxY_ - 12);
+            g.text(numtext::fmt(ev, QStringLiteral("-#.00")), newEps.x() + 20, newEps.y() - 25);
+            if (cashLabel)
+                g.text(numtext::fmt(cv, QStringLiteral("-#.00")), newCash.x() - 24, newCash.y() - 12);
+        }
+    }
+
+    QPoint quarterPoint(int q) const { return {xOf(X(10) + 0.25 * q), yOf(win.QTRdata[size_t(q)])}; }
+
+    void quarterlyPoints(Surface& g)
+    {
+        if (!win.plotqtrs)
+            return;
+        const int quarters = std::clamp(win.numQtrs, 0, 4);
+        if (!left(10) && anyPlotted) {
+            for (int q = 1; q <= quarters; ++q) {
+                if (!(win.QTRdata[size_t(q)] > 0))
+                    continue;
+                const QPoint from = newEps;
+                newEps = quarterPoint(q);
+                g.setColor(app.eColor);
+                g.setPenHeight(3);
+                g.line(from.x(), from.y(), newEps.x(), newEps.y());
+            }
+        }
+        for (int q = 1; q <= quarters; ++q) {
+            if (!(win.QTRdata[size_t(q)] > 0))
+                continue;
+            newEps = quarterPoint(q);
+            g.setFont(QStringLiteral("Arial"), 12, false);
+            g.setColor(kBlack);
+            g.text(QStringLiteral("e"), newEps.x() - 3, newEps.y() + 3);
+        }
+    }
+
+    void marks(Surface& g)
+    {
+        const bool net = win.PretaxPlotSymbol == QLatin1String("N");
+        for (int i = firstYear(); i <= 10; ++i) {
+            const int x = xOf(X(i)) - 3;
+            g.setFont(QStringLiteral("Arial"), 12, false);
+            g.setColor(kBlack);
+            if (at(P.eYvalue, i) > 0)
+                g.text(QStringLiteral("e"), x, yOf(at(P.eYvalue, i)) + 3);
+            if (app.PlotCashFlow && at(P.cYvalue, i) > 0)
+                g.text(QStringLiteral("c"), x, yOf(cash(i)) + 3);
+            if (sales(i) > 0) // sales without a place on the axis get no letter
+                g.text(QStringLiteral("s"), x, yOf(sales(i)) + 3);
+            if (at(P.pYvalue, i) > 0) {
+                g.text(net ? QStringLiteral("n") : QStringLiteral("p"), x, yOf(profit(i)) + 3);
+                form.setText(QStringLiteral("stPretax"),
+                             net ? QStringLiteral("n - Net Income") : QStringLiteral("p - Pretax Income"));
+            }
+        }
+    }
+
+    void priceBar(Surface& g, int x, double low, double high)
+    {
+        // A price at or below zero has no place on the scale: no bar for it.
+        if (!(low > 0) || !(high > 0))
+            return;
+        const int yl = yOf(low), yh = yOf(high);
+        g.setColor(kBlack);
+        g.setPenHeight(1);
+        g.setPenWidth(2);
+        g.line(x, yl, x, yh);
+        g.line(x - 2, yl, x + 2, yl);
+        g.line(x - 2, yh, x + 2, yh);
+    }
+
+    void priceBars(Surface& g)
+    {
+        for (int i = firstYear(); i <= 10; ++i)
+            if (at(P.YrLowPrice, i) > 0 && at(P.YrHighPrice, i) > 0)
+                priceBar(g, xOf(X(i)), at(P.YrLowPrice, i), at(P.YrHighPrice, i));
+        // The 52-week bar and the current price stand in the first projection year.
+        const int xc = xOf(X(10) + 1);
+        if (!form.text(QStringLiteral("efYearHigh")).isEmpty() && !form.text(QStringLiteral("efYearLow")).isEmpty())
+            priceBar(g, xc, rec.value(SSGRecord::YearLow), rec.value(SSGRecord::YearHigh));
+        if (!rec.line(SSGRecord::CurrentPrice).isEmpty()) {
+            const double price = rec.value(SSGRecord::CurrentPrice);
+            if (price > 0) {
+                g.setColor(kRed);
+                g.setPenHeight(1);
+                g.setPenWidth(2);
+                g.fillOval(xc - 2, yOf(price) - 2, 6, 6);
+            }
         }
     }
 
@@ -639,6 +780,10 @@ private:
     GraphScale s;
     int prev[8] = {};
     bool epsBelow = false, pretaxBelow = false;
+    // The last points the series loops drew: anchors of the value labels and the quarters.
+    QPoint newEps, newCash;
+    int newSalesY_ = 0, newPretaxY_ = 0;
+    bool anyPlotted = false, anyCash = false;
 };
 
 } // namespace

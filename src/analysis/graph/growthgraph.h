@@ -39,8 +39,10 @@ struct GraphWindowState {
     std::array<bool, 16> DontPlot{};    // 1..10: year left out
     std::array<bool, 11> cashDontPlot{}; // 1..10: year without cash flow
     std::array<double, 5> QTRdata{};     // 1..3: trailing four-quarter EPS
+    bool plotqtrs = false;               // QTRdata holds the quarters after the last fiscal year
     int ProjectionType = 0;              // 0 last FY, 1 last quarter, 2 trend line, 3 last four quarters
     int numQtrs = 0;
+    QString PretaxPlotSymbol = QStringLiteral("P"); // "N": the profit series is net income
 
     float ProjEPS = 0;
     double ProjSales = 0;
@@ -49,9 +51,9 @@ struct GraphWindowState {
 };
 
 // One drawing call, kept when a drawing is recorded. Line: (x1, y1)-(x2, y2); Text: the baseline
-// start at (x1, y1); FillRect and Rect: x1, y1 the corner, x2, y2 width and height.
+// start at (x1, y1); FillRect, Rect and FillOval: x1, y1 the corner, x2, y2 width and height.
 struct GraphOp {
-    enum Kind { Line, Text, FillRect, Rect };
+    enum Kind { Line, Text, FillRect, Rect, FillOval };
     Kind kind = Line;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     QString text;
@@ -74,7 +76,8 @@ struct GraphScale {
 
 // Draws the graph into ThePlot.offScrGraph (a new plotWidth x plotHeight picture) and stores
 // record lines 95 (when empty), 131, 143, 141, 357, 365, the window's projection values and
-// the captions of the growth labels. With `record`, every drawing call is appended to it.
+// the captions of the growth labels and of the profit legend. Reads the fields EstEPSGrowth,
+// EstSalesGrowth, efYearHigh, efYearLow and the EPS column of lbAnnualData. With `record`, every drawing call is appended to it.
 GraphScale PlotSemiLog(SSGgraph& ThePlot, SSGRecord& ssgdata, FormView& form, GraphWindowState& window,
                        const GraphSettings& app, std::vector<GraphOp>* record = nullptr);
 

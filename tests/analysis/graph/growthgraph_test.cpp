@@ -390,6 +390,147 @@ TEST(GrowthGraphSeries, LeftOutYearIsBridgedAndCashFlowFollowsItsSetting)
     EXPECT_TRUE(g.lines(g.app.cColor.rgb()).empty());
 }
 
+TEST(GrowthGraphLabels, ValueLabelsBesideTheLastPoints)
+{
+    WorkedExample g; // year 10: sales 2500, pretax 400, EPS 3.10, cash 4.20
+    g.app.PlotCashFlow = true;
+    g.draw();
+    const int x10 = 30 + 360;
+    const GraphOp* sales = g.text("2500");
+    ASSERT_NE(sales, nullptr);
+    EXPECT_EQ(sales->x1, x10 + 12);
+    EXPECT_EQ(sales->y1, 420 - int(std::round((std::log10(25.0) + 1) * 100)) - 12);
+    EXPECT_EQ(sales->textSize, 12);
+    const GraphOp* pretax = g.text("400");
+    ASSERT_NE(pretax, nullptr);
+    EXPECT_EQ(pretax->x1, x10 + 14);
+    EXPECT_EQ(pretax->y1, 420 - int(std::round((std::log10(40.0) + 1) * 100)) - 12);
+    const GraphOp* eps = g.text("3.10");
+    ASSERT_NE(eps, nullptr);
+    EXPECT_EQ(eps->x1, x10 + 20);
+    EXPECT_EQ(eps->y1, 420 - int(std::round((std::log10(3.1) + 1) * 100)) - 25);
+    const GraphOp* cash = g.text("4.20");
+    ASSERT_NE(cash, nullptr);
+    EXPECT_EQ(cash->x1, x10 - 24);
+}
+
+TEST(GrowthGraphLabels, NamedLabelsForLossesAndNegativeCashFlow)
+{
+    WorkedExample g;
+    g.plot.pYvalue[10] = -12;
+    g.plot.eYvalue[10] = -0.5;
+    g.win.PretaxPlotSymbol = "N";
+    g.draw();
+    const GraphOp* pretax = g.text("-12  Net Income");
+    ASSERT_NE(pretax, nullptr);
+    EXPECT_EQ(pretax->y1, 420 - 36);
+    const GraphOp* eps = g.text("-.50  EPS");
+    ASSERT_NE(eps, nullptr);
+    EXPECT_EQ(eps->x1, 30 + 352 + 20); // beside the shifted loss point
+    EXPECT_EQ(eps->y1, 420 - 10);
+
+    WorkedExample c;
+    c.plot.cYvalue[10] = -1;
+    c.app.PlotCashFlow = true;
+    c.draw();
+    EXPECT_NE(c.text("-1.00  Cash Flow"), nullptr);
+    EXPECT_EQ(c.text("400"), nullptr);
+    EXPECT_EQ(c.text("3.10"), nullptr);
+}
+
+TEST(GrowthGraphQuarters, QuarterlyEpsContinuesTheLine)
+{
+    WorkedExample g;
+    g.win.plotqtrs = true;
+    g.win.numQtrs = 3;
+    g.win.QTRdata = {0, 3.2, 0, 3.5, 0};
+    g.draw();
+    const auto eps = g.lines(g.app.eColor.rgb());
+    ASSERT_EQ(eps.size(), 9u + 2u);
+    const int x10 = 30 + 360;
+    const int y10 = 420 - int(std::round((std::log10(3.1) + 1) * 100));
+    EXPECT_EQ(eps[9].x1, x10);
+    EXPECT_EQ(eps[9].y1, y10);
+    EXPECT_EQ(eps[9].x2, x10 + 10);
+    EXPECT_EQ(eps[10].x1, x10 + 10); // the empty second quarter is bridged
+    EXPECT_EQ(eps[10].x2, x10 + 30);
+    int letters = 0;
+    for (const GraphOp& op : g.ops)
+        if (op.kind == GraphOp::Text && op.text == "e" && op.x1 > x10)
+            ++letters;
+    EXPECT_EQ(letters, 2);
+
+    WorkedExample left;
+    left.win.plotqtrs = true;
+    left.win.numQtrs = 1;
+    left.win.QTRdata = {0, 3.2, 0, 0, 0};
+    left.win.DontPlot[10] = true;
+    left.draw();
+    EXPECT_EQ(left.lines(left.app.eColor.rgb()).size(), 8u);
+    const GraphOp* mark = nullptr;
+    for (const GraphOp& op : left.ops)
+        if (op.kind == GraphOp::Text && op.text == "e" && op.x1 == x10 + 10 - 3)
+            mark = &op;
+    EXPECT_NE(mark, nullptr);
+}
+
+TEST(GrowthGraphMarks, LettersOnEveryYearWithData)
+{
+    Graph g;
+    g.plot.pYvalue[4] = -3;
+    g.win.DontPlot[2] = true;
+    g.win.PretaxPlotSymbol = "N";
+    g.form.setText("stPretax", "p - Pretax Income");
+    g.draw();
+    auto count = [&](const char* letter) {
+        int n = 0;
+        for (const GraphOp& op : g.ops)
+            n += op.kind == GraphOp::Text && op.text == letter;
+        return n;
+    };
+    EXPECT_EQ(count("e"), 10);
+    EXPECT_EQ(count("s"), 10);
+    EXPECT_EQ(count("n"), 9);
+    EXPECT_EQ(count("p"), 0);
+    EXPECT_EQ(count("c"), 0);
+    EXPECT_EQ(g.form.text("stPretax"), "n - Net Income");
+    g.win.PretaxPlotSymbol = "P";
+    g.draw();
+    EXPECT_EQ(g.form.text("stPretax"), "p - Pretax Income");
+}
+
+TEST(GrowthGraphPrices, YearlyBarsFiftyTwoWeekBarAndCurrentPrice)
+{
+    WorkedExample g;
+    g.plot.YrHighPrice = {0, 10, 12, 0, 15, 18, 20, 25, 30, 35, 40};
+    g.plot.YrLowPrice = {0, 6, 7, 8, 0, 11, 13, 16, 20, 24, 28};
+    g.form.setText("efYearHigh", "45");
+    g.form.setText("efYearLow", "30");
+    g.rec.setLine(SSGRecord::YearHigh, "45");
+    g.rec.setLine(SSGRecord::YearLow, "30");
+    g.rec.setLine(SSGRecord::CurrentPrice, "38");
+    g.draw();
+    int stems = 0;
+    for (const GraphOp& op : g.lines(kBlackRgb))
+        if (op.x1 == op.x2 && op.penWidth == 2)
+            ++stems;
+    EXPECT_EQ(stems, 8 + 1); // years 3 and 4 lack a price
+    auto y = [](double v) { return 420 - int(std::round((std::log10(v) + 1) * 100)); };
+    const int xc = 30 + 400;
+    EXPECT_TRUE(g.hasLine(kBlackRgb, xc, y(30), xc, y(45)));
+    EXPECT_TRUE(g.hasLine(kBlackRgb, xc - 2, y(45), xc + 2, y(45)));
+    bool dot = false;
+    for (const GraphOp& op : g.ops)
+        if (op.kind == GraphOp::FillOval)
+            dot = op.x1 == xc - 2 && op.y1 == y(38) - 2 && op.x2 == 6 && op.color == qRgb(255, 0, 0);
+    EXPECT_TRUE(dot);
+    EXPECT_EQ(g.plot.offScrGraph.pixel(xc, y(38)), qRgb(255, 0, 0));
+
+    g.form.setText("efYearLow", "");
+    g.draw();
+    EXPECT_FALSE(g.hasLine(kBlackRgb, xc, y(30), xc, y(45)));
+}
+
 // EPS growing 10 % and sales 20 % a year in the four latest years.
 struct FitExample : Graph {
     FitExample()
@@ -552,6 +693,16 @@ TEST(GrowthGraphRender, FixtureStockToPng)
     g.form.setText("EstEPSGrowth", "12");
     g.form.setText("EstSalesGrowth", "10");
     g.win.DontPlot[4] = true;
+    g.win.plotqtrs = true;
+    g.win.numQtrs = 2;
+    g.win.QTRdata = {0, 3.2, 3.35, 0, 0};
+    g.plot.YrHighPrice = {0, 9, 12, 16, 20, 24, 30, 36, 44, 50, 58};
+    g.plot.YrLowPrice = {0, 5, 7, 10, 13, 16, 20, 25, 30, 35, 40};
+    g.form.setText("efYearHigh", "62");
+    g.form.setText("efYearLow", "44");
+    g.rec.setLine(SSGRecord::YearHigh, "62");
+    g.rec.setLine(SSGRecord::YearLow, "44");
+    g.rec.setLine(SSGRecord::CurrentPrice, "55");
     g.draw();
     EXPECT_TRUE(g.plot.offScrGraph.save("/tmp/kvr_graph.png"));
 }
