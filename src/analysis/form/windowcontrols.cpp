@@ -68,9 +68,9 @@ const FormRow kRows[] = {
      .look = {.extra = "period=3500"}, .handlers = "Action"},
     {.name = "TimerProgressWheelAU", .kind = FormKind::Timer, .page = -1,
      .look = {.extra = "period=3500"}, .handlers = "Action"},
-    // Inside the window, in the strip right of the tabs, so that it is reachable at every size;
-    // the opening of the window decides whether it or "Fetch SSG" is shown.
-    {.name = "pbFreeData", .kind = FormKind::PushButton, .at = {699, 2, 86, 18},
+    // Where "Fetch SSG" stands on the Company Data page: the window shows one of the two, and a
+    // place right of the design width would stay outside the window at every size.
+    {.name = "pbFreeData", .kind = FormKind::PushButton, .at = {554, 34, 86, 18},
      .text = "Fetch Data", .tabOrder = 34, .look = {.fontSize = 9, .defaultButton = true},
      .handlers = "Open Action"},
 };
