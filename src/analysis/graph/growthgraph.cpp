@@ -69,6 +69,7 @@ public:
         mMetrics = QFontMetricsF(mPainter.font(), mPainter.device());
     }
     void setTextSize(int size) { setFont(mFamily, size, mBold); }
+    void setBold(bool bold) { setFont(mFamily, mSize, bold); }
 
     double stringWidth(const QString& s) const { return mMetrics.horizontalAdvance(s); }
     int textHeight() const { return int(std::ceil(mMetrics.height())); }
@@ -168,6 +169,7 @@ public:
         priceBars(g);
         fits(g);
         projections(g);
+        FillQuarterlyResultBox(g);
         return s;
     }
 
@@ -769,6 +771,54 @@ private:
             projectionLine(g, xOf(X(last)), yOf(sales(last)), endX, yOf(plotted), label);
             win.ProjSales = numtext::num(numtext::fmt(win.sScaleFactor * plotted, QStringLiteral("#.00")));
         }
+    }
+
+    void FillQuarterlyResultBox(Surface& g)
+    {
+        const int X = P.Xoffset, Y = P.Yoffset;
+        const int w = P.offScrGraph.width(), h = P.offScrGraph.height();
+        // A sunken frame round the picture, then the axes again over everything drawn so far.
+        g.setColor(QColor(128, 128, 128));
+        g.line(0, 0, 0, h - 1);
+        g.line(0, 0, w - 1, 0);
+        g.setColor(QColor(224, 224, 224));
+        g.line(w - 1, 0, w - 1, h - 1);
+        g.line(w - 1, h - 1, 0, h - 1);
+        g.setColor(kBlack);
+        g.line(X, Y, X, bottom());
+        g.line(X, bottom(), right(), bottom());
+        g.setPenWidth(1);
+
+        const bool wide = win.windowWidth > 960 && win.windowHeight > 700;
+        const QString epsPad(wide ? 18 : 0, QLatin1Char(' '));
+        const QString salesPad(wide ? 20 : 0, QLatin1Char(' '));
+        const QString gap(wide ? 7 : 0, QLatin1Char(' '));
+        const int underlineShift = wide ? 50 : 0;
+        const int padWidth = truncated(g.stringWidth(epsPad));
+        const int epsShift = padWidth > 0 ? truncated(padWidth / 2.0 - 10) : 0;
+
+        g.setBold(true);
+        g.text(epsPad + QStringLiteral("Recent Quarterly Results"), X + 30, Y + 15);
+        g.setBold(false);
+        g.setTextSize(wide ? 12 : 10);
+        g.text(epsPad + QStringLiteral("Earnings"), X + 195, Y + 35);
+        g.text(salesPad + QStringLiteral("Sales         ") + gap + QStringLiteral("Per Share"), X + 100, Y + 50);
+        g.text(salesPad + QStringLiteral(" ($M)                ") + gap + QStringLiteral("($)   "), X + 100, Y + 65);
+        static const char* labels[3] = {"Latest Quarter", "Year Ago Quarter", "Percentage Change"};
+        static constexpr int baselines[3] = {80, 100, 120};
+        static constexpr int epsEdges[3] = {210, 210, 225};
+        const QString list = QStringLiteral("lbLastQuarter");
+        for (int r = 0; r < 3; ++r) {
+            const int y = Y + baselines[r];
+            g.text(QString::fromLatin1(labels[r]), X + 5, y);
+            g.line(X + underlineShift + 85, y + 1, X + underlineShift + 160, y + 1);
+            g.line(X + padWidth + 180, y + 1, X + padWidth + 250, y + 1);
+            const QString sales = form.cell(list, r, 1);
+            g.text(salesPad + sales, truncated(X + 137 - g.stringWidth(sales)), y);
+            const QString eps = form.cell(list, r, 0);
+            g.text(epsPad + eps, truncated(X + epsEdges[r] - g.stringWidth(eps) + epsShift), y);
+        }
+        g.text(QStringLiteral("Latest Quarter: ") + form.text(QStringLiteral("efQtrEnds")), X + 5, Y + 145);
     }
 
     SSGgraph& P;

@@ -34,6 +34,7 @@ struct GraphSettings {
 // The analysis window's properties that the drawing reads, and those it writes.
 struct GraphWindowState {
     int plotWidth = 0, plotHeight = 0; // the plot canvas
+    int windowWidth = 0, windowHeight = 0; // the analysis window: picks the quarterly box layout
     int sScaleFactor = 0, pScaleFactor = 0, cScaleFactor = 0;
     int ExtraCycles = -1;
     std::array<bool, 16> DontPlot{};    // 1..10: year left out
@@ -77,7 +78,8 @@ struct GraphScale {
 // Draws the graph into ThePlot.offScrGraph (a new plotWidth x plotHeight picture) and stores
 // record lines 95 (when empty), 131, 143, 141, 357, 365, the window's projection values and
 // the captions of the growth labels and of the profit legend. Reads the fields EstEPSGrowth,
-// EstSalesGrowth, efYearHigh, efYearLow and the EPS column of lbAnnualData. With `record`, every drawing call is appended to it.
+// EstSalesGrowth, efYearHigh, efYearLow, efQtrEnds, the list lbLastQuarter and the EPS column of
+// lbAnnualData. With `record`, every drawing call is appended to it.
 GraphScale PlotSemiLog(SSGgraph& ThePlot, SSGRecord& ssgdata, FormView& form, GraphWindowState& window,
                        const GraphSettings& app, std::vector<GraphOp>* record = nullptr);
 

@@ -208,6 +208,8 @@ TEST(GrowthGraphGrid, ValueGridlineRowsAt600By400)
     std::vector<int> rows, starts;
     std::set<int> blackRows;
     for (const GraphOp& op : g.ops) {
+        if (op.kind == GraphOp::FillRect)
+            break; // the value grid is drawn before the year stage's box
         if (op.kind != GraphOp::Line || op.y1 != op.y2 || op.x2 != 565)
             continue;
         if (&op == &g.ops[1])
@@ -529,6 +531,56 @@ TEST(GrowthGraphPrices, YearlyBarsFiftyTwoWeekBarAndCurrentPrice)
     g.form.setText("efYearLow", "");
     g.draw();
     EXPECT_FALSE(g.hasLine(kBlackRgb, xc, y(30), xc, y(45)));
+}
+
+TEST(GrowthGraphQuarterBox, CompactTableRightAlignedInTheBox)
+{
+    Graph g;
+    g.win.windowWidth = 960; // exactly 960 wide: still compact
+    g.win.windowHeight = 800;
+    g.form.addList("lbLastQuarter", 3, 2);
+    g.form.setCell("lbLastQuarter", 0, 0, ".85");
+    g.form.setCell("lbLastQuarter", 0, 1, "812.40");
+    g.form.setCell("lbLastQuarter", 1, 0, ".70");
+    g.form.setCell("lbLastQuarter", 1, 1, "700.00");
+    g.form.setCell("lbLastQuarter", 2, 0, "NMF (P)");
+    g.form.setCell("lbLastQuarter", 2, 1, "16.06%");
+    g.form.setText("efQtrEnds", "12/31/2017");
+    g.draw();
+    const QFontMetricsF fm(chartsurface::font("Arial", 10, false), &g.plot.offScrGraph);
+    const GraphOp* title = g.text("Recent Quarterly Results");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->x1, 60);
+    EXPECT_EQ(title->y1, 35);
+    const std::pair<const char*, int> ends[] = {{"812.40", 137}, {"700.00", 137}, {"16.06%", 137},
+                                                {".85", 210},    {".70", 210},    {"NMF (P)", 225}};
+    for (const auto& [text, edge] : ends) {
+        const GraphOp* op = g.text(text);
+        ASSERT_NE(op, nullptr) << text;
+        EXPECT_EQ(op->x1, int(30 + edge - fm.horizontalAdvance(text))) << text;
+    }
+    EXPECT_EQ(g.text("Percentage Change")->y1, 140);
+    EXPECT_NE(g.text("Latest Quarter: 12/31/2017"), nullptr);
+    EXPECT_TRUE(g.hasLine(kBlackRgb, 30 + 85, 101, 30 + 160, 101));
+    EXPECT_TRUE(g.hasLine(kBlackRgb, 30 + 180, 141, 30 + 250, 141));
+    // The sunken frame round the picture.
+    EXPECT_EQ(g.plot.offScrGraph.pixel(0, 200), qRgb(128, 128, 128));
+    EXPECT_EQ(g.plot.offScrGraph.pixel(599, 200), qRgb(224, 224, 224));
+    // The axes are drawn last, over the series.
+    EXPECT_EQ(g.ops.back().kind, GraphOp::Text);
+}
+
+TEST(GrowthGraphQuarterBox, WideLayoutPadsTheColumns)
+{
+    Graph g;
+    g.win.windowWidth = 961;
+    g.win.windowHeight = 701;
+    g.draw();
+    const QString pad18(18, ' ');
+    EXPECT_NE(g.text(pad18 + "Recent Quarterly Results"), nullptr);
+    EXPECT_NE(g.text(QString(20, ' ') + "Sales         " + QString(7, ' ') + "Per Share"), nullptr);
+    EXPECT_EQ(g.text("Latest Quarter: ")->textSize, 12);
+    EXPECT_TRUE(g.hasLine(kBlackRgb, 30 + 50 + 85, 101, 30 + 50 + 160, 101));
 }
 
 // EPS growing 10 % and sales 20 % a year in the four latest years.
