@@ -860,3 +860,29 @@ GraphScale PlotSemiLog(SSGgraph& ThePlot, SSGRecord& ssgdata, FormView& form, Gr
 {
     return Drawing(ThePlot, ssgdata, form, window, app, record).run();
 }
+
+QRect RefreshCanv(QImage& P, const QImage& offScrGraph, int x, int y, int w, int h, const GraphCanvases& canvases,
+                  const std::function<void()>& invalidatePlot, const std::function<void()>& invalidateSmall)
+{
+    QRect reduced;
+    if (!P.isNull() && !offScrGraph.isNull()) {
+        QPainter g(&P);
+        g.drawImage(QRect(x, y, w, h), offScrGraph);
+        const QSize plot = canvases.plotCanv, small = canvases.smallGraph, thumb = canvases.canvas1;
+        // A plot canvas without size has nothing to reduce.
+        if (plot.width() > 0 && plot.height() > 0) {
+            const double r = 1.2 * std::min(double(small.width()) / plot.width(), double(small.height()) / plot.height());
+            const int offX = truncated((thumb.width() - small.width() * r) / 2);
+            const int offY = truncated((thumb.height() - small.height() * r) / 2);
+            if (invalidatePlot)
+                invalidatePlot();
+            reduced = QRect(offX, offY, truncated(plot.width() * r), truncated(plot.height() * r));
+            g.drawImage(reduced, offScrGraph, QRect(0, 0, plot.width(), plot.height()));
+        } else if (invalidatePlot) {
+            invalidatePlot();
+        }
+    }
+    if (invalidateSmall)
+        invalidateSmall();
+    return reduced;
+}

@@ -5,7 +5,10 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QRect>
+#include <QSize>
 #include <array>
+#include <functional>
 #include <vector>
 
 class FormView;
@@ -82,6 +85,17 @@ struct GraphScale {
 // lbAnnualData. With `record`, every drawing call is appended to it.
 GraphScale PlotSemiLog(SSGgraph& ThePlot, SSGRecord& ssgdata, FormView& form, GraphWindowState& window,
                        const GraphSettings& app, std::vector<GraphOp>* record = nullptr);
+
+// The sizes of the canvases the refresh reads.
+struct GraphCanvases {
+    QSize plotCanv, smallGraph, canvas1;
+};
+
+// Copies the drawn graph into the canvas backdrop `P`: the whole picture into (x, y, w, h), then a
+// reduced copy of the plot canvas's part for the small graph; asks both canvases to repaint.
+// Returns where the reduced copy went (empty when a canvas has no size to scale by).
+QRect RefreshCanv(QImage& P, const QImage& offScrGraph, int x, int y, int w, int h, const GraphCanvases& canvases,
+                  const std::function<void()>& invalidatePlot, const std::function<void()>& invalidateSmall);
 
 // The graph's base-10 logarithm (natural logarithm / 2.302585092994); `ok` false for v <= 0.
 struct GraphLog {

@@ -583,6 +583,31 @@ TEST(GrowthGraphQuarterBox, WideLayoutPadsTheColumns)
     EXPECT_TRUE(g.hasLine(kBlackRgb, 30 + 50 + 85, 101, 30 + 50 + 160, 101));
 }
 
+TEST(GrowthGraphRefresh, FullAndReducedCopiesIntoTheBackdrop)
+{
+    Graph g;
+    g.draw();
+    QImage backdrop(600, 400, QImage::Format_RGB32);
+    backdrop.fill(Qt::black);
+    int plotRepaints = 0, smallRepaints = 0;
+    const QRect reduced = RefreshCanv(backdrop, g.plot.offScrGraph, 0, 0, 600, 400,
+                                      {QSize(600, 400), QSize(150, 100), QSize(200, 150)},
+                                      [&] { ++plotRepaints; }, [&] { ++smallRepaints; });
+    EXPECT_EQ(reduced, QRect(77, 60, 180, 120));
+    EXPECT_EQ(plotRepaints, 1);
+    EXPECT_EQ(smallRepaints, 1);
+    EXPECT_EQ(backdrop.pixel(400, 300), g.plot.offScrGraph.pixel(400, 300)); // outside the reduced copy
+
+    const QRect narrow = RefreshCanv(backdrop, g.plot.offScrGraph, 0, 0, 600, 400,
+                                     {QSize(600, 400), QSize(120, 100), QSize(50, 150)}, {}, {});
+    EXPECT_EQ(narrow.topLeft(), QPoint(int((50 - 120 * 0.24) / 2), int((150 - 100 * 0.24) / 2)));
+    EXPECT_EQ(narrow.size(), QSize(144, 96));
+    // A plot canvas without size: no reduced copy, no infinite scale.
+    EXPECT_TRUE(RefreshCanv(backdrop, g.plot.offScrGraph, 0, 0, 600, 400, {QSize(0, 0), QSize(150, 100), QSize(200, 150)},
+                            {}, {})
+                    .isEmpty());
+}
+
 // EPS growing 10 % and sales 20 % a year in the four latest years.
 struct FitExample : Graph {
     FitExample()
