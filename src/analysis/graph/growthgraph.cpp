@@ -120,17 +120,7 @@ private:
     {
         if (!mRecord)
             return;
-        GraphOp op;
-        op.kind = kind;
-        op.x1 = x1;
-        op.y1 = y1;
-        op.x2 = x2;
-        op.y2 = y2;
-        op.text = s;
-        op.color = mColor.rgb();
-        op.penWidth = mPenWidth;
-        op.penHeight = mPenHeight;
-        op.textSize = mSize;
+        GraphOp op{kind, x1, y1, x2, y2, s, mColor.rgb(), mPenWidth, mPenHeight, mSize};
         mRecord->push_back(op);
     }
 

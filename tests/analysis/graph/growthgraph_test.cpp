@@ -45,6 +45,28 @@ struct Graph {
             plot.cYvalue.push_back(cash[i]);
         }
     }
+    // The same values in all ten years.
+    void everyYear(double sales, double pretax, double eps, double cash)
+    {
+        for (int i = 1; i <= 10; ++i) {
+            plot.sYvalue[i] = sales;
+            plot.pYvalue[i] = pretax;
+            plot.eYvalue[i] = eps;
+            plot.cYvalue[i] = cash;
+        }
+    }
+    // Yearly highs and lows, the 52-week range in its fields and record lines, the current price.
+    void prices(std::vector<double> highs, std::vector<double> lows, const QString& yearHigh, const QString& yearLow,
+                const QString& current)
+    {
+        plot.YrHighPrice = std::move(highs);
+        plot.YrLowPrice = std::move(lows);
+        form.setText("efYearHigh", yearHigh);
+        form.setText("efYearLow", yearLow);
+        rec.setLine(SSGRecord::YearHigh, yearHigh);
+        rec.setLine(SSGRecord::YearLow, yearLow);
+        rec.setLine(SSGRecord::CurrentPrice, current);
+    }
     void draw()
     {
         ops.clear();
@@ -157,12 +179,7 @@ TEST(GrowthGraphRange, CyclesFollowTheValuesAndExtraCycles)
 TEST(GrowthGraphRange, ExactPowersOfTenUseTheGraphLogarithm)
 {
     Graph g;
-    for (int i = 1; i <= 10; ++i) {
-        g.plot.sYvalue[i] = 1000;
-        g.plot.pYvalue[i] = 0;
-        g.plot.eYvalue[i] = 0.1;
-        g.plot.cYvalue[i] = 0;
-    }
+    g.everyYear(1000, 0, 0.1, 0);
     g.draw();
     EXPECT_EQ(g.scale.lowCycle, -2);
     EXPECT_EQ(g.scale.cycles, 4 + 2 - 1);
@@ -172,24 +189,14 @@ TEST(GrowthGraphRange, DegenerateRangesKeepOneFiniteCycle)
 {
     // Every year a loss and no sales; one and two decades eaten by ExtraCycles.
     Graph losses;
-    for (int i = 1; i <= 10; ++i) {
-        losses.plot.eYvalue[i] = -1;
-        losses.plot.cYvalue[i] = -0.5;
-        losses.plot.sYvalue[i] = 0;
-        losses.plot.pYvalue[i] = -3;
-    }
+    losses.everyYear(0, -3, -1, -0.5);
     losses.draw();
     EXPECT_GE(losses.scale.cycles, 1);
     EXPECT_TRUE(std::isfinite(losses.scale.cycleHeight));
     EXPECT_GT(losses.scale.cycleHeight, 0);
 
     Graph narrow;
-    for (int i = 1; i <= 10; ++i) {
-        narrow.plot.sYvalue[i] = 5;
-        narrow.plot.pYvalue[i] = 0;
-        narrow.plot.eYvalue[i] = 1.2;
-        narrow.plot.cYvalue[i] = 1.2;
-    }
+    narrow.everyYear(5, 0, 1.2, 1.2);
     narrow.draw();
     EXPECT_EQ(narrow.scale.cycles, 1);
     for (const GraphOp& op : narrow.ops) {
@@ -504,13 +511,7 @@ TEST(GrowthGraphMarks, LettersOnEveryYearWithData)
 TEST(GrowthGraphPrices, YearlyBarsFiftyTwoWeekBarAndCurrentPrice)
 {
     WorkedExample g;
-    g.plot.YrHighPrice = {0, 10, 12, 0, 15, 18, 20, 25, 30, 35, 40};
-    g.plot.YrLowPrice = {0, 6, 7, 8, 0, 11, 13, 16, 20, 24, 28};
-    g.form.setText("efYearHigh", "45");
-    g.form.setText("efYearLow", "30");
-    g.rec.setLine(SSGRecord::YearHigh, "45");
-    g.rec.setLine(SSGRecord::YearLow, "30");
-    g.rec.setLine(SSGRecord::CurrentPrice, "38");
+    g.prices({0, 10, 12, 0, 15, 18, 20, 25, 30, 35, 40}, {0, 6, 7, 8, 0, 11, 13, 16, 20, 24, 28}, "45", "30", "38");
     g.draw();
     int stems = 0;
     for (const GraphOp& op : g.lines(kBlackRgb))
@@ -773,13 +774,7 @@ TEST(GrowthGraphRender, FixtureStockToPng)
     g.win.plotqtrs = true;
     g.win.numQtrs = 2;
     g.win.QTRdata = {0, 3.2, 3.35, 0, 0};
-    g.plot.YrHighPrice = {0, 9, 12, 16, 20, 24, 30, 36, 44, 50, 58};
-    g.plot.YrLowPrice = {0, 5, 7, 10, 13, 16, 20, 25, 30, 35, 40};
-    g.form.setText("efYearHigh", "62");
-    g.form.setText("efYearLow", "44");
-    g.rec.setLine(SSGRecord::YearHigh, "62");
-    g.rec.setLine(SSGRecord::YearLow, "44");
-    g.rec.setLine(SSGRecord::CurrentPrice, "55");
+    g.prices({0, 9, 12, 16, 20, 24, 30, 36, 44, 50, 58}, {0, 5, 7, 10, 13, 16, 20, 25, 30, 35, 40}, "62", "44", "55");
     g.draw();
     EXPECT_TRUE(g.plot.offScrGraph.save("/tmp/kvr_graph.png"));
 }
