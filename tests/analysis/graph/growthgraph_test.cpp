@@ -161,6 +161,38 @@ TEST(GrowthGraphGeometry, ScaleFactorsDefaultOnlyWhenZero)
     EXPECT_EQ(h.plot.offScrGraph.size(), QSize(600, 400));
 }
 
+TEST(GrowthGraphGeometry, EmptyDataAndNoCanvasDrawWithoutFault)
+{
+    SSGgraph plot; // no year arrays at all
+    SSGRecord rec;
+    MemoryFormView form;
+    GraphWindowState win;
+    GraphSettings app;
+    app.PlotCashFlow = true;
+    form.setText("EstEPSGrowth", "10");
+    form.setText("EstSalesGrowth", "-100");
+    std::vector<GraphOp> ops;
+    const GraphScale s = PlotSemiLog(plot, rec, form, win, app, &ops);
+    EXPECT_EQ(s.dataYears, 0);
+    EXPECT_EQ(rec.line(SSGRecord::DataYearSpan), "-1");
+    EXPECT_GE(s.cycles, 1);
+    EXPECT_FALSE(plot.offScrGraph.isNull());
+    for (const GraphOp& op : ops)
+        EXPECT_TRUE(std::abs(op.x1) <= (1 << 20) && std::abs(op.y1) <= (1 << 20) && std::abs(op.x2) <= (1 << 20) &&
+                    std::abs(op.y2) <= (1 << 20));
+    EXPECT_EQ(rec.line(SSGRecord::ProjEPS), ".00");
+}
+
+TEST(GrowthGraphGeometry, TwoDrawingsGiveTwoEqualPictures)
+{
+    Graph g;
+    g.draw();
+    const QImage first = g.plot.offScrGraph;
+    g.draw();
+    EXPECT_NE(first.constBits(), g.plot.offScrGraph.constBits());
+    EXPECT_EQ(first, g.plot.offScrGraph);
+}
+
 TEST(GrowthGraphRange, CyclesFollowTheValuesAndExtraCycles)
 {
     struct Case {
@@ -775,6 +807,12 @@ TEST(GrowthGraphRender, FixtureStockToPng)
     g.win.numQtrs = 2;
     g.win.QTRdata = {0, 3.2, 3.35, 0, 0};
     g.prices({0, 9, 12, 16, 20, 24, 30, 36, 44, 50, 58}, {0, 5, 7, 10, 13, 16, 20, 25, 30, 35, 40}, "62", "44", "55");
+    g.form.addList("lbLastQuarter", 3, 2);
+    const char* cells[3][2] = {{".85", "812.40"}, {".70", "700.00"}, {"21.43%", "16.06%"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c)
+            g.form.setCell("lbLastQuarter", r, c, cells[r][c]);
+    g.form.setText("efQtrEnds", "06/30/2017");
     g.draw();
     EXPECT_TRUE(g.plot.offScrGraph.save("/tmp/kvr_graph.png"));
 }
