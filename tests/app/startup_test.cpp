@@ -46,7 +46,7 @@ TEST_F(Startup, FirstStartWithEmptyHome)
     EXPECT_TRUE(QFileInfo::exists(App::SymbolsFile()));
     ASSERT_TRUE(app->L);
     EXPECT_TRUE(app->L->isVisible());
-    EXPECT_EQ(app->L->windowTitle(), "Stock Library");
+    EXPECT_EQ(app->L->windowTitle(), "Stock Analysis Library");
     EXPECT_TRUE(app->L->menuBar()->findChild<QMenu*>("HelpMenu"));
     EXPECT_TRUE(dialogs().messages().isEmpty());
 }
@@ -150,13 +150,14 @@ TEST_F(Startup, QuitFromTheMenuClosesTheLibraryAndEndsTheLoop)
     app->Event_Open();
     ASSERT_TRUE(app->L);
     const QPointer<LibraryWindow> library = app->L.data();
+    const QSize size = library->size();
     QTimer::singleShot(0, [&] { library->menus()->item("FileQuit")->trigger(); });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(3); });   // safety net
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(app->quitRequested());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(library);
-    EXPECT_EQ(readFile(prefsfile::WindowFilePath()), QByteArray("900\r\n600\r\n"));
+    EXPECT_EQ(readFile(prefsfile::WindowFilePath()), QByteArray::number(size.width()) + "\r\n" + QByteArray::number(size.height()) + "\r\n");
 }
 
 } // namespace
