@@ -7,7 +7,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev qt6-image-formats-plugins
   qt6-webengine-dev qtkeychain-qt6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang sqlite3
+  clang libclang-rt-14-dev sqlite3
   fonts-liberation poppler-utils xvfb xauth
 )
 
