@@ -49,6 +49,8 @@ void PreferredProcedureForm::TextChange(const QString& field)
 {
     if (field.compare(QLatin1String("eftotal"), Qt::CaseInsensitive) != 0 || mInTotalChange)
         return;
+    if (mFields.text(s("eftotal")) == QLatin1String("NMF"))
+        return;   // no total (no shares) stays said so, not shown as zero
     // Rewriting its own text is no new change.
     mInTotalChange = true;
     mFields.setText(s("eftotal"), fmt(numOf(mFields, "eftotal"), s("-#.00")));

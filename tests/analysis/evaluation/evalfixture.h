@@ -2,6 +2,7 @@
 // An evaluation over a MemoryFormView shaped like the Analysis form's tables.
 #include "analysis/evaluation/evaluation.h"
 #include "analysis/evaluation/memoryformview.h"
+#include "core/numtext.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,21 @@ struct EvalFixture : ::testing::Test {
         form.setText("stAvePE", "Ave PE");
         form.setText("WeightedEPS", "Weighted Average EPS");
         eval.connect();
+    }
+
+    // Five years 2015..2019 with EPS 1.00: P/E high 14.0, 15.5, 16.0, 18.5, 20.0 and low 10.0 .. 14.0.
+    void fiveYears(const char* dividend = "")
+    {
+        record.setLine(SSGRecord::LastFiscalYear, "2019");
+        record.setLine(SSGRecord::DataYearSpan, "9");
+        const char* highs[] = {"14", "15.5", "16", "18.5", "20"};
+        const char* lows[] = {"10", "11", "12", "13", "14"};
+        for (int r = 0; r < 5; ++r) {
+            record.setLine(SSGRecord::AnnualHighPrice + 5 + r, highs[r]);
+            record.setLine(SSGRecord::AnnualLowPrice + 5 + r, lows[r]);
+            record.setLine(SSGRecord::AnnualEPS + 5 + r, "1.00");
+            record.setLine(SSGRecord::AnnualDividend + 5 + r, dividend);
+        }
     }
 
     QString t(const char* name) const { return form.text(QString::fromUtf8(name)); }
