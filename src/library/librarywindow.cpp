@@ -92,13 +92,14 @@ LibraryWindow::LibraryWindow()
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
+    // Sized once the toolbar stands, so the controls get their full design area.
+    SetContentSize(900, 675);
 }
 
 void LibraryWindow::Layout()
 {
     m_menus = new WindowMenuBar(Menu(), this);
     setWindowTitle(QStringLiteral("Stock Analysis Library"));
-    SetContentSize(900, 675);
     setMaximumSize(32000, 32000);
 }
 
@@ -160,7 +161,7 @@ void LibraryWindow::_CreateControls0()
     m_efTickerSymbol = new QLineEdit(m_Canvas1);
     m_efTickerSymbol->setObjectName(QStringLiteral("efTickerSymbol"));
     // Upper case; four letters or digits, one character of any kind, two letters or digits.
-    m_efTickerSymbol->setInputMask(QStringLiteral(">nnnnxnn;"));
+    m_efTickerSymbol->setInputMask(QStringLiteral(">nnnnxnn"));
     m_efTickerSymbol->setGeometry(onCanvas(167, 10, 80, 20));
 
     m_SearchStatus = new FormLabel(m_Canvas1);

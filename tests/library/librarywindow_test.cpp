@@ -4,6 +4,7 @@
 
 #include "app/prefsfile.h"
 #include "controls/kinds/bevelbutton.h"
+#include "controls/kinds/formcanvas.h"
 #include "controls/kinds/formlabel.h"
 #include "controls/kinds/formlistbox.h"
 #include "controls/sourcelist/librarylistbox.h"
@@ -95,6 +96,49 @@ protected:
     qint64 apple = 0, bank = 0, micro = 0;
     QPointer<LibraryWindow> window;
 };
+
+TEST_F(LibraryWindowTest, MembersStandAtTheirPlacesInWindowCoordinates)
+{
+    LibraryWindow& w = open();   // at the design size the opening rescales nothing
+    struct Place { QWidget* control; QRect at; bool visible; };
+    const Place places[] = {
+        {w.Canvas1(), {125, 0, 775, 662}, true},
+        {w.lbInvestments(), {125, 39, 775, 623}, false},
+        {w.StockLibrary(), {126, 39, 775, 623}, true},
+        {w.CheckButton(), {130, 10, 18, 20}, true},
+        {w.pbFetchSSG(), {267, 10, 64, 20}, true},
+        {w.efTickerSymbol(), {167, 10, 80, 20}, true},
+        {w.SearchStatus(), {674, 22, 222, 20}, true},
+        {w.Matchlist(), {167, 36, 234, 150}, false},
+        {w.STworking(), {356, 10, 162, 20}, false},
+        {w.DWsearchfield1(), {674, 2, 222, 22}, true},
+        {w.libraryList(), {0, 0, 125, 663}, true},
+        {w.stBottomStatus(), {259, 663, 283, 12}, true},   // the fill shows the count
+        {w.stPortTotal(), {505, 663, 325, 12}, false},
+    };
+    for (const Place& p : places) {
+        ASSERT_TRUE(p.control);
+        const QPoint origin = p.control->parentWidget()->mapTo(w.contentArea(), QPoint());
+        EXPECT_EQ(p.control->geometry().translated(origin), p.at) << p.control->objectName().toStdString();
+        EXPECT_EQ(!p.control->isHidden(), p.visible) << p.control->objectName().toStdString();
+    }
+    EXPECT_EQ(w.contentArea()->size(), QSize(900, 675));
+    EXPECT_EQ(w.windowTitle(), "Stock Analysis Library");
+    EXPECT_EQ(w.StockLibrary()->columnCount(), 12);
+    EXPECT_EQ(w.StockLibrary()->heading(9), "Yield  ");
+    EXPECT_EQ(w.lbInvestments()->heading(6), "    Date");
+    EXPECT_TRUE(w.lbInvestments()->heading(11).isEmpty());
+}
+
+TEST_F(LibraryWindowTest, TickerEntryTakesSevenCharactersInUpperCase)
+{
+    LibraryWindow& w = open();
+    QTest::keyClicks(w.efTickerSymbol(), "brk b");   // a blank is refused among the first four
+    EXPECT_EQ(w.efTickerSymbol()->text(), "BRKB");
+    w.efTickerSymbol()->clear();
+    QTest::keyClicks(w.efTickerSymbol(), "abcd.efgh");
+    EXPECT_EQ(w.efTickerSymbol()->text(), "ABCD.EF");
+}
 
 TEST_F(LibraryWindowTest, SourceListNamesLibraryPortfoliosAndInvestmentPortfolios)
 {
@@ -258,6 +302,19 @@ TEST_F(LibraryWindowTest, ClosingCompactsTheLibraryAndWritesTheWindowSize)
     EXPECT_EQ(after.value(0).toInt(), 0);
     EXPECT_TRUE(app->quitRequested());
     EXPECT_TRUE(dialogs().messages().isEmpty());
+}
+
+TEST_F(LibraryWindowTest, AFailedCompactionIsToldAndTheCloseGoesOn)
+{
+    LibraryWindow& w = open();
+    ASSERT_TRUE(db().begin());   // VACUUM cannot run inside a transaction
+    w.close();
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_TRUE(dialogs().messages().first().startsWith("Could not Compress Stock Library "));
+    EXPECT_TRUE(dialogs().messages().first().endsWith("\nLibraryWindow.CancelClose"));
+    EXPECT_FALSE(readFile(prefsfile::WindowFilePath()).isEmpty());
+    EXPECT_TRUE(app->quitRequested());
+    db().rollback();
 }
 
 } // namespace
