@@ -1,0 +1,220 @@
+// Annual data table: display masks, year labels, omission marks, write-back and pretax profit.
+#include "convfixture.h"
+
+namespace {
+
+using R = SSGRecord;
+using Annual = ConvFixture;
+
+struct MaskCase {
+    int block;
+    int column;
+    const char* stored;
+    const char* shown;
+};
+
+TEST_F(Annual, ShowsEveryColumnUnderItsMask)
+{
+    const MaskCase cases[] = {
+        {R::AnnualHighPrice, 1, "12.3456", "12.346"}, {R::AnnualLowPrice, 2, "0", ".000"},
+        {R::AnnualEPS, 3, "12.3456", "12.35"},        {R::AnnualDividend, 4, "NA", ".000"},
+        {R::AnnualBookValue, 5, "NA", ".00"},         {R::AnnualSales, 6, "1,234.5", "1234.500"},
+        {R::AnnualNetProfit, 7, "-0.5", "-.500"},     {R::AnnualTaxRate, 8, "35", "35.000"},
+        {R::AnnualCashFlow, 9, "", ""},
+    };
+    set(R::LastFiscalYear, "2023");
+    set(R::AnnualHighPrice + 1, "15");   // keeps an oldest high of 0 shown
+    for (const MaskCase& c : cases)
+        record.setAnnual(c.block, 4, q(c.stored));
+    SSGdataToAnnual(record, form, cx);
+    for (const MaskCase& c : cases)
+        EXPECT_EQ(cell("lbAnnualData", 4, c.column), q(c.shown)) << c.stored << " in column " << c.column;
+    EXPECT_EQ(cell("lbAnnualData", 0, 0), "2014");
+    EXPECT_EQ(cell("lbAnnualData", 9, 0), "2023");
+    EXPECT_TRUE(form.columnCentred("lbAnnualData", 0));
+    for (int c = 0; c < 10; ++c)
+        EXPECT_TRUE(columns.editable.value({"lbAnnualData", c})) << c;
+    EXPECT_EQ(columns.alignment.value({"lbAnnualData", 9}).first, ListColumns::Align::Right);
+}
+
+TEST_F(Annual, WithoutLastFiscalYearTheLabelsRunFromMinusNine)
+{
+    SSGdataToAnnual(record, form, cx);
+    EXPECT_EQ(cell("lbAnnualData", 0, 0), "-9");
+    EXPECT_EQ(cell("lbAnnualData", 9, 0), "0");
+    EXPECT_EQ(line(R::DataYearSpan), "-1");
+}
+
+TEST_F(Annual, OldestHighOfZeroIsDroppedOnlyWhenTheNextYearIsEmpty)
+{
+    set(R::AnnualHighPrice, "0");
+    SSGdataToAnnual(record, form, cx);
+    EXPECT_EQ(line(R::AnnualHighPrice), "");
+    EXPECT_EQ(cell("lbAnnualData", 0, 1), "");
+
+    set(R::AnnualHighPrice, "0");
+    set(R::AnnualHighPrice + 1, "15");
+    SSGdataToAnnual(record, form, cx);
+    EXPECT_EQ(cell("lbAnnualData", 0, 1), ".000");
+}
+
+TEST_F(Annual, DataYearSpanCountsYearsWithEarnings)
+{
+    for (int i = 0; i < 10; ++i)
+        record.setAnnual(R::AnnualEPS, i, q("1"));
+    SSGdataToAnnual(record, form, cx);
+    EXPECT_EQ(line(R::DataYearSpan), "9");
+}
+
+TEST_F(Annual, LeftOutYearWithoutPEFlagsMakesTheGridRowItalicWithoutTags)
+{
+    set(119, "1");
+    SSGdataToAnnual(record, form, cx);
+    EXPECT_TRUE(cx.DontPlot[6]);
+    for (int c = 0; c < 9; ++c)
+        EXPECT_TRUE(form.cellItalic("ssGrid", 0, c)) << c;
+    EXPECT_FALSE(form.cellTag("ssGrid", 0, 4));
+    EXPECT_FALSE(form.cellTag("ssGrid", 0, 5));
+    EXPECT_FALSE(cx.highpechange);
+    EXPECT_FALSE(cx.lowpechange);
+}
+
+TEST_F(Annual, PEFlagsTagTheirCells)
+{
+    set(123, "1");
+    set(R::OmittedPEFlags, "0,0,0,0,1,0,0,0,0,1,");
+    SSGdataToAnnual(record, form, cx);
+    EXPECT_TRUE(cx.DontPlot[10]);
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(form.cellTag("ssGrid", r, 4), r == 4) << r;
+        EXPECT_EQ(form.cellTag("ssGrid", r, 5), r == 4) << r;
+    }
+    EXPECT_TRUE(form.cellItalic("ssGrid", 4, 0));
+    EXPECT_FALSE(form.cellItalic("ssGrid", 3, 4));
+    EXPECT_TRUE(cx.highpechange);
+    EXPECT_TRUE(cx.lowpechange);
+}
+
+TEST_F(Annual, AveragesAreShownAndAveHighPERuns)
+{
+    int calls = 0;
+    cx.AveHighPE = [&] {
+        ++calls;
+        form.setText("stAveHighPE", "20.0");
+    };
+    form.setText("efAveLowPE", "10.0");
+    SSGdataToAnnual(record, form, cx);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(text("stAveLowPE"), "10.0");
+    EXPECT_EQ(text("stAvePE"), "15.0");
+
+    form.setText("efAveLowPE", "");
+    SSGdataToAnnual(record, form, cx);
+    EXPECT_EQ(text("stAveLowPE"), "");
+    EXPECT_EQ(text("stAvePE"), "10.0");
+}
+
+TEST_F(Annual, RoundTripStoresTheMaskedTexts)
+{
+    set(R::LastFiscalYear, "2023");
+    record.setAnnual(R::AnnualHighPrice, 0, q("12.3456"));
+    record.setAnnual(R::AnnualLowPrice, 0, q("NA"));
+    record.setAnnual(R::AnnualEPS, 3, q("1.005"));
+    record.setAnnual(R::AnnualSales, 9, q("1,250"));
+    record.setAnnual(R::AnnualCashFlow, 5, q("2"));
+    SSGdataToAnnual(record, form, cx);
+    AnnualtoSSGdata(record, form, cx);
+    EXPECT_EQ(line(R::AnnualHighPrice), "12.346");
+    EXPECT_EQ(line(R::AnnualLowPrice), ".000");
+    EXPECT_EQ(record.annual(R::AnnualEPS, 3), numtext::fmt(1.005, "-#.00"));
+    EXPECT_EQ(record.annual(R::AnnualSales, 9), "1250.000");
+    EXPECT_EQ(record.annual(R::AnnualCashFlow, 5), "2.000");
+    EXPECT_EQ(record.annual(R::AnnualCashFlow, 4), "");
+    EXPECT_EQ(line(R::LastFiscalYear), "2023");
+    EXPECT_EQ(line(120), "");   // "NA" no longer reads "NA" once shown
+    EXPECT_FALSE(cx.DontPlot[1]);
+}
+
+struct PretaxCase {
+    const char* tax;
+    const char* net;
+    const char* pretax;   // expected line 41 + row, "keep" for unchanged
+};
+
+TEST_F(Annual, PretaxProfitFromNetProfitAndTaxRate)
+{
+    const PretaxCase cases[] = {
+        {"20", "8", "10.00"}, {"", "", ".00"}, {"-5", "8", "keep"}, {"100", "8", "NMF"}, {"50", "-3", "-6.00"},
+    };
+    int row = 0;
+    for (const PretaxCase& c : cases) {
+        form.setCell("lbAnnualData", row, 8, q(c.tax));
+        form.setCell("lbAnnualData", row, 7, q(c.net));
+        record.setAnnual(R::AnnualPretaxProfit, row, q("old"));
+        ++row;
+    }
+    AnnualtoSSGdata(record, form, cx);
+    row = 0;
+    for (const PretaxCase& c : cases) {
+        const QString want = q(c.pretax) == "keep" ? q("old") : q(c.pretax);
+        EXPECT_EQ(record.annual(R::AnnualPretaxProfit, row), want) << c.tax << " " << c.net;
+        ++row;
+    }
+}
+
+TEST_F(Annual, NACellLeavesTheYearOutAndALaterNumberKeepsIt)
+{
+    form.setCell("lbAnnualData", 3, 6, "NA");
+    AnnualtoSSGdata(record, form, cx);
+    EXPECT_EQ(line(117), "1");
+    EXPECT_TRUE(cx.DontPlot[4]);
+
+    form.setCell("lbAnnualData", 3, 6, "12.000");
+    AnnualtoSSGdata(record, form, cx);
+    EXPECT_EQ(line(117), "1");
+    EXPECT_TRUE(cx.DontPlot[4]);
+
+    form.setCell("lbAnnualData", 0, 0, "na");
+    AnnualtoSSGdata(record, form, cx);
+    EXPECT_EQ(line(114), "1");
+}
+
+TEST_F(Annual, NothingOfThePreviousStockRemains)
+{
+    // Stock A: ten years, two of them left out, P/E flags.
+    set(R::LastFiscalYear, "2023");
+    for (int i = 0; i < 10; ++i) {
+        record.setAnnual(R::AnnualEPS, i, q("1.5"));
+        record.setAnnual(R::AnnualSales, i, q("100"));
+        record.setAnnual(R::AnnualCashFlow, i, q("3"));
+    }
+    set(115, "1");
+    set(121, "1");
+    set(R::OmittedPEFlags, "1,0,0,0,0,0,0,1,0,0,");
+    SSGdataToAnnual(record, form, cx);
+    ASSERT_TRUE(cx.DontPlot[2]);
+    ASSERT_TRUE(form.cellTag("ssGrid", 0, 4));
+
+    // Stock B: three years, nothing left out.
+    record.clear();
+    set(R::LastFiscalYear, "2020");
+    for (int i = 7; i < 10; ++i)
+        record.setAnnual(R::AnnualEPS, i, q("2"));
+    SSGdataToAnnual(record, form, cx);
+    for (int r = 0; r < 10; ++r) {
+        for (int c = 1; c < 10; ++c)
+            if (!(c == 3 && r >= 7))
+                EXPECT_EQ(cell("lbAnnualData", r, c), "") << r << "," << c;
+    }
+    EXPECT_EQ(cell("lbAnnualData", 9, 0), "2020");
+    for (int j = 1; j <= 10; ++j)
+        EXPECT_FALSE(cx.DontPlot[std::size_t(j)]) << j;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 9; ++c) {
+            EXPECT_FALSE(form.cellItalic("ssGrid", r, c)) << r << "," << c;
+            EXPECT_FALSE(form.cellTag("ssGrid", r, c)) << r << "," << c;
+        }
+    EXPECT_EQ(line(R::DataYearSpan), "2");
+}
+
+} // namespace
