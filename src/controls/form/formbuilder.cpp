@@ -7,12 +7,12 @@
 #include "controls/kinds/formcanvas.h"
 #include "controls/kinds/formlabel.h"
 #include "controls/kinds/formlistbox.h"
+#include "controls/kinds/formradiobutton.h"
 #include "controls/kinds/formrectangle.h"
 #include "controls/kinds/formseparator.h"
 #include "controls/kinds/progresswheel.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -364,7 +364,7 @@ private:
         case FormKind::PushButton: return new QPushButton(parent);
         case FormKind::BevelButton: return new BevelButton(parent);
         case FormKind::PopupMenu: return new QComboBox(parent);
-        case FormKind::RadioButton: return new QRadioButton(parent);
+        case FormKind::RadioButton: return new FormRadioButton(parent);
         case FormKind::CheckBox: return new QCheckBox(parent);
         case FormKind::Rectangle: return new FormRectangle(0, parent);
         case FormKind::RoundRectangle: return new FormRectangle(7, parent);
@@ -514,7 +514,6 @@ private:
         }
         case FormKind::RadioButton: {
             auto* r = static_cast<QRadioButton*>(w);
-            r->setAutoExclusive(false);   // groups follow the logical parent, see radioGroups()
             r->setText(text);
             r->setChecked(look.on);
             break;
@@ -562,29 +561,28 @@ private:
         return mForm->mTabPanel ? mForm->mTabPanel->objectName().toLower() : QString();
     }
 
-    // Radio buttons that share a logical parent form one group in which at most one is on.
+    // Radio buttons that share a logical parent form one group in which at most one is on. The
+    // members are joined through `toggled` (a QButtonGroup would make the group one Tab stop).
     void radioGroups()
     {
-        QHash<QString, QButtonGroup*> groups;
+        QHash<QString, std::shared_ptr<std::vector<QRadioButton*>>> groups;
         for (size_t i = 0; i < mForm->mControls.size(); ++i) {
             auto* r = qobject_cast<QRadioButton*>(mForm->mControls[i]);
             if (!r)
                 continue;
             const QString key = parentKey(*mForm->mRows[i]) + QLatin1Char('/')
                                 + QString::number(mForm->mRows[i]->page);
-            QButtonGroup*& g = groups[key];
-            if (!g) {
-                g = new QButtonGroup(mForm);
-                g->setExclusive(false);   // so the program can turn every member off
-                QObject::connect(g, &QButtonGroup::buttonToggled, g, [g](QAbstractButton* b, bool on) {
-                    if (!on)
-                        return;
-                    for (QAbstractButton* other : g->buttons())
-                        if (other != b && other->isChecked())
-                            other->setChecked(false);
-                });
-            }
-            g->addButton(r);
+            auto& group = groups[key];
+            if (!group)
+                group = std::make_shared<std::vector<QRadioButton*>>();
+            group->push_back(r);
+            QObject::connect(r, &QAbstractButton::toggled, mForm, [r, group](bool on) {
+                if (!on)
+                    return;
+                for (QRadioButton* other : *group)
+                    if (other != r && other->isChecked())
+                        other->setChecked(false);
+            });
         }
     }
 

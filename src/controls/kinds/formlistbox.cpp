@@ -110,6 +110,8 @@ FormListBox::FormListBox(QWidget* parent) : QTableWidget(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setColumnCount(1);
+    // Tab leaves the list for the next control, as on every other control of a form.
+    setTabKeyNavigation(false);
 }
 
 void FormListBox::setInitialContents(const QString& contents)

@@ -137,6 +137,46 @@ TEST(FormBuilder, KeyboardOrderFollowsTheLogicalParent)
     EXPECT_EQ(QApplication::focusWidget(), b.get<QLineEdit>("efB"));
 }
 
+TEST(FormBuilder, TabStopsAtEveryRadioMemberAndLeavesAListBox)
+{
+    Built b;
+    b.window->show();
+    QApplication::setActiveWindow(b.window.get());
+    auto* efB = b.get<QLineEdit>("efB");
+    efB->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return efB->hasFocus(); }));
+    QStringList visited;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    // The member that is on does not take the others' Tab stops.
+    EXPECT_EQ(visited, (QStringList{"rbSet(0)", "rbSet(1)", "efLast"}));
+
+    auto* list = b.get<FormListBox>("lbList");
+    list->setCurrentCell(0, 0);
+    list->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }));
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), list);
+    EXPECT_EQ(list->currentColumn(), 0);
+}
+
+TEST(FormBuilder, ClickingTheMemberThatIsOnKeepsItOn)
+{
+    Built b;
+    b.window->show();
+    auto* zero = b.get<QRadioButton>("rbSet", 0);
+    auto* one = b.get<QRadioButton>("rbSet", 1);
+    QTest::mouseClick(zero, Qt::LeftButton, {}, QPoint(5, zero->height() / 2));
+    EXPECT_TRUE(zero->isChecked());
+    EXPECT_FALSE(one->isChecked());
+    EXPECT_EQ(b.calls, QStringList{"rbSet_Action"});   // the click still reaches the handler
+    QTest::keyClick(one, Qt::Key_Space);
+    EXPECT_TRUE(one->isChecked());
+    EXPECT_FALSE(zero->isChecked());
+}
+
 TEST(FormBuilder, ContainersLieBehindTheirChildren)
 {
     Built b;

@@ -1,0 +1,12 @@
+#include "controls/kinds/formradiobutton.h"
+
+FormRadioButton::FormRadioButton(QWidget* parent) : QRadioButton(parent)
+{
+    setAutoExclusive(false);
+}
+
+void FormRadioButton::nextCheckState()
+{
+    if (!isChecked())
+        setChecked(true);
+}
