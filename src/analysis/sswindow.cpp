@@ -1,72 +1,776 @@
 #include "analysis/sswindow.h"
 
+#include "analysis/evaluation/widgetformview.h"
+#include "analysis/form/formtables.h"
+#include "analysis/record/recordcodes.h"
 #include "app/app.h"
+#include "app/filetypes.h"
 #include "app/menus.h"
+#include "app/prefsfile.h"
+#include "app/sqlconnection.h"
+#include "controls/form/formtabpanel.h"
+#include "controls/kinds/formlistbox.h"
+#include "controls/toolbars/analysistoolbars.h"
+#include "core/numtext.h"
+#include "core/platform/clock.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/printtarget.h"
+#include "core/platform/urlopener.h"
+#include "library/librarywindow.h"
+#include "library/store/recordfiles.h"
+#include "library/store/store.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QCloseEvent>
-#include <QEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QUrl>
+#include <QWidget>
+#include <cmath>
 
 namespace {
-// Record line of the ticker symbol.
-constexpr int kTickerLine = 237;
+
+constexpr int kDesignWidth = 795;
+constexpr int kDesignHeight = 600;
+
+// Tabs of TabPanel1.
+enum Tab { CompanyData = 0, Graph = 1, Analysis = 2, Performance = 3, DataGraphs = 4, Reports = 5 };
+
+const char* const kSaveQuestion = "Do you want to save changes to the Library?";
+const char* const kWebsite = "https://www.marrowby.example/";
+const char* const kSupportMail = "support@marrowby.example";
+
+// List boxes whose row height follows their height: name and rows shown, header included.
+struct RowRule {
+    const char* list;
+    int rows;
+};
+constexpr RowRule kRowRules[] = {
+    {"lbQTRdata", 6}, {"lbAnnualData", 11}, {"ssGrid", 6},   {"lbSection2", 4},
+    {"lbPRTdata", 21}, {"lbExtended", 11},  {"lbQtrPRT", 17}, {"lbYrPRT", 17},
+};
+
+App& app()
+{
+    return *App::instance();
 }
+
+QString ssgFilter()
+{
+    return nameFiltersFor(FileTypeFilter(QStringLiteral("application/ssg"))).join(QStringLiteral(";;"));
+}
+
+// A reply line that the free-data fetch left as "<label>>value>..." rather than real data.
+bool isFreeDataWorkValue(const QString& text)
+{
+    return text.contains(QLatin1Char('>'));
+}
+
+QString secondField(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('>'));
+    return parts.size() > 1 ? parts.at(1) : QString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- construction
 
 ssWindow::ssWindow()
 {
     setObjectName(QStringLiteral("ssWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(1000, 700);
+    SetContentSize(kDesignWidth, kDesignHeight);
+    setWindowTitle(QStringLiteral("Untitled"));
+
     m_menus = new WindowMenuBar(Menu(), this);
+    bindMenuHandlers();
+    m_menus->setEnabler([this](WindowMenuBar& bar) { Event_EnableMenuItems(bar); });
+
+    bindFormHandlers();
+    m_form = buildAnalysisForm(contentArea(), *this);
+    m_view = std::make_unique<WidgetFormView>(*m_form, [this](const QString& name) { return m_menus->item(name); });
+    setMinimumSize(size());
+
+    // The window is set up before a handed-over record is loaded, so the loading routines
+    // find the zoning, the month table and the graph records in place.
+    setUpForLoad();
+    m_menus->item(QStringLiteral("WeightedEPS"))->setText(QStringLiteral("Weighted Average EPS"));
+    setAcceptDrops(true);
+    m_form->runOpenHandlers();
+
+    if (App* a = App::instance(); a && !a->streamin.isEmpty()) {
+        applyZoning();   // the opening sets it again; the load reads it now
+        OpenFile();
+    }
+    TextHasChanged = false;
+}
+
+ssWindow::~ssWindow() = default;
+
+QObject* ssWindow::makeMember(const FormRow& row, QObject* window)
+{
+    if (row.kind == FormKind::Toolbar) {
+        m_toolbar = new KVRtoolbar(this);
+        m_toolbar->setObjectName(QString::fromUtf8(row.name));
+        addToolBar(m_toolbar);
+        return m_toolbar;
+    }
+    return FormHandlerTable::makeMember(row, window);
+}
+
+void ssWindow::bindMenuHandlers()
+{
+    const std::pair<const char*, bool (ssWindow::*)()> handlers[] = {
+        {"EditCopy", &ssWindow::_EditCopy_Action},
+        {"FileClose", &ssWindow::_FileClose_Action},
+        {"FileExportSSG", &ssWindow::_FileExportSSG_Action},
+        {"FileSaveAs", &ssWindow::_FileSaveAs_Action},
+        {"SaveToLibrary", &ssWindow::_SaveToLibrary_Action},
+        {"FilePageSetup", &ssWindow::_FilePageSetup_Action},
+        {"FilePrintPage", &ssWindow::_FilePrintPage_Action},
+        {"FilePrintBoth", &ssWindow::_FilePrintBoth_Action},
+        {"HelpTavrinWebsite", &ssWindow::_HelpTavrinWebsite_Action},
+        {"HelpEmailTavrinSoftware", &ssWindow::_HelpEmailTavrinSoftware_Action},
+        {"HelpStockQuote", &ssWindow::_HelpStockQuote_Action},
+    };
+    for (const auto& [name, method] : handlers)
+        m_menus->bind(QString::fromLatin1(name), [this, method] { return (this->*method)(); });
     // "Open..." in an analysis window passes on to the application's handler.
     m_menus->bind(QStringLiteral("FileImportSSG"), [] { return false; });
-    m_menus->setEnabler([this](WindowMenuBar& bar) { Event_EnableMenuItems(bar); });
-    applyRememberedSize();
-    if (App* app = App::instance(); app && !app->streamin.isEmpty())
-        OpenFile();
+}
+
+void ssWindow::bindFormHandlers()
+{
+    add(QStringLiteral("TabPanel1_Change"), [this](QObject*, FormEvent&) {
+        TabPanel1_Change();
+        return false;
+    });
+    add(QStringLiteral("HttpStockData_PageReceived"), [this](QObject*, FormEvent& e) {
+        HttpStockData_PageReceived(e.value.toByteArray());
+        return false;
+    });
+    const auto print = [this](QObject*, FormEvent&) {
+        reportPrintingNotAvailable();
+        return false;
+    };
+    for (const char* method : {"BevelButton5_Action", "Canvas6_MouseDown", "bbPrintReports_Action", "Canvas1_MouseDown",
+                               "BevelButton2_Action", "Canvas2_MouseDown", "BevelButton3_Action", "Canvas3_MouseDown",
+                               "Canvas4_MouseDown", "BevelButton4_Action", "Canvas5_MouseDown"})
+        add(QString::fromLatin1(method), print);
+}
+
+int ssWindow::currentTab() const
+{
+    return m_form->tabPanel() ? m_form->tabPanel()->value() : 0;
+}
+
+// ---------------------------------------------------------------- opening and activating
+
+void ssWindow::setUpForLoad()
+{
+    ThePlot = std::make_unique<SSGgraph>();
+    PRTgraph1 = std::make_unique<PRTgraph>();
+    PRTgraph2 = std::make_unique<PRTgraph>();
+    static const char* const days[] = {"31", "28", "31", "30", "31", "30", "31", "31", "30", "31", "30", "31"};
+    for (int m = 1; m <= 12; ++m)
+        MonthDays[size_t(m)] = QString::fromLatin1(days[m - 1]);
+    Firstrun = true;
+}
+
+void ssWindow::applyZoning()
+{
+    const bool normal = App::instance() && app().ZoningPref == QStringLiteral("Normal");
+    ZoningType = normal ? QStringLiteral("Normal") : QStringLiteral("25");
+    m_menus->item(QStringLiteral("DataZoning"))
+        ->setText(normal ? QStringLiteral("Use 25/50/25 Zoning") : QStringLiteral("Use 33/33/33 Zoning"));
+    m_view->setText(QStringLiteral("stZoningType"), normal ? QString() : QStringLiteral("25%/50%/25% Zoning"));
+}
+
+void ssWindow::applyFetchButtons()
+{
+    const bool freeData = App::instance() && app().FreeData;
+    auto* freeButton = control<QPushButton>(QStringLiteral("pbFreeData"));
+    auto* fetchButton = control<QPushButton>(QStringLiteral("pbFetchSSG"));
+    if (freeButton) {
+        freeButton->setDefault(freeData);
+        freeButton->setVisible(freeData);
+    }
+    if (fetchButton) {
+        fetchButton->setDefault(!freeData);
+        fetchButton->setVisible(!freeData);
+    }
+}
+
+void ssWindow::applyRowHeights()
+{
+    for (const RowRule& rule : kRowRules)
+        if (auto* list = control<FormListBox>(QString::fromLatin1(rule.list)))
+            list->setDefaultRowHeight(int(double(list->height()) / rule.rows));
 }
 
 void ssWindow::applyRememberedSize()
 {
-    if (App* app = App::instance(); app && app->winwidth > 0 && app->winheight > 0)
-        resize(int(app->winwidth), int(app->winheight));
+    if (App* a = App::instance(); a && a->winwidth > 0 && a->winheight > 0)
+        resize(int(a->winwidth), int(a->winheight));
 }
 
-void ssWindow::OpenFile()
+void ssWindow::Open()
 {
-    SSGdataLoaded = true;
-    ssgdata.clear();
-    if (App* app = App::instance())
-        parseRecordText(app->streamin, ssgdata);
-}
-
-void ssWindow::Loaddata()
-{
+    if (!app().MyHelpTag)
+        for (QObject* c : m_form->controls())
+            if (auto* w = qobject_cast<QWidget*>(c); w && !w->toolTip().isEmpty())
+                w->setToolTip(QString());
+    for (const char* name : {"pbFetchSSG", "pbFreeData"})
+        if (auto* b = control<QPushButton>(QString::fromLatin1(name)))
+            b->setDefault(false);
     applyRememberedSize();
-    if (App* app = App::instance(); app && !app->streamin.isEmpty())
-        OpenFile();
-    setWindowTitle(ssgdata.line(kTickerLine) + QStringLiteral(".ssg"));
+    applyFetchButtons();
+    applyZoning();
+
+    QPoint at = pos();
+    if (at.y() > 30)
+        at.ry() -= 80;
+    if (at.y() < 0)
+        at.setY(100);
+    if (at.x() > 10)
+        at.setX(10);
+    move(at);
 }
 
-void ssWindow::Event_EnableMenuItems(WindowMenuBar& bar)
+void ssWindow::Event_Activate()
 {
-    if (App* app = App::instance(); app && app->OpenMenuToggle)
-        bar.enable(QStringLiteral("FileImportSSG"), true);
+    app().OpenMenuToggle = true;
+    m_menus->enable(QStringLiteral("ProjectionEPS"), ProjectionType != 0);
+    m_menus->enable(QStringLiteral("ProjectionQTR"), ProjectionType != 1);
+    m_menus->enable(QStringLiteral("ProjectionTrend"), ProjectionType == 0 || ProjectionType == 1);
+    applyFetchButtons();
+    app().windowclosed = false;
+    applyRowHeights();
 }
 
 void ssWindow::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (App* app = App::instance()) {
-            app->OpenMenuToggle = true;
-            app->windowclosed = false;
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && App::instance())
+        Event_Activate();
+    ElasticWindow::changeEvent(event);
+}
+
+void ssWindow::moveEvent(QMoveEvent* event)
+{
+    ElasticWindow::moveEvent(event);
+    if (m_form && m_form->tabPanel())
+        m_form->tabPanel()->update();
+}
+
+// ---------------------------------------------------------------- changed state and closing
+
+void ssWindow::ChangeTitle()
+{
+    const QString title = windowTitle();
+    if (!title.startsWith(QLatin1Char('*')))
+        setWindowTitle(QLatin1Char('*') + title);
+}
+
+void ssWindow::removeTitleMark()
+{
+    const QString title = windowTitle();
+    if (title.startsWith(QLatin1Char('*')))
+        setWindowTitle(title.mid(1));
+}
+
+bool ssWindow::Event_CancelClose(bool /*appQuitting*/)
+{
+    if (TextHasChanged) {
+        const DialogButton answer =
+            app().dialogs().message(QString::fromLatin1(kSaveQuestion), DialogButton::Yes | DialogButton::No | DialogButton::Cancel,
+                                    DialogButton::Yes, MessageIcon::Question, {}, this);
+        if (answer == DialogButton::Yes) {
+            // A save that failed has said so; the window stays so the edits are not lost.
+            if (!SaveSSGtoLibrary())
+                return true;
+            TextHasChanged = false;
+        } else if (answer != DialogButton::No) {
+            return true;
         }
+        app().CloseThisWindow(this);
+        app().windowclosed = true;
+        return false;
     }
-    QMainWindow::changeEvent(event);
+    writeWindowSizeFile();
+    app().CloseThisWindow(this);
+    app().windowclosed = true;
+    return false;
+}
+
+void ssWindow::writeWindowSizeFile()
+{
+    // Without a preferences folder the size is not stored; the window still closes.
+    prefsfile::WriteWindowSize(width(), height());
 }
 
 void ssWindow::closeEvent(QCloseEvent* event)
 {
-    if (App* app = App::instance())
-        app->windowclosed = true;
-    QMainWindow::closeEvent(event);
+    if (!App::instance() || !Event_CancelClose(false)) {
+        event->accept();
+        ElasticWindow::closeEvent(event);
+    } else {
+        event->ignore();
+    }
+}
+
+// ---------------------------------------------------------------- loading
+
+void ssWindow::resetForNewRecord()
+{
+    SSGdataLoaded = true;
+    ssgdata.clear();
+    for (int j = 1; j <= 10; ++j)
+        DontPlot[size_t(j)] = false;
+    numQtrs = 0;
+    yearclicked = false;
+}
+
+void ssWindow::OpenFile()
+{
+    resetForNewRecord();
+    parseRecordText(app().streamin, ssgdata);
+    app().streamin.clear();
+    LoadSSG();
+}
+
+void ssWindow::Loaddata()
+{
+    applyFetchButtons();
+    applyZoning();
+    setUpForLoad();
+    TextHasChanged = false;
+    FirstWebPage = true;
+    applyRememberedSize();
+    applyRowHeights();
+    if (!app().streamin.isEmpty())
+        OpenFile();
+    setWindowTitle(m_view->text(QStringLiteral("efTickerSymbol")) + QStringLiteral(".ssg"));
+    TextHasChanged = false;
+}
+
+void ssWindow::recordToForm()
+{
+    // Record-to-form conversions (company, annual, quarterly) run here once they are part of
+    // the build; the graph data list and the graph follow them.
+}
+
+void ssWindow::putGrowthFields()
+{
+    const std::pair<int, const char*> fields[] = {{SSGRecord::EstEPSGrowth, "EstEPSGrowth"},
+                                                  {SSGRecord::EstSalesGrowth, "EstSalesGrowth"}};
+    for (const auto& [line, field] : fields)
+        if (!ssgdata.isEmpty(line))
+            m_view->setText(QString::fromLatin1(field), numtext::fmt(100.0 * ssgdata.value(line), QStringLiteral("-#.00")));
+}
+
+void ssWindow::LoadSSG()
+{
+    recordToForm();
+    ExtraCycles = -1;
+    // The evaluation sections (3, then 2) and the latest-quarter list are filled here by
+    // their own work.
+    m_view->setText(QStringLiteral("efAveHighPE"), ssgdata.line(SSGRecord::AverageHighPE));
+    m_view->setText(QStringLiteral("efAveLowPE"), ssgdata.line(SSGRecord::AverageLowPE));
+    m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::EstHighEPS));
+    putGrowthFields();
+    setWindowTitle(ssgdata.line(SSGRecord::CompanyName));
+    TextHasChanged = false;
+}
+
+bool ssWindow::DropFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        QApplication::beep();
+        app().dialogs().inform(librarystore::kImportError, this);
+        return false;
+    }
+    const RecordCheck check = checkRecordBytes(f.read(MaxRecordBytes + 1));
+    if (!check.ok()) {
+        QApplication::beep();
+        app().dialogs().inform(check.message(), this);
+        return false;
+    }
+    resetForNewRecord();
+    parseRecordText(check.text, ssgdata);
+    LoadSSG();
+    return true;
+}
+
+void ssWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (data->hasUrls())
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".ssg"), Qt::CaseInsensitive)) {
+                event->acceptProposedAction();
+                return;
+            }
+    event->ignore();
+}
+
+void ssWindow::dropEvent(QDropEvent* event)
+{
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".ssg"), Qt::CaseInsensitive)) {
+            DropFile(url.toLocalFile());
+            event->acceptProposedAction();
+            return;
+        }
+}
+
+void ssWindow::HttpStockData_PageReceived(const QByteArray& /*reply*/)
+{
+    // Filled in with the checks of a service reply.
+}
+
+// ---------------------------------------------------------------- saving
+
+bool ssWindow::SaveFile(bool saveAs)
+{
+    ssgdata.setLine(SSGRecord::VersionStamp, versionStampText());
+    ssgdata.setLine(SSGRecord::Sector, m_view->text(QStringLiteral("efSector")));
+
+    QString target = Document;
+    if (saveAs || Document.isEmpty()) {
+        const QString proposed = m_view->text(QStringLiteral("efTickerSymbol")) + QStringLiteral(".ssg");
+        target = app().dialogs().saveFile(QStringLiteral("Export As"), store::suggestedPath(proposed), ssgFilter(), this);
+        if (target.isEmpty())
+            return false;   // cancelled: nothing changes
+    }
+
+    QSaveFile f(target);
+    if (!f.open(QIODevice::WriteOnly) || f.write(recordBytes(ssgdata)) < 0 || !f.commit()) {
+        app().dialogs().message(QStringLiteral("The record could not be written to ") + QDir::toNativeSeparators(target) +
+                                    QStringLiteral(".\r\n") + f.errorString(),
+                                DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning, {}, this);
+        return false;
+    }
+    Document = target;
+    TextHasChanged = false;
+    setWindowTitle(m_view->text(QStringLiteral("efTickerSymbol")) + QStringLiteral(".ssg"));
+    return true;
+}
+
+void ssWindow::formToRecord()
+{
+    const QString free = QStringLiteral("Free");
+    if (app().DataService == free) {
+        // Only values the free-data fetch left in its working form are cleaned; real quarter
+        // data in these lines stays.
+        if (isFreeDataWorkValue(ssgdata.line(321)))
+            ssgdata.setLine(321, secondField(ssgdata.line(321)));
+        for (int line : {413, 414})
+            if (isFreeDataWorkValue(ssgdata.line(line)))
+                ssgdata.setLine(line, QString());
+    }
+    ssgdata.setLine(SSGRecord::AverageHighPE,
+                    numtext::fmt(numtext::num(m_view->text(QStringLiteral("efAveHighPE"))), QStringLiteral("-#.0")));
+    ssgdata.setLine(SSGRecord::AverageLowPE,
+                    numtext::fmt(numtext::num(m_view->text(QStringLiteral("efAveLowPE"))), QStringLiteral("-#.0")));
+    ssgdata.setLine(SSGRecord::EstEPSGrowth,
+                    numtext::fmt(numtext::num(m_view->text(QStringLiteral("EstEPSGrowth"))) / 100.0, QStringLiteral("-#.000")));
+    // The annual table goes back into the record here (AnnualtoSSGdata), followed by the graph
+    // refresh, once the conversions are part of the build.
+    ssgdata.setLine(SSGRecord::ProjEPS, m_view->text(QStringLiteral("efProjEPS")));
+    // The evaluation refresh (sections 2 and 3) runs here by its own work.
+    if (QWidget* box = control<QWidget>(QStringLiteral("Canvas7")))
+        box->update();
+}
+
+bool ssWindow::SaveSSGtoLibrary()
+{
+    ssgdata.setLine(SSGRecord::VersionStamp, versionStampText());
+    formToRecord();
+
+    App& a = app();
+    if (!a.StocksDB) {
+        a.dialogs().message(QStringLiteral("The library is not open; the stock was not saved."), DialogButton::Ok,
+                            DialogButton::Ok, MessageIcon::Warning, {}, this);
+        return false;
+    }
+    const Store st = Store::of(a);
+    SqlConnection& db = st.db;
+    const QString text = recordText(ssgdata);
+    const QString quoteDate = m_view->text(QStringLiteral("efQuoteDate"));
+    const QString description = m_view->text(QStringLiteral("efDescription")).replace(QLatin1Char('\''), QStringLiteral("''"));
+    const QString notes = m_view->text(QStringLiteral("efNotes")).replace(QLatin1Char('\''), QStringLiteral("''"));
+    const QString projection = QString::number(ProjectionType);
+    const QString yield = numtext::dtf(pr5YrYield);
+
+    Change change(st);
+    bool inserted = false;
+    if (FileID.isEmpty()) {
+        db.insertRecord(QStringLiteral("Stocks"),
+                        {QStringLiteral("StockTicker"), QStringLiteral("Name"), QStringLiteral("UpdateDate"),
+                         QStringLiteral("Price"), QStringLiteral("PriceDate"), QStringLiteral("SSG"),
+                         QStringLiteral("Projection"), QStringLiteral("Description"), QStringLiteral("Notes"),
+                         QStringLiteral("HighPrice"), QStringLiteral("LowPrice"), QStringLiteral("Yield")},
+                        {ssgdata.line(SSGRecord::TickerSymbol), ssgdata.line(SSGRecord::CompanyName),
+                         ssgdata.line(SSGRecord::SourceDate), ssgdata.line(SSGRecord::CurrentPrice),
+                         ssgdata.line(SSGRecord::SourceDate), text, projection, description, notes,
+                         m_view->text(QStringLiteral("efHighPrice")), m_view->text(QStringLiteral("efLowPrice")), yield});
+        if (!change.ok())
+            return change.fail();
+        const qint64 id = db.lastInsertId();
+        if (!change.commit())
+            return false;
+        FileID = QString::number(id);
+        inserted = true;
+    } else {
+        bool found = false;
+        store::scalar(db, QStringLiteral("SELECT ID FROM Stocks WHERE ID = ?"), {FileID}, &found);
+        if (!change.ok())
+            return change.fail();
+        if (!found) {
+            change.abandon();
+            a.dialogs().message(QStringLiteral("This stock is no longer in the library, so it was not saved. "
+                                               "Use Export As... to keep the record in a file."),
+                                DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning, {}, this);
+            return false;
+        }
+        QString sql = QStringLiteral("UPDATE Stocks SET StockTicker = ?, Name = ?, UpdateDate = ?, Price = ?, ");
+        QVariantList values = {ssgdata.line(SSGRecord::TickerSymbol), ssgdata.line(SSGRecord::CompanyName),
+                               ssgdata.line(SSGRecord::SourceDate), ssgdata.line(SSGRecord::CurrentPrice)};
+        if (!quoteDate.isEmpty()) {
+            sql += QStringLiteral("PriceDate = ?, ");
+            values << quoteDate;
+        }
+        sql += QStringLiteral("SSG = ?, Projection = ?, Description = ?, Notes = ?, HighPrice = ?, LowPrice = ?, "
+                              "Yield = ?, website = ? WHERE ID = ?");
+        values << text << projection << description << notes << m_view->text(QStringLiteral("efHighPrice"))
+               << m_view->text(QStringLiteral("efLowPrice")) << yield << website << FileID;
+        db.exec(sql, values);
+        if (!lbinvestID.isEmpty()) {
+            if (quoteDate.isEmpty())
+                db.exec(QStringLiteral("UPDATE Investments SET Price = ? WHERE ID = ?"),
+                        {ssgdata.line(SSGRecord::CurrentPrice), lbinvestID});
+            else
+                db.exec(QStringLiteral("UPDATE Investments SET Price = ?, PriceDate = ? WHERE ID = ?"),
+                        {ssgdata.line(SSGRecord::CurrentPrice), quoteDate, lbinvestID});
+        }
+        if (!change.commit())
+            return false;
+    }
+
+    removeTitleMark();
+    if (inserted)
+        ++a.NumberofStocks;
+    refreshLibraryWindow();
+    TextHasChanged = false;
+    return true;
+}
+
+void ssWindow::refreshLibraryWindow()
+{
+    App& a = app();
+    if (!a.L) {
+        auto* library = new LibraryWindow();
+        library->show();
+        a.L = library;
+    }
+    a.L->UpdateLibraryList();
+}
+
+// ---------------------------------------------------------------- resizing
+
+const std::array<const char*, 7>& ssWindow::totalsLabels()
+{
+    static const std::array<const char*, 7> names = {"stTotalLow",    "stTotalHigh", "stAveLowPrice", "stAveHighPrice",
+                                                     "stAveHighPE",   "stAveLowPE",  "stAvePayout"};
+    return names;
+}
+
+void ssWindow::Resized()
+{
+    applyRowHeights();
+    // With the Graph tab in front and EPS data in the annual table, the growth graph is
+    // rebuilt at the new size here by the graph's own work.
+
+    // The shift is added to the scaled design place, never to the current one, so a repeated
+    // notification at the same size leaves the labels where they are.
+    const int shift = width() > 850 ? int(double(width() - kDesignWidth) / 15.0) : 0;
+    const qint64 initial = InitialWidth();
+    const qint64 sw = initial == 0 ? 100 : qint64(contentArea()->width()) * 100 / initial;
+    for (const char* name : totalsLabels()) {
+        auto* label = control<QWidget>(QString::fromLatin1(name));
+        if (!label)
+            continue;
+        for (const ElasticWindowControl& r : Records())
+            if (r.control.data() == label) {
+                const QPoint origin = label->parentWidget()->mapTo(contentArea(), QPoint(0, 0));
+                label->move(int(r.Left() * sw / 100) - origin.x() + shift, label->y());
+                break;
+            }
+    }
+    if (FormTabPanel* panel = m_form->tabPanel()) {
+        panel->hide();
+        panel->show();
+    }
+    repaint();
+}
+
+// ---------------------------------------------------------------- tabs
+
+void ssWindow::TabPanel1_Change()
+{
+}
+
+// ---------------------------------------------------------------- menus
+
+void ssWindow::Event_EnableMenuItems(WindowMenuBar& bar)
+{
+    const int tab = currentTab();
+    const auto enableIf = [&](const char* item, bool condition) {
+        if (condition)
+            bar.enable(QString::fromLatin1(item), true);
+    };
+    const auto set = [&](const char* item, bool condition) { bar.enable(QString::fromLatin1(item), condition); };
+    const bool graph = tab == Graph;
+    const bool plotCash = App::instance() && app().PlotCashFlow;
+
+    enableIf("FilePrintPage", tab == CompanyData);
+    enableIf("FileExportSSG", TextHasChanged);
+    for (const char* item : {"FileSaveAs", "FileNew", "FilePageSetup", "FilePrintPage", "SaveToLibrary"})
+        enableIf(item, true);
+    enableIf("FilePrintBoth", tab == Graph || tab == Analysis);
+    set("FileImportSSG", App::instance() && app().OpenMenuToggle);
+    enableIf("ViewExpandChart", graph && ExtraCycles < 1);
+    enableIf("ViewContractChart", graph && ExtraCycles > -2);
+    enableIf("ViewScalePretaxUp", graph && pScaleFactor > 1);
+    enableIf("ViewScalePretaxDown", graph && pScaleFactor < 100);
+    enableIf("ViewScaleSalesUp", graph && sScaleFactor >= 100);
+    enableIf("ViewScaleSalesDown", graph && sScaleFactor < 1000);
+    enableIf("ViewScaleCashFlowUp", graph && plotCash && cScaleFactor <= 100);
+    enableIf("ViewScaleCashFlowDown", graph && plotCash && cScaleFactor > 1);
+    set("ProjectionQTR", numQtrs > 0 && graph);
+    enableIf("ProjectionEPS", graph);
+    enableIf("ProjectionTrend", graph);
+    if (tab == CompanyData) {
+        enableIf("DataAdd1Year", !YearAdded);
+        enableIf("DataAdd1Quarter", !QuarterAdded);
+        set("DataUndoAdd1Qtr", QuarterAdded);
+        set("DataUndoAdd1Yr", YearAdded);
+    }
+    enableIf("DataZoning", tab == Analysis);
+    enableIf("WeightedEPS", tab == Analysis);
+    enableIf("DataStockSplit", tab == CompanyData && !m_view->text(QStringLiteral("efFiscalYear")).isEmpty());
+    enableIf("FilePrintPage", tab == Performance || tab == DataGraphs);
+    if (tab > Reports)
+        bar.enable(QStringLiteral("FilePrintPage"), false);
+}
+
+// ---------------------------------------------------------------- commands
+
+QString ssWindow::PrintingNotAvailableText()
+{
+    return QStringLiteral("Printing is not available yet.");
+}
+
+void ssWindow::reportPrintingNotAvailable()
+{
+    app().dialogs().inform(PrintingNotAvailableText(), this);
+}
+
+bool ssWindow::_EditCopy_Action()
+{
+    const char* source = currentTab() == Graph ? "plotCanv" : currentTab() == DataGraphs ? "GraphCanvas1" : nullptr;
+    if (!source)
+        return true;
+    if (auto* chart = control<QWidget>(QString::fromLatin1(source)))
+        QApplication::clipboard()->setPixmap(chart->grab());
+    return true;
+}
+
+bool ssWindow::_FileClose_Action()
+{
+    App* a = App::instance();
+    close();
+    if (a)
+        a->windowclosed = true;
+    return true;
+}
+
+bool ssWindow::_FileExportSSG_Action()
+{
+    SaveFile(false);
+    return true;
+}
+
+bool ssWindow::_FileSaveAs_Action()
+{
+    SaveFile(true);
+    return true;
+}
+
+bool ssWindow::_SaveToLibrary_Action()
+{
+    SaveSSGtoLibrary();
+    return true;
+}
+
+bool ssWindow::_FilePageSetup_Action()
+{
+    PrintTarget& target = *app().services().print;
+    if (target.pageSetup(nullptr)) {
+        const QPageLayout layout = target.printer()->pageLayout();
+        PrinterSettings = layout.pageSize().key() + QLatin1Char(';') +
+                          (layout.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape")
+                                                                          : QStringLiteral("portrait"));
+    }
+    return true;
+}
+
+bool ssWindow::_FilePrintPage_Action()
+{
+    if (currentTab() <= DataGraphs)
+        reportPrintingNotAvailable();
+    return true;
+}
+
+bool ssWindow::_FilePrintBoth_Action()
+{
+    reportPrintingNotAvailable();
+    return true;
+}
+
+bool ssWindow::_HelpTavrinWebsite_Action()
+{
+    app().services().urls->open(QUrl(QString::fromLatin1(kWebsite)));
+    return true;
+}
+
+QString ssWindow::SupportMailLink()
+{
+    return QStringLiteral("mailto: Tavrin Software <") + QString::fromLatin1(kSupportMail) +
+           QStringLiteral(">?Subject=[KVR]Help with KVR ") +
+           QStringLiteral("%1.%2.%3").arg(KVR_VERSION_MAJOR).arg(KVR_VERSION_MINOR).arg(KVR_VERSION_BUG) +
+           QStringLiteral(" for ") + QStringLiteral("Windows") + QStringLiteral("&body=Describe your problem here.");
+}
+
+bool ssWindow::_HelpEmailTavrinSoftware_Action()
+{
+    app().services().urls->open(QUrl(SupportMailLink()));
+    return true;
+}
+
+bool ssWindow::_HelpStockQuote_Action()
+{
+    // The quick-quote window is shown here once it exists.
+    return true;
 }

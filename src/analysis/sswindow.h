@@ -1,41 +1,190 @@
 #pragma once
-// The analysis window. Its tabs, form and commands are built by the analysis window's own
-// work; this class carries the names the application's commands use.
+// The analysis window: one stock record shown on the nine tabs of the analysis form. The
+// window keeps the record, its origin (file or library row), the unsaved-changes state and
+// the page set-up; it loads records, saves them to a file and to the library, asks to save
+// on closing, rearranges the form after a resize and enables its menu items per tab.
 
 #include "analysis/record/ssgrecord.h"
+#include "controls/elastic/elasticwindow.h"
+#include "controls/form/formbuilder.h"
 
-#include <QMainWindow>
 #include <QString>
+#include <array>
+#include <memory>
 
+class Form;
+class FormTabPanel;
+class FormView;
+class KVRtoolbar;
+class QAction;
+class QPixmap;
 class WindowMenuBar;
 
-class ssWindow : public QMainWindow {
+// Growth-graph and performance-chart records of the window; their fields belong to the graph
+// and chart work, the window only owns them.
+struct SSGgraph {};
+struct PRTgraph {};
+
+class ssWindow : public ElasticWindow, public FormHandlerTable {
     Q_OBJECT
 public:
-    // Takes the remembered window size and, when App::instance()->streamin holds a record
+    // Builds the form, menu bar and toolbar; when App::instance()->streamin holds a record
     // text, loads it (OpenFile).
     ssWindow();
+    ~ssWindow() override;
 
-    // The file the record was opened from; empty for an empty analysis.
-    QString Document;
-    bool SSGdataLoaded = false;
-    SSGRecord ssgdata;
-
-    // Loads the record from App::instance()->streamin (which it leaves as it is).
-    // Filling the form from the record is the analysis form's work.
-    void OpenFile();
-    // Reloads an open window from App::instance()->streamin and titles it "<ticker>.ssg".
-    void Loaddata();
-
+    Form& form() const { return *m_form; }
+    FormView& view() const { return *m_view; }
     WindowMenuBar* menus() const { return m_menus; }
+    KVRtoolbar* toolbar() const { return m_toolbar; }
+    // A control of the form by name (letter case ignored).
+    template <typename T = QObject> T* control(const QString& name, int index = -1) const
+    {
+        return m_form->find<T>(name, index);
+    }
+    // The index of the tab shown, from 0 (Company Data) to 8 (KVR Score).
+    int currentTab() const;
+
+    // ---- Record and origin ----
+    SSGRecord ssgdata;
+    bool SSGdataLoaded = false;
+    QString FileID;
+    bool OpenedFromLibrary = false;
+    QString Document;
+    QString lbinvestID;
+    QString PrinterSettings;
+    QString website;
+
+    // ---- Editing state ----
+    bool TextHasChanged = false;
+    bool Firstrun = false;
+    bool FirstWebPage = false;
+    bool QuarterAdded = false;
+    bool YearAdded = false;
+    QString RevertQuarter;
+    std::array<QString, 11> Temp1, Temp2, Temp3;
+    std::array<QString, 14> MonthDays;
+    bool highpechange = false, lowpechange = false, highepschange = false, lowepschange = false;
+    bool mousegrid = false;
+    bool yearclicked = false;
+
+    // ---- Growth graph ----
+    std::unique_ptr<SSGgraph> ThePlot;
+    std::array<bool, 16> DontPlot{};
+    std::array<bool, 11> cashDontPlot{};
+    std::array<qint64, 11> ClickZoneX1{}, ClickZoneX2{}, ClickZoneY1{}, ClickZoneY2{};
+    qint64 sScaleFactor = 0, pScaleFactor = 0, cScaleFactor = 0;
+    qint64 ExtraCycles = 0;
+    qint64 ProjectionType = 0;
+    bool plotqtrs = false;
+    qint64 numQtrs = 0;
+    std::array<double, 5> QTRdata{};
+    QString PretaxPlotSymbol;
+    double lastepsplotted = 0;
+    float lastyearnumplotted = 0;
+    qint64 epsyears = 0, salesyears = 0;
+    float preferred = 0;
+    qint64 Prefyears = 0;
+    double ProjSales = 0;
+
+    // ---- Evaluation ----
+    double BuyZone = 0, HoldZone = 0;
+    QString ZoningType;
+    QString salesarrow, capitalarrow, debtarrow;
+    double Trend1 = 0, Trend2 = 0, Trend3 = 0;
+    double pr5YrYield = 0;
+    QString PEGratio, RV;
+
+    // ---- Charts ----
+    std::unique_ptr<PRTgraph> PRTgraph1, PRTgraph2;
+    std::array<std::array<bool, 22>, 6> DontPlotQs{};
+    qint64 Chartselected = 0;
+    QString LastName;
+    qint64 ClickedCellRow = 0, ClickedCellColumn = 0;
+    QString NextQTR, NextQTRyy;
+
+    // ---- Changed state ----
+    // Puts one "*" in front of the title.
+    void ChangeTitle();
+
+    // ---- Loading ----
+    // Loads the record text of App::instance()->streamin (and empties it).
+    void OpenFile();
+    // Sets the window up again, loads App::instance()->streamin and titles it "<ticker>.ssg".
+    void Loaddata();
+    // Shows ssgdata on the form.
+    void LoadSSG();
+    // Reads a dropped record file and loads it; false (after telling the user) when refused.
+    bool DropFile(const QString& path);
+    // The stock-data service's reply to "Fetch SSG".
+    void HttpStockData_PageReceived(const QByteArray& reply);
+
+    // ---- Saving ----
+    // Writes the record to the document file (asking for one when there is none, or always
+    // with saveAs). True when a file was written.
+    bool SaveFile(bool saveAs);
+    // Stores the record in the library; true when it was stored.
+    bool SaveSSGtoLibrary();
+
+    // ---- Events ----
+    // Runs the close question; true keeps the window open.
+    bool Event_CancelClose(bool appQuitting);
+    void Event_EnableMenuItems(WindowMenuBar& bar);
+    void Event_Activate();
+    void TabPanel1_Change();
+
+    // ---- Menu commands (true: handled) ----
+    bool _EditCopy_Action();
+    bool _FileClose_Action();
+    bool _FileExportSSG_Action();
+    bool _FileSaveAs_Action();
+    bool _SaveToLibrary_Action();
+    bool _FilePageSetup_Action();
+    bool _FilePrintPage_Action();
+    bool _FilePrintBoth_Action();
+    bool _HelpTavrinWebsite_Action();
+    bool _HelpEmailTavrinSoftware_Action();
+    bool _HelpStockQuote_Action();
+
+    // The mail link of "Email Tavrin Software".
+    static QString SupportMailLink();
+
+    // The seven totals labels of the Analysis tab, in their shifting order.
+    static const std::array<const char*, 7>& totalsLabels();
+
+    // Shown until printing exists.
+    static QString PrintingNotAvailableText();
 
 protected:
+    void Open() override;
+    void Resized() override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    QObject* makeMember(const FormRow& row, QObject* window) override;
 
 private:
     void applyRememberedSize();
-    void Event_EnableMenuItems(WindowMenuBar& bar);
+    void setUpForLoad();
+    void applyFetchButtons();
+    void applyZoning();
+    void applyRowHeights();
+    void resetForNewRecord();
+    void recordToForm();
+    void formToRecord();
+    void putGrowthFields();
+    void writeWindowSizeFile();
+    void refreshLibraryWindow();
+    void removeTitleMark();
+    void reportPrintingNotAvailable();
+    void bindMenuHandlers();
+    void bindFormHandlers();
 
+    Form* m_form = nullptr;
+    std::unique_ptr<FormView> m_view;
     WindowMenuBar* m_menus = nullptr;
+    KVRtoolbar* m_toolbar = nullptr;
+    bool m_closing = false;   // the close question was answered to close
 };

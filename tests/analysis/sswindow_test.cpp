@@ -1,0 +1,417 @@
+// The analysis window: opening a record file, the title mark, the close question, saving to a
+// file and to the library, menu enabling per tab, the totals labels after a resize.
+#include "../app/appfixture.h"
+
+#include "analysis/evaluation/formview.h"
+#include "analysis/record/recordcodes.h"
+#include "analysis/sswindow.h"
+#include "app/prefsfile.h"
+#include "controls/form/formbuilder.h"
+#include "controls/form/formtabpanel.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace {
+
+QString fixture()
+{
+    return QStringLiteral(KVR_FIXTURES_DIR "/sswindow/sample.ssg");
+}
+
+QList<QByteArray> lines(const QByteArray& bytes)
+{
+    QList<QByteArray> out = bytes.split('\n');
+    out.removeLast();   // after the last line end
+    return out;
+}
+
+class SsWindowTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        app->startupPauseMs = 0;
+        app->Event_Open();
+        ASSERT_TRUE(app->StocksDB);
+        dialogs().clear();
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<ssWindow*>(w))
+                windows << s;
+        for (const QPointer<ssWindow>& w : windows)
+            delete w.data();
+        AppFixture::TearDown();
+    }
+
+    // A window opened from a copy of the fixture, as the system's open-document road does.
+    ssWindow* openCopy()
+    {
+        const QString path = dir.filePath(QStringLiteral("SWI.ssg"));
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(fixture(), path));
+        app->Event_OpenDocument(path);
+        ssWindow* w = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<ssWindow*>(top); s && s->Document == path)
+                w = s;
+        EXPECT_TRUE(w);
+        windows << w;
+        return w;
+    }
+
+    ssWindow* newWindow()
+    {
+        auto* w = new ssWindow();
+        windows << w;
+        w->show();
+        return w;
+    }
+
+    QStringList stockRows(const QString& columns = QStringLiteral("ID, StockTicker, Name"))
+    {
+        return rows(*app->StocksDB, QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Stocks ORDER BY ID"));
+    }
+
+    QTemporaryDir dir;
+    QList<QPointer<ssWindow>> windows;
+};
+
+TEST_F(SsWindowTest, OpeningARecordFileFillsTheRecordAndFieldsAndStartsUnchanged)
+{
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "SWI.ssg");
+    EXPECT_TRUE(w->SSGdataLoaded);
+    EXPECT_FALSE(w->TextHasChanged);
+    EXPECT_TRUE(app->streamin.isEmpty());
+    EXPECT_EQ(w->ssgdata.line(SSGRecord::CompanyName), "Sample Widgets Inc");
+    EXPECT_EQ(w->ssgdata.line(SSGRecord::AnnualEPS + 9), "2.80");
+    EXPECT_EQ(w->view().text("efAveHighPE"), "18.5");
+    EXPECT_EQ(w->view().text("efAveLowPE"), "11.2");
+    EXPECT_EQ(w->view().text("efProjEPS"), "3.35");
+    EXPECT_EQ(w->view().text("EstEPSGrowth"), "12.00");
+    EXPECT_EQ(w->view().text("EstSalesGrowth"), "8.50");
+    EXPECT_EQ(w->ExtraCycles, -1);
+    EXPECT_EQ(w->MonthDays[2], "28");
+}
+
+TEST_F(SsWindowTest, TitleMarkIsPutOnceAndOnlyInFront)
+{
+    ssWindow* w = newWindow();
+    const struct {
+        QString before, after;
+    } cases[] = {{"Untitled", "*Untitled"}, {"*Untitled", "*Untitled"}, {"*", "*"}, {"", "*"}};
+    for (const auto& c : cases) {
+        w->setWindowTitle(c.before);
+        w->ChangeTitle();
+        w->ChangeTitle();
+        EXPECT_EQ(w->windowTitle(), c.after) << c.before.toStdString();
+    }
+}
+
+TEST_F(SsWindowTest, CloseQuestionYesSavesNoDiscardsCancelStays)
+{
+    const struct {
+        DialogButton answer;
+        bool closes;
+        int rowsAfter;
+    } cases[] = {{DialogButton::Yes, true, 1}, {DialogButton::No, true, 0}, {DialogButton::Cancel, false, 0}};
+    for (const auto& c : cases) {
+        app->StocksDB->exec("DELETE FROM Stocks");
+        QPointer<ssWindow> w = newWindow();
+        w->ssgdata.setLine(SSGRecord::TickerSymbol, "SWI");
+        w->TextHasChanged = true;
+        w->setWindowTitle("*Untitled");
+        app->windowclosed = false;
+        dialogs().clear();
+        dialogs().queueButton(c.answer);
+        const bool closed = w->close();
+        EXPECT_EQ(closed, c.closes) << int(c.answer);
+        ASSERT_EQ(dialogs().messages(), QStringList{"Do you want to save changes to the Library?"});
+        EXPECT_EQ(dialogs().calls().first().buttons, DialogButton::Yes | DialogButton::No | DialogButton::Cancel);
+        EXPECT_EQ(stockRows().size(), c.rowsAfter) << int(c.answer);
+        EXPECT_EQ(app->windowclosed, c.closes);
+        EXPECT_FALSE(QFileInfo::exists(prefsfile::WindowFilePath()));
+        if (!c.closes) {
+            EXPECT_EQ(w->windowTitle(), "*Untitled");
+            EXPECT_TRUE(w->TextHasChanged);
+            delete w.data();
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(SsWindowTest, ClosingWithoutChangesStoresTheWindowSize)
+{
+    ssWindow* w = newWindow();
+    w->resize(980, 700);
+    ASSERT_TRUE(w->close());
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+    EXPECT_EQ(readFile(prefsfile::WindowFilePath()), QByteArray("980\r\n700\r\n"));
+    EXPECT_TRUE(app->windowclosed);
+}
+
+TEST_F(SsWindowTest, ExportWritesBackTheSameBytesExceptTheStampAndSector)
+{
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
+    w->view().setText("efSector", "Industrials");
+    w->view().setText("efTickerSymbol", "SWI");
+    w->TextHasChanged = true;
+    ASSERT_TRUE(w->SaveFile(false));
+    EXPECT_EQ(dialogs().count(ScriptedDialogs::Kind::SaveFile), 0);   // the window's own file
+    const QList<QByteArray> before = lines(readFile(fixture()));
+    const QList<QByteArray> after = lines(readFile(w->Document));
+    ASSERT_EQ(after.size(), 537);
+    for (int n = 1; n <= 537; ++n)
+        if (n != SSGRecord::VersionStamp)
+            EXPECT_EQ(after[n - 1], before[n - 1]) << "line " << n;
+    EXPECT_EQ(after[SSGRecord::VersionStamp - 1], versionStampText().toUtf8() + "\r");
+    EXPECT_FALSE(w->TextHasChanged);
+    EXPECT_EQ(w->windowTitle(), "SWI.ssg");
+}
+
+TEST_F(SsWindowTest, CancelledExportChangesNothingAndAFailedWriteIsReported)
+{
+    ssWindow* w = newWindow();
+    w->view().setText("efTickerSymbol", "SWI");
+    w->setWindowTitle("*Untitled");
+    w->TextHasChanged = true;
+
+    EXPECT_FALSE(w->SaveFile(true));   // no path queued: the dialog is cancelled
+    EXPECT_EQ(dialogs().count(ScriptedDialogs::Kind::SaveFile), 1);
+    EXPECT_TRUE(w->Document.isEmpty());
+    EXPECT_TRUE(w->TextHasChanged);
+    EXPECT_EQ(w->windowTitle(), "*Untitled");
+
+    dialogs().queuePath(dir.filePath("no-such-folder/SWI.ssg"));
+    EXPECT_FALSE(w->SaveFile(true));
+    EXPECT_EQ(dialogs().messages().size(), 1);
+    EXPECT_TRUE(w->Document.isEmpty());
+    EXPECT_TRUE(w->TextHasChanged);
+    EXPECT_EQ(w->windowTitle(), "*Untitled");
+
+    const QString good = dir.filePath("SWI.ssg");
+    dialogs().queuePath(good);
+    ASSERT_TRUE(w->SaveFile(true));
+    EXPECT_EQ(w->Document, good);
+    EXPECT_EQ(readFile(good).count("\r\n"), 537);
+    ASSERT_TRUE(w->SaveFile(false));   // now without asking
+    EXPECT_EQ(dialogs().count(ScriptedDialogs::Kind::SaveFile), 3);
+}
+
+TEST_F(SsWindowTest, LibrarySaveInsertsOnceThenUpdatesTheSameRow)
+{
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
+    w->view().setText("efDescription", "Makes widgets, it's said");
+    w->setWindowTitle("*SWI.ssg");
+    w->TextHasChanged = true;
+    const qint64 stocksBefore = app->NumberofStocks;
+
+    ASSERT_TRUE(w->SaveSSGtoLibrary());
+    ASSERT_EQ(stockRows().size(), 1);
+    const QString id = stockRows().first().section('|', 0, 0);
+    EXPECT_EQ(w->FileID, id);
+    EXPECT_EQ(app->NumberofStocks, stocksBefore + 1);
+    EXPECT_EQ(w->windowTitle(), "SWI.ssg");
+    EXPECT_FALSE(w->TextHasChanged);
+    EXPECT_EQ(stockRows("Description, PriceDate, Price").first(), "Makes widgets, it''s said|12/15/2023|42.10");
+    EXPECT_EQ(stockRows("SSG").first(), recordText(w->ssgdata));
+
+    w->ssgdata.setLine(SSGRecord::CurrentPrice, "44.00");
+    w->view().setText("efQuoteDate", "12/18/2023");
+    ASSERT_TRUE(w->SaveSSGtoLibrary());
+    EXPECT_EQ(stockRows("ID, Price, PriceDate"), QStringList{id + "|44.00|12/18/2023"});
+    EXPECT_EQ(app->NumberofStocks, stocksBefore + 1);
+}
+
+TEST_F(SsWindowTest, HoldingPriceFollowsTheSave)
+{
+    ssWindow* w = newWindow();
+    ASSERT_TRUE(w->SaveSSGtoLibrary());
+    app->StocksDB->exec("INSERT INTO Investments (ID, StockTicker, Price, PriceDate) VALUES (7, 'SWI', '1.00', 'old')");
+    w->lbinvestID = "7";
+    w->ssgdata.setLine(SSGRecord::CurrentPrice, "42.10");
+    ASSERT_TRUE(w->SaveSSGtoLibrary());
+    EXPECT_EQ(rows(*app->StocksDB, "SELECT Price, PriceDate FROM Investments"), QStringList{"42.10|old"});
+}
+
+TEST_F(SsWindowTest, FailedLibrarySaveSaysSoAndKeepsTheMark)
+{
+    ssWindow* w = newWindow();
+    w->setWindowTitle("*Untitled");
+    w->TextHasChanged = true;
+
+    w->FileID = "999";   // deleted in the library meanwhile
+    EXPECT_FALSE(w->SaveSSGtoLibrary());
+    EXPECT_EQ(dialogs().messages().size(), 1);
+    EXPECT_TRUE(stockRows().isEmpty());
+    EXPECT_EQ(w->windowTitle(), "*Untitled");
+    EXPECT_TRUE(w->TextHasChanged);
+
+    w->FileID.clear();
+    app->StocksDB->exec("DROP TABLE Stocks");
+    EXPECT_FALSE(w->SaveSSGtoLibrary());
+    ASSERT_EQ(dialogs().messages().size(), 2);
+    EXPECT_TRUE(dialogs().messages().last().startsWith("Database Error: "));
+    EXPECT_TRUE(w->FileID.isEmpty());
+    EXPECT_EQ(w->windowTitle(), "*Untitled");
+    EXPECT_TRUE(w->TextHasChanged);
+
+    // Closing still asks; Yes with a failing save keeps the window open.
+    dialogs().queueButton(DialogButton::Yes);
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(SsWindowTest, FreeDataRewriteCleansOnlyWorkingValues)
+{
+    const struct {
+        int line;
+        QString before, after;
+    } cases[] = {
+        {321, "Q4>18.2>x", "18.2"}, {321, "Q4>18.2", "18.2"}, {321, "18.2", "18.2"},
+        {413, "s>1200", ""},        {413, "1200.5", "1200.5"}, {414, "e>0.42", ""}, {414, "0.42", "0.42"},
+    };
+    ssWindow* w = newWindow();
+    for (const QString service : {"Free", "StockCentral"})
+        for (const auto& c : cases) {
+            app->DataService = service;
+            w->ssgdata.setLine(c.line, c.before);
+            ASSERT_TRUE(w->SaveSSGtoLibrary());
+            EXPECT_EQ(w->ssgdata.line(c.line), service == "Free" ? c.after : c.before)
+                << service.toStdString() << " " << c.line << " " << c.before.toStdString();
+        }
+}
+
+TEST_F(SsWindowTest, LibrarySaveStoresTheFormFieldsAsNumbers)
+{
+    ssWindow* w = newWindow();
+    w->view().setText("efAveHighPE", "");
+    w->view().setText("efAveLowPE", "9.26");
+    w->view().setText("EstEPSGrowth", "12");
+    ASSERT_TRUE(w->SaveSSGtoLibrary());
+    EXPECT_EQ(w->ssgdata.line(SSGRecord::AverageHighPE), ".0");
+    EXPECT_EQ(w->ssgdata.line(SSGRecord::AverageLowPE), "9.3");
+    EXPECT_EQ(w->ssgdata.line(SSGRecord::EstEPSGrowth), ".120");
+    EXPECT_EQ(w->ssgdata.line(SSGRecord::VersionStamp), versionStampText());
+}
+
+TEST_F(SsWindowTest, MenuItemsFollowTheTabAndState)
+{
+    ssWindow* w = newWindow();
+    WindowMenuBar& bar = *w->menus();
+    const auto on = [&](const char* item) { return bar.item(item)->isEnabled(); };
+    const auto show = [&](int tab) {
+        w->form().tabPanel()->setValue(tab);
+        bar.refresh();
+    };
+    // Print on 0..5, off on 6..8; Print Both on Graph and Analysis only.
+    for (int tab = 0; tab <= 8; ++tab) {
+        show(tab);
+        EXPECT_EQ(on("FilePrintPage"), tab <= 5) << tab;
+        EXPECT_EQ(on("FilePrintBoth"), tab == 1 || tab == 2) << tab;
+        EXPECT_EQ(on("DataZoning"), tab == 2) << tab;
+        EXPECT_EQ(on("WeightedEPS"), tab == 2) << tab;
+        EXPECT_EQ(on("ProjectionEPS"), tab == 1) << tab;
+        EXPECT_TRUE(on("FileSaveAs") && on("SaveToLibrary") && on("FilePageSetup") && on("FileNew"));
+    }
+    show(0);
+    EXPECT_FALSE(on("FileExportSSG"));
+    w->TextHasChanged = true;
+    bar.refresh();
+    EXPECT_TRUE(on("FileExportSSG"));
+
+    w->YearAdded = true;
+    bar.refresh();
+    EXPECT_FALSE(on("DataAdd1Year"));
+    EXPECT_TRUE(on("DataUndoAdd1Yr"));
+    EXPECT_TRUE(on("DataAdd1Quarter"));
+    show(1);
+    EXPECT_FALSE(on("DataAdd1Year") || on("DataUndoAdd1Yr") || on("DataAdd1Quarter") || on("DataUndoAdd1Qtr"));
+
+    const struct {
+        qint64 s;
+        bool up, down;
+    } sales[] = {{10, false, true}, {100, true, true}, {1000, true, false}};
+    for (const auto& c : sales) {
+        w->sScaleFactor = c.s;
+        bar.refresh();
+        EXPECT_EQ(on("ViewScaleSalesUp"), c.up) << c.s;
+        EXPECT_EQ(on("ViewScaleSalesDown"), c.down) << c.s;
+    }
+    const struct {
+        qint64 cycles;
+        bool expand, contract;
+    } cycles[] = {{1, false, true}, {-2, true, false}, {-1, true, true}, {0, true, true}};
+    for (const auto& c : cycles) {
+        w->ExtraCycles = c.cycles;
+        bar.refresh();
+        EXPECT_EQ(on("ViewExpandChart"), c.expand) << c.cycles;
+        EXPECT_EQ(on("ViewContractChart"), c.contract) << c.cycles;
+    }
+    w->numQtrs = 0;
+    bar.refresh();
+    EXPECT_FALSE(on("ProjectionQTR"));
+    EXPECT_TRUE(on("ProjectionTrend"));
+    app->PlotCashFlow = false;
+    w->cScaleFactor = 10;
+    bar.refresh();
+    EXPECT_FALSE(on("ViewScaleCashFlowUp") || on("ViewScaleCashFlowDown"));
+
+    show(0);
+    w->view().setText("efFiscalYear", " ");
+    bar.refresh();
+    EXPECT_TRUE(on("DataStockSplit"));
+}
+
+TEST_F(SsWindowTest, TotalsLabelsShiftFromTheirDesignPlaceOnlyOnWideWindows)
+{
+    ssWindow* w = newWindow();
+    auto* label = w->control<QWidget>("stAvePayout");
+    ASSERT_TRUE(label);
+    const auto leftInWindow = [&] { return label->mapTo(w->contentArea(), QPoint(0, 0)).x(); };
+    EXPECT_EQ(leftInWindow(), 566);
+
+    const struct {
+        int width;
+        int shift;
+    } cases[] = {{850, 0}, {851, 3}, {1095, 20}};
+    for (const auto& c : cases) {
+        w->resize(c.width, w->height());
+        QApplication::processEvents();
+        const int scaled = int(566 * (qint64(w->contentArea()->width()) * 100 / w->InitialWidth()) / 100);
+        EXPECT_EQ(leftInWindow(), scaled + c.shift) << c.width;
+        w->resize(c.width, w->height() + 1);   // another notification at the same width
+        QApplication::processEvents();
+        EXPECT_EQ(leftInWindow(), scaled + c.shift) << c.width;
+    }
+}
+
+TEST_F(SsWindowTest, PrintCommandsSayPrintingIsNotAvailable)
+{
+    ssWindow* w = newWindow();
+    ASSERT_TRUE(w->menus()->dispatch("FilePrintBoth"));
+    w->form().tabPanel()->setValue(6);
+    w->menus()->dispatch("FilePrintPage");   // nothing on the Position tab
+    EXPECT_EQ(dialogs().messages(), QStringList{ssWindow::PrintingNotAvailableText()});
+}
+
+TEST_F(SsWindowTest, HelpCommandsOpenOneAddressEach)
+{
+    ssWindow* w = newWindow();
+    EXPECT_EQ(ssWindow::SupportMailLink().section('<', 0, 0), "mailto: Tavrin Software ");
+    EXPECT_TRUE(ssWindow::SupportMailLink().endsWith(">?Subject=[KVR]Help with KVR 4.5.7 for Windows&body=Describe your problem here."));
+    ASSERT_TRUE(w->menus()->dispatch("HelpTavrinWebsite"));
+    ASSERT_TRUE(w->menus()->dispatch("HelpEmailTavrinSoftware"));
+    const QList<QUrl>& opened = recordingUrls(app->services()).opened;
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].scheme(), "https");
+    EXPECT_EQ(opened[1].scheme(), "mailto");
+}
+
+} // namespace
