@@ -4,13 +4,26 @@
 namespace {
 
 using R = SSGRecord;
-using LatestQuarter = ConvFixture;
-
 struct ChangeCase {
     const char* yearAgo;
     const char* latest;
     const char* cellText;
     const char* lineText;
+};
+
+struct LatestQuarter : ConvFixture {
+    // Table column `from` (rows 0 and 4) against list column `to` and record line `line`.
+    template <std::size_t N>
+    void check(const ChangeCase (&cases)[N], int from, int to, int line)
+    {
+        for (const ChangeCase& c : cases) {
+            form.setCell("lbQTRdata", 0, from, q(c.yearAgo));
+            form.setCell("lbQTRdata", 4, from, q(c.latest));
+            SSGdatatoLastQuarter(record, form, cx);
+            EXPECT_EQ(form.cell("lbLastQuarter", 2, to), q(c.cellText)) << c.yearAgo << " -> " << c.latest;
+            EXPECT_EQ(record.line(line), q(c.lineText)) << c.yearAgo << " -> " << c.latest;
+        }
+    }
 };
 
 TEST_F(LatestQuarter, EarningsChangeAndMarkers)
@@ -20,13 +33,7 @@ TEST_F(LatestQuarter, EarningsChangeAndMarkers)
         {".20", "-.10", "NMF (L)", "NMF (L)"}, {"-.20", "-.10", "NMF", "NMF"},   {".20", "0", "NMF", "NMF"},
         {"-.20", "0", "NMF", "NMF"},           {"0", ".10", "NMF", "NMF"},
     };
-    for (const ChangeCase& c : cases) {
-        form.setCell("lbQTRdata", 0, 2, q(c.yearAgo));
-        form.setCell("lbQTRdata", 4, 2, q(c.latest));
-        SSGdatatoLastQuarter(record, form, cx);
-        EXPECT_EQ(cell("lbLastQuarter", 2, 0), q(c.cellText)) << c.yearAgo << " -> " << c.latest;
-        EXPECT_EQ(line(R::QuarterEPSChange), q(c.lineText)) << c.yearAgo << " -> " << c.latest;
-    }
+    check(cases, 2, 0, R::QuarterEPSChange);
 }
 
 TEST_F(LatestQuarter, SalesChangeWithoutThousandsSeparators)
@@ -35,13 +42,7 @@ TEST_F(LatestQuarter, SalesChangeWithoutThousandsSeparators)
         {"1000.00", "1250.00", "25.00%", "25.00"}, {"0", "10", "NMF", "NMF"}, {"", "10", "NMF", "NMF"},
         {"10", "-1", "NMF", "NMF"},
     };
-    for (const ChangeCase& c : cases) {
-        form.setCell("lbQTRdata", 0, 1, q(c.yearAgo));
-        form.setCell("lbQTRdata", 4, 1, q(c.latest));
-        SSGdatatoLastQuarter(record, form, cx);
-        EXPECT_EQ(cell("lbLastQuarter", 2, 1), q(c.cellText)) << c.yearAgo << " -> " << c.latest;
-        EXPECT_EQ(line(R::QuarterSalesChange), q(c.lineText)) << c.yearAgo << " -> " << c.latest;
-    }
+    check(cases, 1, 1, R::QuarterSalesChange);
     EXPECT_EQ(cell("lbLastQuarter", 0, 1), "-1.00");
     EXPECT_EQ(cell("lbLastQuarter", 1, 1), "10.00");
 }
