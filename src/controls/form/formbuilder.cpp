@@ -2,6 +2,7 @@
 
 #include "app/resources.h"
 #include "controls/chart/graphcanvas.h"
+#include "controls/form/formfonts.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/bevelbutton.h"
 #include "controls/kinds/formcanvas.h"
@@ -106,12 +107,7 @@ void applyMask(QLineEdit* field, const QString& mask)
 
 QFont fontFor(const FormLook& look)
 {
-    QFont f = QApplication::font();
-    const QString name = str(look.fontName);
-    if (!name.isEmpty() && name.compare(QLatin1String("System"), Qt::CaseInsensitive) != 0)
-        f.setFamily(name);
-    if (look.fontSize > 0)
-        f.setPointSize(look.fontSize);
+    QFont f = FormFont(look.fontName, look.fontSize);
     f.setBold(look.bold);
     f.setItalic(look.italic);
     f.setUnderline(look.underline);

@@ -5,11 +5,39 @@
 #include <QStyle>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
+#include <algorithm>
+
+namespace {
+
+// Small tabs: a line of caption text with a narrow margin, and as much side padding as the
+// panel's width leaves for all tabs.
+class SmallTabBar : public QTabBar {
+public:
+    explicit SmallTabBar(QWidget* parent) : QTabBar(parent) {}
+
+    int tabHeight() const { return fontMetrics().height() + 6; }
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        const QFontMetrics fm = fontMetrics();
+        int captions = 0;
+        for (int i = 0; i < count(); ++i)
+            captions += fm.horizontalAdvance(tabText(i));
+        const int room = width() > 0 ? width() : parentWidget()->width();
+        const int pad = count() > 0 ? std::clamp((room - captions) / count(), 8, 24) : 24;
+        return {fm.horizontalAdvance(tabText(index)) + pad, tabHeight()};
+    }
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+};
+
+}  // namespace
 
 FormTabPanel::FormTabPanel(QWidget* window, const QStringList& tabs) : QWidget(window), mWindow(window)
 {
     setFocusPolicy(Qt::NoFocus);
-    mBar = new QTabBar(window);
+    mBar = new SmallTabBar(window);
+    mBar->setElideMode(Qt::ElideNone);
     mBar->setDrawBase(false);
     mBar->setExpanding(false);
     mBar->setUsesScrollButtons(false);
@@ -24,6 +52,7 @@ FormTabPanel::FormTabPanel(QWidget* window, const QStringList& tabs) : QWidget(w
         mPages.push_back(page);
     }
     window->installEventFilter(this);
+    mBar->installEventFilter(this);
     connect(mBar, &QTabBar::currentChanged, this, [this](int tab) {
         showPage(tab);
         emit changed(tab);
@@ -60,10 +89,15 @@ void FormTabPanel::showPage(int tab)
         p->show();
 }
 
+QRect FormTabPanel::barRect() const
+{
+    return {x(), y(), width(), static_cast<SmallTabBar*>(mBar)->tabHeight()};
+}
+
 void FormTabPanel::placeBar()
 {
-    const QSize hint = mBar->sizeHint();
-    mBar->setGeometry(x() + 2, y(), std::min(hint.width(), std::max(0, width() - 4)), hint.height());
+    if (mBar->geometry() != barRect())
+        mBar->setGeometry(barRect());
     update();
 }
 
@@ -77,8 +111,21 @@ void FormTabPanel::resizeEvent(QResizeEvent*)
     placeBar();
 }
 
+// A new tab font (the elastic window scales it) changes the tabs' height.
+bool FormTabPanel::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        placeBar();
+    return QWidget::event(event);
+}
+
 bool FormTabPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == mBar) {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
+            placeBar();
+        return false;
+    }
     if (watched == mWindow && event->type() == QEvent::Resize)
         for (QWidget* p : mPages)
             p->setGeometry(0, 0, mWindow->width(), mWindow->height());

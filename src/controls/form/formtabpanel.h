@@ -3,6 +3,8 @@
 // whole window at 0,0, so that controls on a page are placed in window coordinates; only the
 // selected tab's page is shown. The pages and the tab bar are children of the window (the tab
 // bar lies in front of the pages so that it stays clickable); the panel itself draws the pane.
+// The panel owns the bar's place: small tabs along its top edge, as wide as the panel, whoever
+// else (an elastic window) moves or resizes the bar.
 #include <QWidget>
 #include <vector>
 
@@ -29,10 +31,12 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void showPage(int tab);
     void placeBar();
+    QRect barRect() const;
 
     QWidget* mWindow;
     QTabBar* mBar;

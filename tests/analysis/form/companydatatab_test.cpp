@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -229,7 +230,7 @@ TEST(CompanyDataTab, CaptionsAndLooks)
     EXPECT_TRUE(t.get<QWidget>("progresswheel2")->isHidden());
     const QFont heading = t.get<QWidget>("StaticText64")->font();
     EXPECT_TRUE(heading.bold());
-    EXPECT_EQ(heading.pointSize(), 14);
+    EXPECT_EQ(QFontInfo(heading).pixelSize(), 14);   // a form's point is a pixel
     EXPECT_EQ(t.get<QWidget>("StaticText91")->palette().color(QPalette::WindowText), QColor(0xA0, 0xA0, 0xA0));
 }
 

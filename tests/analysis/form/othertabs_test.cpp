@@ -2,6 +2,7 @@
 #include "analysis/form/formtables.h"
 #include "app/resources.h"
 #include "controls/form/formbuilder.h"
+#include "controls/form/formfonts.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formcanvas.h"
 #include "controls/kinds/formlabel.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -381,7 +383,8 @@ TEST_F(OtherTabs, InitialTextsLooksAndHiddenControls)
     EXPECT_EQ(widget<QLineEdit>("EditField4")->text(), "Percent Change");
     EXPECT_FALSE(widget<QLineEdit>("SalesHeader")->hasFrame());
 
-    const int systemSize = QApplication::font().pointSize();
+    // Sizes in the form's points, which are pixels on screen.
+    const int systemSize = QFontInfo(FormSystemFont()).pixelSize();
     struct Font {
         const char* name;
         int size;
@@ -396,7 +399,7 @@ TEST_F(OtherTabs, InitialTextsLooksAndHiddenControls)
     };
     for (const Font& f : fonts) {
         const QFont font = widget(f.name)->font();
-        EXPECT_EQ(font.pointSize(), f.size) << f.name;
+        EXPECT_EQ(QFontInfo(font).pixelSize(), f.size) << f.name;
         EXPECT_EQ(font.bold(), f.bold) << f.name;
         EXPECT_EQ(font.italic(), f.italic) << f.name;
         EXPECT_EQ(font.underline(), f.underline) << f.name;
