@@ -1,5 +1,6 @@
 #include "analysis/sswindow.h"
 
+#include "analysis/conversions/conversions.h"
 #include "analysis/evaluation/widgetformview.h"
 #include "analysis/form/formtables.h"
 #include "analysis/record/recordcodes.h"
@@ -83,6 +84,27 @@ QString secondField(const QString& text)
 
 } // namespace
 
+// Column types and alignments of the form's list boxes, for the conversions.
+class ListColumnsOfForm : public ListColumns {
+public:
+    explicit ListColumnsOfForm(const Form& form) : mForm(form) {}
+    void setColumnEditable(const QString& list, int column) override
+    {
+        if (auto* lb = mForm.find<FormListBox>(list))
+            lb->setColumnType(column, FormListBox::CellType::Editable);
+    }
+    void setColumnAlignment(const QString& list, int column, Align align, int offset) override
+    {
+        if (auto* lb = mForm.find<FormListBox>(list)) {
+            lb->setColumnAlignment(column, FormAlign(int(align)));
+            lb->setColumnAlignmentOffset(column, offset);
+        }
+    }
+
+private:
+    const Form& mForm;
+};
+
 // ---------------------------------------------------------------- construction
 
 ssWindow::ssWindow()
@@ -99,6 +121,7 @@ ssWindow::ssWindow()
     bindFormHandlers();
     m_form = buildAnalysisForm(contentArea(), *this);
     m_view = std::make_unique<WidgetFormView>(*m_form, [this](const QString& name) { return m_menus->item(name); });
+    m_columns = std::make_unique<ListColumnsOfForm>(*m_form);
     setMinimumSize(size());
 
     // The window is set up before a handed-over record is loaded, so the loading routines
@@ -363,10 +386,40 @@ void ssWindow::Loaddata()
     TextHasChanged = false;
 }
 
+template <typename F> void ssWindow::convert(F&& steps)
+{
+    ConversionContext cx;
+    cx.DontPlot = DontPlot;
+    cx.highpechange = highpechange;
+    cx.lowpechange = lowpechange;
+    cx.numQtrs = int(numQtrs);
+    cx.plotqtrs = plotqtrs;
+    cx.TextHasChanged = TextHasChanged;
+    cx.today = App::instance() ? app().services().clock->today() : QDate::currentDate();
+    cx.columns = m_columns.get();
+    steps(cx);
+    DontPlot = cx.DontPlot;
+    highpechange = cx.highpechange;
+    lowpechange = cx.lowpechange;
+    numQtrs = cx.numQtrs;
+    plotqtrs = cx.plotqtrs;
+    TextHasChanged = cx.TextHasChanged;
+}
+
 void ssWindow::recordToForm()
 {
-    // Record-to-form conversions (company, annual, quarterly) run here once they are part of
-    // the build; the graph data list and the graph follow them.
+    convert([&](ConversionContext& cx) {
+        SSGdataToCompany(ssgdata, *m_view, cx);
+        SSGdataToAnnual(ssgdata, *m_view, cx);
+        SSGdataToQuarterly(ssgdata, *m_view, cx, false);
+    });
+    // The graph's data list is filled here (DataToGraphListBox) by the graph's own work.
+}
+
+void ssWindow::fillPerformanceTables()
+{
+    SSGdataToQtrPRT(ssgdata, *m_view);
+    SSGdataToYrPRT(ssgdata, *m_view);
 }
 
 void ssWindow::putGrowthFields()
@@ -382,14 +435,18 @@ void ssWindow::LoadSSG()
 {
     recordToForm();
     ExtraCycles = -1;
-    // The evaluation sections (3, then 2) and the latest-quarter list are filled here by
-    // their own work.
+    // With the Graph tab in front the growth graph is drawn here, and the evaluation
+    // sections (3, then 2) are filled, by their own work.
     m_view->setText(QStringLiteral("efAveHighPE"), ssgdata.line(SSGRecord::AverageHighPE));
     m_view->setText(QStringLiteral("efAveLowPE"), ssgdata.line(SSGRecord::AverageLowPE));
     m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::EstHighEPS));
+    convert([&](ConversionContext& cx) { SSGdatatoLastQuarter(ssgdata, *m_view, cx); });
     putGrowthFields();
+    fillPerformanceTables();
+    // The quote refresh is sent here when the settings ask for it, by the web data's work.
     setWindowTitle(ssgdata.line(SSGRecord::CompanyName));
     TextHasChanged = false;
+    convert([&](ConversionContext& cx) { SSGdataToMonthly(ssgdata, *m_view, cx); });
 }
 
 bool ssWindow::DropFile(const QString& path)
@@ -434,9 +491,69 @@ void ssWindow::dropEvent(QDropEvent* event)
         }
 }
 
-void ssWindow::HttpStockData_PageReceived(const QByteArray& /*reply*/)
+QString ssWindow::refusalOf(const QByteArray& reply, QString* text, bool* accountError) const
 {
-    // Filled in with the checks of a service reply.
+    *accountError = false;
+    const QString ticker = m_view->text(QStringLiteral("efTickerSymbol"));
+    if (reply.size() > MaxRecordBytes)
+        return QStringLiteral("The reply for ") + ticker + QStringLiteral(" is too large to be a stock record.");
+    const RecordCheck check = checkRecordBytes(reply);
+    if (check.ok()) {
+        // A reply that is a record of this window's ticker is taken whatever its notes say.
+        SSGRecord candidate;
+        parseRecordTextCrLf(check.text, candidate);
+        if (check.text.count(QStringLiteral("\r\n")) >= SSGRecord::TickerSymbol) {
+            if (candidate.line(SSGRecord::TickerSymbol).trimmed().compare(ticker.trimmed(), Qt::CaseInsensitive) != 0)
+                return QStringLiteral("The data service answered with the record of ") +
+                       candidate.line(SSGRecord::TickerSymbol) + QStringLiteral(", not of ") + ticker + QLatin1Char('.');
+            *text = check.text;
+            return {};
+        }
+    }
+    const QString body = QString::fromUtf8(reply);
+    const auto has = [&](const char* what) { return body.contains(QLatin1String(what), Qt::CaseInsensitive); };
+    const qsizetype notice = body.indexOf(QLatin1String("You are not a "), 0, Qt::CaseInsensitive);
+    *accountError = has("Email Not In Database") || has("Password Does Not Match") ||
+                    (notice >= 0 && body.indexOf(QLatin1String(" subscriber"), notice, Qt::CaseInsensitive) >= 0);
+    if (has("Email Not In Database"))
+        return QStringLiteral("Better Investing Username not found\r\nCheck preferences settings");
+    if (has("Password Does Not Match"))
+        return QStringLiteral("Better Investing password does not match username\r\nCheck preferences settings");
+    if (*accountError)
+        return QStringLiteral("StockCentral username or password is not valid\r\nCheck preferences settings");
+    if (has("not found"))
+        return QStringLiteral("Ticker Symbol ") + ticker + QStringLiteral(" Not Found");
+    return QStringLiteral("The data service did not answer with a stock record for ") + ticker + QLatin1Char('.');
+}
+
+void ssWindow::HttpStockData_PageReceived(const QByteArray& reply)
+{
+    QString text;
+    bool accountError = false;
+    const QString refusal = refusalOf(reply, &text, &accountError);
+    if (!refusal.isEmpty()) {
+        app().dialogs().inform(refusal, this);
+        if (!accountError)   // the account messages leave the wheel for the next try
+            m_view->setVisible(QStringLiteral("progresswheel2"), false);
+        return;
+    }
+    yearclicked = false;
+    ssgdata.clear();
+    parseRecordTextCrLf(text, ssgdata);
+    recordToForm();
+    ExtraCycles = -1;
+    // The graph (when in front) and its series, then evaluation sections 3 and 2, are
+    // refreshed here by their own work.
+    convert([&](ConversionContext& cx) { SSGdatatoLastQuarter(ssgdata, *m_view, cx); });
+    putGrowthFields();
+    fillPerformanceTables();
+    TextHasChanged = true;
+    SSGdataLoaded = true;
+    setWindowTitle(QLatin1Char('*') + m_view->text(QStringLiteral("efCompanyName")));
+    convert([&](ConversionContext& cx) { SSGdataToMonthly(ssgdata, *m_view, cx); });
+    TextHasChanged = true;
+    // A fresh quote is requested here (UpdateQuote) by the web data's work.
+    m_view->setVisible(QStringLiteral("progresswheel2"), false);
 }
 
 // ---------------------------------------------------------------- saving
@@ -485,8 +602,8 @@ void ssWindow::formToRecord()
                     numtext::fmt(numtext::num(m_view->text(QStringLiteral("efAveLowPE"))), QStringLiteral("-#.0")));
     ssgdata.setLine(SSGRecord::EstEPSGrowth,
                     numtext::fmt(numtext::num(m_view->text(QStringLiteral("EstEPSGrowth"))) / 100.0, QStringLiteral("-#.000")));
-    // The annual table goes back into the record here (AnnualtoSSGdata), followed by the graph
-    // refresh, once the conversions are part of the build.
+    convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
+    // The growth graph is refreshed here (data list, series, drawing) by the graph's own work.
     ssgdata.setLine(SSGRecord::ProjEPS, m_view->text(QStringLiteral("efProjEPS")));
     // The evaluation refresh (sections 2 and 3) runs here by its own work.
     if (QWidget* box = control<QWidget>(QStringLiteral("Canvas7")))
@@ -629,6 +746,55 @@ void ssWindow::Resized()
 
 void ssWindow::TabPanel1_Change()
 {
+    const int tab = currentTab();
+    if (tab == Graph) {
+        App* a = App::instance();
+        m_view->setVisible(QStringLiteral("stCashFlow"), a && a->PlotCashFlow);
+        double eps = 0;
+        for (int row = 0; row < 10; ++row)
+            eps += numtext::num(m_view->cell(QStringLiteral("lbAnnualData"), row, 3));
+        if (eps != 0) {
+            convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
+            // The growth graph is rebuilt here (DataToGraphListBox, GraphData) by its own work.
+        }
+        if (a) {
+            m_view->setTextColor(QStringLiteral("stEPSlegend"), int(a->eColor));
+            m_view->setTextColor(QStringLiteral("stSaleslegend"), int(a->sColor));
+            m_view->setTextColor(QStringLiteral("stPretax"), int(a->pColor));
+            m_view->setTextColor(QStringLiteral("stCashFlow"), int(a->cColor));
+        }
+        if (auto* field = control<QWidget>(QStringLiteral("EstSalesGrowth")))
+            field->setFocus();
+        const QString company = m_view->text(QStringLiteral("efCompanyName"));
+        if (!company.isEmpty()) {
+            m_view->setText(QStringLiteral("GraphTitle"),
+                            company + QStringLiteral("  (") + m_view->text(QStringLiteral("efTickerSymbol")) + QLatin1Char(')'));
+            m_view->setVisible(QStringLiteral("GraphTitle"), true);
+        }
+        if (!ssgdata.isEmpty(SSGRecord::EstSalesGrowth))
+            m_view->setText(QStringLiteral("EstSalesGrowth"),
+                            numtext::fmt(100.0 * ssgdata.value(SSGRecord::EstSalesGrowth), QStringLiteral("-#.00")));
+        // The preferred EPS growth rate (line 250 and its label) is computed here by the
+        // evaluation's own work.
+    } else {
+        m_view->setVisible(QStringLiteral("Matchlist"), false);
+    }
+    if (tab == Analysis && !ssgdata.isEmpty(SSGRecord::LastFiscalYear)) {
+        convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
+        // The graph is drawn and line 141 computed here by the graph's own work.
+        m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::ProjEPS));
+        // Evaluation sections 2 to 5 are filled here by the evaluation's own work.
+        if (auto* field = control<QWidget>(QStringLiteral("efLowPrice")))
+            field->setFocus();
+    }
+    if (auto* grid = control<QWidget>(QStringLiteral("ssGrid")))
+        grid->repaint();
+    if (tab == Performance)
+        fillPerformanceTables();   // its two charts are drawn by the charts' own work
+    // The Extended Data tab is filled here (FillExtended) by the performance tables' work.
+    if (tab == 8)
+        if (auto* score = control<QWidget>(QStringLiteral("lbKVRscore")))
+            score->setFocus();
 }
 
 // ---------------------------------------------------------------- menus

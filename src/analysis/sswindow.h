@@ -14,6 +14,7 @@
 
 class Form;
 class FormTabPanel;
+struct ConversionContext;
 class FormView;
 class KVRtoolbar;
 class QAction;
@@ -174,6 +175,12 @@ private:
     void resetForNewRecord();
     void recordToForm();
     void formToRecord();
+    // Runs conversions with the window's shared state in a context and takes the state back.
+    template <typename F> void convert(F&& steps);
+    void fillPerformanceTables();
+    // The checks of a service reply: the message that refuses it, empty when it may replace
+    // the record (then `text` holds it). `accountError` tells a refusal about the account.
+    QString refusalOf(const QByteArray& reply, QString* text, bool* accountError) const;
     void putGrowthFields();
     void writeWindowSizeFile();
     void refreshLibraryWindow();
@@ -186,5 +193,5 @@ private:
     std::unique_ptr<FormView> m_view;
     WindowMenuBar* m_menus = nullptr;
     KVRtoolbar* m_toolbar = nullptr;
-    bool m_closing = false;   // the close question was answered to close
+    std::unique_ptr<class ListColumnsOfForm> m_columns;
 };

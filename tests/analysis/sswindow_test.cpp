@@ -96,6 +96,95 @@ TEST_F(SsWindowTest, OpeningARecordFileFillsTheRecordAndFieldsAndStartsUnchanged
     EXPECT_EQ(w->view().text("EstSalesGrowth"), "8.50");
     EXPECT_EQ(w->ExtraCycles, -1);
     EXPECT_EQ(w->MonthDays[2], "28");
+    // The conversions filled the Company Data tab.
+    EXPECT_EQ(w->view().text("efCompanyName"), "Sample Widgets Inc");
+    EXPECT_EQ(w->view().text("efTickerSymbol"), "SWI");
+    EXPECT_EQ(w->view().cell("lbAnnualData", 9, 0), "2023");
+    EXPECT_EQ(w->view().cell("lbAnnualData", 0, 0), "2014");
+    EXPECT_EQ(w->view().cell("lbAnnualData", 9, 3), "2.80");
+    EXPECT_EQ(w->view().cell("lbAnnualData", 9, 1), "38.500");
+}
+
+TEST_F(SsWindowTest, DroppedFileWithOtherLineEndsLoadsTheSameRecordAndLeavesNothingOfThePrevious)
+{
+    const QByteArray crlf = readFile(fixture());
+    for (const QByteArray& ends : {QByteArray("\n"), QByteArray("\r")}) {
+        ssWindow* w = newWindow();
+        w->ssgdata.setLine(300, "left from before");
+        w->view().setText("efNotes", "old notes");
+        QByteArray other = crlf;
+        other.replace("\r\n", ends);
+        const QString path = dir.filePath("dropped.ssg");
+        writeFile(path, other);
+        ASSERT_TRUE(w->DropFile(path));
+        EXPECT_EQ(recordText(w->ssgdata), QString::fromUtf8(crlf));
+        EXPECT_EQ(w->windowTitle(), "Sample Widgets Inc");
+        EXPECT_TRUE(w->Document.isEmpty());
+        EXPECT_FALSE(w->TextHasChanged);
+        EXPECT_NE(w->view().text("efNotes"), "old notes");
+    }
+}
+
+TEST_F(SsWindowTest, UnreadableOrBinaryDropKeepsTheRecord)
+{
+    ssWindow* w = newWindow();
+    w->ssgdata.setLine(SSGRecord::TickerSymbol, "KEEP");
+    EXPECT_FALSE(w->DropFile(dir.filePath("missing.ssg")));
+    const QString binary = dir.filePath("binary.ssg");
+    writeFile(binary, QByteArray("\x01\x02\x00\x03\r\n", 6));
+    EXPECT_FALSE(w->DropFile(binary));
+    ASSERT_EQ(dialogs().messages().size(), 2);
+    EXPECT_TRUE(dialogs().messages().first().startsWith("Import Error"));
+    EXPECT_EQ(w->ssgdata.line(SSGRecord::TickerSymbol), "KEEP");
+}
+
+TEST_F(SsWindowTest, ServiceReplyIsCheckedBeforeItReplacesTheRecord)
+{
+    QByteArray record = readFile(fixture());
+    const struct {
+        QByteArray reply;
+        QString message;   // empty: taken as the record
+    } cases[] = {
+        {"Error: Email not in database", "Better Investing Username not found\r\nCheck preferences settings"},
+        {"password does not match; not found", "Better Investing password does not match username\r\nCheck preferences settings"},
+        {"<p>You are not a example.com subscriber</p>", "StockCentral username or password is not valid\r\nCheck preferences settings"},
+        {"<html>404 Not Found</html>", "Ticker Symbol SWI Not Found"},
+        {QByteArray(record).replace("\r\nSWI\r\n", "\r\nXYZ\r\n"), "The data service answered with the record of XYZ, not of SWI."},
+        {"<html>maintenance</html>", "The data service did not answer with a stock record for SWI."},
+        {QByteArray(MaxRecordBytes + 1, 'a'), "The reply for SWI is too large to be a stock record."},
+        {record, ""},   // its notes line says "not found"
+    };
+    for (const auto& c : cases) {
+        ssWindow* w = newWindow();
+        w->view().setText("efTickerSymbol", "SWI");
+        w->view().setVisible("progresswheel2", true);
+        w->ssgdata.setLine(SSGRecord::CompanyName, "Before");
+        dialogs().clear();
+        w->HttpStockData_PageReceived(c.reply);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(dialogs().messages().isEmpty());
+            EXPECT_EQ(w->ssgdata.line(SSGRecord::CompanyName), "Sample Widgets Inc");
+            EXPECT_TRUE(w->TextHasChanged);
+            EXPECT_EQ(w->windowTitle(), "*Sample Widgets Inc");
+            EXPECT_EQ(w->view().cell("lbAnnualData", 9, 3), "2.80");
+        } else {
+            EXPECT_EQ(dialogs().messages(), QStringList{c.message});
+            EXPECT_EQ(w->ssgdata.line(SSGRecord::CompanyName), "Before");
+            EXPECT_FALSE(w->TextHasChanged);
+            EXPECT_EQ(w->view().visible("progresswheel2"), c.message.startsWith("Better") || c.message.startsWith("StockCentral"))
+                << c.message.toStdString();
+        }
+    }
+}
+
+TEST_F(SsWindowTest, PerformanceTabIsFilledOnEntry)
+{
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
+    w->view().setCell("lbQtrPRT", 0, 0, "stale");
+    w->form().tabPanel()->setValue(3);
+    EXPECT_NE(w->view().cell("lbQtrPRT", 0, 0), "stale");
+    EXPECT_FALSE(w->TextHasChanged);
 }
 
 TEST_F(SsWindowTest, TitleMarkIsPutOnceAndOnlyInFront)
