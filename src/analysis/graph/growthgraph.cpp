@@ -217,13 +217,7 @@ private:
             win.cScaleFactor = 1;
 
         P.Xscale = double(W() - P.Xoffset - P.Xinset) / 14;
-        s.yearStep = 1;
-        // 1, 2, 5, 10, 20, 50 ... A canvas too narrow for any year keeps the step 1.
-        if (P.Xscale > 0) {
-            static constexpr double factors[3] = {2, 2.5, 2};
-            for (int k = 0; s.yearStep * P.Xscale < 25 && s.yearStep < 1e12; ++k)
-                s.yearStep *= factors[k % 3];
-        }
+        s.yearStep = yearTickStep(P.Xscale);
         s.stepPixels = P.Xscale * s.yearStep;
         s.baseYear = truncated(std::floor(X(1)));
     }
@@ -827,6 +821,18 @@ private:
 };
 
 } // namespace
+
+double yearTickStep(double unit)
+{
+    double step = 1;
+    // 1, 2, 5, 10, 20, 50 ... A canvas too narrow for any year keeps the step 1.
+    if (unit > 0) {
+        static constexpr double factors[3] = {2, 2.5, 2};
+        for (int k = 0; step * unit < 25 && step < 1e12; ++k)
+            step *= factors[k % 3];
+    }
+    return step;
+}
 
 GraphLog graphLog10(double v)
 {

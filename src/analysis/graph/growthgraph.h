@@ -97,6 +97,10 @@ struct GraphCanvases {
 QRect RefreshCanv(QImage& P, const QImage& offScrGraph, int x, int y, int w, int h, const GraphCanvases& canvases,
                   const std::function<void()>& invalidatePlot, const std::function<void()>& invalidateSmall);
 
+// Years between two x-axis ticks for `unit` pixels a year: the first of 1, 2, 5, 10, 20, 50 ...
+// that puts the ticks at least 25 pixels apart; 1 when the unit is not positive.
+double yearTickStep(double unit);
+
 // The graph's base-10 logarithm (natural logarithm / 2.302585092994); `ok` false for v <= 0.
 struct GraphLog {
     double value = 0;

@@ -1,0 +1,210 @@
+#include "analysis/graph/graphinteraction.h"
+
+#include "analysis/evaluation/formview.h"
+#include "analysis/record/ssgrecord.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+const char* const kProjectionItems[3] = {"ProjectionEPS", "ProjectionQTR", "ProjectionTrend"};
+
+void applyBasis(GraphContext& cx, int type, const char* disabledItem)
+{
+    cx.window.ProjectionType = type;
+    for (const char* item : kProjectionItems)
+        cx.form.setEnabled(QString::fromLatin1(item), qstrcmp(item, disabledItem) != 0);
+    if (cx.calls.CompleteSection3)
+        cx.calls.CompleteSection3();
+    cx.graphData();
+}
+
+bool blank(const QString& t) { return t.isEmpty() || t == QLatin1String(" "); }
+
+// The canvas shows a graph only for a record with a last fiscal year and three years of EPS.
+bool hasGraph(const GraphContext& cx)
+{
+    if (cx.ssgdata.line(SSGRecord::LastFiscalYear).isEmpty())
+        return false;
+    int count = 0;
+    for (int r = 0; r <= 9; ++r)
+        if (!blank(cx.form.cell(QStringLiteral("lbAnnualData"), r, 3)))
+            ++count;
+    return count > 2;
+}
+
+// "1" leaves a year out, "0" takes it back; any other text keeps the year's state.
+void reloadDontPlot(GraphContext& cx)
+{
+    for (int k = 1; k <= 10; ++k) {
+        const QString flag = cx.ssgdata.line(SSGRecord::AnnualDontPlot - 1 + k);
+        if (flag == QLatin1String("1"))
+            cx.window.DontPlot[size_t(k)] = true;
+        else if (flag == QLatin1String("0"))
+            cx.window.DontPlot[size_t(k)] = false;
+    }
+}
+
+bool zoneExists(const ClickZones& z, int k) { return z.ClickZoneX2[size_t(k)] > z.ClickZoneX1[size_t(k)]; }
+
+} // namespace
+
+void rbprojection_Action(GraphContext& cx, int index)
+{
+    const bool quarters = cx.window.plotqtrs;
+    switch (index) {
+    case 0:
+        applyBasis(cx, 0, kProjectionItems[0]);
+        break;
+    case 1:
+    case 3:
+        if (quarters) {
+            applyBasis(cx, index, kProjectionItems[1]);
+        } else {
+            // No quarters after the last fiscal year to project from.
+            cx.form.setChecked(QStringLiteral("rbprojection(0)"), true);
+            applyBasis(cx, 0, kProjectionItems[0]);
+        }
+        break;
+    case 2:
+        applyBasis(cx, 2, kProjectionItems[2]);
+        break;
+    default:
+        break;
+    }
+}
+
+void stEPSlegend_Open(FormView& form, const GraphSettings& app)
+{
+    form.setTextColor(QStringLiteral("stEPSlegend"), int(app.eColor.rgb() & 0xFFFFFF));
+}
+
+void stSaleslegend_Open(FormView& form, const GraphSettings& app)
+{
+    form.setTextColor(QStringLiteral("stSaleslegend"), int(app.sColor.rgb() & 0xFFFFFF));
+}
+
+bool StaticText2_MouseDown(const GraphContext& cx, const std::function<void()>& showPreferredScreen)
+{
+    if (showPreferredScreen)
+        showPreferredScreen();
+    if (cx.calls.PreferredProcedure)
+        cx.calls.PreferredProcedure();
+    return false;
+}
+
+bool ClickZones::contains(int k, int x, int y) const
+{
+    if (k < 1 || k > 10)
+        return false;
+    const size_t i = size_t(k);
+    return ClickZoneX1[i] <= x && x <= ClickZoneX2[i] && ClickZoneY1[i] < y && y < ClickZoneY2[i];
+}
+
+void Hotzones(ClickZones& zones, SSGgraph& ThePlot, int W, int H)
+{
+    zones = ClickZones{};
+    const double unit = double(W - ThePlot.Xoffset - ThePlot.Xinset) / 14;
+    ThePlot.Xscale = unit;
+    if (!(unit > 0))
+        return;
+    const double m = yearTickStep(unit);
+    const double step = m * unit;
+    for (int k = 1; k <= 10; ++k) {
+        // The drawing labels every m-th year from the first; the others have no label to click.
+        const double tick = (k - 1) / m;
+        if (tick != std::floor(tick))
+            continue;
+        const int centre = ThePlot.Xoffset + int(std::round(tick * step));
+        const size_t i = size_t(k);
+        zones.ClickZoneX1[i] = centre - 10;
+        zones.ClickZoneX2[i] = centre + 10;
+        zones.ClickZoneY1[i] = H - ThePlot.Yinset + 2;
+        zones.ClickZoneY2[i] = H - ThePlot.Yinset + 17;
+    }
+}
+
+bool plotCanv_MouseDown(GraphContext& cx, const ClickZones& zones, int x, int y)
+{
+    const QString grid = QStringLiteral("ssGrid");
+    for (int k = 1; k <= 10; ++k) {
+        if (!zones.contains(k, x, y))
+            continue;
+        cx.textHasChanged();
+        if (cx.calls.ChangeTitle)
+            cx.calls.ChangeTitle();
+        bool& out = cx.window.DontPlot[size_t(k)];
+        out = !out;
+        cx.ssgdata.setLine(SSGRecord::AnnualDontPlot - 1 + k, out ? QStringLiteral("1") : QStringLiteral("0"));
+        if (k >= 6) {
+            const int row = k - 6;
+            cx.form.setCellTag(grid, row, 4, out);
+            cx.form.setCellTag(grid, row, 5, out);
+            for (int c = 0; c <= 8; ++c)
+                cx.form.setCellItalic(grid, row, c, out);
+        }
+    }
+    if (cx.calls.FillSection3)
+        cx.calls.FillSection3();
+    cx.graphData();
+    cx.refreshCanv();
+    return false;
+}
+
+GraphPointer plotCanv_MouseMove(const ClickZones& zones, int x, int y)
+{
+    GraphPointer pointer = GraphPointer::Unchanged;
+    for (int k = 1; k <= 10; ++k) {
+        // A year without a label has no zone to leave.
+        if (!zoneExists(zones, k))
+            continue;
+        const size_t i = size_t(k);
+        if (zones.contains(k, x, y))
+            pointer = GraphPointer::Checkmark;
+        if (x > zones.ClickZoneX2[i] || y < zones.ClickZoneY1[i] || y > zones.ClickZoneY2[i])
+            pointer = GraphPointer::Arrow;
+    }
+    return pointer;
+}
+
+bool plotCanv_Paint(QPainter& g, GraphContext& cx, ClickZones& zones)
+{
+    const int W = cx.window.plotWidth, H = cx.window.plotHeight;
+    g.setPen(QColor(255, 255, 255));
+    g.drawLine(1, 1, W, 1);
+    g.drawLine(1, H - 1, 1, 1);
+    g.setPen(QColor(140, 140, 140));
+    g.drawLine(W - 1, 2, W - 1, H);
+    g.drawLine(1, H - 1, W, H - 1);
+    g.fillRect(2, 2, W - 3, H - 3, QColor(239, 239, 239));
+    if (!hasGraph(cx))
+        return false;
+    reloadDontPlot(cx);
+    cx.refreshCanv(false);
+    Hotzones(zones, cx.ThePlot, W, H);
+    g.drawImage(0, 0, cx.ThePlot.offScrGraph);
+    return true;
+}
+
+bool CreateGraph(GraphContext& cx, ClickZones& zones)
+{
+    const int W = cx.window.plotWidth, H = cx.window.plotHeight;
+    if (!hasGraph(cx))
+        return false;
+    reloadDontPlot(cx);
+    cx.graphData();
+    cx.refreshCanv();
+    Hotzones(zones, cx.ThePlot, W, H);
+    return true;
+}
+
+bool plotCanv_ContextualMenuAction(const SSGgraph& ThePlot, bool itemChosen)
+{
+    if (itemChosen)
+        if (QClipboard* clipboard = QGuiApplication::clipboard())
+            clipboard->setImage(ThePlot.offScrGraph);
+    return false;
+}
