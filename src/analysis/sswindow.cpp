@@ -15,8 +15,10 @@
 #include "core/numtext.h"
 #include "core/platform/clock.h"
 #include "core/platform/dialogs.h"
+#include "core/platform/endpoints.h"
 #include "core/platform/printtarget.h"
 #include "core/platform/urlopener.h"
+#include "core/platform/webclient.h"
 #include "library/librarywindow.h"
 #include "library/store/recordfiles.h"
 #include "library/store/store.h"
@@ -47,8 +49,7 @@ constexpr int kDesignHeight = 600;
 enum Tab { CompanyData = 0, Graph = 1, Analysis = 2, Performance = 3, DataGraphs = 4, Reports = 5 };
 
 const char* const kSaveQuestion = "Do you want to save changes to the Library?";
-const char* const kWebsite = "https://www.marrowby.example/";
-const char* const kSupportMail = "support@marrowby.example";
+const char* const kSupportMail = "support@tavrinsoftware.com";
 
 // List boxes whose row height follows their height: name and rows shown, header included.
 struct RowRule {
@@ -146,6 +147,7 @@ QObject* ssWindow::makeMember(const FormRow& row, QObject* window)
         m_toolbar = new KVRtoolbar(this);
         m_toolbar->setObjectName(QString::fromUtf8(row.name));
         addToolBar(m_toolbar);
+        connect(m_toolbar, &KvrToolbarBase::Action, this, &ssWindow::KVRtoolbar1_Action);
         return m_toolbar;
     }
     return FormHandlerTable::makeMember(row, window);
@@ -843,6 +845,31 @@ void ssWindow::Event_EnableMenuItems(WindowMenuBar& bar)
 
 // ---------------------------------------------------------------- commands
 
+void ssWindow::KVRtoolbar1_Action(QAction* item)
+{
+    const QString name = item ? item->objectName() : QString();
+    if (name.compare(QStringLiteral("QuoteButton"), Qt::CaseInsensitive) == 0) {
+        Services& services = app().services();
+        QUrl url = services.endpoints->url(QStringLiteral("ProfilePageService"));
+        // The ticker goes into the path as typed; QUrl percent-encodes what cannot stand there.
+        url.setPath(QStringLiteral("/investing/stock/") + m_view->text(QStringLiteral("efTickerSymbol")));
+        WebRequest request(url);
+        request.timeoutMs = 60000;
+        services.web->send(QStringLiteral("HTTPDescription"), request, this, [this](const WebReply& reply) {
+            if (reply.error != WebError::None)
+                return;   // a failed request changes nothing
+            FormEvent e;
+            e.value = reply.body;
+            m_form->raise(control(QStringLiteral("HTTPDescription")), QStringLiteral("ContentReceived"), e);
+        });
+    } else if (name.compare(QStringLiteral("WebButton"), Qt::CaseInsensitive) == 0) {
+        // The web browser window is opened here once it exists.
+    } else if (name.compare(QStringLiteral("PrintButton"), Qt::CaseInsensitive) == 0) {
+        if (currentTab() <= DataGraphs)
+            reportPrintingNotAvailable();
+    }
+}
+
 QString ssWindow::PrintingNotAvailableText()
 {
     return QStringLiteral("Printing is not available yet.");
@@ -917,7 +944,8 @@ bool ssWindow::_FilePrintBoth_Action()
 
 bool ssWindow::_HelpTavrinWebsite_Action()
 {
-    app().services().urls->open(QUrl(QString::fromLatin1(kWebsite)));
+    // Handled here, so the application's handler does not open the page a second time.
+    app()._HelpTavrinWebsite_Action();
     return true;
 }
 

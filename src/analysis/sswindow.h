@@ -133,6 +133,8 @@ public:
     void Event_EnableMenuItems(WindowMenuBar& bar);
     void Event_Activate();
     void TabPanel1_Change();
+    // A click on an item of the toolbar, told apart by the item's name.
+    void KVRtoolbar1_Action(QAction* item);
 
     // ---- Menu commands (true: handled) ----
     bool _EditCopy_Action();

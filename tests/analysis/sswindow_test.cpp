@@ -8,9 +8,14 @@
 #include "app/prefsfile.h"
 #include "controls/form/formbuilder.h"
 #include "controls/form/formtabpanel.h"
+#include "controls/toolbars/analysistoolbars.h"
+#include "core/platform/endpoints.h"
+#include "core/platform/webclient.h"
+#include "support/loopbackserver.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QTest>
 
 namespace {
 
@@ -499,8 +504,50 @@ TEST_F(SsWindowTest, HelpCommandsOpenOneAddressEach)
     ASSERT_TRUE(w->menus()->dispatch("HelpEmailTavrinSoftware"));
     const QList<QUrl>& opened = recordingUrls(app->services()).opened;
     ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened[0].scheme(), "https");
+    EXPECT_EQ(opened[0].host(), app->services().endpoints->url("MakerWebsite").host());
     EXPECT_EQ(opened[1].scheme(), "mailto");
+}
+
+TEST_F(SsWindowTest, UpdateQuoteAsksForTheProfilePageOfTheTickerAsTyped)
+{
+    LoopbackServer server;
+    server.addRoute("/investing/stock/AU:BHP", 200, {}, "<html>profile</html>");
+    app->services().endpoints->pointAllAt(server.base());
+    ssWindow* w = newWindow();
+    QByteArray received;
+    w->add("HTTPDescription_ContentReceived", [&](QObject*, FormEvent& e) {
+        received = e.value.toByteArray();
+        return false;
+    });
+    w->view().setText("efTickerSymbol", "AU:BHP");
+    w->KVRtoolbar1_Action(w->toolbar()->QuoteButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 5000));
+    EXPECT_EQ(received, "<html>profile</html>");
+    EXPECT_EQ(server.lastRequest().path, "/investing/stock/AU:BHP");
+}
+
+TEST_F(SsWindowTest, ToolbarPrintReportsOnlyOnThePrintableTabs)
+{
+    ssWindow* w = newWindow();
+    for (int tab : {0, 4, 5, 8}) {
+        w->form().tabPanel()->setValue(tab);
+        w->KVRtoolbar1_Action(w->toolbar()->PrintButton);
+    }
+    EXPECT_EQ(dialogs().messages().size(), 2);
+}
+
+TEST_F(SsWindowTest, RecordFetchedFromTheServiceLoads)
+{
+    LoopbackServer server;
+    server.addFile("/ssg", "sswindow/sample.ssg");
+    server.addRoute("/missing", 404, {}, "Ticker not found");
+    ssWindow* w = newWindow();
+    w->view().setText("efTickerSymbol", "swi");
+    w->HttpStockData_PageReceived(app->services().web->getSync(server.url("/missing"), 5000).body);
+    EXPECT_EQ(dialogs().messages(), QStringList{"Ticker Symbol swi Not Found"});
+    w->HttpStockData_PageReceived(app->services().web->getSync(server.url("/ssg"), 5000).body);
+    EXPECT_EQ(w->ssgdata.line(SSGRecord::CompanyName), "Sample Widgets Inc");
+    EXPECT_EQ(dialogs().messages().size(), 1);
 }
 
 } // namespace
