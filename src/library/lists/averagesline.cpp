@@ -1,0 +1,38 @@
+#include "library/lists/averagesline.h"
+
+#include "controls/kinds/formlistbox.h"
+#include "core/numtext.h"
+
+#include <array>
+
+namespace librarylists {
+
+QString CalculatePortfolioAverages(const FormListBox& stockList)
+{
+    struct Column {
+        int index;
+        bool percent;   // the "%" of a percentage cell is dropped before reading
+        double sum = 0;
+        int count = 0;
+    };
+    std::array<Column, 5> columns{{{5, false}, {6, false}, {7, true}, {8, true}, {9, true}}};
+    for (int r = 0; r < stockList.rowCount(); ++r) {
+        for (Column& c : columns) {
+            QString text = stockList.cell(r, c.index);
+            if (text.isEmpty())
+                continue;
+            if (c.percent)
+                text.remove(QLatin1Char('%'));
+            c.sum += numtext::num(text);
+            ++c.count;
+        }
+    }
+    const auto avg = [&](int i) {
+        const numtext::Guarded mean = numtext::safeDiv(columns[i].sum, columns[i].count);
+        return numtext::fmt(mean ? mean.value : 0.0, QStringLiteral("-#.0"));
+    };
+    return QStringLiteral("AVG: Up/Down:") + avg(0) + QStringLiteral("   Rtn:") + avg(1) + QStringLiteral("%   EPS:")
+           + avg(2) + QStringLiteral("%   ACE:") + avg(3) + QStringLiteral("%   Yield:") + avg(4) + QStringLiteral("%");
+}
+
+} // namespace librarylists

@@ -1,0 +1,292 @@
+#include "library/lists/listrules.h"
+
+#include "controls/kinds/formlistbox.h"
+#include "controls/toolbars/librarytoolbar.h"
+#include "core/numtext.h"
+#include "library/lists/datecount.h"
+
+#include <QAction>
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <vector>
+
+namespace librarylists {
+
+// ---------------------------------------------------------------- sorting
+
+SortKind StockSortKind(int column)
+{
+    switch (column) {
+    case 0: case 1: return SortKind::Text;
+    case 2: case 4: case 10: case 11: return SortKind::Date;
+    default: return SortKind::Number;
+    }
+}
+
+SortKind HoldingSortKind(int column)
+{
+    switch (column) {
+    case 0: case 1: return SortKind::Text;
+    case 6: case 11: return SortKind::Date;
+    default: return SortKind::Number;
+    }
+}
+
+int StockSortColumn(int pressedColumn)
+{
+    return pressedColumn == 2 ? 10 : pressedColumn == 4 ? 11 : pressedColumn;
+}
+
+int HoldingSortColumn(int pressedColumn)
+{
+    return pressedColumn == 6 ? 11 : pressedColumn;
+}
+
+namespace {
+
+template <typename T>
+int threeWay(const T& a, const T& b)
+{
+    return a < b ? -1 : b < a ? 1 : 0;
+}
+
+// Year, month and day of a month/day/year date or a year-month-day key; none for other texts.
+std::optional<std::array<double, 3>> dateValue(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.contains(QLatin1Char('/'))) {
+        const QStringList f = t.split(QLatin1Char('/'));
+        if (f.size() == 3)
+            return std::array<double, 3>{numtext::num(f[2]), numtext::num(f[0]), numtext::num(f[1])};
+    } else {
+        const QStringList f = t.split(QLatin1Char('-'));
+        if (f.size() == 3)
+            return std::array<double, 3>{numtext::num(f[0]), numtext::num(f[1]), numtext::num(f[2])};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int CompareCells(SortKind kind, const QString& a, const QString& b)
+{
+    switch (kind) {
+    case SortKind::Number:
+        return threeWay(numtext::num(a), numtext::num(b));
+    case SortKind::Date: {
+        const auto da = dateValue(a), db = dateValue(b);
+        if (da && db)
+            return threeWay(*da, *db);
+        return threeWay(bool(da), bool(db));
+    }
+    case SortKind::Text:
+        break;
+    }
+    const int folded = a.compare(b, Qt::CaseInsensitive);
+    const int c = folded != 0 ? folded : a.compare(b, Qt::CaseSensitive);
+    return threeWay(c, 0);
+}
+
+void SortRows(FormListBox& list, int column, SortKind kind, Qt::SortOrder order)
+{
+    const int rows = list.rowCount();
+    const int columns = list.columnCount();
+    std::vector<int> from(size_t(std::max(rows, 0)));
+    std::iota(from.begin(), from.end(), 0);
+    std::vector<QString> keys(from.size());
+    for (int r = 0; r < rows; ++r)
+        keys[size_t(r)] = list.cell(r, column);
+    std::stable_sort(from.begin(), from.end(), [&](int x, int y) {
+        const int c = CompareCells(kind, keys[size_t(x)], keys[size_t(y)]);
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+
+    const int selected = list.listIndex();
+    std::vector<QTableWidgetItem*> items(size_t(rows) * size_t(columns));
+    list.setUpdatesEnabled(false);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            items[size_t(r) * columns + c] = list.takeItem(r, c);
+    int newSelected = -1;
+    for (int r = 0; r < rows; ++r) {
+        const int old = from[size_t(r)];
+        if (old == selected)
+            newSelected = r;
+        for (int c = 0; c < columns; ++c)
+            if (QTableWidgetItem* it = items[size_t(old) * columns + c])
+                list.setItem(r, c, it);
+    }
+    list.setUpdatesEnabled(true);
+    if (newSelected >= 0)
+        list.setListIndex(newSelected);
+}
+
+Qt::SortOrder SortState::press(int column)
+{
+    m_order = column == m_column && m_order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    m_column = column;
+    return m_order;
+}
+
+// ---------------------------------------------------------------- colours
+
+namespace {
+const QColor kRed(0xFF, 0x00, 0x00);
+const QColor kBlue(0x00, 0x00, 0xFF);
+const QColor kGreen(0x00, 0x99, 0x00);
+const QColor kBlack(0x00, 0x00, 0x00);
+} // namespace
+
+QColor RowBackground(int row)
+{
+    return row % 2 == 0 ? QColor(0xED, 0xF3, 0xFE) : QColor(0xFF, 0xFF, 0xFF);
+}
+
+std::optional<QColor> StockTextColour(int column, const QString& text, const QDateTime& now)
+{
+    if (column == 2) {
+        const std::optional<qint64> age = DaysSince(text, now);
+        return !age || *age > 120 ? kRed : kBlack;
+    }
+    const double v = numtext::num(text);
+    if (column == 5)
+        return v <= 0.5 ? kRed : v < 2 ? kBlue : kGreen;
+    if (column >= 6 && column <= 8) {
+        if (v >= 15)
+            return kGreen;
+        if (v < 10)
+            return kRed;
+    }
+    return std::nullopt;
+}
+
+std::optional<QColor> HoldingTextColour(int column, const QString& gain, const QString& percentGain)
+{
+    if (column != 8 && column != 9)
+        return std::nullopt;
+    return numtext::num(gain) < 0 || numtext::num(percentGain) < 0 ? kRed : kBlack;
+}
+
+// ---------------------------------------------------------------- stock list
+
+std::optional<QString> StockHelpTag(int column)
+{
+    if (column == 0)
+        return QStringLiteral("Checkbox select stocks for quote and data updates");
+    if (column == 5 || column == 6)
+        return std::nullopt;
+    return QStringLiteral("Listing of stock data");
+}
+
+// ---------------------------------------------------------------- holdings editing
+
+bool HoldingCellEditable(int column)
+{
+    return column >= 1 && column <= 6;
+}
+
+std::optional<CellPos> NextHoldingEditCell(CellPos at, int rowCount, int qtKey)
+{
+    const bool lastRow = at.row >= rowCount - 1;
+    if (qtKey == Qt::Key_Tab) {
+        if (at.column < 6)
+            return CellPos{at.row, at.column + 1};
+        return CellPos{lastRow ? 0 : at.row + 1, 1};
+    }
+    if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) {
+        if (!lastRow)
+            return CellPos{at.row + 1, at.column};
+        return CellPos{0, at.column + 1 > 6 ? 2 : at.column + 1};
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- toolbar states
+
+void ToolbarStates::applyTo(LibraryToolbar& toolbar) const
+{
+    const auto set = [](QAction* item, const std::optional<bool>& on) {
+        if (item && on)
+            item->setEnabled(*on);
+    };
+    set(toolbar.DeletePortfolio, deletePortfolio);
+    set(toolbar.DeleteInvestments, deleteInvestments);
+    set(toolbar.DeleteStock, deleteStock);
+    set(toolbar.UpdateData, updateData);
+    set(toolbar.Web, web);
+}
+
+ToolbarStates StockCellClicked()
+{
+    ToolbarStates s;
+    s.deletePortfolio = s.deleteInvestments = false;
+    return s;
+}
+
+ToolbarStates StockCheckChanged(bool anyChecked, const QString& dataService)
+{
+    ToolbarStates s;
+    if (anyChecked) {
+        s.deletePortfolio = s.deleteInvestments = false;
+        s.updateData = true;
+        if (dataService != QLatin1String("Free"))
+            s.web = true;
+    } else {
+        s.updateData = s.web = false;
+    }
+    return s;
+}
+
+ToolbarStates StockLostFocus()
+{
+    ToolbarStates s;
+    s.deleteStock = s.updateData = false;
+    s.portListGotFocus = true;
+    return s;
+}
+
+ToolbarStates ListGotFocus()
+{
+    ToolbarStates s;
+    s.deletePortfolio = s.deleteInvestments = false;
+    s.portListGotFocus = false;
+    return s;
+}
+
+std::pair<ToolbarStates, bool> CheckAllPressed(bool anyChecked)
+{
+    ToolbarStates s;
+    s.deleteStock = s.updateData = s.web = !anyChecked;
+    return {s, !anyChecked};
+}
+
+ToolbarStates HoldingLostFocus()
+{
+    ToolbarStates s;
+    s.deleteStock = s.updateData = false;
+    return s;
+}
+
+ToolbarStates HoldingCellClicked()
+{
+    ToolbarStates s;
+    s.deletePortfolio = false;
+    s.deleteInvestments = true;
+    return s;
+}
+
+ToolbarStates HoldingCheckChanged(bool anyTicked)
+{
+    ToolbarStates s;
+    if (anyTicked) {
+        s.deletePortfolio = s.deleteInvestments = false;
+        s.deleteStock = s.updateData = true;
+        s.portListGotFocus = false;
+    } else {
+        s.deleteStock = s.updateData = s.web = false;
+    }
+    return s;
+}
+
+} // namespace librarylists

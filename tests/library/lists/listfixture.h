@@ -1,0 +1,24 @@
+#pragma once
+// Lists of twelve columns filled from rows of cell texts, as the library window's lists are.
+
+#include "controls/kinds/formlistbox.h"
+
+#include <QStringList>
+#include <memory>
+
+inline std::unique_ptr<FormListBox> makeList(const QList<QStringList>& rows, int columns = 12)
+{
+    auto list = std::make_unique<FormListBox>();
+    list->setColumnCount(columns);
+    for (const QStringList& r : rows)
+        list->addRow(r);
+    return list;
+}
+
+inline QStringList column(const FormListBox& list, int c)
+{
+    QStringList cells;
+    for (int r = 0; r < list.rowCount(); ++r)
+        cells << list.cell(r, c);
+    return cells;
+}
