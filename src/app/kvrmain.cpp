@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/filetypes.h"
+#include "controls/form/formfonts.h"
 
 #include <QApplication>
 #include <QFileOpenEvent>
@@ -36,6 +37,8 @@ int kvrMain(int argc, char** argv)
         .arg(KVR_VERSION_MAJOR).arg(KVR_VERSION_MINOR).arg(KVR_VERSION_BUG));
     // Until the library window opens, closing a message box must not end the run.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The forms were drawn for one font and size; use it for every window.
+    ApplyFormFonts();
 
     buildFileTypes();
     App app(Services::makeReal());

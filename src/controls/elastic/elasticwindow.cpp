@@ -53,11 +53,19 @@ qint64 ReadTextSize(QWidget* w, qint64 kind)
     return pt > 0 ? static_cast<qint64>(std::trunc(pt)) : 0;   // pixel-sized fonts count as default
 }
 
-void WriteTextSize(QWidget* w, qint64 kind, qint64 size)
+double ReadFractionalTextSize(QWidget* w, qint64 kind)
+{
+    const double pt = TextTarget(w, kind)->font().pointSizeF();
+    return pt > 0 && pt != std::trunc(pt) ? pt : 0;
+}
+
+void WriteTextSize(QWidget* w, qint64 kind, qint64 size, double exactSize = 0)
 {
     QWidget* target = TextTarget(w, kind);
     QFont f = target->font();
-    if (size > 0)
+    if (exactSize > 0)
+        f.setPointSizeF(exactSize);
+    else if (size > 0)
         f.setPointSize(int(size));
     else   // a size of 0 means the framework's default size
         f.setPointSizeF(QApplication::font(target).pointSizeF());
@@ -311,6 +319,7 @@ void ElasticWindow::AddControl(QWidget* c)
         const qint64 kind = KindOf(c);
         if (IsTextKind(kind)) {
             r.SetTextSize(ReadTextSize(c, kind));
+            r.fractionalPointSize = ReadFractionalTextSize(c, kind);
         } else if (kind == kLine) {
             const QLineF ends = dynamic_cast<ElasticLineControl&>(*c).LineEnds();
             r.SetLeft(qint64(std::trunc(ends.x1())));
@@ -382,7 +391,8 @@ void ElasticWindow::ResizeWindow(bool force)
                            int(std::max<qint64>(0, Scale(r.Width(), sw))),
                            int(std::max<qint64>(0, Scale(r.Height(), sh))));
             if (IsTextKind(r.ControlType()))
-                WriteTextSize(c, r.ControlType(), Scale(r.TextSize(), sf));
+                WriteTextSize(c, r.ControlType(), Scale(r.TextSize(), sf),
+                              r.fractionalPointSize * double(sf) / 100.0);
         }
     });
     if (hidden)

@@ -27,6 +27,9 @@ public:
     // The widget the record describes. Records are matched to widgets by this pointer, so a
     // control closed after the capture is skipped instead of shifting every later record.
     QPointer<QWidget> control;
+    // The exact point size at capture when it is not a whole number (forms sized in pixels):
+    // such a font is scaled from this value, so it survives the pass at design size unchanged.
+    double fractionalPointSize = 0;
 
 private:
     qint64 mControlType = 0;

@@ -343,3 +343,20 @@ TEST(ElasticWindow, controls_on_tab_pages_scale_in_content_coordinates)
     EXPECT_EQ(w.field->mapTo(w.contentArea(), QPoint()), at);
     EXPECT_EQ(w.tabs->currentWidget()->mapTo(w.contentArea(), QPoint()), origin);
 }
+
+TEST(ElasticWindow, fractional_font_sizes_scale_exactly_and_return_unchanged)
+{
+    // Forms sized in pixels give fractional point sizes; truncating them would shrink every
+    // caption as soon as the window opened.
+    TestWindow w;
+    QFont f = w.label->font();
+    f.setPointSizeF(7.5);
+    w.label->setFont(f);
+    w.show();
+    EXPECT_DOUBLE_EQ(w.label->font().pointSizeF(), 7.5);
+    w.SetContentSize(1600, 1200);
+    EXPECT_DOUBLE_EQ(w.label->font().pointSizeF(), 15.0);
+    EXPECT_EQ(pt(w.button), 40);   // whole sizes keep their whole-number rule
+    w.SetContentSize(800, 600);
+    EXPECT_DOUBLE_EQ(w.label->font().pointSizeF(), 7.5);
+}
