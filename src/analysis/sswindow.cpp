@@ -112,7 +112,6 @@ ssWindow::ssWindow()
 {
     setObjectName(QStringLiteral("ssWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    SetContentSize(kDesignWidth, kDesignHeight);
     setWindowTitle(QStringLiteral("Untitled"));
 
     m_menus = new WindowMenuBar(Menu(), this);
@@ -123,6 +122,8 @@ ssWindow::ssWindow()
     m_form = buildAnalysisForm(contentArea(), *this);
     m_view = std::make_unique<WidgetFormView>(*m_form, [this](const QString& name) { return m_menus->item(name); });
     m_columns = std::make_unique<ListColumnsOfForm>(*m_form);
+    // Sized once the menu bar and the toolbar are in place, so the form gets its design area.
+    SetContentSize(kDesignWidth, kDesignHeight);
     setMinimumSize(size());
 
     // The window is set up before a handed-over record is loaded, so the loading routines

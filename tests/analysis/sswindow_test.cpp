@@ -8,11 +8,13 @@
 #include "app/prefsfile.h"
 #include "controls/form/formbuilder.h"
 #include "controls/form/formtabpanel.h"
+#include "controls/kinds/formlistbox.h"
 #include "controls/toolbars/analysistoolbars.h"
 #include "core/platform/endpoints.h"
 #include "core/platform/webclient.h"
 #include "support/loopbackserver.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
@@ -190,6 +192,69 @@ TEST_F(SsWindowTest, PerformanceTabIsFilledOnEntry)
     w->form().tabPanel()->setValue(3);
     EXPECT_NE(w->view().cell("lbQtrPRT", 0, 0), "stale");
     EXPECT_FALSE(w->TextHasChanged);
+}
+
+TEST_F(SsWindowTest, OpeningFollowsTheSettings)
+{
+    const struct {
+        bool helpTags, freeData;
+        QString zoning, zoningType, menuCaption, label;
+    } cases[] = {
+        {false, false, "Normal", "Normal", "Use 25/50/25 Zoning", ""},
+        {true, true, "25", "25", "Use 33/33/33 Zoning", "25%/50%/25% Zoning"},
+        {false, true, "", "25", "Use 33/33/33 Zoning", "25%/50%/25% Zoning"},
+    };
+    for (const auto& c : cases) {
+        app->MyHelpTag = c.helpTags;
+        app->FreeData = c.freeData;
+        app->ZoningPref = c.zoning;
+        ssWindow* w = newWindow();
+        EXPECT_EQ(w->control<QWidget>("StaticText83")->toolTip().isEmpty(), !c.helpTags);
+        EXPECT_EQ(w->ZoningType, c.zoningType);
+        EXPECT_EQ(w->menus()->item("DataZoning")->text(), c.menuCaption);
+        EXPECT_EQ(w->view().text("stZoningType"), c.label);
+        EXPECT_EQ(w->view().visible("pbFreeData"), c.freeData);
+        EXPECT_EQ(w->view().visible("pbFetchSSG"), !c.freeData);
+        EXPECT_EQ(w->menus()->item("WeightedEPS")->text(), "Weighted Average EPS");
+        EXPECT_FALSE(w->TextHasChanged);
+        EXPECT_EQ(w->contentArea()->size(), QSize(795, 600));
+    }
+}
+
+TEST_F(SsWindowTest, ActivationDisablesTheCurrentProjectionAndReopensOpen)
+{
+    ssWindow* w = newWindow();
+    const struct {
+        qint64 type;
+        bool eps, qtr, trend;
+    } cases[] = {{0, false, true, true}, {1, true, false, true}, {2, true, true, false}, {3, true, true, false}};
+    for (const auto& c : cases) {
+        w->ProjectionType = c.type;
+        app->windowclosed = true;
+        app->OpenMenuToggle = false;
+        w->Event_Activate();
+        EXPECT_EQ(w->menus()->item("ProjectionEPS")->isEnabled(), c.eps) << c.type;
+        EXPECT_EQ(w->menus()->item("ProjectionQTR")->isEnabled(), c.qtr) << c.type;
+        EXPECT_EQ(w->menus()->item("ProjectionTrend")->isEnabled(), c.trend) << c.type;
+        EXPECT_FALSE(app->windowclosed);
+        EXPECT_TRUE(app->OpenMenuToggle);
+    }
+    auto* list = w->control<FormListBox>("lbAnnualData");
+    list->resize(list->width(), 165);
+    w->Event_Activate();
+    EXPECT_EQ(list->defaultRowHeight(), 15);
+}
+
+TEST_F(SsWindowTest, ImportIntoTheFrontWindowTitlesItByTicker)
+{
+    ssWindow* w = newWindow();
+    app->streamin = QString::fromUtf8(readFile(fixture()));
+    w->TextHasChanged = true;
+    w->Loaddata();
+    EXPECT_EQ(w->windowTitle(), "SWI.ssg");
+    EXPECT_FALSE(w->TextHasChanged);
+    EXPECT_TRUE(app->streamin.isEmpty());
+    EXPECT_EQ(w->view().text("efCompanyName"), "Sample Widgets Inc");
 }
 
 TEST_F(SsWindowTest, TitleMarkIsPutOnceAndOnlyInFront)
@@ -493,6 +558,9 @@ TEST_F(SsWindowTest, PrintCommandsSayPrintingIsNotAvailable)
     w->form().tabPanel()->setValue(6);
     w->menus()->dispatch("FilePrintPage");   // nothing on the Position tab
     EXPECT_EQ(dialogs().messages(), QStringList{ssWindow::PrintingNotAvailableText()});
+    w->form().tabPanel()->setValue(5);
+    w->control<QAbstractButton>("BevelButton2")->click();   // the Reports tab's back page
+    EXPECT_EQ(dialogs().messages().size(), 2);
 }
 
 TEST_F(SsWindowTest, HelpCommandsOpenOneAddressEach)
