@@ -286,7 +286,7 @@ void ssWindow::Event_Activate()
 
 void ssWindow::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && App::instance())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && App::instance() && m_form)
         Event_Activate();
     ElasticWindow::changeEvent(event);
 }
@@ -718,6 +718,8 @@ const std::array<const char*, 7>& ssWindow::totalsLabels()
 
 void ssWindow::Resized()
 {
+    if (!m_form)
+        return;   // still building
     applyRowHeights();
     // With the Graph tab in front and EPS data in the annual table, the growth graph is
     // rebuilt at the new size here by the graph's own work.
@@ -842,6 +844,7 @@ void ssWindow::Event_EnableMenuItems(WindowMenuBar& bar)
     enableIf("FilePrintPage", tab == Performance || tab == DataGraphs);
     if (tab > Reports)
         bar.enable(QStringLiteral("FilePrintPage"), false);
+    Firstrun = false;
 }
 
 // ---------------------------------------------------------------- commands

@@ -45,9 +45,7 @@ protected:
     }
     void TearDown() override
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* s = qobject_cast<ssWindow*>(w))
-                windows << s;
+        // Every window a test makes is in `windows`; the closed ones are null by now.
         for (const QPointer<ssWindow>& w : windows)
             delete w.data();
         AppFixture::TearDown();
