@@ -1,6 +1,8 @@
 #include "library/librarywindow.h"
 
+#include "analysis/evaluation/formview.h"
 #include "analysis/record/ssgrecord.h"
+#include "analysis/sswindow.h"
 #include "app/app.h"
 #include "app/menus.h"
 #include "app/prefsfile.h"
@@ -18,13 +20,21 @@
 #include "library/store/idlist.h"
 #include "library/store/portfoliostore.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -225,6 +235,38 @@ void LibraryWindow::_CreateControls0()
     connect(m_libraryList, &LibraryListbox::Change, this, &LibraryWindow::libraryList_Change);
     connect(m_libraryList, &LibraryListbox::Open, this, &LibraryWindow::libraryList_Open);
     connect(m_TimerToolbar, &QTimer::timeout, this, &LibraryWindow::TimerToolbar_Action);
+    connect(m_LibraryToolbar1, &LibraryToolbar::Action, this, &LibraryWindow::LibraryToolbar1_Action);
+    LibraryToolbar1_Open();
+
+    connect(m_StockLibrary, &QTableWidget::itemChanged, this,
+            [this](QTableWidgetItem* item) { StockLibrary_CellAction(item->row(), item->column()); });
+    connect(m_StockLibrary, &QTableWidget::cellDoubleClicked, this, &LibraryWindow::StockLibrary_DoubleClick);
+    m_StockLibrary->cellClick = [this](int, int, QPoint) {
+        StockLibrary_CellClick();
+        return false;
+    };
+    for (FormListBox* list : {m_StockLibrary, m_lbInvestments})
+        list->sortColumn = [this, list](int column) {
+            SortList(list, column);
+            return true;
+        };
+    for (QWidget* w : std::initializer_list<QWidget*>{m_StockLibrary, m_lbInvestments, m_efTickerSymbol, m_pbFetchSSG,
+                                                      m_CheckButton})
+        w->installEventFilter(this);
+    connect(m_efTickerSymbol, &QLineEdit::textChanged, this, &LibraryWindow::efTickerSymbol_TextChange);
+    connect(m_pbFetchSSG, &QPushButton::clicked, this, &LibraryWindow::FetchSSG);
+    m_Matchlist->setSortingEnabled(false);
+    m_Matchlist->setMouseTracking(true);
+    m_Matchlist->viewport()->installEventFilter(this);
+    m_Matchlist->installEventFilter(this);
+    m_Matchlist->cellBackgroundPaint = [](QPainter& p, int, int, QSize size) {
+        p.fillRect(QRect(QPoint(), size), QColor(237, 243, 254));
+        return false;
+    };
+    m_Matchlist->cellClick = [this](int row, int, QPoint) {
+        Matchlist_CellClick(row);
+        return false;
+    };
     m_TimerToolbar->start();
 }
 
@@ -268,6 +310,52 @@ void LibraryWindow::closeEvent(QCloseEvent* event)
     app->Quit();
 }
 
+bool LibraryWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (watched == m_StockLibrary || watched == m_lbInvestments)
+            StockLibrary_GotFocus();
+        else if (watched == m_efTickerSymbol || watched == m_pbFetchSSG)
+            PortListGotFocus = false;
+        break;
+    case QEvent::FocusOut:
+        if (watched == m_StockLibrary)
+            StockLibrary_LostFocus();
+        break;
+    case QEvent::MouseButtonPress:
+        if (watched == m_CheckButton) {
+            CheckButton_MouseDown();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == m_efTickerSymbol)
+            efTickerSymbol_KeyDown(key);
+        else if (watched == m_Matchlist)
+            Matchlist_KeyDown(key);
+        break;
+    }
+    case QEvent::MouseMove:
+        // The row under the pointer is the highlighted one.
+        if (watched == m_Matchlist->viewport()) {
+            m_Matchlist->clearSelection();
+            const int row = m_Matchlist->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
+            if (row >= 0)
+                m_Matchlist->setListIndex(row);
+        }
+        break;
+    case QEvent::Leave:
+        if (watched == m_Matchlist->viewport())
+            m_Matchlist->clearSelection();
+        break;
+    default:
+        break;
+    }
+    return ElasticWindow::eventFilter(watched, event);
+}
+
 void LibraryWindow::TimerToolbar_Action()
 {
     // "Delete Stock" follows the ticked rows of the stock list; the ticks come with the list's
@@ -299,7 +387,6 @@ void LibraryWindow::libraryList_Change()
         const bool invest = PortfolioRef::fromTag(m_libraryList->rowTag(s).toString()).isInvestment();
         m_LibraryToolbar1->DeleteInvestments->setEnabled(invest);
         m_LibraryToolbar1->DeletePortfolio->setEnabled(!invest);
-        PortListGotFocus = true;
     }
     // A newly chosen source is shown unfiltered.
     {
@@ -309,6 +396,10 @@ void LibraryWindow::libraryList_Change()
     m_SearchStatus->setText(QStringLiteral("Search"));
     UpdateLibraryList();
     m_libraryList->setFocus();
+    // Set last: hiding the list that had the focus hands it on to the other list, and the
+    // source list's commands must still act on the row just chosen.
+    if (s > 0)
+        PortListGotFocus = true;
 }
 
 void LibraryWindow::UpdatePortfolioList()
@@ -501,7 +592,10 @@ void LibraryWindow::PopulateListBox(FormListBox* list, QSqlQuery* rows)
     list->deleteAllRows();
     m_stPortTotal->hide();
 
+    if (list == m_sortList)
+        m_sortColumn = -1;
     if (rows && rows->isActive()) {
+        m_filling = true;
         list->setUpdatesEnabled(false);
         while (rows->next()) {
             const int row = list->rowCount();
@@ -510,8 +604,10 @@ void LibraryWindow::PopulateListBox(FormListBox* list, QSqlQuery* rows)
                 fillHoldingRow(list, row, *rows);
             else
                 fillStockRow(list, row, *rows);
+            setChecked(list, row, false);
         }
         list->setUpdatesEnabled(true);
+        m_filling = false;
     }
     if (holdings)
         finishHoldings(list);
@@ -521,4 +617,584 @@ void LibraryWindow::PopulateListBox(FormListBox* list, QSqlQuery* rows)
     m_stBottomStatus->setText(s == 0 ? QStringLiteral("%1 stocks in the library").arg(app ? app->NumberofStocks : 0)
                                      : QStringLiteral("Displaying %1 stocks in portfolio").arg(list->rowCount()));
     m_stBottomStatus->show();
+}
+
+// ---------------------------------------------------------------- toolbar commands
+
+QString LibraryWindow::NotAvailableText(const QString& what)
+{
+    return what + QStringLiteral(" is not available yet.");
+}
+
+void LibraryWindow::notAvailable(const QString& what)
+{
+    if (App* app = App::instance())
+        app->dialogs().message(NotAvailableText(what), DialogButton::Ok, DialogButton::Ok, MessageIcon::Information, {},
+                               this);
+}
+
+bool LibraryWindow::ask(const QString& question)
+{
+    App* app = App::instance();
+    return app && app->dialogs().message(question, DialogButton::Yes | DialogButton::No, DialogButton::None,
+                                         MessageIcon::Question, {}, this)
+                      == DialogButton::Yes;
+}
+
+void LibraryWindow::LibraryToolbar1_Open()
+{
+    m_LibraryToolbar1->UpdateData->setEnabled(false);
+    m_LibraryToolbar1->Web->setEnabled(false);
+}
+
+void LibraryWindow::LibraryToolbar1_Action(QAction* item)
+{
+    Q_ASSERT(item);
+    const QString name = item->objectName();
+    if (name == QLatin1String("NewPortfolio"))
+        NewPortfolio();
+    else if (name == QLatin1String("DeletePortfolio"))
+        deletePortfolioCommand();
+    else if (name == QLatin1String("DeleteInvestments"))
+        deleteInvestmentsCommand();
+    else if (name == QLatin1String("DeleteStock"))
+        deleteStockCommand();
+    else if (name == QLatin1String("Analysis"))
+        analysisCommand();
+    else if (name == QLatin1String("PAR"))
+        OpenPARdata();
+    else if (name == QLatin1String("CAR"))
+        OpenCARdata();
+    else if (name == QLatin1String("Investment"))
+        NewInvestment();
+    else if (name == QLatin1String("Web"))
+        notAvailable(QStringLiteral("The web browser"));
+    else if (name == QLatin1String("UpdateData"))
+        BatchUpdateSSGdata();
+}
+
+void LibraryWindow::NewPortfolio()
+{
+    App* app = App::instance();
+    if (!app || !app->StocksDB)
+        return;
+    if (m_lbInvestments->isVisible())
+        m_lbInvestments->deleteAllRows();
+    librarystore::NewPortfolio(Store::of(*app));
+    UpdatePortfolioList();
+}
+
+void LibraryWindow::NewInvestment()
+{
+    App* app = App::instance();
+    if (!app || !app->StocksDB)
+        return;
+    (m_lbInvestments->isVisible() ? m_lbInvestments : m_StockLibrary)->deleteAllRows();
+    librarystore::NewInvestment(Store::of(*app));
+    UpdatePortfolioList();
+}
+
+// The review and comparison windows and the batch update come with their own work.
+void LibraryWindow::OpenPARdata()
+{
+    notAvailable(QStringLiteral("The Portfolio Analysis Review"));
+}
+
+void LibraryWindow::OpenCARdata()
+{
+    notAvailable(QStringLiteral("The Stock Comparison"));
+}
+
+void LibraryWindow::BatchUpdateSSGdata()
+{
+    notAvailable(QStringLiteral("Updating records from the web"));
+}
+
+void LibraryWindow::deletePortfolioCommand()
+{
+    App* app = App::instance();
+    if (!PortListGotFocus || !app || !app->StocksDB)
+        return;
+    if (!ask(QStringLiteral("Are you sure you want to delete the selected portfolio from the list?")))
+        return;
+    const QString tag = m_libraryList->rowTag(m_libraryList->SelectedIndex()).toString();
+    if (PortfolioRef::fromTag(tag).isInvestment())
+        return;   // only a plain portfolio's rows go here
+    librarystore::DeletePortfolio(Store::of(*app), tag);
+    UpdatePortfolioList();
+    // The deleted portfolio's stocks are no longer on show: back to the library.
+    m_libraryList->SetSelectedIndex(0);
+}
+
+void LibraryWindow::deleteInvestmentsCommand()
+{
+    App* app = App::instance();
+    if (!PortListGotFocus || !app || !app->StocksDB)
+        return;
+    const QString tag = m_libraryList->rowTag(m_libraryList->SelectedIndex()).toString();
+    if (!tag.endsWith(QLatin1Char('i')))
+        return;
+    if (!ask(QStringLiteral("Do you want to delete this investment portfolio?")))
+        return;
+    librarystore::DeleteInvestPort(Store::of(*app), tag);
+    UpdatePortfolioList();
+    m_libraryList->SetSelectedIndex(0);
+    UpdateLibraryList();
+}
+
+void LibraryWindow::deleteStockCommand()
+{
+    App* app = App::instance();
+    if (!app || !app->StocksDB)
+        return;
+    const int source = m_libraryList->SelectedIndex();
+    const QString tag = m_libraryList->rowTag(source).toString();
+    const bool invest = tag.endsWith(QLatin1Char('i'));
+    FormListBox* list = invest ? m_lbInvestments : m_StockLibrary;
+    const int idColumn = invest ? 1 : 0;
+
+    // Collected before the question, bottom row first; a row both selected and ticked once.
+    QStringList ids;
+    const QList<int> ticked = TickedRows(list);
+    for (int r = list->rowCount() - 1; r >= 0; --r)
+        if (list->rowSelected(r) || ticked.contains(r))
+            ids << list->cellTag(r, idColumn).toString();
+
+    const Store store = Store::of(*app);
+    if (source == 0) {
+        if (!ask(QStringLiteral("Are you sure you want to delete the selected %1 stocks from your library?").arg(ids.size())))
+            return;
+        for (const QString& id : ids)
+            librarystore::DeleteSSGRecord(store, id);
+    } else if (!invest) {
+        if (!ask(QStringLiteral("Are you sure you want to remove the selected stocks from your portfolio?")))
+            return;
+        for (const QString& id : ids)
+            librarystore::DeleteSSGfromPortfolio(store, tag, id);
+        store.recount();
+    } else {
+        if (!ask(QStringLiteral("Are you sure you want to remove the selected %1 stocks from your investment portfolio?")
+                     .arg(ids.size())))
+            return;
+        const QString investId = tag.left(tag.size() - 1);
+        for (const QString& id : ids)
+            librarystore::DeleteSSGfromInvest(store, investId, id);
+        store.recount();
+    }
+    UpdateLibraryList();
+}
+
+void LibraryWindow::analysisCommand()
+{
+    int chosen = -1;
+    for (int r = 0; r < m_StockLibrary->rowCount() && chosen < 0; ++r)
+        if (m_StockLibrary->rowSelected(r))
+            chosen = r;
+    if (chosen < 0) {
+        const QList<int> ticked = TickedRows(m_StockLibrary);
+        if (!ticked.isEmpty())
+            chosen = ticked.first();
+    }
+    if (chosen < 0) {
+        OpenEmptyAnalysis();
+        return;
+    }
+    OpenStockRow(chosen);
+}
+
+// ---------------------------------------------------------------- opening stocks
+
+QString LibraryWindow::OpenSSGdata(const QString& id)
+{
+    App* app = App::instance();
+    if (app && app->StocksDB) {
+        QSqlQuery q = app->StocksDB->select(QStringLiteral("SELECT SSG, Description, Notes FROM Stocks WHERE ID = ?"), {id});
+        if (!id.isEmpty() && q.next()) {
+            Description = q.value(1).toString();
+            Notes = q.value(2).toString();
+            return q.value(0).toString();
+        }
+        app->dialogs().message(
+            QStringLiteral("SSG data file not found in the Stock Library. You may need to fetch the data again"),
+            DialogButton::Ok, DialogButton::Ok, MessageIcon::None, {}, this);
+    }
+    return QStringLiteral("Error");
+}
+
+QString LibraryWindow::FetchProjectionType(const QString& id)
+{
+    App* app = App::instance();
+    if (!app || !app->StocksDB)
+        return {};
+    return store::text(*app->StocksDB, QStringLiteral("SELECT Projection FROM Stocks WHERE ID = ?"), {id});
+}
+
+ssWindow* LibraryWindow::OpenStockRow(int row)
+{
+    App* app = App::instance();
+    if (!app || row < 0 || row >= m_StockLibrary->rowCount())
+        return nullptr;
+    const QString id = m_StockLibrary->cellTag(row, 0).toString();
+    const QString quoteDate = m_StockLibrary->cell(row, 4);
+    const QString text = OpenSSGdata(id);
+    if (text == QLatin1String("Error"))
+        return nullptr;
+    const QString projection = FetchProjectionType(id);
+
+    app->streamin.clear();   // the window loads the record below, not a left-over text
+    auto* window = new ssWindow();
+    window->setWindowTitle(recordField(text, SSGRecord::CompanyName));
+    window->SSGdataLoaded = true;
+    window->OpenedFromLibrary = true;
+    window->ProjectionType = qint64(numtext::num(projection));
+    Description.replace(QStringLiteral("''"), QStringLiteral("'"));
+    app->NumberofWindows = std::max<qint64>(app->NumberofWindows, 1);
+    window->show();
+    parseRecordText(text, window->ssgdata);
+    window->LoadSSG();
+    // The library row's own values win over what the record put into the form.
+    window->view().setText(QStringLiteral("efQuoteDate"), quoteDate);
+    window->view().setText(QStringLiteral("efDescription"), Description);
+    window->view().setText(QStringLiteral("efNotes"), Notes);
+    window->FileID = id;
+    if (auto* timer = window->control<QTimer>(QStringLiteral("TimerForWindow"))) {
+        timer->setSingleShot(true);
+        timer->start();
+    }
+    window->TextHasChanged = false;
+    app->windowclosed = false;
+    return window;
+}
+
+ssWindow* LibraryWindow::OpenEmptyAnalysis()
+{
+    App* app = App::instance();
+    if (!app)
+        return nullptr;
+    app->_FileNew_Action();
+    auto windows = QApplication::topLevelWidgets();
+    ssWindow* newest = nullptr;
+    for (QWidget* w : windows)
+        if (auto* s = qobject_cast<ssWindow*>(w);
+            s && s->windowTitle() == QStringLiteral("Untitled ") + numtext::dtf(double(app->NumberofWindows)))
+            newest = s;
+    if (newest && app->winwidth > 0 && app->winheight > 0)
+        newest->resize(int(app->winwidth), int(app->winheight));
+    if (newest && newest->menus())
+        newest->menus()->enable(QStringLiteral("FileImportSSG"), true);
+    return newest;
+}
+
+void LibraryWindow::StockLibrary_DoubleClick()
+{
+    StockListRowSelected = false;
+    int chosen = -1;
+    for (int r = 0; r < m_StockLibrary->rowCount() && chosen < 0; ++r)
+        if (m_StockLibrary->rowSelected(r))
+            chosen = r;
+    StockListRowSelected = chosen >= 0;
+    if (StockListRowSelected)
+        OpenStockRow(chosen);
+}
+
+// ---------------------------------------------------------------- check marks and toolbar
+
+void LibraryWindow::setChecked(FormListBox* list, int row, bool on)
+{
+    QTableWidgetItem* item = list->item(row, 0);
+    if (!item) {
+        list->setCell(row, 0, QString());
+        item = list->item(row, 0);
+    }
+    if (!item)
+        return;
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+QList<int> LibraryWindow::TickedRows(const FormListBox* list)
+{
+    QList<int> rows;
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (const QTableWidgetItem* item = list->item(r, 0); item && item->checkState() == Qt::Checked)
+            rows << r;
+    return rows;
+}
+
+void LibraryWindow::StockLibrary_CellClick()
+{
+    m_LibraryToolbar1->DeletePortfolio->setEnabled(false);
+    m_LibraryToolbar1->DeleteInvestments->setEnabled(false);
+    m_TimerToolbar->start();
+}
+
+void LibraryWindow::StockLibrary_CellAction(int, int column)
+{
+    if (m_filling || column != 0)
+        return;
+    const bool any = !TickedRows(m_StockLibrary).isEmpty();
+    if (any) {
+        m_LibraryToolbar1->DeletePortfolio->setEnabled(false);
+        m_LibraryToolbar1->DeleteInvestments->setEnabled(false);
+        m_LibraryToolbar1->UpdateData->setEnabled(true);
+        const App* app = App::instance();
+        if (!app || app->DataService != QLatin1String("Free"))
+            m_LibraryToolbar1->Web->setEnabled(true);
+    } else {
+        m_LibraryToolbar1->UpdateData->setEnabled(false);
+        m_LibraryToolbar1->Web->setEnabled(false);
+    }
+}
+
+void LibraryWindow::StockLibrary_LostFocus()
+{
+    m_LibraryToolbar1->DeleteStock->setEnabled(false);
+    m_LibraryToolbar1->UpdateData->setEnabled(false);
+    PortListGotFocus = true;
+}
+
+void LibraryWindow::StockLibrary_GotFocus()
+{
+    m_LibraryToolbar1->DeletePortfolio->setEnabled(false);
+    m_LibraryToolbar1->DeleteInvestments->setEnabled(false);
+    PortListGotFocus = false;
+}
+
+void LibraryWindow::CheckButton_MouseDown()
+{
+    const bool invest = m_libraryList->rowTag(m_libraryList->SelectedIndex()).toString().endsWith(QLatin1Char('i'));
+    FormListBox* list = invest ? m_lbInvestments : m_StockLibrary;
+    const bool tick = TickedRows(list).isEmpty();
+    m_filling = true;
+    for (int r = 0; r < list->rowCount(); ++r)
+        setChecked(list, r, tick);
+    m_filling = false;
+    for (QAction* item : {m_LibraryToolbar1->UpdateData, m_LibraryToolbar1->Web, m_LibraryToolbar1->DeleteStock})
+        item->setEnabled(tick);
+}
+
+// ---------------------------------------------------------------- sorting
+
+namespace {
+
+int compareNumbers(double a, double b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// Year, month and day of a "2022-11-3" key, each compared as a number.
+int compareDateKeys(const QString& a, const QString& b)
+{
+    const QStringList fa = a.split(QLatin1Char('-'));
+    const QStringList fb = b.split(QLatin1Char('-'));
+    for (int i = 0; i < 3; ++i) {
+        const double va = i < fa.size() ? numtext::num(fa[i]) : 0;
+        const double vb = i < fb.size() ? numtext::num(fb[i]) : 0;
+        if (const int c = compareNumbers(va, vb))
+            return c;
+    }
+    return 0;
+}
+
+} // namespace
+
+int LibraryWindow::CompareStockCells(int column, const QString& a, const QString& b)
+{
+    switch (column) {
+    case 3: case 5: case 6: case 7: case 8: case 9:
+        return compareNumbers(numtext::num(a), numtext::num(b));
+    case 10: case 11:
+        return compareDateKeys(a, b);
+    default: {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    }
+}
+
+void LibraryWindow::SortList(FormListBox* list, int column)
+{
+    const int rows = list->rowCount();
+    const int columns = list->columnCount();
+    if (column < 0 || column >= columns)
+        return;
+    // The date columns sort by their hidden year-month-day keys.
+    int key = column;
+    if (list == m_StockLibrary && column == 2)
+        key = 10;
+    else if (list == m_StockLibrary && column == 4)
+        key = 11;
+    else if (list == m_lbInvestments && column == 6)
+        key = 11;
+    const bool stocks = list == m_StockLibrary;
+    m_sortDescending = (m_sortList == list && m_sortColumn == column) ? !m_sortDescending : false;
+    m_sortList = list;
+    m_sortColumn = column;
+
+    QStringList keys;
+    keys.reserve(rows);
+    for (int r = 0; r < rows; ++r)
+        keys << list->cell(r, key);
+    QList<int> order(rows);
+    std::iota(order.begin(), order.end(), 0);
+    // Holdings sort their date by its key and every other column as text.
+    const int rule = (stocks || key == 11) ? key : 1;
+    auto compare = [&](int a, int b) { return CompareStockCells(rule, keys[a], keys[b]); };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return m_sortDescending ? compare(b, a) < 0 : compare(a, b) < 0; });
+
+    // Every cell moves with its row: texts, tags and the check mark.
+    m_filling = true;
+    const int selected = list->listIndex();
+    std::vector<std::vector<QTableWidgetItem*>> taken(rows, std::vector<QTableWidgetItem*>(columns, nullptr));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            taken[r][c] = list->takeItem(r, c);
+    int newSelected = -1;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c)
+            if (taken[order[r]][c])
+                list->setItem(r, c, taken[order[r]][c]);
+        if (order[r] == selected)
+            newSelected = r;
+    }
+    m_filling = false;
+    list->setListIndex(newSelected);
+    list->horizontalHeader()->setSortIndicator(column, m_sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+// ---------------------------------------------------------------- ticker entry
+
+int LibraryWindow::MatchRowLimit(int height)
+{
+    return 13 + int(std::floor((height - 144) / 15.0 - 1));
+}
+
+void LibraryWindow::efTickerSymbol_TextChange()
+{
+    m_Matchlist->show();
+    m_Matchlist->deleteAllRows();
+    const QString text = m_efTickerSymbol->text();
+    App* app = App::instance();
+    if (text.isEmpty() || text.contains(QLatin1Char(':')) || !app || !app->SymbolsDB) {
+        m_Matchlist->hide();
+        return;
+    }
+    const QString term = LikeEscaped(text.toUpper());
+    const QString table = app->DataService == QLatin1String("Corvane") ? QStringLiteral("CORVANESymbolsList")
+                                                                         : QStringLiteral("SymbolsList");
+    QString sql = QStringLiteral("SELECT StockSymbol, CompanyName FROM %1 WHERE UPPER(StockSymbol) LIKE ? ESCAPE '\\'").arg(table);
+    QVariantList values{term + QLatin1Char('%')};
+    if (text.size() >= 5) {
+        sql += QStringLiteral(" OR UPPER(CompanyName) LIKE ? ESCAPE '\\'");
+        values << QLatin1Char('%') + term + QLatin1Char('%');
+    }
+    // Fewer than the limit are all listed; at the limit or more, one less than the limit.
+    const int limit = MatchRowLimit(m_Matchlist->height());
+    if (limit <= 0)
+        return;
+    sql += QStringLiteral(" LIMIT ?");
+    values << limit;
+    QSqlQuery q = app->SymbolsDB->select(sql, values);
+    QList<QStringList> found;
+    while (q.next())
+        found.append({q.value(0).toString(), q.value(1).toString().replace(QStringLiteral("''"), QStringLiteral("'"))});
+    app->SymbolsDB->clearError();
+    if (found.size() >= limit)
+        found.resize(limit - 1);
+    for (const QStringList& row : found)
+        m_Matchlist->addRow(row);
+    m_Matchlist->sortItems(0, Qt::AscendingOrder);
+}
+
+bool LibraryWindow::efTickerSymbol_KeyDown(int key)
+{
+    const QString text = m_efTickerSymbol->text();
+    if (key == Qt::Key_Down) {
+        if (m_Matchlist->rowCount() > 0)
+            m_Matchlist->setListIndex(0);
+        m_Matchlist->setFocus();
+    }
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (key == Qt::Key_Tab || enter || text.isEmpty() || text == QLatin1String(" ") || text.contains(QLatin1Char(':')))
+        m_Matchlist->hide();
+    if (enter)
+        FetchSSG();
+    return false;
+}
+
+void LibraryWindow::chooseMatch(const QString& ticker)
+{
+    m_efTickerSymbol->setText(ticker);
+    m_efTickerSymbol->setFocus();
+}
+
+void LibraryWindow::Matchlist_CellClick(int row)
+{
+    chooseMatch(m_Matchlist->cell(row, 0));
+    FetchSSG();
+    m_Matchlist->hide();
+}
+
+bool LibraryWindow::Matchlist_KeyDown(int key)
+{
+    if (key == Qt::Key_Escape) {
+        m_Matchlist->hide();
+        m_Matchlist->clearSelection();
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const int row = m_Matchlist->listIndex();
+        const QString ticker = row >= 0 ? m_Matchlist->cell(row, 0) : QString();
+        m_efTickerSymbol->setText(ticker);
+        m_Matchlist->hide();
+        m_efTickerSymbol->setFocus();
+        FetchSSG();
+    }
+    return false;
+}
+
+void LibraryWindow::FetchSSG()
+{
+    App* app = App::instance();
+    if (!app)
+        return;
+    if (m_efTickerSymbol->text().trimmed().isEmpty()) {
+        app->dialogs().message(QStringLiteral("Enter stock ticker symbol before fetching SSG data"), DialogButton::Ok,
+                               DialogButton::Ok, MessageIcon::None, {}, this);
+        return;
+    }
+    // The record download into the library comes with the web-data work.
+    notAvailable(QStringLiteral("Fetching records from the web"));
+}
+
+void LibraryWindow::GetCompanyName()
+{
+    App* app = App::instance();
+    if (!app || !app->SymbolsDB)
+        return;
+    const QString ticker = m_efTickerSymbol->text().toUpper();
+    QSqlQuery q = app->SymbolsDB->select(QStringLiteral("SELECT CompanyName FROM SymbolsList WHERE UPPER(StockSymbol) LIKE ? ESCAPE '\\' "
+                                                        "ORDER BY UPPER(StockSymbol) = ? DESC LIMIT 1"),
+                                         {LikeEscaped(ticker) + QLatin1Char('%'), ticker});
+    if (q.next())
+        ssgdata.setLine(SSGRecord::CompanyName, q.value(0).toString());
+    app->SymbolsDB->clearError();
+}
+
+QString LibraryWindow::QuoteTicker(const QString& ticker)
+{
+    static const std::pair<const char*, const char*> rewrites[] = {
+        {"BRK.A", "BRK-A"}, {"BRKA", "BRK-A"}, {"BRK.B", "BRK-B"}, {"BRKB", "BRK-B"},
+        {"RCI.B.TO", "RCI-B.TO"}, {"RCI.A.TO", "RCI-A.TO"}, {":", "%3A"},
+    };
+    QString out = ticker;
+    for (const auto& [from, to] : rewrites)
+        out.replace(QLatin1String(from), QLatin1String(to));
+    return out;
+}
+
+void LibraryWindow::UpdateQuote()
+{
+    // The quote request ("/d/quotes.csv?f=l1jkd1&s=" + QuoteTicker) and its reply handler come
+    // with the web-data work; until then there is nothing to ask.
 }

@@ -3,6 +3,7 @@
 // the portfolios, the investment portfolios) and, right of it, the stock list or the holdings
 // list of the chosen source with the ticker entry and the search field above them.
 
+#include "analysis/record/ssgrecord.h"
 #include "controls/elastic/elasticwindow.h"
 
 #include <QString>
@@ -15,10 +16,12 @@ class LibraryListbox;
 class LibraryToolbar;
 class ProgressWheel;
 class QLineEdit;
+class QAction;
 class QNetworkAccessManager;
 class QSqlQuery;
 class QTimer;
 class WindowMenuBar;
+class ssWindow;
 
 class LibraryWindow : public ElasticWindow {
     Q_OBJECT
@@ -61,10 +64,67 @@ public:
     static QString LikeEscaped(const QString& text);
 
     bool PortListGotFocus = false;
+    bool StockListRowSelected = false;
+    // Description and notes of the stock last read by OpenSSGdata.
+    QString Description;
+    QString Notes;
+
+    // ---- Toolbar ----
+    // Runs the command of the pressed item's name; other names do nothing.
+    void LibraryToolbar1_Action(QAction* item);
+    void LibraryToolbar1_Open();
+    void NewPortfolio();
+    void NewInvestment();
+    void OpenPARdata();
+    void OpenCARdata();
+    void BatchUpdateSSGdata();
+    // "... is not available yet." for the commands whose windows come later.
+    static QString NotAvailableText(const QString& what);
+
+    // ---- Opening stocks ----
+    // The SSG text of the Stocks row (Description and Notes read with it), or "Error" after
+    // telling the user the row is gone.
+    QString OpenSSGdata(const QString& id);
+    QString FetchProjectionType(const QString& id);
+    // Opens the stock of a StockLibrary row in a new analysis window that keeps the row's ID,
+    // projection type and quote date, so saving it updates that row. Null when the row is gone.
+    ssWindow* OpenStockRow(int row);
+    // A new empty analysis window "Untitled <n>".
+    ssWindow* OpenEmptyAnalysis();
+
+    // ---- Stock list interaction ----
+    // The ticked rows of a list (column 0), in row order.
+    static QList<int> TickedRows(const FormListBox* list);
+    // Sorts the list by the pressed header: the same header again reverses the order.
+    void SortList(FormListBox* list, int column);
+    // Strict three-way comparison of two cells of a stock-list column: numbers, dates (the
+    // hidden year-month-day keys) or text.
+    static int CompareStockCells(int column, const QString& a, const QString& b);
+    void StockLibrary_DoubleClick();
+    void CheckButton_MouseDown();
+
+    // ---- Ticker entry ----
+    // Refills the match list with the symbols (and from five characters the company names)
+    // that match the ticker typed so far.
+    void efTickerSymbol_TextChange();
+    // Fetches the record of the ticker in efTickerSymbol into the library.
+    void FetchSSG();
+    // The rows the match list shows at its height: at most MatchRowLimit(h) - 1.
+    static int MatchRowLimit(int height);
+    // The company name of the ticker in efTickerSymbol into ssgdata line 236; an exact
+    // symbol wins over the first symbol that begins with the ticker.
+    void GetCompanyName();
+    // The ticker as the quote service spells it ("BRK.B" is "BRK-B", ":" is "%3A").
+    static QString QuoteTicker(const QString& ticker);
+    void UpdateQuote();
+
+    // The record the window assembles from the web for a new library stock.
+    SSGRecord ssgdata;
 
 protected:
     void Open() override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Layout();
@@ -75,6 +135,22 @@ private:
     void libraryList_Change();
     void DWsearchfield1_TextChanged();
     void TimerToolbar_Action();
+
+    void deletePortfolioCommand();
+    void deleteInvestmentsCommand();
+    void deleteStockCommand();
+    void analysisCommand();
+    bool ask(const QString& question);
+    void notAvailable(const QString& what);
+    void StockLibrary_CellAction(int row, int column);
+    void StockLibrary_CellClick();
+    void StockLibrary_LostFocus();
+    void StockLibrary_GotFocus();
+    void setChecked(FormListBox* list, int row, bool on);
+    bool efTickerSymbol_KeyDown(int key);
+    void Matchlist_CellClick(int row);
+    bool Matchlist_KeyDown(int key);
+    void chooseMatch(const QString& ticker);
 
     void fillStockRow(FormListBox* list, int row, const QSqlQuery& rs);
     void fillHoldingRow(FormListBox* list, int row, const QSqlQuery& rs);
@@ -99,4 +175,9 @@ private:
     QNetworkAccessManager* m_HTTPquote = nullptr;
     QTimer* m_TimerToolbar = nullptr;
     FormLabel* m_stPortTotal = nullptr;
+
+    bool m_filling = false;          // rows being laid down or moved: no cell handlers
+    FormListBox* m_sortList = nullptr;
+    int m_sortColumn = -1;
+    bool m_sortDescending = false;
 };

@@ -1,8 +1,12 @@
 // The library window on a small library: the source list, the stock and holdings lists, the
-// search filter, opening and closing.
+// search filter, opening and closing, the toolbar commands, check marks, sorting and opening
+// stocks in analysis windows.
 #include "store/storefixture.h"
 
+#include "analysis/sswindow.h"
 #include "app/prefsfile.h"
+#include "app/symbolsdb.h"
+#include "controls/toolbars/librarytoolbar.h"
 #include "controls/kinds/bevelbutton.h"
 #include "controls/kinds/formcanvas.h"
 #include "controls/kinds/formlabel.h"
@@ -10,9 +14,13 @@
 #include "controls/sourcelist/librarylistbox.h"
 #include "library/librarywindow.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -56,8 +64,45 @@ protected:
     }
     void TearDown() override
     {
+        for (ssWindow* w : analysisWindows())
+            delete w;
         delete window.data();
         StoreFixture::TearDown();
+    }
+
+    static QList<ssWindow*> analysisWindows()
+    {
+        QList<ssWindow*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<ssWindow*>(w))
+                out << s;
+        return out;
+    }
+    static QStringList analysisTitles()
+    {
+        QStringList out;
+        for (ssWindow* w : analysisWindows())
+            out << w->windowTitle();
+        return out;
+    }
+    LibraryToolbar& toolbar() { return *window->LibraryToolbar1(); }
+    void press(QAction* item) { item->trigger(); }
+    void tick(int row, bool on = true)
+    {
+        window->StockLibrary()->item(row, 0)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    }
+    void clickHeader(FormListBox* list, int column)
+    {
+        QHeaderView* h = list->horizontalHeader();
+        const QPoint at(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+    }
+    QStringList tickers()
+    {
+        QStringList out;
+        for (int r = 0; r < window->StockLibrary()->rowCount(); ++r)
+            out << window->StockLibrary()->cell(r, 0);
+        return out;
     }
 
     qint64 stock(const char* ticker, const char* name, const char* date, const Evaluation& e)
@@ -315,6 +360,421 @@ TEST_F(LibraryWindowTest, AFailedCompactionIsToldAndTheCloseGoesOn)
     EXPECT_FALSE(readFile(prefsfile::WindowFilePath()).isEmpty());
     EXPECT_TRUE(app->quitRequested());
     db().rollback();
+}
+
+// ---------------------------------------------------------------- toolbar
+
+TEST_F(LibraryWindowTest, ToolbarStartsWithUpdateAndWebOffAndIgnoresSeparators)
+{
+    LibraryWindow& w = open();
+    EXPECT_FALSE(toolbar().UpdateData->isEnabled());
+    EXPECT_FALSE(toolbar().Web->isEnabled());
+    const QStringList before = snapshot();
+    for (QAction* a : {toolbar().Separator1, toolbar().ToolItem4, toolbar().ToolItem1})
+        w.LibraryToolbar1_Action(a);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+}
+
+TEST_F(LibraryWindowTest, NewInvestmentAddsAnInvestmentPortfolioOnly)
+{
+    LibraryWindow& w = open();
+    press(toolbar().Investment);
+    EXPECT_EQ(rows("SELECT PortfolioName FROM InvestList ORDER BY ID"), QStringList({"Retirement", "Untitled"}));
+    EXPECT_EQ(rows("SELECT PortfolioName FROM PortfolioList"), QStringList({"Old name"}));
+    ASSERT_EQ(w.libraryList()->ListCount(), 4);
+    EXPECT_EQ(w.libraryList()->List(3), "Untitled");
+    press(toolbar().NewPortfolio);
+    EXPECT_EQ(rows("SELECT PortfolioName FROM PortfolioList ORDER BY ID"), QStringList({"Old name", "Untitled"}));
+}
+
+TEST_F(LibraryWindowTest, CommandsOfLaterWindowsSayTheyAreNotAvailable)
+{
+    LibraryWindow& w = open();
+    for (QAction* a : {toolbar().PAR, toolbar().CAR, toolbar().Web, toolbar().UpdateData})
+        w.LibraryToolbar1_Action(a);
+    const QStringList shown = dialogs().messages();
+    ASSERT_EQ(shown.size(), 4);
+    for (const QString& m : shown)
+        EXPECT_TRUE(m.endsWith(" is not available yet.")) << m.toStdString();
+}
+
+TEST_F(LibraryWindowTest, CheckMarksEnableTheToolbarItems)
+{
+    LibraryWindow& w = open();
+    choose(1);
+    EXPECT_TRUE(toolbar().DeletePortfolio->isEnabled());
+    tick(0);
+    EXPECT_TRUE(toolbar().UpdateData->isEnabled());
+    EXPECT_TRUE(toolbar().Web->isEnabled());
+    EXPECT_FALSE(toolbar().DeletePortfolio->isEnabled());
+    EXPECT_FALSE(toolbar().DeleteStock->isEnabled());
+    QTest::qWait(120);   // the toolbar timer follows the ticks
+    w.TimerToolbar()->start();
+    QTest::qWait(120);
+    EXPECT_TRUE(toolbar().DeleteStock->isEnabled());
+    tick(0, false);
+    EXPECT_FALSE(toolbar().UpdateData->isEnabled());
+    EXPECT_FALSE(toolbar().Web->isEnabled());
+
+    app->DataService = QStringLiteral("Free");   // a tick leaves Web as it was
+    tick(1);
+    EXPECT_TRUE(toolbar().UpdateData->isEnabled());
+    EXPECT_FALSE(toolbar().Web->isEnabled());
+}
+
+TEST_F(LibraryWindowTest, CheckButtonTicksAllRowsThenClearsThem)
+{
+    LibraryWindow& w = open();
+    app->DataService = QStringLiteral("Free");
+    tick(1);
+    QTest::mouseClick(w.CheckButton(), Qt::LeftButton);
+    EXPECT_TRUE(LibraryWindow::TickedRows(w.StockLibrary()).isEmpty());
+    EXPECT_FALSE(toolbar().DeleteStock->isEnabled());
+    QTest::mouseClick(w.CheckButton(), Qt::LeftButton);
+    EXPECT_EQ(LibraryWindow::TickedRows(w.StockLibrary()), QList<int>({0, 1, 2}));
+    for (QAction* a : {toolbar().UpdateData, toolbar().Web, toolbar().DeleteStock})
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    choose(2);   // an investment portfolio: its holdings are ticked
+    QTest::mouseClick(w.CheckButton(), Qt::LeftButton);
+    EXPECT_EQ(LibraryWindow::TickedRows(w.lbInvestments()), QList<int>({0}));
+}
+
+// ---------------------------------------------------------------- removing
+
+TEST_F(LibraryWindowTest, DeleteStockAsksWithTheCountAndDeletesTheTickedAndSelectedRows)
+{
+    LibraryWindow& w = open();
+    const int a = rowOf("AAPL"), m = rowOf("MSFT");
+    tick(a);
+    tick(m);
+    w.StockLibrary()->setListIndex(m);   // selected and ticked: counted once
+    dialogs().queueButton(DialogButton::No);
+    w.LibraryToolbar1_Action(toolbar().DeleteStock);
+    EXPECT_EQ(dialogs().messages(), QStringList({"Are you sure you want to delete the selected 2 stocks from your library?"}));
+    EXPECT_EQ(w.StockLibrary()->rowCount(), 3);
+
+    dialogs().queueButton(DialogButton::Yes);
+    w.LibraryToolbar1_Action(toolbar().DeleteStock);
+    EXPECT_EQ(rows("SELECT StockTicker FROM Stocks"), QStringList({"BAC"}));
+    EXPECT_EQ(tickers(), QStringList({"BAC"}));
+    EXPECT_EQ(app->NumberofStocks, 1);
+}
+
+TEST_F(LibraryWindowTest, DeleteStockInAPortfolioOnlyRemovesItFromThatPortfolio)
+{
+    LibraryWindow& w = open();
+    choose(1);
+    tick(rowOf("MSFT"));
+    dialogs().queueButton(DialogButton::Yes);
+    w.LibraryToolbar1_Action(toolbar().DeleteStock);
+    EXPECT_EQ(dialogs().messages(), QStringList({"Are you sure you want to remove the selected stocks from your portfolio?"}));
+    EXPECT_EQ(tickers(), QStringList({"AAPL"}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Stocks"), QStringList({"3"}));
+}
+
+TEST_F(LibraryWindowTest, DeleteStockInAnInvestmentPortfolioRemovesTheHolding)
+{
+    LibraryWindow& w = open();
+    choose(2);
+    w.lbInvestments()->setListIndex(0);
+    dialogs().queueButton(DialogButton::Yes);
+    w.LibraryToolbar1_Action(toolbar().DeleteStock);
+    EXPECT_EQ(dialogs().messages(),
+              QStringList({"Are you sure you want to remove the selected 1 stocks from your investment portfolio?"}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Investments"), QStringList({"0"}));
+    EXPECT_EQ(w.lbInvestments()->rowCount(), 0);
+}
+
+TEST_F(LibraryWindowTest, DeletePortfolioAsksAndRemovesItsRowsButNotItsStocks)
+{
+    LibraryWindow& w = open();
+    choose(1);
+    dialogs().queueButton(DialogButton::No);
+    w.LibraryToolbar1_Action(toolbar().DeletePortfolio);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM PortfolioList"), QStringList({"1"}));
+
+    dialogs().queueButton(DialogButton::Yes);
+    w.LibraryToolbar1_Action(toolbar().DeletePortfolio);
+    EXPECT_EQ(dialogs().messages().last(), "Are you sure you want to delete the selected portfolio from the list?");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM PortfolioList"), QStringList({"0"}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM ListOrder"), QStringList({"0"}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Stocks"), QStringList({"3"}));
+    EXPECT_EQ(w.libraryList()->ListCount(), 2);
+    EXPECT_EQ(w.libraryList()->SelectedIndex(), 0);
+    EXPECT_EQ(w.StockLibrary()->rowCount(), 3);
+}
+
+TEST_F(LibraryWindowTest, PortfolioDeletionsNeedTheSourceListAndTheRightKindOfRow)
+{
+    LibraryWindow& w = open();
+    choose(1);
+    w.LibraryToolbar1_Action(toolbar().DeleteInvestments);   // a plain portfolio is selected
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+
+    // A click into the stock list takes the source list's part away.
+    QApplication::setActiveWindow(&w);
+    w.StockLibrary()->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.StockLibrary()->hasFocus());
+    EXPECT_FALSE(w.PortListGotFocus);
+    EXPECT_FALSE(toolbar().DeletePortfolio->isEnabled());
+    w.LibraryToolbar1_Action(toolbar().DeletePortfolio);
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM PortfolioList"), QStringList({"1"}));
+
+    choose(2);
+    dialogs().queueButton(DialogButton::Yes);
+    w.LibraryToolbar1_Action(toolbar().DeleteInvestments);
+    EXPECT_EQ(dialogs().messages(), QStringList({"Do you want to delete this investment portfolio?"}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM InvestList"), QStringList({"0"}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Investments"), QStringList({"0"}));
+    EXPECT_EQ(w.libraryList()->ListCount(), 2);
+}
+
+// ---------------------------------------------------------------- sorting
+
+TEST_F(LibraryWindowTest, HeaderClicksSortNumbersDatesAndText)
+{
+    exec("UPDATE Stocks SET Price = '9.50' WHERE StockTicker = 'AAPL'");
+    exec("UPDATE Stocks SET Price = '100', UpdateDate = '2/1/2022' WHERE StockTicker = 'BAC'");
+    exec("UPDATE Stocks SET Price = '10.25' WHERE StockTicker = 'MSFT'");
+    LibraryWindow& w = open();
+    FormListBox* list = w.StockLibrary();
+    tick(rowOf("MSFT"));
+    struct Case { int column; QStringList ascending; };
+    const Case cases[] = {
+        {3, {"AAPL", "MSFT", "BAC"}},    // 9.50, 10.25, 100: as numbers, not as text
+        {2, {"BAC", "AAPL", "MSFT"}},    // 2/1/2022, 11/3/2022, 1/15/2023: as dates
+        {1, {"AAPL", "BAC", "MSFT"}},    // names as text
+    };
+    for (const Case& c : cases) {
+        clickHeader(list, c.column);
+        EXPECT_EQ(tickers(), c.ascending) << c.column;
+        clickHeader(list, c.column);
+        QStringList descending = c.ascending;
+        std::reverse(descending.begin(), descending.end());
+        EXPECT_EQ(tickers(), descending) << c.column;
+    }
+    // Tags and check marks travel with their rows.
+    EXPECT_EQ(list->cellTag(rowOf("MSFT"), 0).toLongLong(), micro);
+    EXPECT_EQ(LibraryWindow::TickedRows(list), QList<int>({rowOf("MSFT")}));
+}
+
+TEST_F(LibraryWindowTest, CellComparisonIsAStrictOrdering)
+{
+    struct Case { int column; const char* a; const char* b; int expected; };
+    const Case cases[] = {
+        {3, "12.50", "12.5", 0}, {3, "NMF", "0", 0}, {3, "9.5", "10", -1}, {5, "2.5", "-1", 1},
+        {10, "2022-11-3", "2022-2-1", 1}, {10, "--", "2022-1-1", -1}, {11, "2023-1-15", "2023-1-15", 0},
+        {1, "apple", "Apple", 0}, {1, "Bank", "apple", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LibraryWindow::CompareStockCells(c.column, c.a, c.b), c.expected) << c.a << " " << c.b;
+        EXPECT_EQ(LibraryWindow::CompareStockCells(c.column, c.b, c.a), -c.expected) << c.b << " " << c.a;
+    }
+}
+
+// ---------------------------------------------------------------- opening stocks
+
+TEST_F(LibraryWindowTest, DoubleClickOpensTheStockLinkedToItsRow)
+{
+    exec("UPDATE Stocks SET Description = 'It''''s fine', Notes = 'Kept', Projection = '1' WHERE StockTicker = 'AAPL'");
+    LibraryWindow& w = open();
+    FormListBox* list = w.StockLibrary();
+    const int r = rowOf("AAPL");
+    const QPoint at = list->visualItemRect(list->item(r, 1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(analysisTitles(), QStringList({"Apple Inc."}));
+    ssWindow* s = analysisWindows().first();
+    EXPECT_EQ(s->FileID, QString::number(apple));
+    EXPECT_TRUE(s->OpenedFromLibrary);
+    EXPECT_TRUE(s->SSGdataLoaded);
+    EXPECT_EQ(s->ProjectionType, 1);
+    EXPECT_EQ(w.Description, "It's fine");
+    EXPECT_EQ(app->NumberofWindows, 1);
+}
+
+TEST_F(LibraryWindowTest, AnalysisOpensTheSelectedElseTheFirstTickedStockAndSavingUpdatesItsRow)
+{
+    LibraryWindow& w = open();
+    tick(rowOf("MSFT"));
+    tick(rowOf("BAC"));
+    const int first = std::min(rowOf("MSFT"), rowOf("BAC"));
+    press(toolbar().Analysis);
+    ASSERT_EQ(analysisWindows().size(), 1);
+    EXPECT_EQ(analysisWindows().first()->FileID, w.StockLibrary()->cellTag(first, 0).toString());
+
+    w.StockLibrary()->setListIndex(rowOf("AAPL"));
+    press(toolbar().Analysis);
+    ASSERT_EQ(analysisWindows().size(), 2);
+    ssWindow* opened = nullptr;
+    for (ssWindow* s : analysisWindows())
+        if (s->windowTitle() == "Apple Inc.")
+            opened = s;
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->FileID, QString::number(apple));
+    ASSERT_TRUE(opened->SaveSSGtoLibrary());
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Stocks"), QStringList({"3"}));
+}
+
+TEST_F(LibraryWindowTest, AnalysisWithNothingChosenOpensNumberedEmptyWindows)
+{
+    open();
+    press(toolbar().Analysis);
+    press(toolbar().Analysis);
+    QStringList titles = analysisTitles();
+    titles.sort();
+    EXPECT_EQ(titles, QStringList({"Untitled 1", "Untitled 2"}));
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+}
+
+TEST_F(LibraryWindowTest, AStockWhoseRowIsGoneOpensNoWindow)
+{
+    LibraryWindow& w = open();
+    const int r = rowOf("BAC");
+    exec("DELETE FROM Stocks WHERE StockTicker = 'BAC'");
+    w.StockLibrary()->setListIndex(r);
+    press(toolbar().Analysis);
+    EXPECT_TRUE(analysisWindows().isEmpty());
+    EXPECT_EQ(dialogs().messages(),
+              QStringList({"SSG data file not found in the Stock Library. You may need to fetch the data again"}));
+    EXPECT_EQ(app->NumberofWindows, 0);
+}
+
+// ---------------------------------------------------------------- ticker entry
+
+class TickerEntryTest : public LibraryWindowTest {
+protected:
+    void SetUp() override
+    {
+        LibraryWindowTest::SetUp();
+        app->SymbolsDB = std::make_unique<SqlConnection>(QStringLiteral("symbols"), dir.filePath(QStringLiteral("symbols.db")));
+        ASSERT_TRUE(app->SymbolsDB->createDatabaseFile());
+        for (const QString& sql : symbolsdb::createStatements())
+            ASSERT_TRUE(app->SymbolsDB->exec(sql));
+        // Table order differs from symbol order on purpose.
+        for (const char* s : {"IBMX", "IBM", "IBKR", "IB", "ABCD_E", "ABCDXE", "ZZ%A", "ZZQA"})
+            symbol("SymbolsList", s, QStringLiteral("%1 Corp").arg(s));
+        symbol("SymbolsList", "MCD", "McDonald''s Corporation");
+        symbol("CORVANESymbolsList", "CRV", "Corvane Only");
+    }
+    void symbol(const char* table, const QString& s, const QString& name)
+    {
+        ASSERT_TRUE(app->SymbolsDB->exec(QStringLiteral("INSERT INTO %1 (StockSymbol, CompanyName) VALUES (?, ?)").arg(table),
+                                         {s, name}));
+    }
+    QStringList matches()
+    {
+        QStringList out;
+        for (int r = 0; r < window->Matchlist()->rowCount(); ++r)
+            out << window->Matchlist()->cell(r, 0);
+        return out;
+    }
+    void type(const QString& text)
+    {
+        window->efTickerSymbol()->setText(text);
+    }
+};
+
+TEST_F(TickerEntryTest, TypeAheadListsMatchingSymbolsSorted)
+{
+    LibraryWindow& w = open();
+    EXPECT_FALSE(w.Matchlist()->isVisible());
+    QTest::keyClicks(w.efTickerSymbol(), "ib");
+    EXPECT_TRUE(w.Matchlist()->isVisible());
+    EXPECT_EQ(matches(), QStringList({"IB", "IBKR", "IBM", "IBMX"}));
+    EXPECT_EQ(w.Matchlist()->cell(2, 1), "IBM Corp");
+    type("MCD");
+    EXPECT_EQ(w.Matchlist()->cell(0, 1), "McDonald's Corporation");
+    type("QQQ");   // nothing matches: an empty list stays up
+    EXPECT_TRUE(w.Matchlist()->isVisible());
+    EXPECT_TRUE(matches().isEmpty());
+    type("");
+    EXPECT_FALSE(w.Matchlist()->isVisible());
+    type("AU:B");
+    EXPECT_FALSE(w.Matchlist()->isVisible());
+}
+
+TEST_F(TickerEntryTest, WildcardsInTheTypedTextAreTakenLiterally)
+{
+    LibraryWindow& w = open();
+    struct Case { const char* typed; QStringList expected; };
+    const Case cases[] = {
+        {"ABCD_", {"ABCD_E"}},   // five characters: names are searched as well
+        {"ZZ%", {"ZZ%A"}},
+        {"ABCDX", {"ABCDXE"}},
+    };
+    for (const Case& c : cases) {
+        type(c.typed);
+        EXPECT_EQ(w.efTickerSymbol()->text(), c.typed);
+        EXPECT_EQ(matches(), c.expected) << c.typed;
+    }
+}
+
+TEST_F(TickerEntryTest, TheListHeightLimitsTheRows)
+{
+    EXPECT_EQ(LibraryWindow::MatchRowLimit(150), 12);
+    EXPECT_EQ(LibraryWindow::MatchRowLimit(204), 16);
+    for (int i = 0; i < 20; ++i)
+        symbol("SymbolsList", QStringLiteral("Q%1").arg(i, 2, 10, QLatin1Char('0')), "Q");
+    LibraryWindow& w = open();
+    type("Q");
+    EXPECT_EQ(w.Matchlist()->rowCount(), LibraryWindow::MatchRowLimit(w.Matchlist()->height()) - 1);
+}
+
+TEST_F(TickerEntryTest, CorvaneSearchesItsOwnTable)
+{
+    app->DataService = QStringLiteral("Corvane");
+    open();
+    type("C");
+    EXPECT_EQ(matches(), QStringList({"CRV"}));
+}
+
+TEST_F(TickerEntryTest, KeysMoveIntoTheListAndChooseARow)
+{
+    LibraryWindow& w = open();
+    QApplication::setActiveWindow(&w);
+    w.efTickerSymbol()->setFocus();
+    QTest::keyClicks(w.efTickerSymbol(), "ibk");
+    QTest::keyClick(w.efTickerSymbol(), Qt::Key_Down);
+    EXPECT_EQ(w.Matchlist()->listIndex(), 0);
+    QTest::keyClick(w.Matchlist(), Qt::Key_Return);
+    EXPECT_EQ(w.efTickerSymbol()->text(), "IBKR");
+    EXPECT_FALSE(w.Matchlist()->isVisible());
+    // The fetch was asked for the chosen symbol.
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    type("IB");
+    QTest::keyClick(w.efTickerSymbol(), Qt::Key_Escape);
+    EXPECT_TRUE(w.Matchlist()->isVisible());
+    QTest::keyClick(w.efTickerSymbol(), Qt::Key_Tab);
+    EXPECT_FALSE(w.Matchlist()->isVisible());
+    EXPECT_EQ(dialogs().messages().size(), 1);   // Tab fetches nothing
+}
+
+TEST_F(TickerEntryTest, CompanyNamePrefersTheExactSymbol)
+{
+    LibraryWindow& w = open();
+    struct Case { const char* ticker; const char* name; };
+    const Case cases[] = {{"ibm", "IBM Corp"}, {"IBK", "IBKR Corp"}, {"ZZ%", "ZZ%A Corp"}};
+    for (const Case& c : cases) {
+        type(c.ticker);
+        w.GetCompanyName();
+        EXPECT_EQ(w.ssgdata.line(SSGRecord::CompanyName), c.name) << c.ticker;
+    }
+    w.ssgdata.setLine(SSGRecord::CompanyName, "Kept");
+    type("NONE");
+    w.GetCompanyName();
+    EXPECT_EQ(w.ssgdata.line(SSGRecord::CompanyName), "Kept");
+}
+
+TEST(QuoteTicker, SpellsTickersAsTheQuoteServiceDoes)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"BRK.B", "BRK-B"}, {"BRKA", "BRK-A"}, {"RCI.A.TO", "RCI-A.TO"}, {"CA:RY", "CA%3ARY"}, {"msft", "msft"}};
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(LibraryWindow::QuoteTicker(in), out) << in;
 }
 
 } // namespace
