@@ -4,6 +4,8 @@
 #include "controls/kinds/formlistbox.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 
 inline std::unique_ptr<FormListBox> makeList(const QList<QStringList>& rows, int columns = 12)

@@ -1,0 +1,214 @@
+// Sort order, colours, help tags, edit moves and toolbar states of the library's lists.
+#include "listfixture.h"
+
+#include "controls/toolbars/librarytoolbar.h"
+#include "library/lists/listrules.h"
+
+#include <QAction>
+
+using namespace librarylists;
+
+namespace {
+
+TEST(ListRules, ColumnsSortByTheirKind)
+{
+    for (int c : {0, 1})
+        EXPECT_EQ(StockSortKind(c), SortKind::Text) << c;
+    for (int c : {2, 4, 10, 11})
+        EXPECT_EQ(StockSortKind(c), SortKind::Date) << c;
+    for (int c : {3, 5, 6, 7, 8, 9})
+        EXPECT_EQ(StockSortKind(c), SortKind::Number) << c;
+    for (int c : {6, 11})
+        EXPECT_EQ(HoldingSortKind(c), SortKind::Date) << c;
+    for (int c : {2, 3, 4, 5, 7, 8, 9, 10})
+        EXPECT_EQ(HoldingSortKind(c), SortKind::Number) << c;
+    EXPECT_EQ(StockSortColumn(2), 10);
+    EXPECT_EQ(StockSortColumn(4), 11);
+    EXPECT_EQ(StockSortColumn(3), 3);
+    EXPECT_EQ(HoldingSortColumn(6), 11);
+    EXPECT_EQ(HoldingSortColumn(4), 4);
+}
+
+TEST(ListRules, ComparisonsOrderValuesAndKeepEqualOnesEqual)
+{
+    struct Case {
+        SortKind kind;
+        const char *a, *b;
+        int expected;
+    };
+    const Case cases[] = {
+        {SortKind::Number, "9.50", "10.25", -1},
+        {SortKind::Number, "10.25", "9.50", 1},
+        {SortKind::Number, "12.00", "12", 0},
+        {SortKind::Number, "987.50", "1,250.00", -1},
+        {SortKind::Number, "NMF", "0", 0},
+        {SortKind::Number, "NMF", "0.1", -1},
+        {SortKind::Number, "-3.0%", "", -1},
+        {SortKind::Date, "2026-9-1", "2026-10-1", -1},
+        {SortKind::Date, "2026-12-5", "2026-12-15", -1},
+        {SortKind::Date, "2026-12-05", "2026-12-5", 0},
+        {SortKind::Date, "12/5/2026", "2026-12-5", 0},
+        {SortKind::Date, "1/31/2027", "2026-12-31", 1},
+        {SortKind::Date, "9/1/2026", "10/1/2026", -1},
+        {SortKind::Date, "", "1/1/1990", -1},
+        {SortKind::Date, "-12-", "", 1},
+        {SortKind::Date, "", "", 0},
+        {SortKind::Text, "acme", "Beta", -1},
+        {SortKind::Text, "Zeta", "alpha", 1},
+        {SortKind::Text, "IBM", "IBM", 0},
+        {SortKind::Text, "ibm", "IBM", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CompareCells(c.kind, c.a, c.b), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(CompareCells(c.kind, c.b, c.a), -c.expected) << c.b << " vs " << c.a;
+    }
+}
+
+TEST(ListRules, SortingMovesWholeRowsAndKeepsEqualRowsInOrder)
+{
+    auto list = makeList({{"C", "c", "", "10.25"}, {"A", "a", "", "9.50"}, {"B", "b", "", "10.25"}, {"D", "d", "", "NMF"}}, 4);
+    for (int r = 0; r < 4; ++r) {
+        list->setCellTag(r, 0, 100 + r);
+        list->setRowTag(r, QStringLiteral("row%1").arg(r));
+    }
+    list->setListIndex(1);
+    SortRows(*list, 3, SortKind::Number, Qt::AscendingOrder);
+    EXPECT_EQ(column(*list, 0), (QStringList{"D", "A", "C", "B"}));
+    EXPECT_EQ(list->cellTag(0, 0).toInt(), 103);
+    EXPECT_EQ(list->rowTag(2).toString(), "row0");
+    EXPECT_EQ(column(*list, 1), (QStringList{"d", "a", "c", "b"}));
+    EXPECT_EQ(list->listIndex(), 1);
+
+    SortRows(*list, 3, SortKind::Number, Qt::DescendingOrder);
+    EXPECT_EQ(column(*list, 0), (QStringList{"C", "B", "A", "D"}));
+    EXPECT_EQ(list->listIndex(), 2);
+}
+
+TEST(ListRules, DatesSortAsDatesInEveryForm)
+{
+    const QStringList keys{"2026-10-1", "2026-9-30", "2025-12-31", "", "3/2/2026", "2026-03-01"};
+    QList<QStringList> rows;
+    for (const QString& k : keys)
+        rows << QStringList{k};
+    auto list = makeList(rows, 1);
+    SortRows(*list, 0, SortKind::Date, Qt::AscendingOrder);
+    EXPECT_EQ(column(*list, 0), (QStringList{"", "2025-12-31", "2026-03-01", "3/2/2026", "2026-9-30", "2026-10-1"}));
+}
+
+TEST(ListRules, SortStateAlternatesOnTheSameColumn)
+{
+    SortState s;
+    EXPECT_EQ(s.press(3), Qt::AscendingOrder);
+    EXPECT_EQ(s.press(3), Qt::DescendingOrder);
+    EXPECT_EQ(s.press(3), Qt::AscendingOrder);
+    EXPECT_EQ(s.press(5), Qt::AscendingOrder);
+    EXPECT_EQ(s.column(), 5);
+}
+
+TEST(ListRules, RowBackgroundsAlternate)
+{
+    EXPECT_EQ(RowBackground(0), QColor(0xED, 0xF3, 0xFE));
+    EXPECT_EQ(RowBackground(1), QColor(Qt::white));
+    EXPECT_EQ(RowBackground(4), QColor(0xED, 0xF3, 0xFE));
+}
+
+TEST(ListRules, StockCellColours)
+{
+    const QColor red(0xFF, 0, 0), blue(0, 0, 0xFF), green(0, 0x99, 0), black(0, 0, 0);
+    const QDateTime now(QDate(2026, 5, 2), QTime(9, 30));
+    struct Case {
+        int column;
+        const char* text;
+        std::optional<QColor> colour;
+    };
+    const Case cases[] = {
+        {5, "0.5", red},   {5, "0.51", blue}, {5, "1.99", blue}, {5, "2", green},   {5, "2.5", green},
+        {5, "", red},      {5, "NMF", red},   {6, "9.9", red},   {6, "10", {}},     {6, "14.9", {}},
+        {6, "15", green},  {7, "15.0%", green}, {7, "-3.0%", red}, {8, "12.0%", {}}, {8, "", red},
+        {2, "1/1/2026", red}, {2, "1/2/2026", black}, {2, "6/1/2026", black}, {2, "", red},
+        {3, "1.00", {}},   {9, "0.1%", {}},   {0, "IBM", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StockTextColour(c.column, c.text, now), c.colour) << c.column << " " << c.text;
+}
+
+TEST(ListRules, LossesAreRedInBothGainCells)
+{
+    const QColor red(0xFF, 0, 0), black(0, 0, 0);
+    EXPECT_EQ(HoldingTextColour(8, "-12.50", "-4.17"), red);
+    EXPECT_EQ(HoldingTextColour(9, "-12.50", "-4.17"), red);
+    EXPECT_EQ(HoldingTextColour(9, "0", "-0.01"), red);
+    EXPECT_EQ(HoldingTextColour(8, "0", "0"), black);
+    EXPECT_EQ(HoldingTextColour(8, "1,250.00", "20.00"), black);
+    EXPECT_EQ(HoldingTextColour(7, "-1", "-1"), std::nullopt);
+}
+
+TEST(ListRules, HelpTagsByColumn)
+{
+    EXPECT_EQ(StockHelpTag(0), "Checkbox select stocks for quote and data updates");
+    EXPECT_EQ(StockHelpTag(5), std::nullopt);
+    EXPECT_EQ(StockHelpTag(6), std::nullopt);
+    EXPECT_EQ(StockHelpTag(1), "Listing of stock data");
+    EXPECT_EQ(StockHelpTag(-1), "Listing of stock data");
+}
+
+TEST(ListRules, TabAndReturnMoveAHoldingsEdit)
+{
+    struct Case {
+        CellPos at;
+        int key;
+        std::optional<CellPos> next;
+    };
+    const int rows = 3;
+    const Case cases[] = {
+        {{0, 1}, Qt::Key_Tab, CellPos{0, 2}},    {{1, 6}, Qt::Key_Tab, CellPos{2, 1}},
+        {{2, 6}, Qt::Key_Tab, CellPos{0, 1}},    {{0, 3}, Qt::Key_Return, CellPos{1, 3}},
+        {{2, 6}, Qt::Key_Return, CellPos{0, 2}}, {{2, 3}, Qt::Key_Enter, CellPos{0, 4}},
+        {{1, 2}, Qt::Key_A, std::nullopt},       {{1, 2}, Qt::Key_Escape, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NextHoldingEditCell(c.at, rows, c.key), c.next) << c.at.row << "," << c.at.column << " key " << c.key;
+    for (int c = 0; c < 12; ++c)
+        EXPECT_EQ(HoldingCellEditable(c), c >= 1 && c <= 6) << c;
+}
+
+TEST(ListRules, ToolbarStatesOfTheListsEvents)
+{
+    const ToolbarStates checkedFree = StockCheckChanged(true, "Free");
+    EXPECT_EQ(checkedFree.updateData, true);
+    EXPECT_EQ(checkedFree.web, std::nullopt);
+    EXPECT_EQ(checkedFree.deletePortfolio, false);
+    EXPECT_EQ(StockCheckChanged(true, "NAIC").web, true);
+    const ToolbarStates none = StockCheckChanged(false, "NAIC");
+    EXPECT_EQ(none.web, false);
+    EXPECT_EQ(none.deletePortfolio, std::nullopt);
+
+    const auto [clear, clearMark] = CheckAllPressed(true);
+    EXPECT_FALSE(clearMark);
+    EXPECT_EQ(clear.web, false);
+    const auto [all, allMark] = CheckAllPressed(false);
+    EXPECT_TRUE(allMark);
+    EXPECT_EQ(all.web, true);
+    EXPECT_EQ(all.deleteStock, true);
+
+    EXPECT_EQ(StockLostFocus().portListGotFocus, true);
+    EXPECT_EQ(ListGotFocus().portListGotFocus, false);
+    EXPECT_EQ(HoldingLostFocus().portListGotFocus, std::nullopt);
+    EXPECT_EQ(HoldingCellClicked().deleteInvestments, true);
+    EXPECT_EQ(HoldingCheckChanged(true).deleteStock, true);
+    EXPECT_EQ(HoldingCheckChanged(true).portListGotFocus, false);
+    EXPECT_EQ(HoldingCheckChanged(false).web, false);
+
+    // Applying sets only the items named.
+    LibraryToolbar toolbar;
+    toolbar.Web->setEnabled(false);
+    toolbar.DeletePortfolio->setEnabled(true);
+    StockCheckChanged(true, "Free").applyTo(toolbar);
+    EXPECT_FALSE(toolbar.Web->isEnabled());
+    EXPECT_FALSE(toolbar.DeletePortfolio->isEnabled());
+    EXPECT_TRUE(toolbar.UpdateData->isEnabled());
+    HoldingCellClicked().applyTo(toolbar);
+    EXPECT_TRUE(toolbar.DeleteInvestments->isEnabled());
+}
+
+} // namespace
