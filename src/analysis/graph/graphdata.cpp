@@ -10,7 +10,6 @@ const QString kData = QStringLiteral("Data");
 const QString kAnnual = QStringLiteral("lbAnnualData");
 constexpr int kNetProfitColumn = 7, kTaxColumn = 8, kCashFlowColumn = 9;
 
-bool blank(const QString& t) { return t.isEmpty() || t == QLatin1String(" "); }
 
 } // namespace
 
@@ -47,7 +46,7 @@ void DataToGraphListBox(SSGRecord& ssgdata, FormView& form, GraphWindowState& wi
         form.setCell(kData, r, 5, ssgdata.annual(SSGRecord::AnnualHighPrice, r));
         form.setCell(kData, r, 6, ssgdata.annual(SSGRecord::AnnualLowPrice, r));
         form.setCell(kData, r, 7, ssgdata.annual(SSGRecord::AnnualCashFlow, r));
-        window.cashDontPlot[size_t(r + 1)] = blank(form.cell(kAnnual, r, kCashFlowColumn));
+        window.cashDontPlot[size_t(r + 1)] = blankText(form.cell(kAnnual, r, kCashFlowColumn));
     }
 
     float pretaxSum = 0, taxSum = 0;

@@ -59,6 +59,9 @@ void FillPlot(SSGgraph& ThePlot, const FormView& form);
 void GraphData(SSGgraph& ThePlot, SSGRecord& ssgdata, FormView& form, GraphWindowState& window,
                const GraphSettings& app, const GraphCalls& calls = {});
 
+// A cell or field that is empty or holds a single blank counts as empty.
+inline bool blankText(const QString& t) { return t.isEmpty() || t == QLatin1String(" "); }
+
 // Decimal logarithm as the graph takes it (natural logarithm / 2.302585092994); 0 for x <= 0,
 // which has none.
 double Log10(double x);

@@ -22,7 +22,6 @@ void applyBasis(GraphContext& cx, int type, const char* disabledItem)
     cx.graphData();
 }
 
-bool blank(const QString& t) { return t.isEmpty() || t == QLatin1String(" "); }
 
 // The canvas shows a graph only for a record with a last fiscal year and three years of EPS.
 bool hasGraph(const GraphContext& cx)
@@ -31,7 +30,7 @@ bool hasGraph(const GraphContext& cx)
         return false;
     int count = 0;
     for (int r = 0; r <= 9; ++r)
-        if (!blank(cx.form.cell(QStringLiteral("lbAnnualData"), r, 3)))
+        if (!blankText(cx.form.cell(QStringLiteral("lbAnnualData"), r, 3)))
             ++count;
     return count > 2;
 }

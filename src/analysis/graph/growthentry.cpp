@@ -9,7 +9,6 @@ const QString kSales = QStringLiteral("EstSalesGrowth");
 const QString kEPS = QStringLiteral("EstEPSGrowth");
 const QString kRateMask = QStringLiteral("-#.00");
 
-bool blank(const QString& t) { return t.isEmpty() || t == QLatin1String(" "); }
 bool commitKey(const QString& key) { return key == QLatin1String("\r") || key == QLatin1String("\x03"); }
 
 // What every sales commit does once the rate is stored.
@@ -42,7 +41,7 @@ void epsCommit(GraphContext& cx)
 void EstSalesGrowth_LostFocus(GraphContext& cx)
 {
     const QString text = cx.form.text(kSales);
-    if (blank(text))
+    if (blankText(text))
         return;
     const double v = numtext::num(text);
     cx.ssgdata.setLine(SSGRecord::EstSalesGrowth, numtext::fmt(v / 100, QStringLiteral("-#.000")));
@@ -52,7 +51,7 @@ void EstSalesGrowth_LostFocus(GraphContext& cx)
 
 bool EstSalesGrowth_KeyDown(GraphContext& cx, const QString& key)
 {
-    if (!commitKey(key) || blank(cx.form.text(kSales)))
+    if (!commitKey(key) || blankText(cx.form.text(kSales)))
         return false;
     cx.form.setText(kSales, numtext::fmt(numtext::num(cx.form.text(kSales)), kRateMask));
     cx.ssgdata.setLine(SSGRecord::EstSalesGrowth, numtext::dtf(numtext::num(cx.form.text(kSales)) / 100));
@@ -62,13 +61,13 @@ bool EstSalesGrowth_KeyDown(GraphContext& cx, const QString& key)
 
 void EstEPSGrowth_LostFocus(GraphContext& cx)
 {
-    if (!blank(cx.form.text(kEPS)))
+    if (!blankText(cx.form.text(kEPS)))
         epsCommit(cx);
 }
 
 bool EstEPSGrowth_KeyDown(GraphContext& cx, const QString& key)
 {
-    if (commitKey(key) && !blank(cx.form.text(kEPS))) {
+    if (commitKey(key) && !blankText(cx.form.text(kEPS))) {
         epsCommit(cx);
         if (cx.calls.ChangeTitle)
             cx.calls.ChangeTitle();

@@ -11,6 +11,15 @@ namespace {
 int centre(const ClickZones& z, int k) { return (z.ClickZoneX1[size_t(k)] + z.ClickZoneX2[size_t(k)]) / 2; }
 int band(const ClickZones& z, int k) { return z.ClickZoneY1[size_t(k)] + 5; }
 
+// The graph drawn, then its click zones.
+ClickZones drawnZones(GraphFixture& f)
+{
+    f.refresh();
+    ClickZones z;
+    Hotzones(z, f.plot, f.win.plotWidth, f.win.plotHeight);
+    return z;
+}
+
 // The year label drawn over x: the label of the year axis whose left edge is the nearest at or
 // left of x (labels stand at least 25 pixels apart and are centred on their ticks).
 QString labelAt(GraphFixture& f, int x)
@@ -65,9 +74,7 @@ TEST(GraphHotZones, EachZoneLiesOnTheLabelOfItsYear)
     } cases[] = {{600, 1}, {300, 2}, {200, 5}};
     for (const Case& c : cases) {
         GraphFixture f(c.width, 400);
-        f.refresh();
-        ClickZones z;
-        Hotzones(z, f.plot, c.width, 400);
+        const ClickZones z = drawnZones(f);
         for (int k = 1; k <= 10; ++k) {
             const QString year = QString::number(2006 + k);
             if ((k - 1) % c.step != 0) {
@@ -89,11 +96,9 @@ TEST(GraphYearClick, ToggleLeavesTheYearOutOfTheFitsAndBack)
 {
     GraphFixture f;
     f.year(7, 5.0, 100 * std::pow(1.2, 7)); // one year far off the 10 % line
-    f.refresh();
+    const ClickZones z = drawnZones(f);
     const QString withOutlier = f.rec.line(SSGRecord::HistoricalEPSGrowth);
     EXPECT_NE(withOutlier, "10.00");
-    ClickZones z;
-    Hotzones(z, f.plot, 600, 400);
     f.refreshes = 0;
 
     EXPECT_FALSE(plotCanv_MouseDown(f.cx, z, centre(z, 8), band(z, 8)));
@@ -126,9 +131,7 @@ TEST(GraphYearClick, EachZoneWritesItsOwnRecordLine)
 {
     for (int k = 1; k <= 10; ++k) {
         GraphFixture f;
-        f.refresh();
-        ClickZones z;
-        Hotzones(z, f.plot, 600, 400);
+        const ClickZones z = drawnZones(f);
         plotCanv_MouseDown(f.cx, z, centre(z, k), band(z, k));
         for (int j = 1; j <= 10; ++j) {
             EXPECT_EQ(f.win.DontPlot[size_t(j)], j == k) << k << " " << j;
@@ -145,9 +148,7 @@ TEST(GraphYearClick, EachZoneWritesItsOwnRecordLine)
 TEST(GraphYearClick, EdgesOfAZoneAndClicksElsewhere)
 {
     GraphFixture f;
-    f.refresh();
-    ClickZones z;
-    Hotzones(z, f.plot, 600, 400);
+    ClickZones z = drawnZones(f);
     const int c3 = centre(z, 3);
     struct Case {
         int x, y;
@@ -172,9 +173,7 @@ TEST(GraphYearClick, EdgesOfAZoneAndClicksElsewhere)
 TEST(GraphPointer, CheckmarkOverALabelArrowPastIt)
 {
     GraphFixture f;
-    f.refresh();
-    ClickZones z;
-    Hotzones(z, f.plot, 600, 400);
+    ClickZones z = drawnZones(f);
     const int y = band(z, 1);
     EXPECT_EQ(plotCanv_MouseMove(z, centre(z, 4), y), GraphPointer::Checkmark);
     EXPECT_EQ(plotCanv_MouseMove(z, centre(z, 10) + 10, y), GraphPointer::Checkmark);
@@ -185,8 +184,7 @@ TEST(GraphPointer, CheckmarkOverALabelArrowPastIt)
 
     // With a label every second year the unlabelled years have no zone to leave.
     GraphFixture n(300, 400);
-    n.refresh();
-    Hotzones(z, n.plot, 300, 400);
+    z = drawnZones(n);
     EXPECT_EQ(plotCanv_MouseMove(z, centre(z, 3), band(z, 3)), GraphPointer::Checkmark);
 }
 
