@@ -87,8 +87,9 @@ void FillPlot(SSGgraph& ThePlot, const FormView& form)
                                       &ThePlot.YrHighPrice, &ThePlot.YrLowPrice, &ThePlot.cYvalue};
     for (std::vector<double>* s : series)
         s->assign(1, 0.0);
-    const int rows = form.rowCount(kData);
-    for (int i = 0; i < rows; ++i)
+    // The list has its ten rows; the years are read from those ten whatever the list reports,
+    // so every series lines up with the year flags.
+    for (int i = 0; i < SSGRecord::Years; ++i)
         for (int c = 0; c < 7; ++c)
             series[c]->push_back(numtext::num(form.cell(kData, i, c + 1)));
 }

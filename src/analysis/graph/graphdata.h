@@ -51,7 +51,7 @@ struct GraphContext {
 void DataToGraphListBox(SSGRecord& ssgdata, FormView& form, GraphWindowState& window);
 
 // Rebuilds the year series of the plot record from "Data": element k (1..10) is row k - 1,
-// element 0 holds 0; every series ends with eleven elements.
+// element 0 holds 0; every series ends with eleven elements (a missing row reads 0).
 void FillPlot(SSGgraph& ThePlot, const FormView& form);
 
 // The graph refresh: type "semilog", FillPlot, PlotSemiLog, RefreshCanv, and the projection

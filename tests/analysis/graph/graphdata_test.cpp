@@ -82,6 +82,14 @@ TEST(GraphPlotFill, ElevenElementsPerSeriesFromTheDataList)
     EXPECT_EQ(f.plot.YrLowPrice[6], 0.0);
     EXPECT_DOUBLE_EQ(f.plot.cYvalue[10], 2.4);
 
+    // A list that lost rows still gives ten years.
+    MemoryFormView shortList;
+    shortList.addList("Data", 4, 8, "1");
+    FillPlot(f.plot, shortList);
+    EXPECT_EQ(f.plot.eYvalue.size(), 11u);
+    EXPECT_EQ(f.plot.eYvalue[4], 1.0);
+    EXPECT_EQ(f.plot.eYvalue[5], 0.0);
+
     // Net profit carries the third series when the record has neither pretax nor tax.
     for (int r = 0; r < 10; ++r)
         f.rec.setAnnual(SSGRecord::AnnualPretaxProfit, r, "");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -296,6 +298,17 @@ TEST(GraphLegends, ColoursFromTheSettingsAndThePreferredLink)
     f.cx.calls.PreferredProcedure = [&] { order.push_back("PreferredProcedure"); };
     EXPECT_FALSE(StaticText2_MouseDown(f.cx, [&] { order.push_back("dialog"); }));
     EXPECT_EQ(order, (std::vector<QString>{"dialog", "PreferredProcedure"}));
+}
+
+TEST(GraphCopy, CopyGraphPutsTheGrowthGraphOnTheClipboard)
+{
+    GraphFixture f;
+    f.refresh();
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(plotCanv_ContextualMenuAction(f.plot, false));
+    EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
+    EXPECT_FALSE(plotCanv_ContextualMenuAction(f.plot, true));
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(600, 400));
 }
 
 } // namespace
