@@ -1,7 +1,9 @@
 // The portfolio order dialog on a library file: reordering by dragging, saving, cancelling.
 #include "../store/storefixture.h"
 
+#include "controls/sourcelist/librarylistbox.h"
 #include "library/dialogs/portfolioorderdialog.h"
+#include "library/librarywindow.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -88,6 +90,29 @@ TEST_F(PortfolioOrderDialog, DraggingTheThirdToTheTopAndSavingPersists)
     EXPECT_EQ(names(again->PortfolioList()), (QStringList{"O'Brien picks", "Growth", "Income"}));
     EXPECT_EQ(names(again->InvestmentList()), (QStringList{"Taxable", "IRA"}));
     closeAll(again);
+}
+
+TEST_F(PortfolioOrderDialog, SavingRebuildsTheCallingWindowsSourceList)
+{
+    exec("INSERT INTO PortfolioList (ID, PortfolioName, IDlist) VALUES (1, 'Growth', ''), (2, 'Income', '')");
+    exec("INSERT INTO ListOrder (ID, PortfolioName, SortOrder) VALUES (1, 'Growth', 1), (2, 'Income', 2)");
+    QPointer<LibraryWindow> library = new LibraryWindow();
+    library->show();
+    auto sources = [&] {
+        QStringList out;
+        for (int i = 0; i < library->libraryList()->ListCount(); ++i)
+            out << library->libraryList()->List(i);
+        return out;
+    };
+    ASSERT_TRUE(sources().contains("Growth"));
+    EXPECT_LT(sources().indexOf("Growth"), sources().indexOf("Income"));
+
+    auto w = open();
+    w->CallingWindow = library;
+    drag(w->PortfolioList(), 1, 0);
+    ASSERT_TRUE(w->SaveButton_Action());
+    EXPECT_LT(sources().indexOf("Income"), sources().indexOf("Growth"));
+    delete library.data();
 }
 
 TEST_F(PortfolioOrderDialog, ReturnSavesAndRenumbersGaps)
