@@ -129,6 +129,40 @@ Qt::SortOrder SortState::press(int column)
     return m_order;
 }
 
+void SortStockList(FormListBox& list, SortState& state, int pressedColumn)
+{
+    const Qt::SortOrder order = state.press(pressedColumn);
+    const int key = StockSortColumn(pressedColumn);
+    SortRows(list, key, StockSortKind(key), order);
+}
+
+void SortHoldingsList(FormListBox& list, SortState& state, int pressedColumn)
+{
+    const Qt::SortOrder order = state.press(pressedColumn);
+    const int key = HoldingSortColumn(pressedColumn);
+    SortRows(list, key, HoldingSortKind(key), order);
+}
+
+// ---------------------------------------------------------------- check marks
+
+bool AnyChecked(const FormListBox& list)
+{
+    for (int r = 0; r < list.rowCount(); ++r)
+        if (const QTableWidgetItem* it = list.item(r, 0); it && it->checkState() == Qt::Checked)
+            return true;
+    return false;
+}
+
+void SetAllChecked(FormListBox& list, bool on)
+{
+    for (int r = 0; r < list.rowCount(); ++r) {
+        if (!list.item(r, 0))
+            list.setCell(r, 0, list.cell(r, 0));   // makes the cell
+        if (QTableWidgetItem* it = list.item(r, 0))
+            it->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
 // ---------------------------------------------------------------- colours
 
 namespace {

@@ -49,6 +49,18 @@ private:
     Qt::SortOrder m_order = Qt::AscendingOrder;
 };
 
+// A header press on the stock list or the holdings list: sorts by the column's own kind (a
+// date column by its hidden key) in the direction the state gives for the pressed column.
+void SortStockList(FormListBox& list, SortState& state, int pressedColumn);
+void SortHoldingsList(FormListBox& list, SortState& state, int pressedColumn);
+
+// ---------------------------------------------------------------- check marks
+
+// Whether any row has its column 0 check box set.
+bool AnyChecked(const FormListBox& list);
+// Sets or clears the column 0 check box of every row.
+void SetAllChecked(FormListBox& list, bool on);
+
 // ---------------------------------------------------------------- colours
 
 // Background of a row of the program's lists: light blue for even rows, white for odd.

@@ -95,6 +95,37 @@ TEST(ListRules, DatesSortAsDatesInEveryForm)
     EXPECT_EQ(column(*list, 0), (QStringList{"", "2025-12-31", "2026-03-01", "3/2/2026", "2026-9-30", "2026-10-1"}));
 }
 
+TEST(ListRules, HeaderPressesSortDateColumnsByTheirKeysAndKeepCheckMarks)
+{
+    // Ticker, name, KVR date, price, quote date ... and the hidden keys in 10 and 11.
+    auto list = makeList({{"A", "", "10/1/2026", "1", "", "", "", "", "", "", "2026-10-1", ""},
+                          {"B", "", "9/30/2026", "3", "", "", "", "", "", "", "2026-9-30", ""},
+                          {"C", "", "1/5/2025", "2", "", "", "", "", "", "", "2025-1-5", ""}});
+    EXPECT_FALSE(AnyChecked(*list));
+    list->item(1, 0)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(AnyChecked(*list));
+    SortState state;
+    SortStockList(*list, state, 2);
+    EXPECT_EQ(column(*list, 0), (QStringList{"C", "B", "A"}));
+    EXPECT_EQ(list->item(1, 0)->checkState(), Qt::Checked);
+    SortStockList(*list, state, 2);
+    EXPECT_EQ(column(*list, 0), (QStringList{"A", "B", "C"}));
+    SortStockList(*list, state, 3);
+    EXPECT_EQ(column(*list, 0), (QStringList{"A", "C", "B"}));
+    EXPECT_EQ(list->item(2, 0)->checkState(), Qt::Checked);
+
+    SetAllChecked(*list, true);
+    EXPECT_EQ(list->item(0, 0)->checkState(), Qt::Checked);
+    SetAllChecked(*list, false);
+    EXPECT_FALSE(AnyChecked(*list));
+
+    auto holdings = makeList({{"X", "", "", "", "", "", "12/5/2026", "", "", "", "", "2026-12-5"},
+                              {"Y", "", "", "", "", "", "2/1/2026", "", "", "", "", "2026-2-1"}});
+    SortState hs;
+    SortHoldingsList(*holdings, hs, 6);
+    EXPECT_EQ(column(*holdings, 0), (QStringList{"Y", "X"}));
+}
+
 TEST(ListRules, SortStateAlternatesOnTheSameColumn)
 {
     SortState s;
