@@ -17,6 +17,9 @@
 #include "controls/toolbars/librarytoolbar.h"
 #include "core/platform/dialogs.h"
 #include "core/numtext.h"
+#include "library/lists/averagesline.h"
+#include "library/lists/holdingvalues.h"
+#include "library/lists/listrules.h"
 #include "library/store/idlist.h"
 #include "library/store/portfoliostore.h"
 
@@ -34,7 +37,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <utility>
 
 namespace {
 
@@ -240,6 +243,22 @@ void LibraryWindow::_CreateControls0()
 
     connect(m_StockLibrary, &QTableWidget::itemChanged, this,
             [this](QTableWidgetItem* item) { StockLibrary_CellAction(item->row(), item->column()); });
+    for (int c = 0; c < librarylists::holdingcol::Count; ++c)
+        if (librarylists::HoldingCellEditable(c))
+            m_lbInvestments->setColumnType(c, FormListBox::CellType::Editable);
+    connect(m_lbInvestments, &FormListBox::cellAction, this, &LibraryWindow::lbInvestments_CellAction);
+    connect(m_lbInvestments, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (item->column() == 0 && m_lbInvestments->editingRow() < 0)
+            lbInvestments_CellAction(item->row(), 0);
+    });
+    m_lbInvestments->cellClick = [this](int, int, QPoint) {
+        applyStates(librarylists::HoldingCellClicked());
+        return false;
+    };
+    m_lbInvestments->cellKeyDown = [this](int row, int column, QKeyEvent* key) {
+        m_nextHoldingCell = librarylists::NextHoldingEditCell({row, column}, m_lbInvestments->rowCount(), key->key());
+        return false;
+    };
     connect(m_StockLibrary, &QTableWidget::cellDoubleClicked, this, &LibraryWindow::StockLibrary_DoubleClick);
     m_StockLibrary->cellClick = [this](int, int, QPoint) {
         StockLibrary_CellClick();
@@ -314,14 +333,15 @@ bool LibraryWindow::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (watched == m_StockLibrary || watched == m_lbInvestments)
+        if (watched == m_StockLibrary || watched == m_lbInvestments || watched == m_efTickerSymbol
+            || watched == m_pbFetchSSG)
             StockLibrary_GotFocus();
-        else if (watched == m_efTickerSymbol || watched == m_pbFetchSSG)
-            PortListGotFocus = false;
         break;
     case QEvent::FocusOut:
         if (watched == m_StockLibrary)
             StockLibrary_LostFocus();
+        else if (watched == m_lbInvestments)
+            applyStates(librarylists::HoldingLostFocus());
         break;
     case QEvent::MouseButtonPress:
         if (watched == m_CheckButton) {
@@ -547,41 +567,50 @@ void LibraryWindow::fillStockRow(FormListBox* list, int row, const QSqlQuery& rs
 
 void LibraryWindow::fillHoldingRow(FormListBox* list, int row, const QSqlQuery& rs)
 {
-    list->setCellTag(row, 0, rs.value(7).toLongLong());
-    list->setCellTag(row, 1, rs.value(0).toLongLong());
-    list->setCell(row, 0, rs.value(1).toString());
-    list->setCell(row, 1, rs.value(2).toString());
-    list->setCell(row, 2, rs.value(3).toString());
-    list->setCell(row, 3, rs.value(4).toString());
-    list->setCell(row, 5, rs.value(5).toString());
-    list->setCell(row, 6, rs.value(6).toString());
-    list->setCell(row, 11, DateSortKey(rs.value(6).toString()));
-
-    const QString grouped = QStringLiteral("-,#.00");
-    const double quantity = numtext::num(list->cell(row, 2));
-    const double cost = numtext::num(list->cell(row, 3)) * quantity;
-    list->setCell(row, 4, numtext::fmt(cost, grouped));
-    const double value = numtext::num(list->cell(row, 5)) * quantity;
-    list->setCell(row, 7, numtext::fmt(value, grouped));
-    // Gain and % gain work from the amounts as shown, so the row adds up on screen.
-    const double shownCost = numtext::num(list->cell(row, 4));
-    list->setCell(row, 8, numtext::fmt(value - shownCost, grouped));
-    if (shownCost != 0)
-        list->setCell(row, 9, numtext::fmt(numtext::num(list->cell(row, 8)) / shownCost * 100, QStringLiteral("-#.00")));
+    using namespace librarylists::holdingcol;
+    list->setCellTag(row, Ticker, rs.value(7).toLongLong());
+    list->setCellTag(row, Name, rs.value(0).toLongLong());
+    list->setCell(row, Ticker, rs.value(1).toString());
+    list->setCell(row, Name, rs.value(2).toString());
+    list->setCell(row, Quantity, rs.value(3).toString());
+    list->setCell(row, UnitCost, rs.value(4).toString());
+    list->setCell(row, SharePrice, rs.value(5).toString());
+    list->setCell(row, Date, rs.value(6).toString());
+    list->setCell(row, DateKey, DateSortKey(rs.value(6).toString()));
+    // Value is recomputed with the rest of the figures once every row stands.
+    librarylists::HoldingCellEdited(*list, row, Quantity);
 }
 
-void LibraryWindow::finishHoldings(FormListBox* list)
+void LibraryWindow::showPortTotal(const librarylists::PortTotal& total)
 {
-    auto valueOf = [&](int r) { return numtext::num(list->cell(r, 5)) * numtext::num(list->cell(r, 2)); };
-    double total = 0;
-    for (int r = 0; r < list->rowCount(); ++r)
-        total += valueOf(r);
-    if (total == 0)
+    m_stPortTotal->setText(total.text);
+    m_stPortTotal->setVisible(total.visible);
+}
+
+void LibraryWindow::lbInvestments_CellAction(int row, int column)
+{
+    App* app = App::instance();
+    if (m_filling || !app || !app->StocksDB || row < 0 || row >= m_lbInvestments->rowCount())
         return;
-    m_stPortTotal->setText(QStringLiteral("Total: $") + numtext::fmt(total, QStringLiteral("-#,.00")));
+    if (column == 0)
+        applyStates(librarylists::HoldingCheckChanged(!TickedRows(m_lbInvestments).isEmpty()));
+    else
+        PortListGotFocus = false;
+    m_filling = true;   // the recomputed cells are no edits of their own
+    showPortTotal(librarylists::HoldingCellAction(Store::of(*app), *m_lbInvestments, row, column));
+    m_filling = false;
+    // Tab and Return carry the edit on to the next cell.
+    if (const auto next = std::exchange(m_nextHoldingCell, std::nullopt))
+        QTimer::singleShot(0, m_lbInvestments, [list = m_lbInvestments, at = *next] {
+            if (at.row < list->rowCount() && list->editingRow() < 0)
+                list->editCell(at.row, at.column);
+        });
+}
+
+void LibraryWindow::showAverages()
+{
+    m_stPortTotal->setText(librarylists::CalculatePortfolioAverages(*m_StockLibrary));
     m_stPortTotal->show();
-    for (int r = 0; r < list->rowCount(); ++r)
-        list->setCell(r, 10, numtext::fmt(valueOf(r) / total * 100, QStringLiteral("-#.00")));
 }
 
 void LibraryWindow::PopulateListBox(FormListBox* list, QSqlQuery* rows)
@@ -592,8 +621,6 @@ void LibraryWindow::PopulateListBox(FormListBox* list, QSqlQuery* rows)
     list->deleteAllRows();
     m_stPortTotal->hide();
 
-    if (list == m_sortList)
-        m_sortColumn = -1;
     if (rows && rows->isActive()) {
         m_filling = true;
         list->setUpdatesEnabled(false);
@@ -610,7 +637,9 @@ void LibraryWindow::PopulateListBox(FormListBox* list, QSqlQuery* rows)
         m_filling = false;
     }
     if (holdings)
-        finishHoldings(list);
+        showPortTotal(librarylists::CalculateInvestPort(*list));
+    else if (m_libraryList->SelectedIndex() != 0)
+        showAverages();
 
     const int s = m_libraryList->SelectedIndex();
     const App* app = App::instance();
@@ -921,10 +950,16 @@ QList<int> LibraryWindow::TickedRows(const FormListBox* list)
     return rows;
 }
 
+void LibraryWindow::applyStates(const librarylists::ToolbarStates& states)
+{
+    states.applyTo(*m_LibraryToolbar1);
+    if (states.portListGotFocus)
+        PortListGotFocus = *states.portListGotFocus;
+}
+
 void LibraryWindow::StockLibrary_CellClick()
 {
-    m_LibraryToolbar1->DeletePortfolio->setEnabled(false);
-    m_LibraryToolbar1->DeleteInvestments->setEnabled(false);
+    applyStates(librarylists::StockCellClicked());
     m_TimerToolbar->start();
 }
 
@@ -932,135 +967,48 @@ void LibraryWindow::StockLibrary_CellAction(int, int column)
 {
     if (m_filling || column != 0)
         return;
-    const bool any = !TickedRows(m_StockLibrary).isEmpty();
-    if (any) {
-        m_LibraryToolbar1->DeletePortfolio->setEnabled(false);
-        m_LibraryToolbar1->DeleteInvestments->setEnabled(false);
-        m_LibraryToolbar1->UpdateData->setEnabled(true);
-        const App* app = App::instance();
-        if (!app || app->DataService != QLatin1String("Free"))
-            m_LibraryToolbar1->Web->setEnabled(true);
-    } else {
-        m_LibraryToolbar1->UpdateData->setEnabled(false);
-        m_LibraryToolbar1->Web->setEnabled(false);
-    }
+    const App* app = App::instance();
+    applyStates(librarylists::StockCheckChanged(!TickedRows(m_StockLibrary).isEmpty(),
+                                                app ? app->DataService : QString()));
 }
 
 void LibraryWindow::StockLibrary_LostFocus()
 {
-    m_LibraryToolbar1->DeleteStock->setEnabled(false);
-    m_LibraryToolbar1->UpdateData->setEnabled(false);
-    PortListGotFocus = true;
+    applyStates(librarylists::StockLostFocus());
 }
 
 void LibraryWindow::StockLibrary_GotFocus()
 {
-    m_LibraryToolbar1->DeletePortfolio->setEnabled(false);
-    m_LibraryToolbar1->DeleteInvestments->setEnabled(false);
-    PortListGotFocus = false;
+    applyStates(librarylists::ListGotFocus());
 }
 
 void LibraryWindow::CheckButton_MouseDown()
 {
     const bool invest = m_libraryList->rowTag(m_libraryList->SelectedIndex()).toString().endsWith(QLatin1Char('i'));
     FormListBox* list = invest ? m_lbInvestments : m_StockLibrary;
-    const bool tick = TickedRows(list).isEmpty();
+    const auto [states, tick] = librarylists::CheckAllPressed(!TickedRows(list).isEmpty());
     m_filling = true;
     for (int r = 0; r < list->rowCount(); ++r)
         setChecked(list, r, tick);
     m_filling = false;
-    for (QAction* item : {m_LibraryToolbar1->UpdateData, m_LibraryToolbar1->Web, m_LibraryToolbar1->DeleteStock})
-        item->setEnabled(tick);
+    applyStates(states);
 }
 
 // ---------------------------------------------------------------- sorting
 
-namespace {
-
-int compareNumbers(double a, double b)
-{
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-// Year, month and day of a "2022-11-3" key, each compared as a number.
-int compareDateKeys(const QString& a, const QString& b)
-{
-    const QStringList fa = a.split(QLatin1Char('-'));
-    const QStringList fb = b.split(QLatin1Char('-'));
-    for (int i = 0; i < 3; ++i) {
-        const double va = i < fa.size() ? numtext::num(fa[i]) : 0;
-        const double vb = i < fb.size() ? numtext::num(fb[i]) : 0;
-        if (const int c = compareNumbers(va, vb))
-            return c;
-    }
-    return 0;
-}
-
-} // namespace
-
-int LibraryWindow::CompareStockCells(int column, const QString& a, const QString& b)
-{
-    switch (column) {
-    case 3: case 5: case 6: case 7: case 8: case 9:
-        return compareNumbers(numtext::num(a), numtext::num(b));
-    case 10: case 11:
-        return compareDateKeys(a, b);
-    default: {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
-    }
-}
-
 void LibraryWindow::SortList(FormListBox* list, int column)
 {
-    const int rows = list->rowCount();
-    const int columns = list->columnCount();
-    if (column < 0 || column >= columns)
+    if (column < 0 || column >= list->columnCount())
         return;
-    // The date columns sort by their hidden year-month-day keys.
-    int key = column;
-    if (list == m_StockLibrary && column == 2)
-        key = 10;
-    else if (list == m_StockLibrary && column == 4)
-        key = 11;
-    else if (list == m_lbInvestments && column == 6)
-        key = 11;
     const bool stocks = list == m_StockLibrary;
-    m_sortDescending = (m_sortList == list && m_sortColumn == column) ? !m_sortDescending : false;
-    m_sortList = list;
-    m_sortColumn = column;
-
-    QStringList keys;
-    keys.reserve(rows);
-    for (int r = 0; r < rows; ++r)
-        keys << list->cell(r, key);
-    QList<int> order(rows);
-    std::iota(order.begin(), order.end(), 0);
-    // Holdings sort their date by its key and every other column as text.
-    const int rule = (stocks || key == 11) ? key : 1;
-    auto compare = [&](int a, int b) { return CompareStockCells(rule, keys[a], keys[b]); };
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return m_sortDescending ? compare(b, a) < 0 : compare(a, b) < 0; });
-
-    // Every cell moves with its row: texts, tags and the check mark.
+    librarylists::SortState& state = stocks ? m_stockSort : m_holdingSort;
+    const Qt::SortOrder order = state.press(column);
+    const int key = stocks ? librarylists::StockSortColumn(column) : librarylists::HoldingSortColumn(column);
+    const librarylists::SortKind kind = stocks ? librarylists::StockSortKind(key) : librarylists::HoldingSortKind(key);
     m_filling = true;
-    const int selected = list->listIndex();
-    std::vector<std::vector<QTableWidgetItem*>> taken(rows, std::vector<QTableWidgetItem*>(columns, nullptr));
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            taken[r][c] = list->takeItem(r, c);
-    int newSelected = -1;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c)
-            if (taken[order[r]][c])
-                list->setItem(r, c, taken[order[r]][c]);
-        if (order[r] == selected)
-            newSelected = r;
-    }
+    librarylists::SortRows(*list, key, kind, order);
     m_filling = false;
-    list->setListIndex(newSelected);
-    list->horizontalHeader()->setSortIndicator(column, m_sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    list->horizontalHeader()->setSortIndicator(column, order);
 }
 
 // ---------------------------------------------------------------- ticker entry

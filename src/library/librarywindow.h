@@ -5,8 +5,11 @@
 
 #include "analysis/record/ssgrecord.h"
 #include "controls/elastic/elasticwindow.h"
+#include "library/lists/holdingvalues.h"
+#include "library/lists/listrules.h"
 
 #include <QString>
+#include <optional>
 
 class BevelButton;
 class FormCanvas;
@@ -97,9 +100,6 @@ public:
     static QList<int> TickedRows(const FormListBox* list);
     // Sorts the list by the pressed header: the same header again reverses the order.
     void SortList(FormListBox* list, int column);
-    // Strict three-way comparison of two cells of a stock-list column: numbers, dates (the
-    // hidden year-month-day keys) or text.
-    static int CompareStockCells(int column, const QString& a, const QString& b);
     void StockLibrary_DoubleClick();
     void CheckButton_MouseDown();
 
@@ -147,6 +147,7 @@ private:
     void StockLibrary_LostFocus();
     void StockLibrary_GotFocus();
     void setChecked(FormListBox* list, int row, bool on);
+    void applyStates(const librarylists::ToolbarStates& states);
     bool efTickerSymbol_KeyDown(int key);
     void Matchlist_CellClick(int row);
     bool Matchlist_KeyDown(int key);
@@ -154,7 +155,9 @@ private:
 
     void fillStockRow(FormListBox* list, int row, const QSqlQuery& rs);
     void fillHoldingRow(FormListBox* list, int row, const QSqlQuery& rs);
-    void finishHoldings(FormListBox* list);
+    void showPortTotal(const librarylists::PortTotal& total);
+    void showAverages();
+    void lbInvestments_CellAction(int row, int column);
 
     WindowMenuBar* m_menus = nullptr;
     QWidget* m_Canvas1 = nullptr;
@@ -177,7 +180,6 @@ private:
     FormLabel* m_stPortTotal = nullptr;
 
     bool m_filling = false;          // rows being laid down or moved: no cell handlers
-    FormListBox* m_sortList = nullptr;
-    int m_sortColumn = -1;
-    bool m_sortDescending = false;
+    librarylists::SortState m_stockSort, m_holdingSort;
+    std::optional<librarylists::CellPos> m_nextHoldingCell;
 };

@@ -561,20 +561,6 @@ TEST_F(LibraryWindowTest, HeaderClicksSortNumbersDatesAndText)
     EXPECT_EQ(LibraryWindow::TickedRows(list), QList<int>({rowOf("MSFT")}));
 }
 
-TEST_F(LibraryWindowTest, CellComparisonIsAStrictOrdering)
-{
-    struct Case { int column; const char* a; const char* b; int expected; };
-    const Case cases[] = {
-        {3, "12.50", "12.5", 0}, {3, "NMF", "0", 0}, {3, "9.5", "10", -1}, {5, "2.5", "-1", 1},
-        {10, "2022-11-3", "2022-2-1", 1}, {10, "--", "2022-1-1", -1}, {11, "2023-1-15", "2023-1-15", 0},
-        {1, "apple", "Apple", 0}, {1, "Bank", "apple", 1},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(LibraryWindow::CompareStockCells(c.column, c.a, c.b), c.expected) << c.a << " " << c.b;
-        EXPECT_EQ(LibraryWindow::CompareStockCells(c.column, c.b, c.a), -c.expected) << c.b << " " << c.a;
-    }
-}
-
 // ---------------------------------------------------------------- opening stocks
 
 TEST_F(LibraryWindowTest, DoubleClickOpensTheStockLinkedToItsRow)
@@ -641,6 +627,62 @@ TEST_F(LibraryWindowTest, AStockWhoseRowIsGoneOpensNoWindow)
     EXPECT_EQ(dialogs().messages(),
               QStringList({"SSG data file not found in the Stock Library. You may need to fetch the data again"}));
     EXPECT_EQ(app->NumberofWindows, 0);
+}
+
+// ---------------------------------------------------------------- holdings and averages
+
+TEST_F(LibraryWindowTest, HoldingEditsRecomputeTheFiguresAndAreStored)
+{
+    LibraryWindow& w = open();
+    QApplication::setActiveWindow(&w);
+    choose(2);
+    FormListBox* list = w.lbInvestments();
+    struct Edit { int column; const char* typed; };
+    const Edit edits[] = {{2, "100"}, {5, "30"}, {6, "12/5/2026"}};
+    for (const Edit& e : edits) {
+        list->editCell(0, e.column);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor) << e.column;
+        editor->selectAll();
+        QTest::keyClicks(editor, e.typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();   // the edit ends after the key
+        EXPECT_EQ(list->cell(0, e.column), e.typed);
+    }
+    QStringList cells;
+    for (int c = 2; c < 12; ++c)
+        cells << list->cell(0, c);
+    EXPECT_EQ(cells, QStringList({"100", "150", "15,000.00", "30", "12/5/2026", "3,000.00", "-12000.00", "-80.00",
+                                  "100.00", "2026-12-5"}));
+    EXPECT_EQ(w.stPortTotal()->text(), "Total: $3,000.00");
+    EXPECT_EQ(rows("SELECT Shares, Cost, Price, PriceDate FROM Investments"), QStringList({"100|150|30|12/5/2026"}));
+    EXPECT_FALSE(w.PortListGotFocus);
+    // Return moved the edit on down the column, then to the next column.
+    QApplication::processEvents();
+    EXPECT_EQ(list->editingColumn(), 2);
+}
+
+TEST_F(LibraryWindowTest, TickingAHoldingSwitchesTheToolbar)
+{
+    LibraryWindow& w = open();
+    choose(2);
+    w.lbInvestments()->item(0, 0)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(toolbar().DeleteStock->isEnabled());
+    EXPECT_TRUE(toolbar().UpdateData->isEnabled());
+    EXPECT_FALSE(toolbar().DeleteInvestments->isEnabled());
+    w.lbInvestments()->item(0, 0)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(toolbar().DeleteStock->isEnabled());
+}
+
+TEST_F(LibraryWindowTest, APortfolioShowsTheAveragesLineAndTheLibraryNone)
+{
+    LibraryWindow& w = open();
+    EXPECT_FALSE(w.stPortTotal()->isVisible());
+    choose(1);
+    EXPECT_TRUE(w.stPortTotal()->isVisible());
+    EXPECT_EQ(w.stPortTotal()->text(), "AVG: Up/Down:2.5   Rtn:12.3%   EPS:12.5%   ACE:10.0%   Yield:2.5%");
+    choose(0);
+    EXPECT_FALSE(w.stPortTotal()->isVisible());
 }
 
 // ---------------------------------------------------------------- ticker entry
