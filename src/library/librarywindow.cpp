@@ -7,6 +7,7 @@
 #include "app/menus.h"
 #include "app/prefsfile.h"
 #include "app/resources.h"
+#include "app/filetypes.h"
 #include "app/sqlconnection.h"
 #include "controls/kinds/bevelbutton.h"
 #include "controls/kinds/formcanvas.h"
@@ -14,19 +15,30 @@
 #include "controls/kinds/formlistbox.h"
 #include "controls/kinds/progresswheel.h"
 #include "controls/sourcelist/librarylistbox.h"
+#include "controls/sourcelist/librarylistboxlist.h"
 #include "controls/toolbars/librarytoolbar.h"
 #include "core/platform/dialogs.h"
+#include "core/platform/urlopener.h"
 #include "core/numtext.h"
 #include "library/lists/averagesline.h"
 #include "library/lists/holdingvalues.h"
 #include "library/lists/listrules.h"
 #include "library/store/idlist.h"
+#include "library/store/libraryfile.h"
 #include "library/store/portfoliostore.h"
+#include "library/store/recordfiles.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QUrl>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QHeaderView>
@@ -274,6 +286,18 @@ void LibraryWindow::_CreateControls0()
         w->installEventFilter(this);
     connect(m_efTickerSymbol, &QLineEdit::textChanged, this, &LibraryWindow::efTickerSymbol_TextChange);
     connect(m_pbFetchSSG, &QPushButton::clicked, this, &LibraryWindow::FetchSSG);
+    connect(m_libraryList, &LibraryListbox::RowTextChanged, this, &LibraryWindow::libraryList_RowTextChanged);
+    connect(m_libraryList, &LibraryListbox::Resized, this, &LibraryWindow::libraryList_Resized);
+    m_libraryList->LibraryList()->installEventFilter(this);
+    m_libraryList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_libraryList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("Reorder Portfolios"));
+        if (menu.exec(m_libraryList->mapToGlobal(at)))
+            libraryList_ContextualMenuAction();
+    });
+    m_StockLibrary->viewport()->installEventFilter(this);
+    AddMenuHandlers();
     m_Matchlist->setSortingEnabled(false);
     m_Matchlist->setMouseTracking(true);
     m_Matchlist->viewport()->installEventFilter(this);
@@ -348,16 +372,33 @@ bool LibraryWindow::eventFilter(QObject* watched, QEvent* event)
             CheckButton_MouseDown();
             return true;
         }
+        if (watched == m_StockLibrary->viewport())
+            m_dragStart = static_cast<QMouseEvent*>(event)->position().toPoint();
+        break;
+    case QEvent::MouseButtonRelease:
+        m_dragStart = {-1, -1};
         break;
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == m_efTickerSymbol)
+        if (watched == m_libraryList->LibraryList())
+            libraryList_KeyDown(key);
+        else if (watched == m_efTickerSymbol)
             efTickerSymbol_KeyDown(key);
         else if (watched == m_Matchlist)
             Matchlist_KeyDown(key);
         break;
     }
     case QEvent::MouseMove:
+        if (watched == m_StockLibrary->viewport() && m_dragStart.x() >= 0) {
+            auto* move = static_cast<QMouseEvent*>(event);
+            if ((move->buttons() & Qt::LeftButton)
+                && (move->position().toPoint() - m_dragStart).manhattanLength() >= QApplication::startDragDistance()) {
+                const int row = m_StockLibrary->rowAt(m_dragStart.y());
+                m_dragStart = {-1, -1};
+                startStockDrag(row);
+                return true;
+            }
+        }
         // The row under the pointer is the highlighted one.
         if (watched == m_Matchlist->viewport()) {
             m_Matchlist->clearSelection();
@@ -1145,4 +1186,226 @@ void LibraryWindow::UpdateQuote()
 {
     // The quote request ("/d/quotes.csv?f=l1jkd1&s=" + QuoteTicker) and its reply handler come
     // with the web-data work; until then there is nothing to ask.
+}
+
+// ---------------------------------------------------------------- source list
+
+void LibraryWindow::libraryList_RowTextChanged()
+{
+    App* app = App::instance();
+    const int s = m_libraryList->SelectedIndex();
+    if (!app || !app->StocksDB || s < 1)
+        return;
+    librarystore::RenamePortfolio(Store::of(*app), m_libraryList->rowTag(s).toString(), m_libraryList->List(s));
+}
+
+void LibraryWindow::libraryList_KeyDown(int key)
+{
+    App* app = App::instance();
+    const int s = m_libraryList->SelectedIndex();
+    if (key != Qt::Key_Backspace || !PortListGotFocus || s < 1 || !app || !app->StocksDB)
+        return;
+    const QString tag = m_libraryList->rowTag(s).toString();
+    const Store store = Store::of(*app);
+    if (tag.endsWith(QLatin1Char('i'))) {
+        if (!ask(QStringLiteral("Do you want to delete this investment portfolio?")))
+            return;
+        librarystore::DeleteInvestPort(store, tag);
+    } else {
+        if (!ask(QStringLiteral("Do you want to delete this portfolio?")))
+            return;
+        librarystore::DeletePortfolio(store, tag);
+    }
+    UpdatePortfolioList();
+    m_libraryList->SetSelectedIndex(0);
+}
+
+int LibraryWindow::SourceRowAt(int y) const
+{
+    const LibraryListboxList* list = m_libraryList->LibraryList();
+    const int inList = y - list->geometry().top() - list->HeaderHeight() - 4;
+    if (inList < 0 || list->RowHeight() <= 0)
+        return -1;
+    const int row = m_libraryList->ListScrollBar()->value() + inList / list->RowHeight();
+    return row < list->ListCount() ? row : -1;
+}
+
+void LibraryWindow::libraryList_DropObject(const QString& text, int y)
+{
+    App* app = App::instance();
+    const int row = SourceRowAt(y);
+    // Only a stock's ID, as a row of the stock list carries it, joins a portfolio.
+    static const QRegularExpression stockId(QStringLiteral("^\\d+$"));
+    const QString id = text.trimmed();
+    if (row < 1 || !app || !app->StocksDB || !stockId.match(id).hasMatch())
+        return;
+    const QString tag = m_libraryList->rowTag(row).toString();
+    const Store store = Store::of(*app);
+    if (tag.endsWith(QLatin1Char('i')))
+        librarystore::AddStocktoInvest(store, tag, id);
+    else
+        librarystore::AddStocktoPort(store, tag, id);
+    if (row == m_libraryList->SelectedIndex())
+        UpdateLibraryList();
+}
+
+void LibraryWindow::startStockDrag(int row)
+{
+    if (row < 0 || row >= m_StockLibrary->rowCount())
+        return;
+    auto* drag = new QDrag(m_StockLibrary);
+    auto* data = new QMimeData;
+    data->setText(m_StockLibrary->cellTag(row, 0).toString());
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+}
+
+void LibraryWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void LibraryWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    const QPoint at = m_libraryList->mapFrom(this, event->position().toPoint());
+    if (event->mimeData()->hasText() && m_libraryList->rect().contains(at))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void LibraryWindow::dropEvent(QDropEvent* event)
+{
+    const QPoint at = m_libraryList->mapFrom(this, event->position().toPoint());
+    if (!event->mimeData()->hasText() || !m_libraryList->rect().contains(at))
+        return;
+    libraryList_DropObject(event->mimeData()->text(), at.y());
+    event->acceptProposedAction();
+}
+
+void LibraryWindow::libraryList_Resized(int delta)
+{
+    if (m_libraryList->width() < 120) {
+        m_libraryList->resize(120, m_libraryList->height());
+        m_Canvas1->setGeometry(120, m_Canvas1->y(), contentArea()->width() - 121, m_Canvas1->height());
+        return;
+    }
+    m_Canvas1->setGeometry(m_Canvas1->x() + delta, m_Canvas1->y(), m_Canvas1->width() - delta, m_Canvas1->height());
+}
+
+void LibraryWindow::libraryList_ContextualMenuAction()
+{
+    _EditReorder_Action();
+}
+
+// ---------------------------------------------------------------- menus
+
+void LibraryWindow::AddMenuHandlers()
+{
+    const std::pair<const char*, bool (LibraryWindow::*)()> handlers[] = {
+        {"FileExportDatabase", &LibraryWindow::_FileExportDatabase_Action},
+        {"FileImportDatabase", &LibraryWindow::_FileImportDatabase_Action},
+        {"FileExportSSG", &LibraryWindow::_FileExportSSG_Action},
+        {"FileSaveAs", &LibraryWindow::_FileSaveAs_Action},
+        {"ImportSSG", &LibraryWindow::_ImportSSG_Action},
+        {"NewPortfolio", &LibraryWindow::_NewPortfolio_Action},
+        {"FilePrintPage", &LibraryWindow::_FilePrintPage_Action},
+        {"EditReorder", &LibraryWindow::_EditReorder_Action},
+        {"HelpEmailTavrinSoftware", &LibraryWindow::_HelpEmailTavrinSoftware_Action},
+    };
+    for (const auto& [name, method] : handlers)
+        m_menus->bind(QString::fromLatin1(name), [this, method] { return (this->*method)(); });
+    m_menus->setEnabler([this](WindowMenuBar& bar) { Event_EnableMenuItems(bar); });
+}
+
+void LibraryWindow::Event_EnableMenuItems(WindowMenuBar& bar)
+{
+    bar.enable(QStringLiteral("SaveToLibrary"), false);
+    const bool ticked = !TickedRows(m_StockLibrary).isEmpty();
+    for (const char* item : {"FileExportSSG", "FileSaveAs", "FileExportDatabase"})
+        bar.enable(QString::fromLatin1(item), ticked);
+}
+
+bool LibraryWindow::_FileExportDatabase_Action()
+{
+    App* app = App::instance();
+    if (!app || !app->StocksDB)
+        return true;
+    // The ticked stocks of the stock list; none while holdings are shown.
+    QList<qint64> ids;
+    if (m_StockLibrary->isVisible())
+        for (int r : TickedRows(m_StockLibrary))
+            ids << m_StockLibrary->cellTag(r, 0).toLongLong();
+    librarystore::ExportDatabase(Store::of(*app), ids);
+    return true;
+}
+
+bool LibraryWindow::_FileImportDatabase_Action()
+{
+    App* app = App::instance();
+    if (!app || !app->StocksDB)
+        return true;
+    if (librarystore::ImportDataBase(Store::of(*app)))
+        UpdateLibraryList();
+    return true;
+}
+
+bool LibraryWindow::_FileExportSSG_Action()
+{
+    App* app = App::instance();
+    if (!app || !app->StocksDB)
+        return true;
+    int chosen = m_StockLibrary->listIndex();
+    if (chosen < 0) {
+        const QList<int> ticked = TickedRows(m_StockLibrary);
+        chosen = ticked.isEmpty() ? -1 : ticked.first();
+    }
+    if (chosen < 0)
+        return true;
+    const Store store = Store::of(*app);
+    const QString stock = m_StockLibrary->cell(chosen, 0) + QStringLiteral(" (") + m_StockLibrary->cell(chosen, 1) + QLatin1Char(')');
+    const QString path = store.dialogs.saveFile(QStringLiteral("Export .ssg of ") + stock,
+                                                store::suggestedPath(QStringLiteral("untitled.ssg")),
+                                                nameFiltersFor(ApplicationSsgType()).join(QStringLiteral(";;")), this);
+    if (!path.isEmpty())
+        librarystore::WriteRecordFile(store, m_StockLibrary->cellTag(chosen, 0).toString(), path);
+    return true;
+}
+
+bool LibraryWindow::_ImportSSG_Action()
+{
+    App* app = App::instance();
+    if (!app || !app->StocksDB)
+        return false;
+    const bool handled = librarystore::ImportSSG(Store::of(*app));
+    UpdateLibraryList();
+    return handled;
+}
+
+bool LibraryWindow::_NewPortfolio_Action()
+{
+    NewPortfolio();
+    return true;
+}
+
+bool LibraryWindow::_FilePrintPage_Action()
+{
+    // The library list print comes with the report printing work.
+    notAvailable(QStringLiteral("Printing"));
+    return true;
+}
+
+bool LibraryWindow::_EditReorder_Action()
+{
+    // The portfolio order dialog opens here once it exists.
+    notAvailable(QStringLiteral("Reordering portfolios"));
+    return true;
+}
+
+bool LibraryWindow::_HelpEmailTavrinSoftware_Action()
+{
+    if (App* app = App::instance())
+        app->services().urls->open(QUrl(ssWindow::SupportMailLink()));
+    return true;
 }

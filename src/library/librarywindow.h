@@ -121,10 +121,41 @@ public:
     // The record the window assembles from the web for a new library stock.
     SSGRecord ssgdata;
 
+    // ---- Source list ----
+    // Stores the in-place edited name of the selected portfolio.
+    void libraryList_RowTextChanged();
+    // Backspace deletes the selected portfolio or investment portfolio after a question.
+    void libraryList_KeyDown(int key);
+    // Text dropped at `y` (in the source list's own coordinates): a stock ID joins the
+    // portfolio or investment portfolio of the row under the pointer.
+    void libraryList_DropObject(const QString& text, int y);
+    // The source-list row at `y` of the list's own coordinates, scrolled rows counted; -1 none.
+    int SourceRowAt(int y) const;
+    void libraryList_Resized(int delta);
+    void libraryList_ContextualMenuAction();
+
+    // ---- Menus ----
+    void AddMenuHandlers();
+    void Event_EnableMenuItems(WindowMenuBar& bar);
+    bool _FileExportDatabase_Action();
+    bool _FileImportDatabase_Action();
+    // Writes the chosen stock (the selected row, else the first ticked one) as a ".ssg" file;
+    // the save dialog names it.
+    bool _FileExportSSG_Action();
+    bool _FileSaveAs_Action() { return _FileExportSSG_Action(); }
+    bool _ImportSSG_Action();
+    bool _NewPortfolio_Action();
+    bool _FilePrintPage_Action();
+    bool _EditReorder_Action();
+    bool _HelpEmailTavrinSoftware_Action();
+
 protected:
     void Open() override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void Layout();
@@ -152,6 +183,7 @@ private:
     void Matchlist_CellClick(int row);
     bool Matchlist_KeyDown(int key);
     void chooseMatch(const QString& ticker);
+    void startStockDrag(int row);
 
     void fillStockRow(FormListBox* list, int row, const QSqlQuery& rs);
     void fillHoldingRow(FormListBox* list, int row, const QSqlQuery& rs);
@@ -182,4 +214,5 @@ private:
     bool m_filling = false;          // rows being laid down or moved: no cell handlers
     librarylists::SortState m_stockSort, m_holdingSort;
     std::optional<librarylists::CellPos> m_nextHoldingCell;
+    QPoint m_dragStart{-1, -1};   // a press on the stock list that may become a drag
 };

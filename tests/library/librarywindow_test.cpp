@@ -12,6 +12,8 @@
 #include "controls/kinds/formlabel.h"
 #include "controls/kinds/formlistbox.h"
 #include "controls/sourcelist/librarylistbox.h"
+#include "controls/sourcelist/librarylistboxlist.h"
+#include "app/menus.h"
 #include "library/librarywindow.h"
 
 #include <QAction>
@@ -19,6 +21,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -683,6 +686,99 @@ TEST_F(LibraryWindowTest, APortfolioShowsTheAveragesLineAndTheLibraryNone)
     EXPECT_EQ(w.stPortTotal()->text(), "AVG: Up/Down:2.5   Rtn:12.3%   EPS:12.5%   ACE:10.0%   Yield:2.5%");
     choose(0);
     EXPECT_FALSE(w.stPortTotal()->isVisible());
+}
+
+// ---------------------------------------------------------------- source list and menus
+
+TEST_F(LibraryWindowTest, RenamingInPlaceStoresTheNameInBothTables)
+{
+    LibraryWindow& w = open();
+    struct Case { int row; const char* name; const char* list; const char* order; };
+    const Case cases[] = {
+        {1, "Value", "SELECT PortfolioName FROM PortfolioList", "SELECT PortfolioName FROM ListOrder"},
+        {2, "Pension", "SELECT PortfolioName FROM InvestList", "SELECT PortfolioName FROM iListOrder"},
+    };
+    exec("INSERT INTO iListOrder (ID, PortfolioName, SortOrder) VALUES (12, 'Retirement', 1)");
+    w.UpdatePortfolioList();
+    for (const Case& c : cases) {
+        choose(c.row);
+        emit w.libraryList()->LibraryList()->StartEdit(c.row, 18 * c.row);
+        QLineEdit* field = w.libraryList()->rowEditField();
+        field->selectAll();
+        QTest::keyClicks(field, c.name);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(rows(c.list), QStringList({c.name})) << c.name;
+        EXPECT_EQ(rows(c.order), QStringList({c.name})) << c.name;
+    }
+}
+
+TEST_F(LibraryWindowTest, BackspaceDeletesTheSelectedPortfolioAfterAQuestion)
+{
+    LibraryWindow& w = open();
+    choose(1);
+    dialogs().queueButton(DialogButton::Yes);
+    QTest::keyClick(w.libraryList()->LibraryList(), Qt::Key_Backspace);
+    EXPECT_EQ(dialogs().messages(), QStringList({"Do you want to delete this portfolio?"}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM PortfolioList"), QStringList({"0"}));
+    EXPECT_EQ(w.libraryList()->ListCount(), 2);
+    QTest::keyClick(w.libraryList()->LibraryList(), Qt::Key_Backspace);   // the library row: nothing
+    EXPECT_EQ(dialogs().messages().size(), 1);
+}
+
+TEST_F(LibraryWindowTest, ADropJoinsThePortfolioUnderThePointerScrollIncluded)
+{
+    for (int i = 0; i < 40; ++i) {
+        exec("INSERT INTO PortfolioList (ID, PortfolioName, IDlist) VALUES (?, ?, '')", {100 + i, QStringLiteral("P%1").arg(i)});
+        exec("INSERT INTO ListOrder (ID, PortfolioName, SortOrder) VALUES (?, ?, ?)", {100 + i, QStringLiteral("P%1").arg(i), 2 + i});
+    }
+    LibraryWindow& w = open();
+    QScrollBar* scroll = w.libraryList()->ListScrollBar();
+    ASSERT_GE(scroll->maximum(), 5);
+    scroll->setValue(5);
+    const LibraryListboxList* list = w.libraryList()->LibraryList();
+    const int firstVisible = list->geometry().top() + list->HeaderHeight() + 4 + list->RowHeight() / 2;
+    ASSERT_EQ(w.SourceRowAt(firstVisible), 5);
+    const qint64 target = w.libraryList()->rowTag(5).toLongLong();
+
+    const QStringList ignored = {"BAC", QString::number(bank) + "x", "", "-5"};
+    for (const QString& text : ignored)
+        w.libraryList_DropObject(text, firstVisible);
+    EXPECT_EQ(rows(QStringLiteral("SELECT IDlist FROM PortfolioList WHERE ID = %1").arg(target)), QStringList({""}));
+
+    w.libraryList_DropObject(QString::number(bank), firstVisible);
+    EXPECT_EQ(rows(QStringLiteral("SELECT IDlist FROM PortfolioList WHERE ID = %1").arg(target)),
+              QStringList({QString::number(bank)}));
+    scroll->setValue(0);   // the library row takes nothing
+    const QStringList before = snapshot();
+    w.libraryList_DropObject(QString::number(bank), firstVisible);
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(LibraryWindowTest, ExportItemsFollowTheTicksAndTheExportWritesTheChosenStock)
+{
+    LibraryWindow& w = open();
+    WindowMenuBar* bar = w.menus();
+    bar->refresh();
+    for (const char* item : {"FileExportSSG", "FileSaveAs", "FileExportDatabase", "SaveToLibrary"})
+        EXPECT_FALSE(bar->item(item)->isEnabled()) << item;
+    tick(rowOf("MSFT"));
+    bar->refresh();
+    for (const char* item : {"FileExportSSG", "FileSaveAs", "FileExportDatabase"})
+        EXPECT_TRUE(bar->item(item)->isEnabled()) << item;
+    EXPECT_FALSE(bar->item("SaveToLibrary")->isEnabled());
+
+    struct Case { const char* item; int selected; const char* ticker; };
+    const Case cases[] = {{"FileExportSSG", rowOf("AAPL"), "AAPL"}, {"FileSaveAs", -1, "MSFT"}};
+    for (const Case& c : cases) {
+        w.StockLibrary()->setListIndex(c.selected);
+        const QString file = dir.filePath(QStringLiteral("%1.ssg").arg(c.ticker));
+        dialogs().clear();
+        dialogs().queuePath(file);
+        ASSERT_TRUE(bar->dispatch(c.item));
+        ASSERT_EQ(dialogs().calls().size(), 1);
+        EXPECT_TRUE(dialogs().calls().first().text.contains(c.ticker)) << dialogs().calls().first().text.toStdString();
+        EXPECT_EQ(recordField(QString::fromUtf8(readFile(file)), SSGRecord::TickerSymbol), c.ticker);
+    }
 }
 
 // ---------------------------------------------------------------- ticker entry
