@@ -17,6 +17,7 @@
 #include "controls/sourcelist/librarylistbox.h"
 #include "controls/sourcelist/librarylistboxlist.h"
 #include "controls/toolbars/librarytoolbar.h"
+#include "core/platform/clock.h"
 #include "core/platform/dialogs.h"
 #include "core/platform/urlopener.h"
 #include "core/numtext.h"
@@ -157,9 +158,9 @@ void LibraryWindow::_CreateControls0()
     m_StockLibrary = new FormListBox(m_Canvas1);
     setupList(m_StockLibrary, QStringLiteral("StockLibrary"), 12,
               QStringLiteral("9%, 25%, 10%, 9%, 10%, 7%, 7%, 8%, 8%, 8%, 0%, 0%"),
-              {QStringLiteral("Ticker"), QStringLiteral("Name"), QStringLiteral("KVR Date"), QStringLiteral("Price"),
+              {QStringLiteral("Ticker"), QStringLiteral("Name"), QStringLiteral("KVR Date"), QStringLiteral("Price  "),
                QStringLiteral("Quote Date"), QStringLiteral("Up/Down"), QStringLiteral("Proj. Rtn"),
-               QStringLiteral("KVR EPS %"), QStringLiteral("ACE %"), QStringLiteral("Yield  ")},
+               QStringLiteral("KVR EPS % "), QStringLiteral("ACE  % "), QStringLiteral("Yield  ")},
               13);
     m_StockLibrary->setGeometry(onCanvas(126, 39, 775, 623));
     m_StockLibrary->setGridLines(FormGrid::None, FormGrid::ThinDotted);
@@ -297,6 +298,24 @@ void LibraryWindow::_CreateControls0()
             libraryList_ContextualMenuAction();
     });
     m_StockLibrary->viewport()->installEventFilter(this);
+    m_StockLibrary->setMouseTracking(true);
+    for (FormListBox* list : {m_StockLibrary, m_lbInvestments})
+        list->cellBackgroundPaint = [](QPainter& p, int row, int, QSize size) {
+            p.fillRect(QRect(QPoint(), size), librarylists::RowBackground(row));
+            return false;
+        };
+    m_StockLibrary->cellTextPaint = [this](QPainter& p, int row, int column, QSize size) {
+        App* app = App::instance();
+        const QDateTime now = app ? app->services().clock->now() : QDateTime::currentDateTime();
+        return paintCellText(p, m_StockLibrary, row, column, size,
+                             librarylists::StockTextColour(column, m_StockLibrary->cell(row, column), now));
+    };
+    m_lbInvestments->cellTextPaint = [this](QPainter& p, int row, int column, QSize size) {
+        using namespace librarylists::holdingcol;
+        return paintCellText(p, m_lbInvestments, row, column, size,
+                             librarylists::HoldingTextColour(column, m_lbInvestments->cell(row, Gain),
+                                                             m_lbInvestments->cell(row, PercentGain)));
+    };
     AddMenuHandlers();
     m_Matchlist->setSortingEnabled(false);
     m_Matchlist->setMouseTracking(true);
@@ -382,6 +401,8 @@ bool LibraryWindow::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (watched == m_libraryList->LibraryList())
             libraryList_KeyDown(key);
+        else if (watched == m_StockLibrary)
+            StockLibrary_KeyDown(key);
         else if (watched == m_efTickerSymbol)
             efTickerSymbol_KeyDown(key);
         else if (watched == m_Matchlist)
@@ -389,6 +410,15 @@ bool LibraryWindow::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::MouseMove:
+        if (watched == m_StockLibrary->viewport()) {
+            const App* app = App::instance();
+            if (app && app->MyHelpTag) {
+                const auto tag = librarylists::StockHelpTag(
+                    m_StockLibrary->columnAt(static_cast<QMouseEvent*>(event)->position().toPoint().x()));
+                if (tag)
+                    m_StockLibrary->setToolTip(*tag);
+            }
+        }
         if (watched == m_StockLibrary->viewport() && m_dragStart.x() >= 0) {
             auto* move = static_cast<QMouseEvent*>(event);
             if ((move->buttons() & Qt::LeftButton)
@@ -955,6 +985,48 @@ ssWindow* LibraryWindow::OpenEmptyAnalysis()
     return newest;
 }
 
+bool LibraryWindow::paintCellText(QPainter& p, const FormListBox* list, int row, int column, QSize size,
+                                  const std::optional<QColor>& colour)
+{
+    if (!colour)
+        return false;
+    Qt::Alignment align = Qt::AlignLeft;
+    switch (list->columnAlignment(column)) {
+    case FormAlign::Centre: align = Qt::AlignHCenter; break;
+    case FormAlign::Right: align = Qt::AlignRight; break;
+    default: break;
+    }
+    const int offset = list->columnAlignmentOffset(column);
+    QFont f = list->font();
+    f.setItalic(list->cellItalic(row, column));
+    p.setFont(f);
+    p.setPen(*colour);
+    p.drawText(QRect(2 + offset, 0, size.width() - 4, size.height()), int(align | Qt::AlignVCenter) | Qt::TextSingleLine,
+               list->cell(row, column));
+    return true;
+}
+
+void LibraryWindow::StockLibrary_KeyDown(int key)
+{
+    App* app = App::instance();
+    const int row = m_StockLibrary->listIndex();
+    if ((key != Qt::Key_Delete && key != Qt::Key_Backspace) || row < 0 || !app || !app->StocksDB)
+        return;
+    const QString id = m_StockLibrary->cellTag(row, 0).toString();
+    const int source = m_libraryList->SelectedIndex();
+    const Store store = Store::of(*app);
+    if (source == 0) {
+        if (!ask(QStringLiteral("Are you sure you want to delete the selected stock from your library?")))
+            return;
+        librarystore::DeleteSSGRecord(store, id);
+    } else if (source > 0) {
+        if (!ask(QStringLiteral("Are you sure you want to remove the selected stock from your portfolio?")))
+            return;
+        librarystore::DeleteSSGfromPortfolio(store, m_libraryList->rowTag(source).toString(), id);
+    }
+    UpdateLibraryList();
+}
+
 void LibraryWindow::StockLibrary_DoubleClick()
 {
     StockListRowSelected = false;
@@ -1262,14 +1334,15 @@ void LibraryWindow::startStockDrag(int row)
 
 void LibraryWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasText())
+    if (event->mimeData()->hasUrls() || event->mimeData()->hasText())
         event->acceptProposedAction();
 }
 
+// Record files may be dropped anywhere on the window; stock IDs only on the source list.
 void LibraryWindow::dragMoveEvent(QDragMoveEvent* event)
 {
     const QPoint at = m_libraryList->mapFrom(this, event->position().toPoint());
-    if (event->mimeData()->hasText() && m_libraryList->rect().contains(at))
+    if (event->mimeData()->hasUrls() || (event->mimeData()->hasText() && m_libraryList->rect().contains(at)))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -1277,10 +1350,20 @@ void LibraryWindow::dragMoveEvent(QDragMoveEvent* event)
 
 void LibraryWindow::dropEvent(QDropEvent* event)
 {
-    const QPoint at = m_libraryList->mapFrom(this, event->position().toPoint());
-    if (!event->mimeData()->hasText() || !m_libraryList->rect().contains(at))
+    App* app = App::instance();
+    const QMimeData* data = event->mimeData();
+    if (data->hasUrls()) {
+        const QList<QUrl> urls = data->urls();
+        if (app && app->StocksDB && !urls.isEmpty() && urls.first().isLocalFile()
+            && librarystore::ImportRecordFile(Store::of(*app), urls.first().toLocalFile()))
+            UpdateLibraryList();
+        event->acceptProposedAction();
         return;
-    libraryList_DropObject(event->mimeData()->text(), at.y());
+    }
+    const QPoint at = m_libraryList->mapFrom(this, event->position().toPoint());
+    if (!data->hasText() || !m_libraryList->rect().contains(at))
+        return;
+    libraryList_DropObject(data->text(), at.y());
     event->acceptProposedAction();
 }
 

@@ -20,6 +20,8 @@ class LibraryToolbar;
 class ProgressWheel;
 class QLineEdit;
 class QAction;
+class QColor;
+class QPainter;
 class QNetworkAccessManager;
 class QSqlQuery;
 class QTimer;
@@ -101,6 +103,8 @@ public:
     // Sorts the list by the pressed header: the same header again reverses the order.
     void SortList(FormListBox* list, int column);
     void StockLibrary_DoubleClick();
+    // Delete or Backspace: the selected stock leaves the library, or the chosen portfolio.
+    void StockLibrary_KeyDown(int key);
     void CheckButton_MouseDown();
 
     // ---- Ticker entry ----
@@ -184,6 +188,8 @@ private:
     bool Matchlist_KeyDown(int key);
     void chooseMatch(const QString& ticker);
     void startStockDrag(int row);
+    static bool paintCellText(QPainter& p, const FormListBox* list, int row, int column, QSize size,
+                              const std::optional<QColor>& colour);
 
     void fillStockRow(FormListBox* list, int row, const QSqlQuery& rs);
     void fillHoldingRow(FormListBox* list, int row, const QSqlQuery& rs);

@@ -20,10 +20,12 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -779,6 +781,56 @@ TEST_F(LibraryWindowTest, ExportItemsFollowTheTicksAndTheExportWritesTheChosenSt
         EXPECT_TRUE(dialogs().calls().first().text.contains(c.ticker)) << dialogs().calls().first().text.toStdString();
         EXPECT_EQ(recordField(QString::fromUtf8(readFile(file)), SSGRecord::TickerSymbol), c.ticker);
     }
+}
+
+TEST_F(LibraryWindowTest, DeleteKeyRemovesTheSelectedStockAfterAQuestion)
+{
+    LibraryWindow& w = open();
+    QTest::keyClick(w.StockLibrary(), Qt::Key_Delete);   // nothing selected: no question
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+    choose(1);
+    w.StockLibrary()->setListIndex(rowOf("MSFT"));
+    dialogs().queueButton(DialogButton::Yes);
+    QTest::keyClick(w.StockLibrary(), Qt::Key_Backspace);
+    EXPECT_EQ(dialogs().messages(), QStringList({"Are you sure you want to remove the selected stock from your portfolio?"}));
+    EXPECT_EQ(tickers(), QStringList({"AAPL"}));
+    choose(0);
+    w.StockLibrary()->setListIndex(rowOf("BAC"));
+    dialogs().queueButton(DialogButton::Yes);
+    QTest::keyClick(w.StockLibrary(), Qt::Key_Delete);
+    EXPECT_EQ(dialogs().messages().last(), "Are you sure you want to delete the selected stock from your library?");
+    EXPECT_EQ(rows("SELECT StockTicker FROM Stocks ORDER BY StockTicker"), QStringList({"AAPL", "MSFT"}));
+}
+
+TEST_F(LibraryWindowTest, StockRowsAlternateTheirBackground)
+{
+    LibraryWindow& w = open();
+    FormListBox* list = w.StockLibrary();
+    const QImage shot = list->viewport()->grab().toImage();
+    for (int r = 0; r < 2; ++r) {
+        const QRect cell = list->visualItemRect(list->item(r, 1));   // the name column
+        const QColor at = shot.pixelColor(cell.right() - 2, cell.center().y());
+        EXPECT_EQ(at, r % 2 == 0 ? QColor(0xED, 0xF3, 0xFE) : QColor(Qt::white)) << r;
+    }
+}
+
+TEST_F(LibraryWindowTest, ADroppedRecordFileBecomesALibraryStock)
+{
+    LibraryWindow& w = open();
+    const QString file = dir.filePath(QStringLiteral("IBM.ssg"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(makeRecordText(QStringLiteral("IBM"), QStringLiteral("Intl Business")).toUtf8());
+    out.close();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(QPoint(500, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    QDropEvent drop(QPointF(500, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &drop);
+    EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join("/").toStdString();
+    EXPECT_GE(rowOf("IBM"), 0);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Stocks"), QStringList({"4"}));
 }
 
 // ---------------------------------------------------------------- ticker entry
