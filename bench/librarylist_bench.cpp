@@ -20,14 +20,20 @@ namespace {
 
 constexpr int kStocks = 5000;
 
+// Every line of a full-size record holds a number; ticker and name where the record keeps them.
 QString fullRecord(int i)
 {
-    SSGRecord r;
-    for (int line = SSGRecord::FirstLine; line <= SSGRecord::LastLine; ++line)
-        r.setLine(line, QStringLiteral("%1.%2").arg(line * 7 + i).arg(i % 100));
-    r.setLine(SSGRecord::TickerSymbol, QStringLiteral("T%1").arg(i));
-    r.setLine(SSGRecord::CompanyName, QStringLiteral("Company %1 Holdings, Inc.").arg(i));
-    return recordText(r);
+    QStringList lines;
+    lines.reserve(SSGRecord::LastLine);
+    for (int line = SSGRecord::FirstLine; line <= SSGRecord::LastLine; ++line) {
+        if (line == SSGRecord::TickerSymbol)
+            lines << QStringLiteral("T%1").arg(i);
+        else if (line == SSGRecord::CompanyName)
+            lines << QStringLiteral("Company %1 Holdings, Inc.").arg(i);
+        else
+            lines << QString::number(line * 3 + i % 97) + QStringLiteral(".5");
+    }
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
 // One application with a library of kStocks stocks, made once per run.

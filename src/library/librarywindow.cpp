@@ -750,27 +750,25 @@ void LibraryWindow::LibraryToolbar1_Open()
 void LibraryWindow::LibraryToolbar1_Action(QAction* item)
 {
     Q_ASSERT(item);
+    // Tried in this order; the first equal name runs, separators and other names do nothing.
+    static const std::pair<const char*, void (LibraryWindow::*)()> commands[] = {
+        {"NewPortfolio", &LibraryWindow::NewPortfolio},
+        {"DeletePortfolio", &LibraryWindow::deletePortfolioCommand},
+        {"DeleteInvestments", &LibraryWindow::deleteInvestmentsCommand},
+        {"DeleteStock", &LibraryWindow::deleteStockCommand},
+        {"Analysis", &LibraryWindow::analysisCommand},
+        {"PAR", &LibraryWindow::OpenPARdata},
+        {"CAR", &LibraryWindow::OpenCARdata},
+        {"Investment", &LibraryWindow::NewInvestment},
+        {"Web", &LibraryWindow::openWebBrowser},
+        {"UpdateData", &LibraryWindow::BatchUpdateSSGdata},
+    };
     const QString name = item->objectName();
-    if (name == QLatin1String("NewPortfolio"))
-        NewPortfolio();
-    else if (name == QLatin1String("DeletePortfolio"))
-        deletePortfolioCommand();
-    else if (name == QLatin1String("DeleteInvestments"))
-        deleteInvestmentsCommand();
-    else if (name == QLatin1String("DeleteStock"))
-        deleteStockCommand();
-    else if (name == QLatin1String("Analysis"))
-        analysisCommand();
-    else if (name == QLatin1String("PAR"))
-        OpenPARdata();
-    else if (name == QLatin1String("CAR"))
-        OpenCARdata();
-    else if (name == QLatin1String("Investment"))
-        NewInvestment();
-    else if (name == QLatin1String("Web"))
-        notAvailable(QStringLiteral("The web browser"));
-    else if (name == QLatin1String("UpdateData"))
-        BatchUpdateSSGdata();
+    for (const auto& [command, method] : commands)
+        if (name == QLatin1String(command)) {
+            (this->*method)();
+            return;
+        }
 }
 
 void LibraryWindow::NewPortfolio()
@@ -803,6 +801,11 @@ void LibraryWindow::OpenPARdata()
 void LibraryWindow::OpenCARdata()
 {
     notAvailable(QStringLiteral("The Stock Comparison"));
+}
+
+void LibraryWindow::openWebBrowser()
+{
+    notAvailable(QStringLiteral("The web browser"));
 }
 
 void LibraryWindow::BatchUpdateSSGdata()

@@ -175,6 +175,7 @@ private:
     void deleteInvestmentsCommand();
     void deleteStockCommand();
     void analysisCommand();
+    void openWebBrowser();
     bool ask(const QString& question);
     void notAvailable(const QString& what);
     void StockLibrary_CellAction(int row, int column);
