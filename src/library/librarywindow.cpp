@@ -21,6 +21,7 @@
 #include "core/platform/dialogs.h"
 #include "core/platform/urlopener.h"
 #include "core/numtext.h"
+#include "library/dialogs/portfolioorderdialog.h"
 #include "library/lists/averagesline.h"
 #include "library/lists/holdingvalues.h"
 #include "library/lists/listrules.h"
@@ -272,6 +273,11 @@ void LibraryWindow::_CreateControls0()
         m_nextHoldingCell = librarylists::NextHoldingEditCell({row, column}, m_lbInvestments->rowCount(), key->key());
         return false;
     };
+    connect(m_lbInvestments, &QTableWidget::cellDoubleClicked, this, [this] {
+        const int row = m_lbInvestments->listIndex();
+        StockListRowSelected = row >= 0;
+        OpenHoldingRow(row);
+    });
     connect(m_StockLibrary, &QTableWidget::cellDoubleClicked, this, &LibraryWindow::StockLibrary_DoubleClick);
     m_StockLibrary->cellClick = [this](int, int, QPoint) {
         StockLibrary_CellClick();
@@ -403,6 +409,8 @@ bool LibraryWindow::eventFilter(QObject* watched, QEvent* event)
             libraryList_KeyDown(key);
         else if (watched == m_StockLibrary)
             StockLibrary_KeyDown(key);
+        else if (watched == m_lbInvestments && m_lbInvestments->editingRow() < 0)
+            lbInvestments_KeyDown(key);
         else if (watched == m_efTickerSymbol)
             efTickerSymbol_KeyDown(key);
         else if (watched == m_Matchlist)
@@ -934,11 +942,25 @@ QString LibraryWindow::FetchProjectionType(const QString& id)
 
 ssWindow* LibraryWindow::OpenStockRow(int row)
 {
-    App* app = App::instance();
-    if (!app || row < 0 || row >= m_StockLibrary->rowCount())
+    if (row < 0 || row >= m_StockLibrary->rowCount())
         return nullptr;
-    const QString id = m_StockLibrary->cellTag(row, 0).toString();
-    const QString quoteDate = m_StockLibrary->cell(row, 4);
+    return openStock(m_StockLibrary->cellTag(row, 0).toString(), m_StockLibrary->cell(row, 4), QString());
+}
+
+ssWindow* LibraryWindow::OpenHoldingRow(int row)
+{
+    using namespace librarylists::holdingcol;
+    if (row < 0 || row >= m_lbInvestments->rowCount())
+        return nullptr;
+    return openStock(m_lbInvestments->cellTag(row, Ticker).toString(), m_lbInvestments->cell(row, Date),
+                     m_lbInvestments->cellTag(row, Name).toString());
+}
+
+ssWindow* LibraryWindow::openStock(const QString& id, const QString& quoteDate, const QString& holdingId)
+{
+    App* app = App::instance();
+    if (!app)
+        return nullptr;
     const QString text = OpenSSGdata(id);
     if (text == QLatin1String("Error"))
         return nullptr;
@@ -947,6 +969,7 @@ ssWindow* LibraryWindow::OpenStockRow(int row)
     app->streamin.clear();   // the window loads the record below, not a left-over text
     auto* window = new ssWindow();
     window->setWindowTitle(recordField(text, SSGRecord::CompanyName));
+    window->lbinvestID = holdingId;
     window->SSGdataLoaded = true;
     window->OpenedFromLibrary = true;
     window->ProjectionType = qint64(numtext::num(projection));
@@ -1027,6 +1050,20 @@ void LibraryWindow::StockLibrary_KeyDown(int key)
             return;
         librarystore::DeleteSSGfromPortfolio(store, m_libraryList->rowTag(source).toString(), id);
     }
+    UpdateLibraryList();
+}
+
+void LibraryWindow::lbInvestments_KeyDown(int key)
+{
+    App* app = App::instance();
+    const int row = m_lbInvestments->listIndex();
+    if ((key != Qt::Key_Delete && key != Qt::Key_Backspace) || row < 0 || !app || !app->StocksDB)
+        return;
+    if (!ask(QStringLiteral("Are you sure you want to remove the selected stock from your investment portfolio?")))
+        return;
+    const QString tag = m_libraryList->rowTag(m_libraryList->SelectedIndex()).toString();
+    librarystore::DeleteSSGfromInvest(Store::of(*app), tag.left(tag.size() - 1),
+                                      m_lbInvestments->cellTag(row, librarylists::holdingcol::Name).toString());
     UpdateLibraryList();
 }
 
@@ -1484,8 +1521,12 @@ bool LibraryWindow::_FilePrintPage_Action()
 
 bool LibraryWindow::_EditReorder_Action()
 {
-    // The portfolio order dialog opens here once it exists.
-    notAvailable(QStringLiteral("Reordering portfolios"));
+    App* app = App::instance();
+    if (!app || !app->StocksDB)
+        return true;
+    auto* dialog = new PortfolioListWindow(Store::of(*app), this);
+    dialog->show();
+    dialog->CallingWindow = this;
     return true;
 }
 

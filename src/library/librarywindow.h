@@ -94,6 +94,8 @@ public:
     // Opens the stock of a StockLibrary row in a new analysis window that keeps the row's ID,
     // projection type and quote date, so saving it updates that row. Null when the row is gone.
     ssWindow* OpenStockRow(int row);
+    // The same for a holding's stock; saving also writes the price back to the holding.
+    ssWindow* OpenHoldingRow(int row);
     // A new empty analysis window "Untitled <n>".
     ssWindow* OpenEmptyAnalysis();
 
@@ -189,6 +191,8 @@ private:
     bool Matchlist_KeyDown(int key);
     void chooseMatch(const QString& ticker);
     void startStockDrag(int row);
+    ssWindow* openStock(const QString& id, const QString& quoteDate, const QString& holdingId);
+    void lbInvestments_KeyDown(int key);
     static bool paintCellText(QPainter& p, const FormListBox* list, int row, int column, QSize size,
                               const std::optional<QColor>& colour);
 

@@ -14,6 +14,7 @@
 #include "controls/sourcelist/librarylistbox.h"
 #include "controls/sourcelist/librarylistboxlist.h"
 #include "app/menus.h"
+#include "library/dialogs/portfolioorderdialog.h"
 #include "library/librarywindow.h"
 
 #include <QAction>
@@ -831,6 +832,46 @@ TEST_F(LibraryWindowTest, ADroppedRecordFileBecomesALibraryStock)
     EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join("/").toStdString();
     EXPECT_GE(rowOf("IBM"), 0);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM Stocks"), QStringList({"4"}));
+}
+
+TEST_F(LibraryWindowTest, DoubleClickOnAHoldingOpensItsStockLinkedToTheHolding)
+{
+    LibraryWindow& w = open();
+    choose(2);
+    FormListBox* list = w.lbInvestments();
+    list->setListIndex(0);
+    emit list->cellDoubleClicked(0, 7);   // a cell that opens no edit
+    ASSERT_EQ(analysisTitles(), QStringList({"Apple Inc."}));
+    ssWindow* s = analysisWindows().first();
+    EXPECT_EQ(s->FileID, QString::number(apple));
+    EXPECT_EQ(s->lbinvestID, "5");
+}
+
+TEST_F(LibraryWindowTest, DeleteKeyRemovesTheSelectedHolding)
+{
+    LibraryWindow& w = open();
+    choose(2);
+    w.lbInvestments()->setListIndex(0);
+    dialogs().queueButton(DialogButton::Yes);
+    QTest::keyClick(w.lbInvestments(), Qt::Key_Delete);
+    EXPECT_EQ(dialogs().messages(),
+              QStringList({"Are you sure you want to remove the selected stock from your investment portfolio?"}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Investments"), QStringList({"0"}));
+    EXPECT_EQ(rows("SELECT IDlist FROM InvestList"), QStringList({""}));
+    EXPECT_EQ(w.lbInvestments()->rowCount(), 0);
+}
+
+TEST_F(LibraryWindowTest, ReorderOpensAnOrderDialogForThisWindow)
+{
+    LibraryWindow& w = open();
+    ASSERT_TRUE(w.menus()->dispatch("EditReorder"));
+    ASSERT_TRUE(w.menus()->dispatch("EditReorder"));
+    const QList<PortfolioListWindow*> dialogsOpen = w.findChildren<PortfolioListWindow*>();
+    ASSERT_EQ(dialogsOpen.size(), 2);
+    for (PortfolioListWindow* d : dialogsOpen) {
+        EXPECT_EQ(d->CallingWindow.data(), &w);
+        EXPECT_TRUE(d->isVisible());
+    }
 }
 
 // ---------------------------------------------------------------- ticker entry
