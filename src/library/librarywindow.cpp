@@ -29,6 +29,7 @@
 #include "library/store/libraryfile.h"
 #include "library/store/portfoliostore.h"
 #include "library/store/recordfiles.h"
+#include "library/store/recordreads.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -304,7 +305,7 @@ void LibraryWindow::_CreateControls0()
             libraryList_ContextualMenuAction();
     });
     m_StockLibrary->viewport()->installEventFilter(this);
-    m_StockLibrary->setMouseTracking(true);
+    m_StockLibrary->viewport()->setMouseTracking(true);
     for (FormListBox* list : {m_StockLibrary, m_lbInvestments})
         list->cellBackgroundPaint = [](QPainter& p, int row, int, QSize size) {
             p.fillRect(QRect(QPoint(), size), librarylists::RowBackground(row));
@@ -324,7 +325,7 @@ void LibraryWindow::_CreateControls0()
     };
     AddMenuHandlers();
     m_Matchlist->setSortingEnabled(false);
-    m_Matchlist->setMouseTracking(true);
+    m_Matchlist->viewport()->setMouseTracking(true);
     m_Matchlist->viewport()->installEventFilter(this);
     m_Matchlist->installEventFilter(this);
     m_Matchlist->cellBackgroundPaint = [](QPainter& p, int, int, QSize size) {
@@ -800,14 +801,30 @@ void LibraryWindow::NewInvestment()
     UpdatePortfolioList();
 }
 
-// The review and comparison windows and the batch update come with their own work.
+// The stock IDs of the ticked rows of the list on show, in row order.
+QStringList LibraryWindow::tickedStockIds() const
+{
+    const bool invest = m_libraryList->rowTag(m_libraryList->SelectedIndex()).toString().endsWith(QLatin1Char('i'));
+    const FormListBox* list = invest ? m_lbInvestments : m_StockLibrary;
+    QStringList ids;
+    for (int r : TickedRows(list))
+        ids << list->cellTag(r, 0).toString();
+    return ids;
+}
+
+// The records are read (with their messages) here; the review and comparison windows that
+// show them come with their own work, and so does the batch update.
 void LibraryWindow::OpenPARdata()
 {
+    if (App* app = App::instance(); app && app->StocksDB)
+        librarystore::ReviewRecords(Store::of(*app), tickedStockIds());
     notAvailable(QStringLiteral("The Portfolio Analysis Review"));
 }
 
 void LibraryWindow::OpenCARdata()
 {
+    if (App* app = App::instance(); app && app->StocksDB)
+        librarystore::ComparisonRecords(Store::of(*app), tickedStockIds());
     notAvailable(QStringLiteral("The Stock Comparison"));
 }
 
@@ -918,18 +935,14 @@ void LibraryWindow::analysisCommand()
 QString LibraryWindow::OpenSSGdata(const QString& id)
 {
     App* app = App::instance();
-    if (app && app->StocksDB) {
-        QSqlQuery q = app->StocksDB->select(QStringLiteral("SELECT SSG, Description, Notes FROM Stocks WHERE ID = ?"), {id});
-        if (!id.isEmpty() && q.next()) {
-            Description = q.value(1).toString();
-            Notes = q.value(2).toString();
-            return q.value(0).toString();
-        }
-        app->dialogs().message(
-            QStringLiteral("SSG data file not found in the Stock Library. You may need to fetch the data again"),
-            DialogButton::Ok, DialogButton::Ok, MessageIcon::None, {}, this);
-    }
-    return QStringLiteral("Error");
+    if (!app || !app->StocksDB)
+        return QStringLiteral("Error");
+    const auto stock = librarystore::OpenSSGdata(Store::of(*app), id);
+    if (!stock)
+        return QStringLiteral("Error");
+    Description = stock->description;
+    Notes = stock->notes;
+    return stock->ssg;
 }
 
 QString LibraryWindow::FetchProjectionType(const QString& id)

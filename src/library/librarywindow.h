@@ -178,6 +178,7 @@ private:
     void deleteStockCommand();
     void analysisCommand();
     void openWebBrowser();
+    QStringList tickedStockIds() const;
     bool ask(const QString& question);
     void notAvailable(const QString& what);
     void StockLibrary_CellAction(int row, int column);
