@@ -467,6 +467,16 @@ TEST_F(LibraryWindowTest, DeleteStockAsksWithTheCountAndDeletesTheTickedAndSelec
     EXPECT_EQ(app->NumberofStocks, 1);
 }
 
+TEST_F(LibraryWindowTest, DeleteStockWithNothingChosenAsksForNoneAndDeletesNothing)
+{
+    LibraryWindow& w = open();
+    const QStringList before = snapshot();
+    dialogs().queueButton(DialogButton::Yes);
+    w.LibraryToolbar1_Action(toolbar().DeleteStock);
+    EXPECT_EQ(dialogs().messages(), QStringList({"Are you sure you want to delete the selected 0 stocks from your library?"}));
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(LibraryWindowTest, DeleteStockInAPortfolioOnlyRemovesItFromThatPortfolio)
 {
     LibraryWindow& w = open();
@@ -982,6 +992,18 @@ TEST_F(TickerEntryTest, KeysMoveIntoTheListAndChooseARow)
     QTest::keyClick(w.efTickerSymbol(), Qt::Key_Tab);
     EXPECT_FALSE(w.Matchlist()->isVisible());
     EXPECT_EQ(dialogs().messages().size(), 1);   // Tab fetches nothing
+}
+
+TEST_F(TickerEntryTest, AClickOnAMatchPutsItsSymbolInTheFieldAndFetchesIt)
+{
+    LibraryWindow& w = open();
+    type("IB");
+    FormListBox* list = w.Matchlist();
+    ASSERT_EQ(matches(), QStringList({"IB", "IBKR", "IBM", "IBMX"}));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2, 1)).center());
+    EXPECT_EQ(w.efTickerSymbol()->text(), "IBM");
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(dialogs().messages().size(), 1);
 }
 
 TEST_F(TickerEntryTest, CompanyNamePrefersTheExactSymbol)
