@@ -472,26 +472,33 @@ bool ssWindow::DropFile(const QString& path)
     return true;
 }
 
+namespace {
+// The first dropped file of the window's two record types, empty when there is none.
+QString droppedRecordFile(const QMimeData* data)
+{
+    static const FileTypeFilter types(QStringLiteral("application/text;application/ssg"));
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && fileMatchesFilter(url.toLocalFile(), types))
+            return url.toLocalFile();
+    return {};
+}
+} // namespace
+
 void ssWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    const QMimeData* data = event->mimeData();
-    if (data->hasUrls())
-        for (const QUrl& url : data->urls())
-            if (url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".ssg"), Qt::CaseInsensitive)) {
-                event->acceptProposedAction();
-                return;
-            }
-    event->ignore();
+    if (!droppedRecordFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void ssWindow::dropEvent(QDropEvent* event)
 {
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".ssg"), Qt::CaseInsensitive)) {
-            DropFile(url.toLocalFile());
-            event->acceptProposedAction();
-            return;
-        }
+    const QString file = droppedRecordFile(event->mimeData());
+    if (file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    DropFile(file);
 }
 
 QString ssWindow::refusalOf(const QByteArray& reply, QString* text, bool* accountError) const

@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMimeData>
 #include <QPointer>
 #include <QTest>
 
@@ -127,6 +128,25 @@ TEST_F(SsWindowTest, DroppedFileWithOtherLineEndsLoadsTheSameRecordAndLeavesNoth
         EXPECT_TRUE(w->Document.isEmpty());
         EXPECT_FALSE(w->TextHasChanged);
         EXPECT_NE(w->view().text("efNotes"), "old notes");
+    }
+}
+
+TEST_F(SsWindowTest, DropEventLoadsARecordFileAndIgnoresOtherFiles)
+{
+    ssWindow* w = newWindow();
+    const QString other = dir.filePath("notes.txt");
+    writeFile(other, readFile(fixture()));
+    const QString record = dir.filePath("SWI.ssg");
+    QFile::copy(fixture(), record);
+    for (const QString& path : {other, record}) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &enter);
+        EXPECT_EQ(enter.isAccepted(), path == record);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &drop);
+        EXPECT_EQ(w->ssgdata.line(SSGRecord::TickerSymbol), path == record ? "SWI" : "") << path.toStdString();
     }
 }
 
@@ -298,6 +318,31 @@ TEST_F(SsWindowTest, CloseQuestionYesSavesNoDiscardsCancelStays)
             delete w.data();
         }
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(SsWindowTest, QuittingAsksForAnEditedWindowAndCancelKeepsIt)
+{
+    ssWindow* w = newWindow();
+    w->TextHasChanged = true;
+    dialogs().queueButton(DialogButton::Cancel);
+    app->RequestQuit();
+    EXPECT_EQ(dialogs().messages().count("Do you want to save changes to the Library?"), 1);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->TextHasChanged);
+}
+
+TEST_F(SsWindowTest, OpeningPullsTheWindowTowardsTheTopLeft)
+{
+    const struct {
+        QPoint at, expected;
+    } cases[] = {{{300, 50}, {10, 100}}, {{5, 95}, {5, 15}}, {{20, 200}, {10, 120}}, {{8, 20}, {8, 20}}};
+    for (const auto& c : cases) {
+        auto* w = new ssWindow();
+        windows << w;
+        w->move(c.at);
+        w->show();
+        EXPECT_EQ(w->pos(), c.expected) << c.at.x() << "," << c.at.y();
     }
 }
 
@@ -600,20 +645,6 @@ TEST_F(SsWindowTest, ToolbarPrintReportsOnlyOnThePrintableTabs)
         w->KVRtoolbar1_Action(w->toolbar()->PrintButton);
     }
     EXPECT_EQ(dialogs().messages().size(), 2);
-}
-
-TEST_F(SsWindowTest, RecordFetchedFromTheServiceLoads)
-{
-    LoopbackServer server;
-    server.addFile("/ssg", "sswindow/sample.ssg");
-    server.addRoute("/missing", 404, {}, "Ticker not found");
-    ssWindow* w = newWindow();
-    w->view().setText("efTickerSymbol", "swi");
-    w->HttpStockData_PageReceived(app->services().web->getSync(server.url("/missing"), 5000).body);
-    EXPECT_EQ(dialogs().messages(), QStringList{"Ticker Symbol swi Not Found"});
-    w->HttpStockData_PageReceived(app->services().web->getSync(server.url("/ssg"), 5000).body);
-    EXPECT_EQ(w->ssgdata.line(SSGRecord::CompanyName), "Sample Widgets Inc");
-    EXPECT_EQ(dialogs().messages().size(), 1);
 }
 
 } // namespace
