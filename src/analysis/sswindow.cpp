@@ -3,6 +3,7 @@
 #include "analysis/conversions/conversions.h"
 #include "analysis/evaluation/widgetformview.h"
 #include "analysis/form/formtables.h"
+#include "analysis/graph/graphdata.h"
 #include "analysis/record/recordcodes.h"
 #include "app/app.h"
 #include "app/filetypes.h"
@@ -32,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPainter>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
@@ -122,6 +124,16 @@ ssWindow::ssWindow()
     m_form = buildAnalysisForm(contentArea(), *this);
     m_view = std::make_unique<WidgetFormView>(*m_form, [this](const QString& name) { return m_menus->item(name); });
     m_columns = std::make_unique<ListColumnsOfForm>(*m_form);
+    // The form's own change bindings reach the evaluation (bindEvaluationHandlers), so the
+    // view's listener stays unset: each change runs once.
+    m_eval = std::make_unique<Evaluation>(*m_view, ssgdata, evalContext);
+    evalContext.GraphData = [this] {
+        fromEval();
+        refreshGraph(false);
+        toEval();
+    };
+    evalContext.RefreshCanv = [this] { refreshCanvases(true); };
+    bindEvaluationHandlers();
     // Sized once the menu bar and the toolbar are in place, so the form gets its design area.
     SetContentSize(kDesignWidth, kDesignHeight);
     setMinimumSize(size());
@@ -193,6 +205,242 @@ void ssWindow::bindFormHandlers()
                                "BevelButton2_Action", "Canvas2_MouseDown", "BevelButton3_Action", "Canvas3_MouseDown",
                                "Canvas4_MouseDown", "BevelButton4_Action", "Canvas5_MouseDown"})
         add(QString::fromLatin1(method), print);
+}
+
+void ssWindow::bindEvaluationHandlers()
+{
+    for (QObject* c : m_form->controls()) {
+        const FormRow* row = m_form->rowOf(c);
+        if (!row || !row->name)
+            continue;
+        const QString name = QString::fromUtf8(row->name);
+        for (const auto& [event, method] : FormHandlersOf(*row, QString())) {
+            if (has(method))
+                continue;
+            if (event == QLatin1String("TextChange")) {
+                add(method, [this, name](QObject*, FormEvent&) {
+                    withEval([&] { m_eval->TextChange(name); });
+                    return false;
+                });
+            } else if ((event == QLatin1String("LostFocus") || event == QLatin1String("Action")
+                        || event == QLatin1String("CellTextChange"))
+                       && Evaluation::recomputeFor(name) != Evaluation::Recompute::None) {
+                add(method, [this, name](QObject*, FormEvent&) {
+                    withEval([&] { m_eval->recompute(name); });
+                    return false;
+                });
+            }
+        }
+    }
+    for (const char* item : {"DataZoning", "WeightedEPS"}) {
+        const QString name = QString::fromLatin1(item);
+        m_menus->bind(name, [this, name] {
+            withEval([&] { m_eval->recompute(name); });
+            return true;
+        });
+    }
+
+    add(QStringLiteral("plotCanv_Paint"), [this](QObject*, FormEvent& e) {
+        if (!e.painter)
+            return false;
+        withGraph([&] {
+            GraphContext cx = graphContext();
+            plotCanv_Paint(*e.painter, cx, zones);
+        });
+        return false;
+    });
+    add(QStringLiteral("plotCanv_MouseDown"), [this](QObject*, FormEvent& e) {
+        withGraph([&] {
+            GraphContext cx = graphContext();
+            plotCanv_MouseDown(cx, zones, e.pos.x(), e.pos.y());
+        });
+        return false;
+    });
+}
+
+// ---------------------------------------------------------------- graph and evaluation state
+
+void ssWindow::toEval()
+{
+    EvalContext& cx = evalContext;
+    if (App* a = App::instance()) {
+        cx.ZoningPref = a->ZoningPref;
+        cx.AAII = a->AAII;
+        cx.DataService = a->DataService;
+    }
+    cx.ZoningType = ZoningType;
+    cx.DontPlot = DontPlot;
+    cx.eYvalue = ThePlot->eYvalue;
+    cx.QTRdata = QTRdata;
+    cx.numQtrs = int(numQtrs);
+    cx.plotqtrs = plotqtrs;
+    cx.ProjectionType = int(ProjectionType);
+    cx.ProjSales = ProjSales;
+    cx.lastepsplotted = lastepsplotted;
+    cx.lastyearnumplotted = lastyearnumplotted;
+    cx.TextHasChanged = TextHasChanged;
+    cx.highpechange = highpechange;
+    cx.lowpechange = lowpechange;
+    cx.highepschange = highepschange;
+    cx.lowepschange = lowepschange;
+}
+
+void ssWindow::fromEval()
+{
+    const EvalContext& cx = evalContext;
+    ZoningType = cx.ZoningType;
+    DontPlot = cx.DontPlot;
+    numQtrs = cx.numQtrs;
+    plotqtrs = cx.plotqtrs;
+    ProjectionType = cx.ProjectionType;
+    ProjSales = cx.ProjSales;
+    lastepsplotted = cx.lastepsplotted;
+    lastyearnumplotted = cx.lastyearnumplotted;
+    TextHasChanged = cx.TextHasChanged;
+    highpechange = cx.highpechange;
+    lowpechange = cx.lowpechange;
+    highepschange = cx.highepschange;
+    lowepschange = cx.lowepschange;
+    const Evaluation& e = *m_eval;
+    BuyZone = e.BuyZone;
+    HoldZone = e.HoldZone;
+    pr5YrYield = e.pr5YrYield;
+    RV = e.RV;
+    PEGratio = e.PEGratio;
+    Trend1 = e.Trend1;
+    Trend2 = e.Trend2;
+    Trend3 = e.Trend3;
+    salesarrow = e.salesarrow;
+    capitalarrow = e.capitalarrow;
+    debtarrow = e.debtarrow;
+    preferred = e.preferred;
+    Prefyears = e.Prefyears;
+}
+
+void ssWindow::toGraph()
+{
+    GraphWindowState& w = graphState;
+    if (auto* canvas = control<QWidget>(QStringLiteral("plotCanv"))) {
+        w.plotWidth = canvas->width();
+        w.plotHeight = canvas->height();
+    }
+    w.windowWidth = width();
+    w.windowHeight = height();
+    w.sScaleFactor = int(sScaleFactor);
+    w.pScaleFactor = int(pScaleFactor);
+    w.cScaleFactor = int(cScaleFactor);
+    w.ExtraCycles = int(ExtraCycles);
+    w.DontPlot = DontPlot;
+    w.cashDontPlot = cashDontPlot;
+    w.QTRdata = QTRdata;
+    w.plotqtrs = plotqtrs;
+    w.ProjectionType = int(ProjectionType);
+    w.numQtrs = int(numQtrs);
+    if (!PretaxPlotSymbol.isEmpty())
+        w.PretaxPlotSymbol = PretaxPlotSymbol;
+    w.ProjSales = ProjSales;
+    w.lastyearnumplotted = lastyearnumplotted;
+    w.lastepsplotted = lastepsplotted;
+    if (App* a = App::instance()) {
+        graphSettings.eColor = QColor::fromRgb(QRgb(a->eColor));
+        graphSettings.sColor = QColor::fromRgb(QRgb(a->sColor));
+        graphSettings.pColor = QColor::fromRgb(QRgb(a->pColor));
+        graphSettings.cColor = QColor::fromRgb(QRgb(a->cColor));
+        graphSettings.PlotCashFlow = a->PlotCashFlow;
+        graphSettings.UseDottedLine = a->UseDottedLine;
+    }
+}
+
+void ssWindow::fromGraph()
+{
+    const GraphWindowState& w = graphState;
+    sScaleFactor = w.sScaleFactor;
+    pScaleFactor = w.pScaleFactor;
+    cScaleFactor = w.cScaleFactor;
+    ExtraCycles = w.ExtraCycles;
+    DontPlot = w.DontPlot;
+    cashDontPlot = w.cashDontPlot;
+    ProjectionType = w.ProjectionType;
+    PretaxPlotSymbol = w.PretaxPlotSymbol;
+    ProjSales = w.ProjSales;
+    lastyearnumplotted = w.lastyearnumplotted;
+    lastepsplotted = w.lastepsplotted;
+    for (size_t k = 0; k < zones.ClickZoneX1.size(); ++k) {
+        ClickZoneX1[k] = zones.ClickZoneX1[k];
+        ClickZoneX2[k] = zones.ClickZoneX2[k];
+        ClickZoneY1[k] = zones.ClickZoneY1[k];
+        ClickZoneY2[k] = zones.ClickZoneY2[k];
+    }
+}
+
+template <typename F> void ssWindow::withEval(F&& f)
+{
+    toEval();
+    f();
+    fromEval();
+}
+
+template <typename F> void ssWindow::withGraph(F&& f)
+{
+    toGraph();
+    f();
+    fromGraph();
+}
+
+GraphContext ssWindow::graphContext()
+{
+    GraphCalls calls;
+    calls.RefreshCanv = [this](bool repaint) { refreshCanvases(repaint); };
+    // Calls from the graph into the evaluation hand the graph's state over and back.
+    const auto intoEval = [this](auto step) {
+        return [this, step] {
+            fromGraph();
+            withEval([&] { step(*m_eval); });
+            toGraph();
+        };
+    };
+    calls.CompleteSection3 = intoEval([](Evaluation& e) { e.CompleteSection3(); });
+    calls.FillSection3 = intoEval([](Evaluation& e) { e.FillSection3(); });
+    calls.PreferredProcedure = intoEval([](Evaluation& e) { e.PreferredProcedure(); });
+    calls.GetPrefRate = [this] {
+        fromGraph();
+        toEval();
+        const float rate = m_eval->GetPrefRate();
+        fromEval();
+        toGraph();
+        return rate;
+    };
+    calls.ChangeTitle = [this] { ChangeTitle(); };
+    calls.TextHasChanged = &TextHasChanged;
+    calls.highepschange = &highepschange;
+    return GraphContext{*ThePlot, ssgdata, *m_view, graphState, graphSettings, std::move(calls)};
+}
+
+void ssWindow::refreshGraph(bool fromRecord)
+{
+    withGraph([&] {
+        if (fromRecord)
+            DataToGraphListBox(ssgdata, *m_view, graphState);
+        GraphContext cx = graphContext();
+        GraphData(cx.ThePlot, cx.ssgdata, cx.form, cx.window, cx.app, cx.calls);
+    });
+}
+
+void ssWindow::refreshCanvases(bool repaint)
+{
+    auto* plot = control<QWidget>(QStringLiteral("plotCanv"));
+    if (!plot)
+        return;
+    auto* small = control<QWidget>(QStringLiteral("SmallGraph"));
+    auto* canvas1 = control<QWidget>(QStringLiteral("Canvas1"));
+    const GraphCanvases sizes{plot->size(), small ? small->size() : QSize(), canvas1 ? canvas1->size() : QSize()};
+    std::function<void()> plotUpdate, smallUpdate;
+    if (repaint) {
+        plotUpdate = [plot] { plot->update(); };
+        if (small)
+            smallUpdate = [small] { small->update(); };
+    }
+    RefreshCanv(plotBackdrop, ThePlot->offScrGraph, 0, 0, plot->width(), plot->height(), sizes, plotUpdate, smallUpdate);
 }
 
 int ssWindow::currentTab() const
@@ -416,7 +664,7 @@ void ssWindow::recordToForm()
         SSGdataToAnnual(ssgdata, *m_view, cx);
         SSGdataToQuarterly(ssgdata, *m_view, cx, false);
     });
-    // The graph's data list is filled here (DataToGraphListBox) by the graph's own work.
+    withGraph([&] { DataToGraphListBox(ssgdata, *m_view, graphState); });
 }
 
 void ssWindow::fillPerformanceTables()
@@ -438,8 +686,15 @@ void ssWindow::LoadSSG()
 {
     recordToForm();
     ExtraCycles = -1;
-    // With the Graph tab in front the growth graph is drawn here, and the evaluation
-    // sections (3, then 2) are filled, by their own work.
+    // Section 3 stores the estimated high EPS field into the record: the field shows the
+    // record's value first, so loading keeps it.
+    m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::EstHighEPS));
+    if (currentTab() == Graph)
+        refreshGraph(false);
+    withEval([&] {
+        m_eval->FillSection3();
+        m_eval->FillSection2();
+    });
     m_view->setText(QStringLiteral("efAveHighPE"), ssgdata.line(SSGRecord::AverageHighPE));
     m_view->setText(QStringLiteral("efAveLowPE"), ssgdata.line(SSGRecord::AverageLowPE));
     m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::EstHighEPS));
@@ -552,8 +807,15 @@ void ssWindow::HttpStockData_PageReceived(const QByteArray& reply)
     parseRecordTextCrLf(text, ssgdata);
     recordToForm();
     ExtraCycles = -1;
-    // The graph (when in front) and its series, then evaluation sections 3 and 2, are
-    // refreshed here by their own work.
+    // Section 3 stores the estimated high EPS field into the record: the field shows the
+    // record's value first, so loading keeps it.
+    m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::EstHighEPS));
+    if (currentTab() == Graph)
+        refreshGraph(false);
+    withEval([&] {
+        m_eval->FillSection3();
+        m_eval->FillSection2();
+    });
     convert([&](ConversionContext& cx) { SSGdatatoLastQuarter(ssgdata, *m_view, cx); });
     putGrowthFields();
     fillPerformanceTables();
@@ -613,9 +875,12 @@ void ssWindow::formToRecord()
     ssgdata.setLine(SSGRecord::EstEPSGrowth,
                     numtext::fmt(numtext::num(m_view->text(QStringLiteral("EstEPSGrowth"))) / 100.0, QStringLiteral("-#.000")));
     convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
-    // The growth graph is refreshed here (data list, series, drawing) by the graph's own work.
+    refreshGraph(true);
     ssgdata.setLine(SSGRecord::ProjEPS, m_view->text(QStringLiteral("efProjEPS")));
-    // The evaluation refresh (sections 2 and 3) runs here by its own work.
+    withEval([&] {
+        m_eval->FillSection2();
+        m_eval->FillSection3();
+    });
     if (QWidget* box = control<QWidget>(QStringLiteral("Canvas7")))
         box->update();
 }
@@ -723,13 +988,21 @@ const std::array<const char*, 7>& ssWindow::totalsLabels()
     return names;
 }
 
+double ssWindow::annualEpsTotal() const
+{
+    double eps = 0;
+    for (int row = 0; row < 10; ++row)
+        eps += numtext::num(m_view->cell(QStringLiteral("lbAnnualData"), row, 3));
+    return eps;
+}
+
 void ssWindow::Resized()
 {
     if (!m_form)
         return;   // still building
     applyRowHeights();
-    // With the Graph tab in front and EPS data in the annual table, the growth graph is
-    // rebuilt at the new size here by the graph's own work.
+    if (currentTab() == Graph && annualEpsTotal() != 0)
+        refreshGraph(true);
 
     // The shift is added to the scaled design place, never to the current one, so a repeated
     // notification at the same size leaves the labels where they are.
@@ -762,12 +1035,9 @@ void ssWindow::TabPanel1_Change()
     if (tab == Graph) {
         App* a = App::instance();
         m_view->setVisible(QStringLiteral("stCashFlow"), a && a->PlotCashFlow);
-        double eps = 0;
-        for (int row = 0; row < 10; ++row)
-            eps += numtext::num(m_view->cell(QStringLiteral("lbAnnualData"), row, 3));
-        if (eps != 0) {
+        if (annualEpsTotal() != 0) {
             convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
-            // The growth graph is rebuilt here (DataToGraphListBox, GraphData) by its own work.
+            refreshGraph(true);
         }
         if (a) {
             m_view->setTextColor(QStringLiteral("stEPSlegend"), int(a->eColor));
@@ -786,16 +1056,19 @@ void ssWindow::TabPanel1_Change()
         if (!ssgdata.isEmpty(SSGRecord::EstSalesGrowth))
             m_view->setText(QStringLiteral("EstSalesGrowth"),
                             numtext::fmt(100.0 * ssgdata.value(SSGRecord::EstSalesGrowth), QStringLiteral("-#.00")));
-        // The preferred EPS growth rate (line 250 and its label) is computed here by the
-        // evaluation's own work.
+        withEval([&] { m_eval->showPrefRate(m_eval->GetPrefRate(), true); });
     } else {
         m_view->setVisible(QStringLiteral("Matchlist"), false);
     }
     if (tab == Analysis && !ssgdata.isEmpty(SSGRecord::LastFiscalYear)) {
         convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
-        // The graph is drawn and line 141 computed here by the graph's own work.
+        refreshGraph(true);
         m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::ProjEPS));
-        // Evaluation sections 2 to 5 are filled here by the evaluation's own work.
+        withEval([&] {
+            m_eval->FillSection2();
+            m_eval->FillSection3();
+            m_eval->CompleteSection3();
+        });
         if (auto* field = control<QWidget>(QStringLiteral("efLowPrice")))
             field->setFocus();
     }

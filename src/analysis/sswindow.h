@@ -4,10 +4,13 @@
 // the page set-up; it loads records, saves them to a file and to the library, asks to save
 // on closing, rearranges the form after a resize and enables its menu items per tab.
 
+#include "analysis/evaluation/evaluation.h"
+#include "analysis/graph/graphinteraction.h"
 #include "analysis/record/ssgrecord.h"
 #include "controls/elastic/elasticwindow.h"
 #include "controls/form/formbuilder.h"
 
+#include <QImage>
 #include <QString>
 #include <array>
 #include <memory>
@@ -21,9 +24,8 @@ class QAction;
 class QPixmap;
 class WindowMenuBar;
 
-// Growth-graph and performance-chart records of the window; their fields belong to the graph
-// and chart work, the window only owns them.
-struct SSGgraph {};
+// Performance-chart record of the window; its fields belong to the chart work, the window
+// only owns it.
 struct PRTgraph {};
 
 class ssWindow : public ElasticWindow, public FormHandlerTable {
@@ -88,7 +90,14 @@ public:
     qint64 Prefyears = 0;
     double ProjSales = 0;
 
+    GraphWindowState graphState;
+    GraphSettings graphSettings;
+    ClickZones zones;
+    QImage plotBackdrop;
+
     // ---- Evaluation ----
+    EvalContext evalContext;
+    Evaluation& eval() const { return *m_eval; }
     double BuyZone = 0, HoldZone = 0;
     QString ZoningType;
     QString salesarrow, capitalarrow, debtarrow;
@@ -190,10 +199,29 @@ private:
     void reportPrintingNotAvailable();
     void bindMenuHandlers();
     void bindFormHandlers();
+    // The evaluation's change reactions (TextChange) and recomputations (LostFocus, Action)
+    // for the built form's fields.
+    void bindEvaluationHandlers();
+
+    // The graph and the evaluation keep their own copies of the window's state: these copy it
+    // in before a call into them and take back what they changed.
+    void toEval();
+    void fromEval();
+    void toGraph();
+    void fromGraph();
+    template <typename F> void withEval(F&& f);
+    template <typename F> void withGraph(F&& f);
+    GraphContext graphContext();
+    // The graph refresh: the data list from the record, then the series and the drawing.
+    void refreshGraph(bool fromRecord);
+    void refreshCanvases(bool repaint);
+    // The EPS column of the annual table summed: 0 when it holds no EPS.
+    double annualEpsTotal() const;
 
     Form* m_form = nullptr;
     std::unique_ptr<FormView> m_view;
     WindowMenuBar* m_menus = nullptr;
     KVRtoolbar* m_toolbar = nullptr;
     std::unique_ptr<class ListColumnsOfForm> m_columns;
+    std::unique_ptr<Evaluation> m_eval;
 };
