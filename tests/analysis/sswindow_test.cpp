@@ -3,6 +3,7 @@
 #include "../app/appfixture.h"
 
 #include "analysis/evaluation/formview.h"
+#include "analysis/graph/graphinteraction.h"
 #include "analysis/record/recordcodes.h"
 #include "analysis/sswindow.h"
 #include "app/prefsfile.h"
@@ -10,12 +11,15 @@
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formlistbox.h"
 #include "controls/toolbars/analysistoolbars.h"
+#include "core/numtext.h"
 #include "core/platform/endpoints.h"
 #include "core/platform/webclient.h"
 #include "support/loopbackserver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
 #include <QTest>
@@ -662,6 +666,90 @@ TEST_F(SsWindowTest, ToolbarPrintReportsOnlyOnThePrintableTabs)
         w->KVRtoolbar1_Action(w->toolbar()->PrintButton);
     }
     EXPECT_EQ(dialogs().messages().size(), 2);
+}
+
+
+// Types `text` into a field of the window and moves the focus away from it.
+void typeAndLeave(ssWindow* w, const char* name, const QString& text)
+{
+    auto* field = w->control<QLineEdit>(QString::fromLatin1(name));
+    ASSERT_TRUE(field) << name;
+    field->clear();
+    QTest::keyClicks(field, text);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &out);
+}
+
+double numOfField(ssWindow* w, const char* name)
+{
+    return numtext::num(w->view().text(QString::fromLatin1(name)));
+}
+
+TEST_F(SsWindowTest, AnalysisTabShowsTheEvaluationOfTheOpenedRecord)
+{
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
+    w->form().tabPanel()->setValue(2);
+    // The history totals and the forecast high price come from the record's ten years.
+    EXPECT_FALSE(w->view().text("stAveHighPE").isEmpty());
+    ASSERT_FALSE(w->view().text("efHighPrice").isEmpty());
+    EXPECT_EQ(w->view().text("efHighPrice"),
+              numtext::fmt(numOfField(w, "efProjEPS") * numOfField(w, "efAveHighPE"), "#.0"));
+    EXPECT_EQ(w->view().text("efLowEPS"), "2.80");
+    EXPECT_EQ(w->view().text("stUpDown"), "");   // no low price chosen yet
+}
+
+TEST_F(SsWindowTest, LeavingTheCurrentPriceAfterAnEditRecomputesTheUpDownRatio)
+{
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
+    w->form().tabPanel()->setValue(2);
+    typeAndLeave(w, "efLowPrice", "30.00");
+    const double high = numOfField(w, "efHighPrice");
+    ASSERT_GT(high, 40.0);
+    const auto ratio = [&](double price) { return numtext::fmt((high - price) / (price - 30.0), "-#.0"); };
+    EXPECT_EQ(w->view().text("stUpDown"), ratio(numOfField(w, "efCurrentPrice")));
+    EXPECT_NE(w->view().text("stBuyZone"), "Buy Zone= $________");
+
+    typeAndLeave(w, "efCurrentPrice", "35.00");
+    EXPECT_EQ(w->view().text("stUpDown"), ratio(35.0));
+    EXPECT_EQ(w->ssgdata.line(SSGRecord::UpDownRatio), ratio(35.0));
+    // A price at or under the low price has no downside left.
+    typeAndLeave(w, "efCurrentPrice", "29.00");
+    EXPECT_EQ(w->view().text("stUpDown"), "99.9+");
+}
+
+TEST_F(SsWindowTest, GraphCanvasPaintsAndAYearLabelClickLeavesThatYearOut)
+{
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
+    w->form().tabPanel()->setValue(1);
+    auto* canvas = w->control<QWidget>("plotCanv");
+    ASSERT_TRUE(canvas);
+    ASSERT_GT(canvas->width(), 100);
+    const QImage painted = canvas->grab().toImage();
+    EXPECT_FALSE(painted.isNull());
+    EXPECT_FALSE(w->ThePlot->offScrGraph.isNull());   // the graph was drawn, not only the frame
+
+    ClickZones zones;
+    Hotzones(zones, *w->ThePlot, canvas->width(), canvas->height());
+    int year = 0;
+    for (int k = 10; k >= 1 && year == 0; --k)
+        if (zones.ClickZoneX2[size_t(k)] > zones.ClickZoneX1[size_t(k)])
+            year = k;
+    ASSERT_GT(year, 0);
+    const int line = 113 + year;
+    EXPECT_NE(w->ssgdata.line(line), "1");
+    const QPoint inZone((zones.ClickZoneX1[size_t(year)] + zones.ClickZoneX2[size_t(year)]) / 2,
+                        (zones.ClickZoneY1[size_t(year)] + zones.ClickZoneY2[size_t(year)]) / 2);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, inZone);
+    EXPECT_EQ(w->ssgdata.line(line), "1");
+    EXPECT_TRUE(w->DontPlot[size_t(year)]);
+    EXPECT_TRUE(w->TextHasChanged);
+    // A second click takes the year back.
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, inZone);
+    EXPECT_EQ(w->ssgdata.line(line), "0");
+    EXPECT_FALSE(w->DontPlot[size_t(year)]);
 }
 
 } // namespace
