@@ -4,6 +4,8 @@
 #include "analysis/evaluation/widgetformview.h"
 #include "analysis/form/formtables.h"
 #include "analysis/graph/graphdata.h"
+#include "analysis/graph/growthentry.h"
+#include "analysis/graph/scalecommands.h"
 #include "analysis/record/recordcodes.h"
 #include "app/app.h"
 #include "app/filetypes.h"
@@ -40,6 +42,7 @@
 #include <QSaveFile>
 #include <QUrl>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -209,6 +212,89 @@ void ssWindow::bindFormHandlers()
 
 void ssWindow::bindEvaluationHandlers()
 {
+    // The graph's own handlers come first; the loop below leaves bound methods alone.
+    add(QStringLiteral("rbprojection_Action"), [this](QObject* c, FormEvent&) {
+        const std::vector<QObject*> set = m_form->members(QStringLiteral("rbprojection"));
+        const auto it = std::find(set.begin(), set.end(), c);
+        if (it != set.end())
+            withGraph([&] {
+                GraphContext cx = graphContext();
+                rbprojection_Action(cx, int(it - set.begin()));
+            });
+        return false;
+    });
+    // Return, Enter and Tab as the growth-rate fields take them.
+    const auto keyText = [](const FormEvent& e) {
+        if (e.key == Qt::Key_Enter)
+            return QStringLiteral("\x03");
+        if (e.key == Qt::Key_Return)
+            return QStringLiteral("\r");
+        if (e.key == Qt::Key_Tab)
+            return QStringLiteral("\t");
+        return e.keyText;
+    };
+    add(QStringLiteral("EstSalesGrowth_LostFocus"), [this](QObject*, FormEvent&) {
+        withGraph([&] {
+            GraphContext cx = graphContext();
+            EstSalesGrowth_LostFocus(cx);
+        });
+        return false;
+    });
+    add(QStringLiteral("EstSalesGrowth_KeyDown"), [this, keyText](QObject*, FormEvent& e) {
+        bool taken = false;
+        withGraph([&] {
+            GraphContext cx = graphContext();
+            taken = EstSalesGrowth_KeyDown(cx, keyText(e));
+        });
+        return taken;
+    });
+    // The new rate redraws the graph, then the evaluation follows the projected EPS.
+    add(QStringLiteral("EstEPSGrowth_LostFocus"), [this](QObject*, FormEvent&) {
+        withGraph([&] {
+            GraphContext cx = graphContext();
+            EstEPSGrowth_LostFocus(cx);
+        });
+        withEval([&] { m_eval->recompute(QStringLiteral("EstEPSGrowth")); });
+        return false;
+    });
+    add(QStringLiteral("EstEPSGrowth_KeyDown"), [this, keyText](QObject*, FormEvent& e) {
+        bool taken = false;
+        withGraph([&] {
+            GraphContext cx = graphContext();
+            taken = EstEPSGrowth_KeyDown(cx, keyText(e));
+        });
+        return taken;
+    });
+    add(QStringLiteral("plotCanv_MouseMove"), [this](QObject* c, FormEvent& e) {
+        auto* canvas = qobject_cast<QWidget*>(c);
+        const GraphPointer pointer = plotCanv_MouseMove(zones, e.pos.x(), e.pos.y());
+        if (canvas && pointer == GraphPointer::Checkmark)
+            canvas->setCursor(Qt::PointingHandCursor);
+        else if (canvas && pointer == GraphPointer::Arrow)
+            canvas->setCursor(Qt::ArrowCursor);
+        return false;
+    });
+    for (ScaleItem item : {ScaleItem::ViewExpandChart, ScaleItem::ViewContractChart, ScaleItem::ViewScalePretaxUp,
+                           ScaleItem::ViewScalePretaxDown, ScaleItem::ViewScaleSalesUp, ScaleItem::ViewScaleSalesDown,
+                           ScaleItem::ViewScaleCashFlowUp, ScaleItem::ViewScaleCashFlowDown})
+        m_menus->bind(scaleItemName(item), [this, item] {
+            withGraph([&] {
+                GraphContext cx = graphContext();
+                scaleMenuAction(cx, item);
+            });
+            return true;
+        });
+    const std::pair<const char*, bool (Evaluation::*)()> projections[] = {
+        {"ProjectionEPS", &Evaluation::_ProjectionEPS_Action},
+        {"ProjectionQTR", &Evaluation::_ProjectionQTR_Action},
+        {"ProjectionTrend", &Evaluation::_ProjectionTrend_Action},
+    };
+    for (const auto& [item, action] : projections)
+        m_menus->bind(QString::fromLatin1(item), [this, action] {
+            withEval([&] { (m_eval.get()->*action)(); });
+            return true;
+        });
+
     for (QObject* c : m_form->controls()) {
         const FormRow* row = m_form->rowOf(c);
         if (!row || !row->name)
