@@ -6,6 +6,7 @@
 #include "analysis/graph/graphinteraction.h"
 #include "analysis/record/recordcodes.h"
 #include "analysis/sswindow.h"
+#include "app/menus.h"
 #include "app/prefsfile.h"
 #include "controls/form/formbuilder.h"
 #include "controls/form/formtabpanel.h"
@@ -17,6 +18,7 @@
 #include "support/loopbackserver.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -750,6 +752,23 @@ TEST_F(SsWindowTest, GraphCanvasPaintsAndAYearLabelClickLeavesThatYearOut)
     QTest::mouseClick(canvas, Qt::LeftButton, {}, inZone);
     EXPECT_EQ(w->ssgdata.line(line), "0");
     EXPECT_FALSE(w->DontPlot[size_t(year)]);
+}
+
+TEST_F(SsWindowTest, GrowthRateEditAndScaleItemReachTheGraph)
+{
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
+    w->form().tabPanel()->setValue(1);
+    typeAndLeave(w, "EstEPSGrowth", "15");
+    EXPECT_EQ(w->view().text("EstEPSGrowth"), "15.00");
+    EXPECT_EQ(w->ssgdata.line(SSGRecord::EstEPSGrowth), numtext::fmt(0.15, "-#.0000"));
+
+    w->Event_EnableMenuItems(*w->menus());
+    const qint64 cycles = w->ExtraCycles;
+    QAction* contract = w->menus()->item("ViewContractChart");
+    ASSERT_TRUE(contract && contract->isEnabled());
+    contract->trigger();
+    EXPECT_LT(w->ExtraCycles, cycles);
 }
 
 } // namespace
