@@ -768,7 +768,7 @@ void ssWindow::putGrowthFields()
             m_view->setText(QString::fromLatin1(field), numtext::fmt(100.0 * ssgdata.value(line), QStringLiteral("-#.00")));
 }
 
-void ssWindow::LoadSSG()
+void ssWindow::showLoadedRecord()
 {
     recordToForm();
     ExtraCycles = -1;
@@ -781,6 +781,11 @@ void ssWindow::LoadSSG()
         m_eval->FillSection3();
         m_eval->FillSection2();
     });
+}
+
+void ssWindow::LoadSSG()
+{
+    showLoadedRecord();
     m_view->setText(QStringLiteral("efAveHighPE"), ssgdata.line(SSGRecord::AverageHighPE));
     m_view->setText(QStringLiteral("efAveLowPE"), ssgdata.line(SSGRecord::AverageLowPE));
     m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::EstHighEPS));
@@ -891,17 +896,7 @@ void ssWindow::HttpStockData_PageReceived(const QByteArray& reply)
     yearclicked = false;
     ssgdata.clear();
     parseRecordTextCrLf(text, ssgdata);
-    recordToForm();
-    ExtraCycles = -1;
-    // Section 3 stores the estimated high EPS field into the record: the field shows the
-    // record's value first, so loading keeps it.
-    m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::EstHighEPS));
-    if (currentTab() == Graph)
-        refreshGraph(false);
-    withEval([&] {
-        m_eval->FillSection3();
-        m_eval->FillSection2();
-    });
+    showLoadedRecord();
     convert([&](ConversionContext& cx) { SSGdatatoLastQuarter(ssgdata, *m_view, cx); });
     putGrowthFields();
     fillPerformanceTables();

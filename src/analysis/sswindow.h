@@ -185,6 +185,8 @@ private:
     void applyRowHeights();
     void resetForNewRecord();
     void recordToForm();
+    // The record onto the form, then the graph (when in front) and evaluation sections 3 and 2.
+    void showLoadedRecord();
     void formToRecord();
     // Runs conversions with the window's shared state in a context and takes the state back.
     template <typename F> void convert(F&& steps);
