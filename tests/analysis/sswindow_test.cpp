@@ -771,4 +771,16 @@ TEST_F(SsWindowTest, GrowthRateEditAndScaleItemReachTheGraph)
     EXPECT_LT(w->ExtraCycles, cycles);
 }
 
+TEST_F(SsWindowTest, ProjectionButtonSetsTheBasisOfTheGraphAndTheEvaluation)
+{
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
+    w->form().tabPanel()->setValue(1);
+    auto* trend = w->control<QAbstractButton>("rbprojection", 2);
+    ASSERT_TRUE(trend);
+    trend->click();
+    EXPECT_EQ(w->ProjectionType, 2);
+    EXPECT_EQ(w->evalContext.ProjectionType, 2);
+}
+
 } // namespace
