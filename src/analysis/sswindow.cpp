@@ -137,6 +137,7 @@ ssWindow::ssWindow()
     };
     evalContext.RefreshCanv = [this] { refreshCanvases(true); };
     bindEvaluationHandlers();
+    bindPendingHandlers();
     // Sized once the menu bar and the toolbar are in place, so the form gets its design area.
     SetContentSize(kDesignWidth, kDesignHeight);
     setMinimumSize(size());
@@ -188,6 +189,19 @@ void ssWindow::bindMenuHandlers()
         m_menus->bind(QString::fromLatin1(name), [this, method] { return (this->*method)(); });
     // "Open..." in an analysis window passes on to the application's handler.
     m_menus->bind(QStringLiteral("FileImportSSG"), [] { return false; });
+}
+
+// Every method the form names exists on the window; those whose behaviour comes with later
+// work are empty for now and listed by PendingHandlers().
+void ssWindow::bindPendingHandlers()
+{
+    m_pendingHandlers.clear();
+    for (const FormBinding& b : m_form->bindings()) {
+        if (has(b.method) || m_pendingHandlers.contains(b.method, Qt::CaseInsensitive))
+            continue;
+        m_pendingHandlers << b.method;
+        add(b.method, [](QObject*, FormEvent&) { return false; });
+    }
 }
 
 void ssWindow::bindFormHandlers()

@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 
@@ -167,6 +168,9 @@ public:
     // Shown until printing exists.
     static QString PrintingNotAvailableText();
 
+    // The form's handler methods that are still empty on this window.
+    const QStringList& PendingHandlers() const { return m_pendingHandlers; }
+
 protected:
     void Open() override;
     void Resized() override;
@@ -178,6 +182,7 @@ protected:
     QObject* makeMember(const FormRow& row, QObject* window) override;
 
 private:
+    QStringList m_pendingHandlers;
     void applyRememberedSize();
     void setUpForLoad();
     void applyFetchButtons();
@@ -201,6 +206,7 @@ private:
     void reportPrintingNotAvailable();
     void bindMenuHandlers();
     void bindFormHandlers();
+    void bindPendingHandlers();
     // The evaluation's change reactions (TextChange) and recomputations (LostFocus, Action)
     // for the built form's fields.
     void bindEvaluationHandlers();

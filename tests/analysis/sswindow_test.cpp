@@ -784,3 +784,16 @@ TEST_F(SsWindowTest, ProjectionButtonSetsTheBasisOfTheGraphAndTheEvaluation)
 }
 
 } // namespace
+
+TEST_F(SsWindowTest, EveryHandlerTheFormNamesIsAMethodOfTheWindow)
+{
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
+    for (const FormBinding& b : w->form().bindings())
+        EXPECT_TRUE(w->has(b.method)) << b.method.toStdString();
+    // The empty ones are not the built ones.
+    EXPECT_FALSE(w->PendingHandlers().contains("TabPanel1_Change", Qt::CaseInsensitive));
+    EXPECT_FALSE(w->PendingHandlers().contains("plotCanv_MouseDown", Qt::CaseInsensitive));
+    if (qEnvironmentVariableIsSet("KVR_LIST_PENDING"))
+        std::printf("PENDING %s\n", qPrintable(w->PendingHandlers().join(' ')));
+}
