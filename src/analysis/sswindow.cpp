@@ -13,6 +13,7 @@
 #include "app/prefsfile.h"
 #include "app/sqlconnection.h"
 #include "controls/form/formtabpanel.h"
+#include "controls/kinds/formcanvas.h"
 #include "controls/kinds/formlistbox.h"
 #include "controls/toolbars/analysistoolbars.h"
 #include "core/numtext.h"
@@ -298,6 +299,44 @@ void ssWindow::bindEvaluationHandlers()
             });
             return true;
         });
+    // "Graph Adjustment": the press shows the pressed picture (and the partner its normal one)
+    // and keeps the release on the same canvas; the release refreshes the graph and shows
+    // the button's limit picture when it can go no further.
+    const auto showPicture = [this](ScaleButton b, ButtonPicture p) {
+        if (auto* canvas = control<FormCanvas>(scaleButtonName(b)))
+            canvas->setBackdrop(FormPicture(scaleButtonPicture(b, p)));
+    };
+    for (ScaleButton b : {ScaleButton::GraphMinus, ScaleButton::GraphPlus, ScaleButton::SalesMinus,
+                          ScaleButton::SalesPlus, ScaleButton::PretaxMinus, ScaleButton::PretaxPlus,
+                          ScaleButton::CashMinus, ScaleButton::CashPlus}) {
+        const QString name = scaleButtonName(b);
+        add(name + QStringLiteral("_MouseDown"), [this, b, showPicture](QObject*, FormEvent&) {
+            ScalePress press;
+            withGraph([&] { press = scaleButtonDown(b, graphState); });
+            if (press.pictures) {
+                showPicture(b, ButtonPicture::Pressed);
+                showPicture(scaleButtonPartner(b), ButtonPicture::Normal);
+            }
+            return true;
+        });
+        add(name + QStringLiteral("_MouseUp"), [this, b, showPicture](QObject*, FormEvent&) {
+            ButtonPicture picture = ButtonPicture::Normal;
+            withGraph([&] {
+                GraphContext cx = graphContext();
+                picture = scaleButtonUp(cx, b);
+            });
+            showPicture(b, picture);
+            return false;
+        });
+    }
+    add(QStringLiteral("stEPSlegend_Open"), [this](QObject*, FormEvent&) {
+        withGraph([&] { stEPSlegend_Open(*m_view, graphSettings); });
+        return false;
+    });
+    add(QStringLiteral("stSaleslegend_Open"), [this](QObject*, FormEvent&) {
+        withGraph([&] { stSaleslegend_Open(*m_view, graphSettings); });
+        return false;
+    });
     const std::pair<const char*, bool (Evaluation::*)()> projections[] = {
         {"ProjectionEPS", &Evaluation::_ProjectionEPS_Action},
         {"ProjectionQTR", &Evaluation::_ProjectionQTR_Action},

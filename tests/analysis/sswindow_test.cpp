@@ -4,12 +4,14 @@
 
 #include "analysis/evaluation/formview.h"
 #include "analysis/graph/graphinteraction.h"
+#include "analysis/graph/scalecommands.h"
 #include "analysis/record/recordcodes.h"
 #include "analysis/sswindow.h"
 #include "app/menus.h"
 #include "app/prefsfile.h"
 #include "controls/form/formbuilder.h"
 #include "controls/form/formtabpanel.h"
+#include "controls/kinds/formcanvas.h"
 #include "controls/kinds/formlistbox.h"
 #include "controls/toolbars/analysistoolbars.h"
 #include "core/numtext.h"
@@ -783,6 +785,44 @@ TEST_F(SsWindowTest, ProjectionButtonSetsTheBasisOfTheGraphAndTheEvaluation)
     EXPECT_EQ(w->evalContext.ProjectionType, 2);
 }
 
+TEST_F(SsWindowTest, GraphScaleButtonsStepTheCyclesAndShowTheLimitPicture)
+{
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
+    w->form().tabPanel()->setValue(1);
+    auto* plus = w->control<FormCanvas>("GraphPlus");
+    auto* minus = w->control<FormCanvas>("GraphMinus");
+    ASSERT_TRUE(plus && minus);
+    EXPECT_FALSE(w->PendingHandlers().contains("GraphPlus_MouseDown", Qt::CaseInsensitive));
+    EXPECT_FALSE(w->PendingHandlers().contains("CashMinus_MouseUp", Qt::CaseInsensitive));
+    const QPoint inside(plus->width() / 2, plus->height() / 2);
+    w->ExtraCycles = 1;
+    QTest::mousePress(plus, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(w->ExtraCycles, 2);
+    EXPECT_EQ(plus->backdrop().toImage(),
+              FormPicture(scaleButtonPicture(ScaleButton::GraphPlus, ButtonPicture::Pressed)).toImage());
+    QTest::mouseRelease(plus, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(plus->backdrop().toImage(),
+              FormPicture(scaleButtonPicture(ScaleButton::GraphPlus, ButtonPicture::Normal)).toImage());
+    // The next step reaches the last one: the release shows the limit picture, a further
+    // press changes nothing.
+    QTest::mousePress(plus, Qt::LeftButton, {}, inside);
+    QTest::mouseRelease(plus, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(w->ExtraCycles, 3);
+    const QImage limit = FormPicture(scaleButtonPicture(ScaleButton::GraphPlus, ButtonPicture::Limit)).toImage();
+    ASSERT_FALSE(limit.isNull());
+    EXPECT_EQ(plus->backdrop().toImage(), limit);
+    QTest::mousePress(plus, Qt::LeftButton, {}, inside);
+    QTest::mouseRelease(plus, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(w->ExtraCycles, 3);
+    // The minus of the row steps back and gives its partner the normal picture.
+    QTest::mousePress(minus, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(w->ExtraCycles, 2);
+    EXPECT_EQ(plus->backdrop().toImage(),
+              FormPicture(scaleButtonPicture(ScaleButton::GraphPlus, ButtonPicture::Normal)).toImage());
+    QTest::mouseRelease(minus, Qt::LeftButton, {}, inside);
+}
+
 } // namespace
 
 TEST_F(SsWindowTest, EveryHandlerTheFormNamesIsAMethodOfTheWindow)
@@ -794,6 +834,8 @@ TEST_F(SsWindowTest, EveryHandlerTheFormNamesIsAMethodOfTheWindow)
     // The empty ones are not the built ones.
     EXPECT_FALSE(w->PendingHandlers().contains("TabPanel1_Change", Qt::CaseInsensitive));
     EXPECT_FALSE(w->PendingHandlers().contains("plotCanv_MouseDown", Qt::CaseInsensitive));
+    EXPECT_FALSE(w->PendingHandlers().contains("stEPSlegend_Open", Qt::CaseInsensitive));
+    EXPECT_FALSE(w->PendingHandlers().contains("stSaleslegend_Open", Qt::CaseInsensitive));
     if (qEnvironmentVariableIsSet("KVR_LIST_PENDING"))
         std::printf("PENDING %s\n", qPrintable(w->PendingHandlers().join(' ')));
 }
