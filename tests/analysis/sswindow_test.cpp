@@ -9,6 +9,7 @@
 #include "analysis/sswindow.h"
 #include "app/menus.h"
 #include "app/prefsfile.h"
+#include "app/resources.h"
 #include "controls/form/formbuilder.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formcanvas.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -787,6 +789,8 @@ TEST_F(SsWindowTest, ProjectionButtonSetsTheBasisOfTheGraphAndTheEvaluation)
 
 TEST_F(SsWindowTest, GraphScaleButtonsStepTheCyclesAndShowTheLimitPicture)
 {
+    SetResourceFolder(QStringLiteral(KVR_RESOURCES_DIR));
+    const auto restore = qScopeGuard([] { SetResourceFolder(QString()); });
     ssWindow* w = openCopy();
     ASSERT_TRUE(w);
     w->form().tabPanel()->setValue(1);
