@@ -255,14 +255,18 @@ void ssWindow::bindEvaluationHandlers()
         });
         return false;
     });
-    add(QStringLiteral("EstSalesGrowth_KeyDown"), [this, keyText](QObject*, FormEvent& e) {
-        bool taken = false;
-        withGraph([&] {
-            GraphContext cx = graphContext();
-            taken = EstSalesGrowth_KeyDown(cx, keyText(e));
-        });
-        return taken;
-    });
+    // A key in a growth-rate field goes to its graph handler, which says whether it took it.
+    const auto growthKey = [this, keyText](bool (*handler)(GraphContext&, const QString&)) {
+        return [this, keyText, handler](QObject*, FormEvent& e) {
+            bool taken = false;
+            withGraph([&] {
+                GraphContext cx = graphContext();
+                taken = handler(cx, keyText(e));
+            });
+            return taken;
+        };
+    };
+    add(QStringLiteral("EstSalesGrowth_KeyDown"), growthKey(&EstSalesGrowth_KeyDown));
     // The new rate redraws the graph, then the evaluation follows the projected EPS.
     add(QStringLiteral("EstEPSGrowth_LostFocus"), [this](QObject*, FormEvent&) {
         withGraph([&] {
@@ -272,14 +276,7 @@ void ssWindow::bindEvaluationHandlers()
         withEval([&] { m_eval->recompute(QStringLiteral("EstEPSGrowth")); });
         return false;
     });
-    add(QStringLiteral("EstEPSGrowth_KeyDown"), [this, keyText](QObject*, FormEvent& e) {
-        bool taken = false;
-        withGraph([&] {
-            GraphContext cx = graphContext();
-            taken = EstEPSGrowth_KeyDown(cx, keyText(e));
-        });
-        return taken;
-    });
+    add(QStringLiteral("EstEPSGrowth_KeyDown"), growthKey(&EstEPSGrowth_KeyDown));
     add(QStringLiteral("plotCanv_MouseMove"), [this](QObject* c, FormEvent& e) {
         auto* canvas = qobject_cast<QWidget*>(c);
         const GraphPointer pointer = plotCanv_MouseMove(zones, e.pos.x(), e.pos.y());
