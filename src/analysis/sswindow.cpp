@@ -1,4 +1,6 @@
 #include "analysis/sswindow.h"
+#include <QCursor>
+#include <QPixmap>
 
 #include "analysis/conversions/conversions.h"
 #include "analysis/evaluation/widgetformview.h"
@@ -11,6 +13,7 @@
 #include "app/filetypes.h"
 #include "app/menus.h"
 #include "app/prefsfile.h"
+#include "app/resources.h"
 #include "app/sqlconnection.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formcanvas.h"
@@ -280,8 +283,11 @@ void ssWindow::bindEvaluationHandlers()
     add(QStringLiteral("plotCanv_MouseMove"), [this](QObject* c, FormEvent& e) {
         auto* canvas = qobject_cast<QWidget*>(c);
         const GraphPointer pointer = plotCanv_MouseMove(zones, e.pos.x(), e.pos.y());
-        if (canvas && pointer == GraphPointer::Checkmark)
-            canvas->setCursor(Qt::PointingHandCursor);
+        if (canvas && pointer == GraphPointer::Checkmark) {
+            // The check-mark picture, hot spot at the tip of the tick.
+            const QPixmap tick = CheckmarkPicture();
+            canvas->setCursor(tick.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(tick, 7, 15));
+        }
         else if (canvas && pointer == GraphPointer::Arrow)
             canvas->setCursor(Qt::ArrowCursor);
         return false;
