@@ -965,6 +965,17 @@ void ssWindow::HttpStockData_PageReceived(const QByteArray& reply)
     m_view->setVisible(QStringLiteral("progresswheel2"), false);
 }
 
+void ssWindow::sendOnSocket(const QString& socket, const WebRequest& request, const QString& event)
+{
+    app().services().web->send(socket, request, this, [this, socket, event](const WebReply& reply) {
+        if (!reply.answered())
+            return;   // a failed request changes nothing
+        FormEvent e;
+        e.value = reply.body;
+        m_form->raise(control(socket), event, e);
+    });
+}
+
 // ---------------------------------------------------------------- saving
 
 bool ssWindow::SaveFile(bool saveAs)
@@ -1276,13 +1287,7 @@ void ssWindow::KVRtoolbar1_Action(QAction* item)
         url.setPath(QStringLiteral("/investing/stock/") + m_view->text(QStringLiteral("efTickerSymbol")));
         WebRequest request(url);
         request.timeoutMs = 60000;
-        services.web->send(QStringLiteral("HTTPDescription"), request, this, [this](const WebReply& reply) {
-            if (reply.error != WebError::None)
-                return;   // a failed request changes nothing
-            FormEvent e;
-            e.value = reply.body;
-            m_form->raise(control(QStringLiteral("HTTPDescription")), QStringLiteral("ContentReceived"), e);
-        });
+        sendOnSocket(QStringLiteral("HTTPDescription"), request, QStringLiteral("ContentReceived"));
     } else if (name.compare(QStringLiteral("WebButton"), Qt::CaseInsensitive) == 0) {
         // The web browser window is opened here once it exists.
     } else if (name.compare(QStringLiteral("PrintButton"), Qt::CaseInsensitive) == 0) {

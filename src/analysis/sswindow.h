@@ -9,6 +9,7 @@
 #include "analysis/record/ssgrecord.h"
 #include "controls/elastic/elasticwindow.h"
 #include "controls/form/formbuilder.h"
+#include "core/platform/webclient.h"
 
 #include <QImage>
 #include <QString>
@@ -129,6 +130,11 @@ public:
     bool DropFile(const QString& path);
     // The stock-data service's reply to "Fetch SSG".
     void HttpStockData_PageReceived(const QByteArray& reply);
+    // Sends `request` on the window's HTTP socket `socket` (a request still running there is
+    // dropped); an answer of any status raises the socket's `event` with the reply text, so the
+    // form's handler of that socket gets it. A request that got no answer raises nothing.
+    void sendOnSocket(const QString& socket, const WebRequest& request,
+                      const QString& event = QStringLiteral("PageReceived"));
 
     // ---- Saving ----
     // Writes the record to the document file (asking for one when there is none, or always

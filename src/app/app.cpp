@@ -324,10 +324,20 @@ void App::RequestQuit()
 {
     if (Event_CancelClose())
         return;
-    QApplication::closeAllWindows();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && qobject_cast<QMainWindow*>(w))
-            return;   // a window kept itself open
+    // The other windows are asked first: the library window ends the program as it closes, so
+    // it must not go while an analysis window keeps itself open with unsaved changes.
+    const auto keptOpen = [this](bool library) {
+        bool kept = false;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || !qobject_cast<QMainWindow*>(w) || (w == L.data()) != library)
+                continue;
+            if (!w->close())
+                kept = true;
+        }
+        return kept;
+    };
+    if (keptOpen(false) || keptOpen(true))
+        return;
     Quit();
 }
 

@@ -231,6 +231,42 @@ TEST_F(SsWindowTest, ServiceReplyIsCheckedBeforeItReplacesTheRecord)
     }
 }
 
+TEST_F(SsWindowTest, ServiceRepliesFromTheServerReachTheReplyHandler)
+{
+    LoopbackServer server;
+    const struct {
+        const char* path;
+        int status;
+        QByteArray body;
+        QString message;   // empty: taken as the record
+    } cases[] = {
+        {"/email", 200, "Error: EMAIL NOT IN DATABASE", "Better Investing Username not found\r\nCheck preferences settings"},
+        {"/password", 200, "Password does not match", "Better Investing password does not match username\r\nCheck preferences settings"},
+        {"/subscriber", 200, "<p>You are not a example.com subscriber</p>", "StockCentral username or password is not valid\r\nCheck preferences settings"},
+        {"/missing", 404, "<html>404 Not Found</html>", "Ticker Symbol SWI Not Found"},
+        {"/record", 200, readFile(fixture()), ""},
+    };
+    for (const auto& c : cases)
+        server.addRoute(QString::fromLatin1(c.path), c.status, {}, c.body);
+    for (const auto& c : cases) {
+        ssWindow* w = newWindow();
+        w->view().setText("efTickerSymbol", "SWI");
+        w->view().setVisible("progresswheel2", true);
+        dialogs().clear();
+        w->sendOnSocket("HttpStockData", server.url(QString::fromLatin1(c.path)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs().messages().isEmpty() || w->SSGdataLoaded; }, 5000)) << c.path;
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(dialogs().messages().isEmpty());
+            EXPECT_EQ(w->windowTitle(), "*Sample Widgets Inc");
+            EXPECT_EQ(w->view().cell("lbAnnualData", 9, 3), "2.80");
+            EXPECT_FALSE(w->view().visible("progresswheel2"));
+        } else {
+            EXPECT_EQ(dialogs().messages(), QStringList{c.message});
+            EXPECT_FALSE(w->SSGdataLoaded) << c.path;
+        }
+    }
+}
+
 TEST_F(SsWindowTest, PerformanceTabIsFilledOnEntry)
 {
     ssWindow* w = openCopy();
@@ -359,6 +395,7 @@ TEST_F(SsWindowTest, QuittingAsksForAnEditedWindowAndCancelKeepsIt)
     EXPECT_EQ(dialogs().messages().count("Do you want to save changes to the Library?"), 1);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->TextHasChanged);
+    EXPECT_FALSE(app->quitRequested());
 }
 
 TEST_F(SsWindowTest, OpeningPullsTheWindowTowardsTheTopLeft)
