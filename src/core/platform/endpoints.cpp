@@ -27,7 +27,7 @@ QMap<QString, QString> Endpoints::defaults()
         {QStringLiteral("PriceHistoryService"), QStringLiteral("https://www.quandl.com")},
         {QStringLiteral("CompanySummaryPage"), QStringLiteral("https://finance.yahoo.com")},
         {QStringLiteral("ProfilePageService"), QStringLiteral("https://www.marketwatch.com")},
-        {QStringLiteral("QuotePageService"), QStringLiteral("https://www.marketwatch.com")},
+        {QStringLiteral("QuotePageService"), QStringLiteral("http://finance.yahoo.com")},
         {QStringLiteral("AuCompanyPage"), QStringLiteral("http://www.asx.com.au")},
         {QStringLiteral("AuPriceCsv"), QStringLiteral("https://www.asx.com.au")},
         {QStringLiteral("StockCentralFeed"), QStringLiteral("https://www.stockcentral.com")},
