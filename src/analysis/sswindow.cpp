@@ -967,7 +967,10 @@ void ssWindow::HttpStockData_PageReceived(const QByteArray& reply)
 
 void ssWindow::sendOnSocket(const QString& socket, const WebRequest& request, const QString& event)
 {
-    app().services().web->send(socket, request, this, [this, socket, event](const WebReply& reply) {
+    // Each window has its own sockets: a request of another window on a socket of the same name
+    // must not be dropped.
+    const QString own = socket + QLatin1Char('#') + QString::number(quintptr(this), 16);
+    app().services().web->send(own, request, this, [this, socket, event](const WebReply& reply) {
         if (!reply.answered())
             return;   // a failed request changes nothing
         FormEvent e;

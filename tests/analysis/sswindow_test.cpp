@@ -701,6 +701,26 @@ TEST_F(SsWindowTest, UpdateQuoteAsksForTheProfilePageOfTheTickerAsTyped)
     EXPECT_EQ(server.lastRequest().path, "/investing/stock/AU:BHP");
 }
 
+TEST_F(SsWindowTest, TwoWindowsAskingAtOnceBothGetTheirAnswer)
+{
+    LoopbackServer server;
+    server.addRoute("/investing/stock/A", 200, {}, "page A", 300);
+    server.addRoute("/investing/stock/B", 200, {}, "page B");
+    app->services().endpoints->pointAllAt(server.base());
+    QStringList received;
+    for (const char* ticker : {"A", "B"}) {
+        ssWindow* w = newWindow();
+        w->add("HTTPDescription_ContentReceived", [&](QObject*, FormEvent& e) {
+            received << e.value.toString();
+            return false;
+        });
+        w->view().setText("efTickerSymbol", ticker);
+        w->KVRtoolbar1_Action(w->toolbar()->QuoteButton);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 2; }, 5000)) << received.join(",").toStdString();
+    EXPECT_EQ(received, (QStringList{"page B", "page A"}));
+}
+
 TEST_F(SsWindowTest, ToolbarPrintReportsOnlyOnThePrintableTabs)
 {
     ssWindow* w = newWindow();
