@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "app/filetypes.h"
 #include "app/menus.h"
+#include "web/stockquote.h"
 #include "app/prefsfile.h"
 #include "app/resources.h"
 #include "app/sqlconnection.h"
@@ -1394,6 +1395,9 @@ bool ssWindow::_HelpEmailTavrinSoftware_Action()
 
 bool ssWindow::_HelpStockQuote_Action()
 {
-    // The quick-quote window is shown here once it exists.
+    StockQuote* quote = StockQuote::instance();
+    quote->show();
+    quote->raise();
+    quote->activateWindow();
     return true;
 }

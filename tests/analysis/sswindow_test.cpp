@@ -19,6 +19,7 @@
 #include "core/platform/endpoints.h"
 #include "core/platform/webclient.h"
 #include "support/loopbackserver.h"
+#include "web/stockquote.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -681,6 +682,20 @@ TEST_F(SsWindowTest, HelpCommandsOpenOneAddressEach)
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0].host(), app->services().endpoints->url("MakerWebsite").host());
     EXPECT_EQ(opened[1].scheme(), "mailto");
+}
+
+TEST_F(SsWindowTest, StockQuotesShowsTheOneQuickQuoteWindow)
+{
+    ssWindow* first = newWindow();
+    ssWindow* second = newWindow();
+    ASSERT_TRUE(first->menus()->dispatch("HelpStockQuote"));
+    StockQuote* quote = StockQuote::instance();
+    auto cleanup = qScopeGuard([quote] { delete quote; });
+    EXPECT_TRUE(quote->isVisible());
+    quote->ticker()->setText("IBM");
+    ASSERT_TRUE(second->menus()->dispatch("HelpStockQuote"));
+    EXPECT_EQ(StockQuote::instance(), quote);
+    EXPECT_EQ(quote->ticker()->text(), "IBM");   // nothing is handed over, nothing cleared
 }
 
 TEST_F(SsWindowTest, UpdateQuoteAsksForTheProfilePageOfTheTickerAsTyped)
