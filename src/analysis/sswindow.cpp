@@ -13,6 +13,7 @@
 #include "app/filetypes.h"
 #include "app/menus.h"
 #include "web/stockquote.h"
+#include "analysis/evaluation/prefproceduredialog.h"
 #include "app/prefsfile.h"
 #include "app/resources.h"
 #include "app/sqlconnection.h"
@@ -39,6 +40,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPageLayout>
@@ -142,6 +144,7 @@ ssWindow::ssWindow()
     };
     evalContext.RefreshCanv = [this] { refreshCanvases(true); };
     bindEvaluationHandlers();
+    bindGraphMenus();
     bindPendingHandlers();
     // Sized once the menu bar and the toolbar are in place, so the form gets its design area.
     SetContentSize(kDesignWidth, kDesignHeight);
@@ -397,6 +400,50 @@ void ssWindow::bindEvaluationHandlers()
             GraphContext cx = graphContext();
             plotCanv_MouseDown(cx, zones, e.pos.x(), e.pos.y());
         });
+        return false;
+    });
+}
+
+void ssWindow::bindGraphMenus()
+{
+    // "Copy Graph" on the growth graph and on the three charts copies the growth graph picture.
+    for (const char* canvasName : {"plotCanv", "GraphCanvas1", "GraphCanvasprt1", "GraphCanvasprt2"}) {
+        const QString name = QString::fromLatin1(canvasName);
+        add(name + QStringLiteral("_ConstructContextualMenu"), [](QObject*, FormEvent& e) {
+            if (auto* menu = qobject_cast<QMenu*>(e.value.value<QObject*>()))
+                menu->addAction(QStringLiteral("Copy Graph"));
+            return true;
+        });
+        add(name + QStringLiteral("_ContextualMenuAction"), [this](QObject*, FormEvent& e) {
+            withGraph([&] { plotCanv_ContextualMenuAction(*ThePlot, e.flag); });
+            return false;
+        });
+        auto* canvas = control<QWidget>(name);
+        if (!canvas)
+            continue;
+        canvas->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(canvas, &QWidget::customContextMenuRequested, this, [this, canvas](const QPoint& at) {
+            auto* menu = new QMenu(canvas);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            FormEvent e;
+            e.pos = at;
+            e.value = QVariant::fromValue<QObject*>(menu);
+            if (!m_form->raise(canvas, QStringLiteral("ConstructContextualMenu"), e) || menu->isEmpty()) {
+                delete menu;
+                return;
+            }
+            connect(menu, &QMenu::triggered, this, [this, canvas](QAction*) {
+                FormEvent chosen;
+                chosen.flag = true;
+                m_form->raise(canvas, QStringLiteral("ContextualMenuAction"), chosen);
+            });
+            menu->popup(canvas->mapToGlobal(at));
+        });
+    }
+
+    // The "Preferred EPS Procedure Calculation" link opens the dialog for this window.
+    add(QStringLiteral("StaticText2_MouseDown"), [this](QObject*, FormEvent&) {
+        withEval([&] { PreferredScreen::openFor(*m_eval); });
         return false;
     });
 }

@@ -213,6 +213,8 @@ private:
     void bindMenuHandlers();
     void bindFormHandlers();
     void bindPendingHandlers();
+    // The graph canvases' "Copy Graph" menu and the preferred-procedure link.
+    void bindGraphMenus();
     // The evaluation's change reactions (TextChange) and recomputations (LostFocus, Action)
     // for the built form's fields.
     void bindEvaluationHandlers();

@@ -26,6 +26,10 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QMimeData>
 #include <QPointer>
 #include <QScopeGuard>
@@ -682,6 +686,45 @@ TEST_F(SsWindowTest, HelpCommandsOpenOneAddressEach)
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0].host(), app->services().endpoints->url("MakerWebsite").host());
     EXPECT_EQ(opened[1].scheme(), "mailto");
+}
+
+TEST_F(SsWindowTest, CopyGraphFromEveryChartPutsTheGrowthGraphOnTheClipboard)
+{
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
+    w->form().tabPanel()->setValue(1);
+    QApplication::processEvents();
+    ASSERT_FALSE(w->ThePlot->offScrGraph.isNull());
+    for (const char* name : {"plotCanv", "GraphCanvas1", "GraphCanvasprt1", "GraphCanvasprt2"}) {
+        QGuiApplication::clipboard()->clear();
+        auto* canvas = w->control<QWidget>(QString::fromLatin1(name));
+        ASSERT_TRUE(canvas) << name;
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20));
+        QApplication::sendEvent(canvas, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu) << name;
+        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions().first()->text(), "Copy Graph");
+        menu->actions().first()->trigger();
+        menu->close();
+        EXPECT_EQ(QGuiApplication::clipboard()->image().size(), w->ThePlot->offScrGraph.size()) << name;
+    }
+}
+
+TEST_F(SsWindowTest, ThePreferredProcedureLinkOpensItsDialog)
+{
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
+    w->form().tabPanel()->setValue(1);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown = QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        }
+    });
+    QTest::mousePress(w->control<QWidget>("StaticText2"), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(shown, "PreferredScreen");
 }
 
 TEST_F(SsWindowTest, StockQuotesShowsTheOneQuickQuoteWindow)
