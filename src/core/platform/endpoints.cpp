@@ -36,6 +36,24 @@ QMap<QString, QString> Endpoints::defaults()
         {QStringLiteral("CorvaneWebsite"), QStringLiteral("https://www.corvane.com")},
         {QStringLiteral("MakerWebsite"), QStringLiteral("https://www.tavrinsoftware.com")},
         {QStringLiteral("UpdateDocument"), QStringLiteral("https://www.tavrinsoftware.com")},
+        // The web browser window: its start page, chart page, news sites and research pages.
+        {QStringLiteral("BrowserStartPage"), QStringLiteral("http://www.tavrinsoftware.com/blog")},
+        {QStringLiteral("BrowserMakerHome"), QStringLiteral("http://www.tavrinsoftware.com")},
+        {QStringLiteral("BigChartsSite"), QStringLiteral("https://bigcharts.marketwatch.com")},
+        {QStringLiteral("NewsCnbc"), QStringLiteral("http://www.cnbc.com")},
+        {QStringLiteral("NewsCnnMoney"), QStringLiteral("http://money.cnn.com")},
+        {QStringLiteral("NewsForbes"), QStringLiteral("http://www.forbes.com")},
+        {QStringLiteral("NewsInvestorGuide"), QStringLiteral("http://www.investorguide.com")},
+        {QStringLiteral("NewsInvestorsCom"), QStringLiteral("http://www.investors.com")},
+        {QStringLiteral("NewsInvestopedia"), QStringLiteral("http://www.investopedia.com")},
+        {QStringLiteral("NewsMarketWatch"), QStringLiteral("http://www.marketwatch.com")},
+        {QStringLiteral("NewsNasdaqQuotes"), QStringLiteral("http://quotes.nasdaq.com")},
+        {QStringLiteral("NewsReuters"), QStringLiteral("http://www.reuters.com")},
+        {QStringLiteral("NewsSeekingAlpha"), QStringLiteral("https://seekingalpha.com")},
+        {QStringLiteral("NewsUsaToday"), QStringLiteral("http://www.usatoday.com")},
+        {QStringLiteral("NewsValueLine"), QStringLiteral("http://www.valueline.com")},
+        {QStringLiteral("ResearchMotleyFoolQuotes"), QStringLiteral("http://quotes.fool.com")},
+        {QStringLiteral("ResearchFinviz"), QStringLiteral("http://finviz.com")},
     };
 }
 

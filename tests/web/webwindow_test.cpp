@@ -1,0 +1,510 @@
+// The web browser window, driven under the offscreen platform with every page served by the
+// loopback server.
+#include "app/appfixture.h"
+#include "core/platform/endpoints.h"
+#include "core/platform/printtarget.h"
+#include "support/loopbackserver.h"
+#include "web/buttoncanvas.h"
+#include "web/newsmenu.h"
+#include "web/webwindow.h"
+
+#include "controls/kinds/progresswheel.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+constexpr int kWait = 15000;
+
+QByteArray page(const QByteArray& body)
+{
+    return "<html><head><link rel=\"icon\" href=\"data:,\"></head><body>" + body + "</body></html>";
+}
+
+class WebWindowTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        app->services().endpoints->pointAllAt(server.base());
+        for (const char* p : {"/a", "/b", "/c", "/d", "/e", "/blog", "/marker", "/typed"})
+            server.addRoute(QString::fromLatin1(p), 200, {{"Content-Type", "text/html"}}, page(p));
+    }
+
+    void TearDown() override
+    {
+        delete w.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppFixture::TearDown();
+    }
+
+    // A window without its start page, so a test's own loads are the only ones.
+    WebWindow* open(bool startPage = false)
+    {
+        w = new WebWindow();
+        if (!startPage)
+            w->WebTimer()->stop();
+        w->setWindowTitle("Web Browser");
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return w;
+    }
+
+    QString at(const char* path) const { return server.url(QString::fromLatin1(path)).toString(); }
+
+    bool idle() const { return w && !w->isloading; }
+    // Waits until the window has recorded n pages and finished loading.
+    bool waitRecorded(int n) { return QTest::qWaitFor([&] { return w->urlcache.size() == n && idle(); }, kWait); }
+    // Waits until the server has been asked for a path (count times).
+    bool waitRequested(const QString& path, int count = 1)
+    {
+        return QTest::qWaitFor([&] { return requestsOf(path) >= count; }, kWait);
+    }
+    int requestsOf(const QString& path) const
+    {
+        int n = 0;
+        for (const auto& r : server.requests())
+            n += r.path == path;
+        return n;
+    }
+    // Loads the marker page and waits for it to finish: every request seen before it came
+    // from what the test did before.
+    void loadMarker()
+    {
+        const int before = requestsOf("/marker");
+        w->LoadURL(server.url("/marker"));
+        ASSERT_TRUE(waitRequested("/marker", before + 1));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return idle(); }, kWait));
+    }
+    QStringList requestedPaths() const
+    {
+        QStringList out;
+        for (const auto& r : server.requests())
+            out << r.path + (r.query.isEmpty() ? QString() : "?" + r.query);
+        return out;
+    }
+    void load(const char* path, int recorded)
+    {
+        w->LoadURL(server.url(QString::fromLatin1(path)));
+        ASSERT_TRUE(waitRecorded(recorded)) << path;
+    }
+
+    LoopbackServer server;
+    QPointer<WebWindow> w;
+};
+
+// ---------------------------------------------------------------- opening and the start page
+
+TEST_F(WebWindowTest, OpensWithItsControlsInPlace)
+{
+    open();
+    EXPECT_EQ(w->contentArea()->size(), QSize(798, 600));
+    EXPECT_EQ(w->HTML()->geometry(), QRect(0, 47, 798, 553));
+    EXPECT_EQ(w->PushButton1()->text(), "Big Charts");
+    EXPECT_EQ(w->StaticText1()->text(), "Charts");
+    EXPECT_EQ(w->StaticText2()->text(), "News");
+    EXPECT_EQ(w->StaticText3()->text(), "Data");
+    EXPECT_EQ(w->StaticText5()->text(), "Ticker");
+    EXPECT_EQ(w->efURLAddressbar()->text(), "Enter URLs Here");
+    EXPECT_EQ(w->efURLAddressbar()->palette().color(QPalette::Text), QColor(102, 102, 102));
+    EXPECT_EQ(w->stWebPrint()->text(), "Note: Right click browser window to print");
+    EXPECT_FALSE(w->stWebPrint()->isVisible());
+    EXPECT_FALSE(w->stWebPrint()->font().underline());
+    EXPECT_FALSE(w->ProgressBar1()->isVisible());
+    EXPECT_FALSE(w->PWwebpage()->isVisible());
+    EXPECT_EQ(w->btnBackButton()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(w->btnBackButton()->myURLindex, 0);
+    EXPECT_FALSE(w->BackbuttonPushed);
+    EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_EQ(w->NewsMenu()->currentIndex(), 0);
+    EXPECT_EQ(w->NewsMenu()->count(), 15);
+    EXPECT_EQ(w->NewsMenu()->itemText(12), "Seeking Alpha");
+}
+
+TEST_F(WebWindowTest, ResearchMenuOffersItsRowsInOrder)
+{
+    open();
+    QComboBox* m = w->pmDataMenu();
+    ASSERT_EQ(m->count(), 5);
+    EXPECT_EQ(m->currentIndex(), 0);
+    EXPECT_EQ(m->itemText(0), "");
+    EXPECT_EQ(m->itemText(1), "Motley Fool");
+    EXPECT_EQ(m->itemText(2), "Finviz Screening");
+    EXPECT_EQ(m->itemData(3, Qt::AccessibleDescriptionRole).toString(), "separator");
+    EXPECT_EQ(m->itemText(4), "Tavrin Software");
+}
+
+TEST_F(WebWindowTest, StartPageLoadsOnceTheTimerFiresAndIsRecorded)
+{
+    open(true);
+    EXPECT_TRUE(w->WebTimer()->isActive());
+    EXPECT_TRUE(w->WebTimer()->isSingleShot());
+    EXPECT_EQ(w->WebTimer()->interval(), 1500);
+    EXPECT_EQ(server.requestCount(), 0);
+    ASSERT_TRUE(waitRecorded(1));
+    EXPECT_EQ(w->urlcache, QStringList{at("/blog")});
+    EXPECT_EQ(w->urlIndex, 1);
+    EXPECT_EQ(w->btnBackButton()->myURLindex, 0);
+    EXPECT_FALSE(w->ProgressBar1()->isVisible());
+    EXPECT_FALSE(w->PWwebpage()->isVisible());
+    EXPECT_FALSE(w->WebTimer()->isActive());
+}
+
+// ---------------------------------------------------------------- history and the back button
+
+TEST_F(WebWindowTest, BackLoadsThePageBeforeTheLastAndStopsAtTwoEntries)
+{
+    open();
+    load("/a", 1);
+    load("/b", 2);
+    load("/c", 3);
+    EXPECT_EQ(w->btnBackButton()->myURLindex, 2);
+
+    QTest::mouseClick(w->btnBackButton(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(w->urlcache, (QStringList{at("/a"), at("/b")}));
+    EXPECT_EQ(w->urlIndex, 2);
+    EXPECT_EQ(w->btnBackButton()->myURLindex, 1);
+    EXPECT_TRUE(w->BackbuttonPushed);
+    ASSERT_TRUE(waitRequested("/b", 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return idle(); }, kWait));
+    EXPECT_EQ(w->urlcache.size(), 2);   // the page gone back to is not recorded again
+
+    // Two entries left: nothing loads, yet the flag and the index are set.
+    w->BackbuttonPushed = false;
+    QTest::mouseClick(w->btnBackButton(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(w->BackbuttonPushed);
+    EXPECT_EQ(w->btnBackButton()->myURLindex, 1);
+    EXPECT_EQ(w->urlcache.size(), 2);
+    loadMarker();
+    EXPECT_EQ(requestsOf("/a"), 1);
+    EXPECT_EQ(requestsOf("/b"), 2);
+}
+
+TEST_F(WebWindowTest, AfterBackNothingIsRecordedUntilAMenuChoice)
+{
+    open();
+    load("/a", 1);
+    QTest::mouseClick(w->btnBackButton(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(w->btnBackButton()->myURLindex, 0);
+    w->LoadURL(server.url("/b"));
+    ASSERT_TRUE(waitRequested("/b"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return idle(); }, kWait));
+    EXPECT_EQ(w->urlcache, QStringList{at("/a")});
+
+    w->pmDataMenu()->setCurrentIndex(2);   // "Finviz Screening"
+    EXPECT_FALSE(w->BackbuttonPushed);
+    ASSERT_TRUE(waitRecorded(2));
+    EXPECT_EQ(w->urlcache.last(), at("/screener.ashx"));
+}
+
+TEST_F(WebWindowTest, LinkAfterBackIsNotRecordedAndTheNextBackRemovesTheLastEntry)
+{
+    server.addRoute("/c", 200, {{"Content-Type", "text/html"}}, page("<a id=\"l\" href=\"/e\">e</a>"));
+    open();
+    load("/a", 1);
+    load("/b", 2);
+    load("/c", 3);
+    load("/d", 4);
+    QTest::mouseClick(w->btnBackButton(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(waitRequested("/c", 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return idle(); }, kWait));
+
+    w->HTML()->page()->runJavaScript("document.getElementById('l').click()");
+    ASSERT_TRUE(waitRequested("/e"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return idle() && w->LoadedURL == at("/e"); }, kWait));
+    EXPECT_EQ(w->urlcache, (QStringList{at("/a"), at("/b"), at("/c")}));
+
+    QTest::mouseClick(w->btnBackButton(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(w->urlcache, (QStringList{at("/a"), at("/b")}));
+    ASSERT_TRUE(waitRequested("/b", 2));
+}
+
+TEST_F(WebWindowTest, AnnouncementWhileLoadingLeavesTheRecordedAddress)
+{
+    server.addRoute("/slow", 200, {{"Content-Type", "text/html"}}, page("slow"), 1500);
+    open();
+    w->LoadURL(server.url("/slow"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->isloading; }, kWait));
+    EXPECT_FALSE(w->HTML_CancelLoad(at("/frame")));   // never refuses
+    EXPECT_EQ(w->LoadedURL, at("/slow"));
+    ASSERT_TRUE(waitRecorded(1));
+    EXPECT_EQ(w->urlcache, QStringList{at("/slow")});
+}
+
+TEST_F(WebWindowTest, TwoCompletionsWithoutAnnouncementRecordTheSameAddressTwice)
+{
+    open();
+    load("/a", 1);
+    w->HTML_DocumentComplete(at("/other"));
+    EXPECT_EQ(w->urlcache, (QStringList{at("/a"), at("/a")}));
+    EXPECT_EQ(w->urlIndex, 2);
+    EXPECT_EQ(w->btnBackButton()->myURLindex, 1);
+}
+
+TEST_F(WebWindowTest, UnknownProgressMakesTheBarIndeterminateUntilAPercentageComes)
+{
+    open();
+    w->HTML_DocumentBegin(at("/a"));
+    EXPECT_TRUE(w->ProgressBar1()->isVisible());
+    EXPECT_TRUE(w->PWwebpage()->isVisible());
+    EXPECT_TRUE(w->isloading);
+    w->HTML_DocumentProgressChanged(at("/a"), -1);
+    EXPECT_EQ(w->ProgressBar1()->maximum(), 0);
+    w->HTML_DocumentProgressChanged(at("/a"), 40);
+    EXPECT_EQ(w->ProgressBar1()->maximum(), 100);
+    EXPECT_EQ(w->ProgressBar1()->value(), 40);
+    w->HTML_DocumentComplete(at("/a"));
+    EXPECT_FALSE(w->ProgressBar1()->isVisible());
+    EXPECT_FALSE(w->PWwebpage()->isVisible());
+    EXPECT_FALSE(w->isloading);
+}
+
+// ---------------------------------------------------------------- address bar
+
+TEST_F(WebWindowTest, AddressBarLoadsWhatIsTypedWithAWebScheme)
+{
+    const QString host = server.base().authority();
+    const struct { QString typed; int key; QString shown; } cases[] = {
+        {host + "/typed", Qt::Key_Return, "http://" + host + "/typed"},
+        {"HTTP://" + host + "/typed", Qt::Key_Enter, "HTTP://" + host + "/typed"},
+        {host + "/typed", Qt::Key_Tab, "http://" + host + "/typed"},
+        {"https://" + host + "/typed", Qt::Key_Return, "https://" + host + "/typed"},
+    };
+    open();
+    for (const auto& c : cases) {
+        QLineEdit* bar = w->efURLAddressbar();
+        bar->setFocus();
+        bar->setText(c.typed);
+        QTest::keyClick(bar, Qt::Key(c.key));
+        EXPECT_EQ(bar->text(), c.shown);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->LoadedURL.compare(c.shown, Qt::CaseInsensitive) == 0; }, kWait))
+            << c.typed.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return idle(); }, kWait));
+        w->LoadedURL.clear();
+    }
+    EXPECT_EQ(requestsOf("/typed"), 3);   // the https one is not served by the plain server
+}
+
+TEST_F(WebWindowTest, AddressBarWithNothingOrOneBlankLoadsNothing)
+{
+    open();
+    for (const QString& text : {QString(), QString(" ")}) {
+        w->efURLAddressbar()->setText(text);
+        QTest::keyClick(w->efURLAddressbar(), Qt::Key_Return);
+        EXPECT_EQ(w->efURLAddressbar()->text(), text);
+    }
+    loadMarker();
+    EXPECT_EQ(requestedPaths(), QStringList{"/marker"});
+}
+
+TEST_F(WebWindowTest, AddressBarHintClearsOnAPressAndReturnOnTheHintPrefixesIt)
+{
+    open();
+    QLineEdit* bar = w->efURLAddressbar();
+    QTest::keyClick(bar, Qt::Key_Return);
+    EXPECT_EQ(bar->text(), "http://Enter URLs Here");
+
+    bar->setText("Enter URLs Here");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(bar->text(), "");
+    EXPECT_EQ(bar->palette().color(QPalette::Text), QColor(Qt::black));
+    QTest::keyClicks(bar, "x");
+    EXPECT_EQ(bar->text(), "x");   // other keys type as usual
+}
+
+TEST_F(WebWindowTest, AddressBarNeverLoadsAnotherScheme)
+{
+    open();
+    w->efURLAddressbar()->setText("file:///etc/passwd");
+    QTest::keyClick(w->efURLAddressbar(), Qt::Key_Return);
+    EXPECT_TRUE(w->efURLAddressbar()->text().startsWith("http://"));
+    w->LoadURL(QUrl("file:///etc/passwd"));
+    w->LoadURL(QUrl("javascript:document.title='x'"));
+    loadMarker();
+    EXPECT_FALSE(w->LoadedURL.startsWith("file:"));
+    EXPECT_EQ(w->HTML()->url(), server.url("/marker"));
+}
+
+// ---------------------------------------------------------------- chart button and ticker field
+
+TEST_F(WebWindowTest, ChartButtonAsksForTheTickersChartPage)
+{
+    const struct { QString ticker; QString query; } cases[] = {
+        {"IBM", "symb=IBM&insttype=&time=8&freq=1"},
+        {"", "symb=&insttype=&time=8&freq=1"},
+        {"A&B", "symb=A%26B&insttype=&time=8&freq=1"},
+    };
+    open();
+    int n = 0;
+    for (const auto& c : cases) {
+        w->eftickersymbol()->setText(c.ticker);
+        QTest::mouseClick(w->PushButton1(), Qt::LeftButton);
+        ASSERT_TRUE(waitRequested("/advchart/frames/frames.asp", ++n));
+        EXPECT_EQ(server.lastRequest().query, c.query);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return idle(); }, kWait));
+    }
+}
+
+TEST_F(WebWindowTest, TickerFieldShowsCapitalsSevenCharactersAndOneFreeCharacter)
+{
+    open();
+    const struct { const char* typed; const char* shown; } cases[] = {
+        {"ibm", "IBM"}, {"brk.b", "BRK.B"}, {"au:bhp", "AU:BHP"}, {"abcdefghij", "ABCDEFG"}, {"a.b.c", "A.BC"},
+    };
+    for (const auto& c : cases) {
+        w->eftickersymbol()->clear();
+        QTest::keyClicks(w->eftickersymbol(), c.typed);
+        EXPECT_EQ(w->eftickersymbol()->text(), c.shown) << c.typed;
+    }
+    w->eftickersymbol()->setText("msft");
+    EXPECT_EQ(w->eftickersymbol()->text(), "MSFT");
+}
+
+// ---------------------------------------------------------------- news and research menus
+
+TEST_F(WebWindowTest, MenuRowsAskForTheirPagesWithTheTicker)
+{
+    const struct { QComboBox* (WebWindow::*menu)() const; const char* caption; QString ticker; QString path; QString query; } cases[] = {
+        {&WebWindow::NewsMenu, "MarketWatch News", "IBM", "/tools/quotes/news.asp", "symb=IBM"},
+        {&WebWindow::NewsMenu, "NASDAQ", "", "/asp/SummaryQuote_new.asp", "symbol="},
+        {&WebWindow::NewsMenu, "Value Line Dow 30", "IBM", "/dow30/index.aspx", ""},
+        {&WebWindow::pmDataMenu, "Motley Fool", "IBM", "/summary.aspx", "s=IBM"},
+        {&WebWindow::pmDataMenu, "Motley Fool", "", "/summary.aspx", "s="},
+        {&WebWindow::pmDataMenu, "Motley Fool", "AU:BHP", "/summary.aspx", "s=AU%3ABHP"},
+        {&WebWindow::pmDataMenu, "Tavrin Software", "IBM", "/", ""},
+    };
+    open();
+    int recorded = 0;
+    for (const auto& c : cases) {
+        QComboBox* menu = (w->*c.menu)();
+        menu->setCurrentIndex(0);
+        w->eftickersymbol()->setText(c.ticker);
+        w->BackbuttonPushed = true;
+        const int before = requestsOf(c.path);
+        menu->setCurrentIndex(menu->findText(QString::fromLatin1(c.caption)));
+        EXPECT_FALSE(w->BackbuttonPushed);
+        ASSERT_TRUE(waitRequested(c.path, before + 1)) << c.caption;
+        EXPECT_EQ(server.lastRequest().query, c.query) << c.caption;
+        ASSERT_TRUE(waitRecorded(++recorded)) << c.caption;   // a menu page enters the history
+    }
+    EXPECT_EQ(w->efURLAddressbar()->text(), "Enter URLs Here");   // menus leave the address bar
+}
+
+TEST_F(WebWindowTest, EmptyRowLoadsNothingButClearsTheBackFlag)
+{
+    open();
+    w->NewsMenu()->setCurrentIndex(w->NewsMenu()->findText("CNN Money"));
+    ASSERT_TRUE(waitRecorded(1));
+    w->NewsMenu()->setCurrentIndex(w->NewsMenu()->findText("Market Indices"));
+    ASSERT_TRUE(waitRecorded(2));
+    EXPECT_EQ(w->urlcache.last(), at("/data/markets/dow/"));
+
+    for (QComboBox* menu : {w->NewsMenu(), w->pmDataMenu()}) {
+        menu->setCurrentIndex(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return idle() && w->HTML()->url().path() != "/data/markets/dow/"; }, kWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return idle(); }, kWait));
+        const QUrl shown = w->HTML()->url();
+        const int requests = server.requestCount();
+        w->BackbuttonPushed = true;
+        menu->setCurrentIndex(0);
+        EXPECT_FALSE(w->BackbuttonPushed);
+        EXPECT_EQ(w->HTML()->url(), shown);
+        EXPECT_EQ(server.requestCount(), requests);
+    }
+    w->BackbuttonPushed = true;
+    w->pmDataMenu()->setCurrentIndex(3);   // the separator
+    EXPECT_FALSE(w->BackbuttonPushed);
+}
+
+TEST(WebMenuPages, SchemesAndSharedSitesOfTheDefaultAddresses)
+{
+    const Endpoints defaults;
+    for (const WebMenuPage& p : NewsMenuPages()) {
+        const QUrl u = MenuPageURL(p, defaults, "IBM");
+        EXPECT_EQ(u.scheme(), p.caption == "Seeking Alpha" ? "https" : "http") << p.caption.toStdString();
+        EXPECT_FALSE(u.host().isEmpty());
+    }
+    for (const WebMenuPage& p : DataMenuPages())
+        EXPECT_EQ(MenuPageURL(p, defaults, "IBM").scheme(), "http") << p.caption.toStdString();
+    const auto host = [&](const char* caption) {
+        return MenuPageURL(*FindMenuPage(NewsMenuPages(), caption), defaults, "").host();
+    };
+    EXPECT_EQ(host("CNN Money"), host("Market Indices"));
+    EXPECT_EQ(host("Forbes"), host("Forbes Video"));
+    EXPECT_EQ(MenuPageURL(*FindMenuPage(NewsMenuPages(), "Forbes"), defaults, "").path(), "");
+    EXPECT_EQ(MenuPageURL(*FindMenuPage(DataMenuPages(), "Tavrin Software"), defaults, "").host(),
+              defaults.url("BrowserStartPage").host());
+    EXPECT_EQ(defaults.url("BrowserStartPage").path(), "/blog");
+    EXPECT_EQ(WebWindow::ChartPageURL("IBM").scheme(), "https");
+    EXPECT_EQ(FindMenuPage(NewsMenuPages(), ""), nullptr);
+}
+
+// ---------------------------------------------------------------- window and menu events
+
+TEST_F(WebWindowTest, ActivatingTheWindowTakesTheFocusFromItsControls)
+{
+    open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->efURLAddressbar()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w->efURLAddressbar());
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::sendEvent(w, &activation);
+    EXPECT_EQ(QApplication::focusWidget(), w.data());
+}
+
+TEST_F(WebWindowTest, ClosingIsNeverRefusedAlsoWhileLoading)
+{
+    server.addSilent("/hang");
+    open();
+    w->LoadURL(server.url("/hang"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->isloading; }, kWait));
+    EXPECT_TRUE(w->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(WebWindowTest, FileMenuItemsAreEnabledAndPageSetupKeepsTheAcceptedSettings)
+{
+    open();
+    w->menus()->item("FilePrintPage")->setEnabled(false);
+    w->menus()->refresh();
+    EXPECT_TRUE(w->menus()->item("FilePrintPage")->isEnabled());
+    EXPECT_TRUE(w->menus()->item("FilePageSetup")->isEnabled());
+
+    PdfPrintTarget& print = pdfPrint(app->services());
+    print.setAccept(false);
+    EXPECT_TRUE(w->menus()->dispatch("FilePageSetup"));
+    EXPECT_EQ(print.pageSetups(), 1);
+    EXPECT_EQ(w->PrinterSettings, "");
+    print.setAccept(true);
+    EXPECT_TRUE(w->menus()->dispatch("FilePageSetup"));
+    EXPECT_FALSE(w->PrinterSettings.isEmpty());
+}
+
+TEST_F(WebWindowTest, PrintSendsTheShownPageThroughThePrintDialog)
+{
+    QTemporaryDir out;
+    PdfPrintTarget& print = pdfPrint(app->services());
+    print.setOutputPath(out.filePath("page.pdf"));
+    open();
+    load("/a", 1);
+    QSignalSpy finished(w->HTML(), &QWebEngineView::printFinished);
+    EXPECT_TRUE(w->menus()->dispatch("FilePrintPage"));
+    EXPECT_EQ(print.printDialogs(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, kWait));
+    EXPECT_TRUE(finished.first().first().toBool());
+    EXPECT_GT(QFileInfo(out.filePath("page.pdf")).size(), 0);
+}
+
+}  // namespace
