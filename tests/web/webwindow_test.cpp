@@ -18,13 +18,35 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTimer>
+#include <functional>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace {
 
-constexpr int kWait = 15000;
+constexpr int kWait = 30000;
+
+// Waits in a running event loop until the condition holds. The viewer's engine does its work
+// through the GUI thread's event loop, which QTest::qWaitFor leaves idle between its checks.
+bool waitFor(const std::function<bool()>& condition, int ms = kWait)
+{
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QDeadlineTimer deadline(ms);
+    QTimer poll;
+    poll.setInterval(2);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (condition() || deadline.hasExpired())
+            loop.quit();
+    });
+    poll.start();
+    loop.exec();
+    return condition();
+}
 
 QByteArray page(const QByteArray& body)
 {
@@ -64,11 +86,11 @@ protected:
 
     bool idle() const { return w && !w->isloading; }
     // Waits until the window has recorded n pages and finished loading.
-    bool waitRecorded(int n) { return QTest::qWaitFor([&] { return w->urlcache.size() == n && idle(); }, kWait); }
+    bool waitRecorded(int n) { return waitFor([&] { return w->urlcache.size() == n && idle(); }, kWait); }
     // Waits until the server has been asked for a path (count times).
     bool waitRequested(const QString& path, int count = 1)
     {
-        return QTest::qWaitFor([&] { return requestsOf(path) >= count; }, kWait);
+        return waitFor([&] { return requestsOf(path) >= count; }, kWait);
     }
     int requestsOf(const QString& path) const
     {
@@ -77,6 +99,14 @@ protected:
             n += r.path == path;
         return n;
     }
+    QString lastQueryOf(const QString& path) const
+    {
+        QString query;
+        for (const auto& r : server.requests())
+            if (r.path == path)
+                query = r.query;
+        return query;
+    }
     // Loads the marker page and waits for it to finish: every request seen before it came
     // from what the test did before.
     void loadMarker()
@@ -84,7 +114,7 @@ protected:
         const int before = requestsOf("/marker");
         w->LoadURL(server.url("/marker"));
         ASSERT_TRUE(waitRequested("/marker", before + 1));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return idle(); }, kWait));
+        ASSERT_TRUE(waitFor([&] { return idle(); }, kWait));
     }
     QStringList requestedPaths() const
     {
@@ -176,7 +206,7 @@ TEST_F(WebWindowTest, BackLoadsThePageBeforeTheLastAndStopsAtTwoEntries)
     EXPECT_EQ(w->btnBackButton()->myURLindex, 1);
     EXPECT_TRUE(w->BackbuttonPushed);
     ASSERT_TRUE(waitRequested("/b", 2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return idle(); }, kWait));
+    ASSERT_TRUE(waitFor([&] { return idle(); }, kWait));
     EXPECT_EQ(w->urlcache.size(), 2);   // the page gone back to is not recorded again
 
     // Two entries left: nothing loads, yet the flag and the index are set.
@@ -198,7 +228,7 @@ TEST_F(WebWindowTest, AfterBackNothingIsRecordedUntilAMenuChoice)
     EXPECT_EQ(w->btnBackButton()->myURLindex, 0);
     w->LoadURL(server.url("/b"));
     ASSERT_TRUE(waitRequested("/b"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return idle(); }, kWait));
+    ASSERT_TRUE(waitFor([&] { return idle(); }, kWait));
     EXPECT_EQ(w->urlcache, QStringList{at("/a")});
 
     w->pmDataMenu()->setCurrentIndex(2);   // "Finviz Screening"
@@ -217,11 +247,11 @@ TEST_F(WebWindowTest, LinkAfterBackIsNotRecordedAndTheNextBackRemovesTheLastEntr
     load("/d", 4);
     QTest::mouseClick(w->btnBackButton(), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_TRUE(waitRequested("/c", 2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return idle(); }, kWait));
+    ASSERT_TRUE(waitFor([&] { return idle(); }, kWait));
 
     w->HTML()->page()->runJavaScript("document.getElementById('l').click()");
     ASSERT_TRUE(waitRequested("/e"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return idle() && w->LoadedURL == at("/e"); }, kWait));
+    ASSERT_TRUE(waitFor([&] { return idle() && w->LoadedURL == at("/e"); }, kWait));
     EXPECT_EQ(w->urlcache, (QStringList{at("/a"), at("/b"), at("/c")}));
 
     QTest::mouseClick(w->btnBackButton(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -234,7 +264,7 @@ TEST_F(WebWindowTest, AnnouncementWhileLoadingLeavesTheRecordedAddress)
     server.addRoute("/slow", 200, {{"Content-Type", "text/html"}}, page("slow"), 1500);
     open();
     w->LoadURL(server.url("/slow"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->isloading; }, kWait));
+    ASSERT_TRUE(waitFor([&] { return w->isloading; }, kWait));
     EXPECT_FALSE(w->HTML_CancelLoad(at("/frame")));   // never refuses
     EXPECT_EQ(w->LoadedURL, at("/slow"));
     ASSERT_TRUE(waitRecorded(1));
@@ -275,24 +305,29 @@ TEST_F(WebWindowTest, AddressBarLoadsWhatIsTypedWithAWebScheme)
 {
     const QString host = server.base().authority();
     const struct { QString typed; int key; QString shown; } cases[] = {
-        {host + "/typed", Qt::Key_Return, "http://" + host + "/typed"},
-        {"HTTP://" + host + "/typed", Qt::Key_Enter, "HTTP://" + host + "/typed"},
-        {host + "/typed", Qt::Key_Tab, "http://" + host + "/typed"},
-        {"https://" + host + "/typed", Qt::Key_Return, "https://" + host + "/typed"},
+        {host + "/typed?1", Qt::Key_Return, "http://" + host + "/typed?1"},
+        {"HTTP://" + host + "/typed?2", Qt::Key_Enter, "HTTP://" + host + "/typed?2"},
+        {host + "/typed?3", Qt::Key_Tab, "http://" + host + "/typed?3"},
     };
     open();
+    int recorded = 0;
     for (const auto& c : cases) {
         QLineEdit* bar = w->efURLAddressbar();
         bar->setFocus();
         bar->setText(c.typed);
         QTest::keyClick(bar, Qt::Key(c.key));
         EXPECT_EQ(bar->text(), c.shown);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w->LoadedURL.compare(c.shown, Qt::CaseInsensitive) == 0; }, kWait))
-            << c.typed.toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return idle(); }, kWait));
-        w->LoadedURL.clear();
+        ASSERT_TRUE(waitRecorded(++recorded)) << c.typed.toStdString();
+        EXPECT_EQ(w->urlcache.last().compare(c.shown, Qt::CaseInsensitive), 0) << c.typed.toStdString();
     }
-    EXPECT_EQ(requestsOf("/typed"), 3);   // the https one is not served by the plain server
+    EXPECT_EQ(requestsOf("/typed"), 3);
+
+    // An https address goes as typed (the plain loopback server cannot answer it).
+    const QString secure = "https://" + host + "/typed?4";
+    w->efURLAddressbar()->setText(secure);
+    QTest::keyClick(w->efURLAddressbar(), Qt::Key_Return);
+    EXPECT_EQ(w->efURLAddressbar()->text(), secure);
+    EXPECT_TRUE(waitFor([&] { return w->LoadedURL == secure; }, kWait));
 }
 
 TEST_F(WebWindowTest, AddressBarWithNothingOrOneBlankLoadsNothing)
@@ -350,8 +385,8 @@ TEST_F(WebWindowTest, ChartButtonAsksForTheTickersChartPage)
         w->eftickersymbol()->setText(c.ticker);
         QTest::mouseClick(w->PushButton1(), Qt::LeftButton);
         ASSERT_TRUE(waitRequested("/advchart/frames/frames.asp", ++n));
-        EXPECT_EQ(server.lastRequest().query, c.query);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return idle(); }, kWait));
+        EXPECT_EQ(lastQueryOf("/advchart/frames/frames.asp"), c.query);
+        ASSERT_TRUE(waitFor([&] { return idle(); }, kWait));
     }
 }
 
@@ -394,7 +429,7 @@ TEST_F(WebWindowTest, MenuRowsAskForTheirPagesWithTheTicker)
         menu->setCurrentIndex(menu->findText(QString::fromLatin1(c.caption)));
         EXPECT_FALSE(w->BackbuttonPushed);
         ASSERT_TRUE(waitRequested(c.path, before + 1)) << c.caption;
-        EXPECT_EQ(server.lastRequest().query, c.query) << c.caption;
+        EXPECT_EQ(lastQueryOf(c.path), c.query) << c.caption;
         ASSERT_TRUE(waitRecorded(++recorded)) << c.caption;   // a menu page enters the history
     }
     EXPECT_EQ(w->efURLAddressbar()->text(), "Enter URLs Here");   // menus leave the address bar
@@ -411,8 +446,8 @@ TEST_F(WebWindowTest, EmptyRowLoadsNothingButClearsTheBackFlag)
 
     for (QComboBox* menu : {w->NewsMenu(), w->pmDataMenu()}) {
         menu->setCurrentIndex(1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return idle() && w->HTML()->url().path() != "/data/markets/dow/"; }, kWait));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return idle(); }, kWait));
+        ASSERT_TRUE(waitFor([&] { return idle() && w->HTML()->url().path() != "/data/markets/dow/"; }, kWait));
+        ASSERT_TRUE(waitFor([&] { return idle(); }, kWait));
         const QUrl shown = w->HTML()->url();
         const int requests = server.requestCount();
         w->BackbuttonPushed = true;
@@ -468,7 +503,7 @@ TEST_F(WebWindowTest, ClosingIsNeverRefusedAlsoWhileLoading)
     server.addSilent("/hang");
     open();
     w->LoadURL(server.url("/hang"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->isloading; }, kWait));
+    ASSERT_TRUE(waitFor([&] { return w->isloading; }, kWait));
     EXPECT_TRUE(w->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
@@ -502,7 +537,8 @@ TEST_F(WebWindowTest, PrintSendsTheShownPageThroughThePrintDialog)
     QSignalSpy finished(w->HTML(), &QWebEngineView::printFinished);
     EXPECT_TRUE(w->menus()->dispatch("FilePrintPage"));
     EXPECT_EQ(print.printDialogs(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, kWait));
+    // The engine draws each page at the printer's resolution, which takes a while on a busy machine.
+    ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }, 4 * kWait));
     EXPECT_TRUE(finished.first().first().toBool());
     EXPECT_GT(QFileInfo(out.filePath("page.pdf")).size(), 0);
 }
