@@ -13,6 +13,7 @@
 #include "app/filetypes.h"
 #include "app/menus.h"
 #include "web/stockquote.h"
+#include "web/webwindow.h"
 #include "analysis/evaluation/prefproceduredialog.h"
 #include "app/prefsfile.h"
 #include "app/resources.h"
@@ -40,6 +41,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -1340,7 +1342,18 @@ void ssWindow::KVRtoolbar1_Action(QAction* item)
         request.timeoutMs = 60000;
         sendOnSocket(QStringLiteral("HTTPDescription"), request, QStringLiteral("ContentReceived"));
     } else if (name.compare(QStringLiteral("WebButton"), Qt::CaseInsensitive) == 0) {
-        // The web browser window is opened here once it exists.
+        auto* web = new WebWindow();
+        if (!website.isEmpty())
+            web->cowebsite = website;
+        web->setWindowTitle(QStringLiteral("Web Browser"));
+        const QString ticker = m_view->text(QStringLiteral("efTickerSymbol"));
+        if (!ticker.isEmpty())
+            web->eftickersymbol()->setText(ticker);
+        web->resize(width(), height());
+        // Modal without a nested event loop: nothing here runs after the browser is shown, and a
+        // handler waiting on the stack could outlive its window.
+        web->setWindowModality(Qt::ApplicationModal);
+        web->show();
     } else if (name.compare(QStringLiteral("PrintButton"), Qt::CaseInsensitive) == 0) {
         if (currentTab() <= DataGraphs)
             reportPrintingNotAvailable();

@@ -1,4 +1,5 @@
 #include "library/librarywindow.h"
+#include "web/webwindow.h"
 
 #include "analysis/evaluation/formview.h"
 #include "analysis/record/ssgrecord.h"
@@ -830,7 +831,9 @@ void LibraryWindow::OpenCARdata()
 
 void LibraryWindow::openWebBrowser()
 {
-    notAvailable(QStringLiteral("The web browser"));
+    auto* web = new WebWindow();
+    web->setWindowTitle(QStringLiteral("Web Browser"));
+    web->show();
 }
 
 void LibraryWindow::BatchUpdateSSGdata()

@@ -20,6 +20,7 @@
 #include "core/platform/webclient.h"
 #include "support/loopbackserver.h"
 #include "web/stockquote.h"
+#include "web/webwindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -725,6 +726,36 @@ TEST_F(SsWindowTest, ThePreferredProcedureLinkOpensItsDialog)
     });
     QTest::mousePress(w->control<QWidget>("StaticText2"), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(shown, "PreferredScreen");
+}
+
+TEST_F(SsWindowTest, WebWindowOpensANewModalBrowserForTheTicker)
+{
+    LoopbackServer server;   // nothing the browser may load leaves this machine
+    app->services().endpoints->pointAllAt(server.base());
+    ssWindow* w = newWindow();
+    w->resize(900, 700);
+    w->website = "http://example.com/";
+    QList<QPointer<WebWindow>> opened;
+    for (const char* ticker : {"AU:BHP", ""}) {
+        w->view().setText("efTickerSymbol", ticker);
+        w->KVRtoolbar1_Action(w->toolbar()->WebButton);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* web = qobject_cast<WebWindow*>(top); web && !opened.contains(web))
+                opened << web;
+    }
+    auto cleanup = qScopeGuard([&] {
+        for (const auto& web : opened)
+            delete web.data();
+    });
+    ASSERT_EQ(opened.size(), 2);   // a new browser each time
+    for (const auto& web : opened) {
+        EXPECT_EQ(web->windowTitle(), "Web Browser");
+        EXPECT_EQ(web->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(web->size(), w->size());
+        EXPECT_EQ(web->cowebsite, "http://example.com/");
+    }
+    EXPECT_EQ(opened[0]->eftickersymbol()->text(), "AU:BHP");
+    EXPECT_TRUE(opened[1]->eftickersymbol()->text().isEmpty());
 }
 
 TEST_F(SsWindowTest, StockQuotesShowsTheOneQuickQuoteWindow)

@@ -16,6 +16,9 @@
 #include "app/menus.h"
 #include "library/dialogs/portfolioorderdialog.h"
 #include "library/librarywindow.h"
+#include "core/platform/endpoints.h"
+#include "support/loopbackserver.h"
+#include "web/webwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +26,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -397,12 +401,36 @@ TEST_F(LibraryWindowTest, NewInvestmentAddsAnInvestmentPortfolioOnly)
 TEST_F(LibraryWindowTest, CommandsOfLaterWindowsSayTheyAreNotAvailable)
 {
     LibraryWindow& w = open();
-    for (QAction* a : {toolbar().PAR, toolbar().CAR, toolbar().Web, toolbar().UpdateData})
+    for (QAction* a : {toolbar().PAR, toolbar().CAR, toolbar().UpdateData})
         w.LibraryToolbar1_Action(a);
     const QStringList shown = dialogs().messages();
-    ASSERT_EQ(shown.size(), 4);
+    ASSERT_EQ(shown.size(), 3);
     for (const QString& m : shown)
         EXPECT_TRUE(m.endsWith(" is not available yet.")) << m.toStdString();
+}
+
+TEST_F(LibraryWindowTest, WebOpensANewBrowserBesideTheLibrary)
+{
+    LoopbackServer server;   // nothing the browser may load leaves this machine
+    app->services().endpoints->pointAllAt(server.base());
+    LibraryWindow& w = open();
+    QList<QPointer<WebWindow>> opened;
+    for (int i = 0; i < 2; ++i) {
+        w.LibraryToolbar1_Action(toolbar().Web);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* web = qobject_cast<WebWindow*>(top); web && !opened.contains(web))
+                opened << web;
+    }
+    auto cleanup = qScopeGuard([&] {
+        for (const auto& web : opened)
+            delete web.data();
+    });
+    ASSERT_EQ(opened.size(), 2);
+    for (const auto& web : opened) {
+        EXPECT_EQ(web->windowTitle(), "Web Browser");
+        EXPECT_EQ(web->windowModality(), Qt::NonModal);
+        EXPECT_TRUE(web->eftickersymbol()->text().isEmpty());
+    }
 }
 
 TEST_F(LibraryWindowTest, CheckMarksEnableTheToolbarItems)
