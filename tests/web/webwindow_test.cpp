@@ -10,6 +10,7 @@
 
 #include "controls/kinds/progresswheel.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -525,6 +526,23 @@ TEST_F(WebWindowTest, FileMenuItemsAreEnabledAndPageSetupKeepsTheAcceptedSetting
     print.setAccept(true);
     EXPECT_TRUE(w->menus()->dispatch("FilePageSetup"));
     EXPECT_FALSE(w->PrinterSettings.isEmpty());
+}
+
+TEST_F(WebWindowTest, EditCommandsGoToTheViewerOnlyWhileItHasTheFocus)
+{
+    server.addRoute("/words", 200, {{"Content-Type", "text/html"}}, page("plain words"));
+    open();
+    w->LoadURL(server.url("/words"));
+    ASSERT_TRUE(waitRecorded(1));
+    w->efURLAddressbar()->setFocus();
+    EXPECT_FALSE(w->menus()->handlers().run("EditSelectAll"));
+
+    QApplication::clipboard()->clear();
+    w->HTML()->setFocus();
+    ASSERT_TRUE(waitFor([&] { return w->HTML()->hasFocus() || w->HTML()->isAncestorOf(QApplication::focusWidget()); }));
+    EXPECT_TRUE(w->menus()->handlers().run("EditSelectAll"));
+    EXPECT_TRUE(w->menus()->dispatch("EditCopy"));
+    EXPECT_TRUE(waitFor([] { return QApplication::clipboard()->text().contains("plain words"); }));
 }
 
 TEST_F(WebWindowTest, PrintSendsTheShownPageThroughThePrintDialog)
