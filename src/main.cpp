@@ -1,6 +1,10 @@
 #include "app/kvrmain.h"
 
+#include <QCoreApplication>
+
 int main(int argc, char** argv)
 {
+    // The web viewer shares its GL context with the application's; it must be set first.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return kvrMain(argc, argv);
 }

@@ -21,7 +21,6 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QValidator>
 #include <QWebEngineLoadingInfo>
