@@ -19,6 +19,7 @@
 #include "core/platform/endpoints.h"
 #include "core/platform/webclient.h"
 #include "support/loopbackserver.h"
+#include "support/toplevels.h"
 #include "web/stockquote.h"
 #include "web/webwindow.h"
 
@@ -739,14 +740,9 @@ TEST_F(SsWindowTest, WebWindowOpensANewModalBrowserForTheTicker)
     for (const char* ticker : {"AU:BHP", ""}) {
         w->view().setText("efTickerSymbol", ticker);
         w->KVRtoolbar1_Action(w->toolbar()->WebButton);
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* web = qobject_cast<WebWindow*>(top); web && !opened.contains(web))
-                opened << web;
+        AddNewTopLevels(opened);
     }
-    auto cleanup = qScopeGuard([&] {
-        for (const auto& web : opened)
-            delete web.data();
-    });
+    auto cleanup = qScopeGuard([&] { DeleteAll(opened); });
     ASSERT_EQ(opened.size(), 2);   // a new browser each time
     for (const auto& web : opened) {
         EXPECT_EQ(web->windowTitle(), "Web Browser");

@@ -18,6 +18,7 @@
 #include "library/librarywindow.h"
 #include "core/platform/endpoints.h"
 #include "support/loopbackserver.h"
+#include "support/toplevels.h"
 #include "web/webwindow.h"
 
 #include <QAction>
@@ -417,14 +418,9 @@ TEST_F(LibraryWindowTest, WebOpensANewBrowserBesideTheLibrary)
     QList<QPointer<WebWindow>> opened;
     for (int i = 0; i < 2; ++i) {
         w.LibraryToolbar1_Action(toolbar().Web);
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* web = qobject_cast<WebWindow*>(top); web && !opened.contains(web))
-                opened << web;
+        AddNewTopLevels(opened);
     }
-    auto cleanup = qScopeGuard([&] {
-        for (const auto& web : opened)
-            delete web.data();
-    });
+    auto cleanup = qScopeGuard([&] { DeleteAll(opened); });
     ASSERT_EQ(opened.size(), 2);
     for (const auto& web : opened) {
         EXPECT_EQ(web->windowTitle(), "Web Browser");
