@@ -67,12 +67,12 @@ QString fiscalYearEndText(const QString& fiscalYearEnd, const QString& lastFisca
     const double month = num(entry);
     if (month > 0.0 && month < 13.0) {
         // A month number: completed to the month's last day of the last fiscal year, February
-        // with its 29th in a leap year.
+        // with its 29th in a leap year. A month below 1 (0.5) has no day.
         static constexpr int kMonthDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
         const int m = whole(month);
         const int year = whole(num(lastFiscalYear));
         const int days = year > 0 ? QDate(year, m, 1).daysInMonth() : kMonthDays[m];
-        return entry + u'/' + QString::number(days) + u'/' + lastFiscalYear;
+        return entry + u'/' + (days > 0 ? QString::number(days) : QString()) + u'/' + lastFiscalYear;
     }
     return lastFiscalYear;
 }

@@ -33,6 +33,7 @@ TEST(CompanyCodes, FiscalYearEndForms)
         {"2", "2024", "2/29/2024"},   // a real date: leap years have their 29th
         {"2.9", "2021", "2.9/28/2021"}, {"13", "2021", "2021"}, {"0", "2021", "2021"}, {"June", "2021", "2021"},
         {"6/30/2021\nmore", "2020", "6/30/2021"}, {"", "", ""}, {"2", "", "2/28/"},
+        {"0.5", "2021", "0.5//2021"},   // month 0 has no length
     };
     for (const auto& c : cases)
         EXPECT_EQ(fiscalYearEndText(q(c[0]), q(c[1])), q(c[2])) << c[0] << " " << c[1];
