@@ -7,6 +7,7 @@
 #include "analysis/form/formtables.h"
 #include "analysis/graph/graphdata.h"
 #include "analysis/graph/growthentry.h"
+#include "analysis/graph/growthgraph.h"
 #include "analysis/graph/scalecommands.h"
 #include "analysis/record/recordcodes.h"
 #include "app/app.h"
@@ -618,6 +619,15 @@ void ssWindow::refreshGraph(bool fromRecord)
     });
 }
 
+void ssWindow::plotFromRecord()
+{
+    withGraph([&] {
+        DataToGraphListBox(ssgdata, *m_view, graphState);
+        FillPlot(*ThePlot, *m_view);
+        PlotSemiLog(*ThePlot, ssgdata, *m_view, graphState, graphSettings);
+    });
+}
+
 void ssWindow::refreshCanvases(bool repaint)
 {
     auto* plot = control<QWidget>(QStringLiteral("plotCanv"));
@@ -817,7 +827,8 @@ void ssWindow::OpenFile()
 void ssWindow::Loaddata()
 {
     applyFetchButtons();
-    applyZoning();
+    // Setting the window up again also blanks the zoning line under 33/33/33 zoning.
+    withEval([&] { m_eval->applyZoningPref(); });
     setUpForLoad();
     TextHasChanged = false;
     FirstWebPage = true;
@@ -874,7 +885,7 @@ void ssWindow::putGrowthFields()
             m_view->setText(QString::fromLatin1(field), numtext::fmt(100.0 * ssgdata.value(line), QStringLiteral("-#.00")));
 }
 
-void ssWindow::showLoadedRecord()
+void ssWindow::showLoadedRecord(bool fillPlot)
 {
     recordToForm();
     ExtraCycles = -1;
@@ -883,18 +894,21 @@ void ssWindow::showLoadedRecord()
     m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::EstHighEPS));
     if (currentTab() == Graph)
         refreshGraph(false);
+    if (fillPlot)
+        FillPlot(*ThePlot, *m_view);
     withEval([&] {
         m_eval->FillSection3();
-        m_eval->FillSection2();
+        m_eval->CompleteSection3();
     });
 }
 
 void ssWindow::LoadSSG()
 {
-    showLoadedRecord();
+    showLoadedRecord(false);
     m_view->setText(QStringLiteral("efAveHighPE"), ssgdata.line(SSGRecord::AverageHighPE));
     m_view->setText(QStringLiteral("efAveLowPE"), ssgdata.line(SSGRecord::AverageLowPE));
     m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::EstHighEPS));
+    withEval([&] { m_eval->FillSection2(); });
     convert([&](ConversionContext& cx) { SSGdatatoLastQuarter(ssgdata, *m_view, cx); });
     putGrowthFields();
     fillPerformanceTables();
@@ -1002,7 +1016,9 @@ void ssWindow::HttpStockData_PageReceived(const QByteArray& reply)
     yearclicked = false;
     ssgdata.clear();
     parseRecordTextCrLf(text, ssgdata);
-    showLoadedRecord();
+    // The series are built on every tab here, so the evaluation follows the new record.
+    showLoadedRecord(true);
+    withEval([&] { m_eval->FillSection2(); });
     convert([&](ConversionContext& cx) { SSGdatatoLastQuarter(ssgdata, *m_view, cx); });
     putGrowthFields();
     fillPerformanceTables();
@@ -1076,11 +1092,13 @@ void ssWindow::formToRecord()
     ssgdata.setLine(SSGRecord::EstEPSGrowth,
                     numtext::fmt(numtext::num(m_view->text(QStringLiteral("EstEPSGrowth"))) / 100.0, QStringLiteral("-#.000")));
     convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
-    refreshGraph(true);
+    plotFromRecord();
     ssgdata.setLine(SSGRecord::ProjEPS, m_view->text(QStringLiteral("efProjEPS")));
+    // CompleteSection3 last: it sets the five-year yield the row stores.
     withEval([&] {
         m_eval->FillSection2();
         m_eval->FillSection3();
+        m_eval->CompleteSection3();
     });
     if (QWidget* box = control<QWidget>(QStringLiteral("Canvas7")))
         box->update();
@@ -1202,7 +1220,9 @@ void ssWindow::Resized()
     if (!m_form)
         return;   // still building
     applyRowHeights();
-    if (currentTab() == Graph && annualEpsTotal() != 0)
+    // Without the latest year's EPS the graph has nothing to end on.
+    if (currentTab() == Graph && annualEpsTotal() != 0
+        && !m_view->cell(QStringLiteral("lbAnnualData"), 9, 3).isEmpty())
         refreshGraph(true);
 
     // The shift is added to the scaled design place, never to the current one, so a repeated
@@ -1254,16 +1274,23 @@ void ssWindow::TabPanel1_Change()
                             company + QStringLiteral("  (") + m_view->text(QStringLiteral("efTickerSymbol")) + QLatin1Char(')'));
             m_view->setVisible(QStringLiteral("GraphTitle"), true);
         }
-        if (!ssgdata.isEmpty(SSGRecord::EstSalesGrowth))
+        // Without an estimated sales growth the preferred rate and its line keep what they held.
+        if (!ssgdata.isEmpty(SSGRecord::EstSalesGrowth)) {
             m_view->setText(QStringLiteral("EstSalesGrowth"),
                             numtext::fmt(100.0 * ssgdata.value(SSGRecord::EstSalesGrowth), QStringLiteral("-#.00")));
-        withEval([&] { m_eval->showPrefRate(m_eval->GetPrefRate(), true); });
+            FillPlot(*ThePlot, *m_view);
+            withEval([&] {
+                m_eval->PreferredProcedure();
+                m_eval->showPrefRate(m_eval->GetPrefRate(), true);
+            });
+            m_view->setVisible(QStringLiteral("stPrefGrowthRate"), true);
+        }
     } else {
         m_view->setVisible(QStringLiteral("Matchlist"), false);
     }
     if (tab == Analysis && !ssgdata.isEmpty(SSGRecord::LastFiscalYear)) {
         convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
-        refreshGraph(true);
+        plotFromRecord();
         m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::ProjEPS));
         withEval([&] {
             m_eval->FillSection2();
@@ -1410,6 +1437,9 @@ bool ssWindow::_SaveToLibrary_Action()
 bool ssWindow::_FilePageSetup_Action()
 {
     PrintTarget& target = *app().services().print;
+    // The printer is shared by every window: each page set-up starts from the defaults, so one
+    // window's choice never shows in another's dialog or in a second set-up.
+    target.printer()->setPageLayout(QPrinter().pageLayout());
     if (target.pageSetup(nullptr)) {
         const QPageLayout layout = target.printer()->pageLayout();
         PrinterSettings = layout.pageSize().key() + QLatin1Char(';') +

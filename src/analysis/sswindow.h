@@ -196,8 +196,9 @@ private:
     void applyRowHeights();
     void resetForNewRecord();
     void recordToForm();
-    // The record onto the form, then the graph (when in front) and evaluation sections 3 and 2.
-    void showLoadedRecord();
+    // The record onto the form, then the graph (when in front; with fillPlot its series on
+    // every tab) and evaluation sections 3 to 5.
+    void showLoadedRecord(bool fillPlot);
     void formToRecord();
     // Runs conversions with the window's shared state in a context and takes the state back.
     template <typename F> void convert(F&& steps);
@@ -231,6 +232,9 @@ private:
     // The graph refresh: the data list from the record, then the series and the drawing.
     void refreshGraph(bool fromRecord);
     void refreshCanvases(bool repaint);
+    // The data list from the record, the series and the drawing, without refitting the
+    // canvases or touching the projection buttons (Analysis tab and library save).
+    void plotFromRecord();
     // The EPS column of the annual table summed: 0 when it holds no EPS.
     double annualEpsTotal() const;
 

@@ -33,7 +33,9 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMimeData>
+#include <QPageLayout>
 #include <QPointer>
+#include <QPrinter>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -967,6 +969,120 @@ TEST_F(SsWindowTest, GraphScaleButtonsStepTheCyclesAndShowTheLimitPicture)
     EXPECT_EQ(plus->backdrop().toImage(),
               FormPicture(scaleButtonPicture(ScaleButton::GraphPlus, ButtonPicture::Normal)).toImage());
     QTest::mouseRelease(minus, Qt::LeftButton, {}, inside);
+}
+
+TEST_F(SsWindowTest, ResizingRebuildsTheGraphOnlyWhenShownWithEpsUpToTheLatestYear)
+{
+    const QStringList half = QStringList(10, QStringLiteral("0.50"));
+    QStringList cancelling(10);
+    cancelling[3] = "1.00";
+    cancelling[6] = "-1.00";
+    QStringList noLatest = half;
+    noLatest[9] = "";
+    const struct {
+        int tab;
+        QStringList eps;
+        bool rebuilt;
+    } cases[] = {
+        {1, half, true},
+        {1, QStringList(10), false},
+        {1, cancelling, false},
+        {1, noLatest, false},
+        {0, half, false},
+    };
+    for (const auto& c : cases) {
+        ssWindow* w = newWindow();
+        for (int row = 0; row < 10; ++row)
+            w->view().setCell("lbAnnualData", row, 3, c.eps[row]);
+        w->form().tabPanel()->setValue(c.tab);
+        w->resize(1000, 760);
+        QApplication::processEvents();
+        auto* canvas = w->control<QWidget>("plotCanv");
+        ASSERT_TRUE(canvas);
+        // A rebuilt graph is drawn at the canvas's new size.
+        EXPECT_EQ(w->ThePlot->offScrGraph.size() == canvas->size(), c.rebuilt) << c.eps.join(' ').toStdString();
+    }
+}
+
+TEST_F(SsWindowTest, GraphTabShowsThePreferredRateOnlyForARecordWithASalesGrowth)
+{
+    ssWindow* fresh = newWindow();
+    fresh->ssgdata.setLine(SSGRecord::PrefGrowthRate, "0.2000");
+    fresh->view().setText("stPrefGrowthRate", "kept");
+    fresh->form().tabPanel()->setValue(1);
+    EXPECT_EQ(fresh->ssgdata.line(SSGRecord::PrefGrowthRate), "0.2000");
+    EXPECT_EQ(fresh->view().text("stPrefGrowthRate"), "kept");
+    EXPECT_FALSE(fresh->view().visible("stPrefGrowthRate"));
+
+    ssWindow* w = openCopy();   // its estimated sales growth is 8.5 %
+    ASSERT_TRUE(w);
+    w->form().tabPanel()->setValue(1);
+    EXPECT_TRUE(w->view().visible("stPrefGrowthRate"));
+    const QString shown = w->view().text("stPrefGrowthRate");
+    EXPECT_TRUE(shown.startsWith("Preferred EPS Growth Rate = ") && shown.endsWith("%")) << shown.toStdString();
+    EXPECT_FALSE(w->ssgdata.line(SSGRecord::PrefGrowthRate).isEmpty());
+}
+
+TEST_F(SsWindowTest, AnalysisTabLeavesTheProjectionChoiceOfTheGraphTabAlone)
+{
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
+    w->form().tabPanel()->setValue(1);
+    ASSERT_TRUE(w->control<QAbstractButton>("rbprojection", 0)->isChecked());
+    w->ProjectionType = 2;   // as a menu command leaves it, the buttons not yet redrawn
+    w->form().tabPanel()->setValue(2);
+    EXPECT_TRUE(w->control<QAbstractButton>("rbprojection", 0)->isChecked());
+    EXPECT_FALSE(w->control<QAbstractButton>("rbprojection", 2)->isChecked());
+}
+
+TEST_F(SsWindowTest, ServiceRecordAndLibrarySaveCompleteTheEvaluationAfterTheHistory)
+{
+    const auto calcLowFollowsItsFields = [](ssWindow* w) {
+        return numtext::fmt(numOfField(w, "efLowEPS") * numOfField(w, "efAveLowPE"), "#.00");
+    };
+    ssWindow* w = newWindow();
+    w->view().setText("efTickerSymbol", "SWI");
+    w->HttpStockData_PageReceived(readFile(fixture()));
+    ASSERT_EQ(w->view().text("efLowEPS"), "2.80");
+    EXPECT_EQ(w->view().text("efCalcLow"), calcLowFollowsItsFields(w));
+
+    ssWindow* saved = openCopy();
+    ASSERT_TRUE(saved);
+    saved->view().setCell("lbAnnualData", 9, 3, "4.00");   // the latest EPS edited in the table
+    ASSERT_TRUE(saved->SaveSSGtoLibrary());
+    ASSERT_EQ(saved->view().text("efLowEPS"), "4.00");
+    EXPECT_EQ(saved->view().text("efCalcLow"), calcLowFollowsItsFields(saved));
+}
+
+TEST_F(SsWindowTest, ImportInto33ZoningBlanksTheZoningLine)
+{
+    const QString design = QStringLiteral(
+        "Selected High Price $________ minus Selected Low Price $_________ = $_________  Range.     1/3 of Range = ________");
+    const struct {
+        QString pref, zoningLine, typeLabel;
+    } cases[] = {{"Normal", "", ""}, {"25", design, "25%/50%/25% Zoning"}};
+    for (const auto& c : cases) {
+        app->ZoningPref = "25";
+        ssWindow* w = newWindow();
+        app->ZoningPref = c.pref;
+        app->streamin.clear();
+        w->Loaddata();
+        EXPECT_EQ(w->view().text("stzoning"), c.zoningLine) << c.pref.toStdString();
+        EXPECT_EQ(w->view().text("stZoningType"), c.typeLabel) << c.pref.toStdString();
+        EXPECT_EQ(w->ZoningType, c.pref);
+    }
+}
+
+TEST_F(SsWindowTest, EveryPageSetupStartsFromTheDefaultPage)
+{
+    ssWindow* w = newWindow();
+    QPrinter* printer = app->services().print->printer();
+    const QPageLayout defaults = QPrinter().pageLayout();
+    // What an earlier set-up, in this window or another, left on the shared printer.
+    printer->setPageSize(QPageSize(QPageSize::A5));
+    printer->setPageOrientation(QPageLayout::Landscape);
+    ASSERT_TRUE(w->menus()->dispatch("FilePageSetup"));
+    EXPECT_EQ(w->PrinterSettings, defaults.pageSize().key() + ";portrait");
 }
 
 } // namespace
