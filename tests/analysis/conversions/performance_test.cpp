@@ -107,6 +107,32 @@ TEST_F(Performance, LossesAndMissingFigures)
     EXPECT_EQ(cell("lbQtrPRT", 1, 7), "");
 }
 
+TEST_F(Performance, SmallSalesShownAsZeroBlockOnlyTheChangesReadFromTheTable)
+{
+    quarters(20, 100, 20, 0.5);
+    set(sales(4), "0.04");    // row 4, year-ago of row 0: shown .0
+    set(sales(16), "0.04");   // year-ago of row 12, read from the record
+    fill();
+    EXPECT_EQ(cell("lbQtrPRT", 4, 1), ".0");
+    EXPECT_EQ(cell("lbQtrPRT", 4, 4), "");
+    EXPECT_EQ(cell("lbQtrPRT", 0, 2), "");
+    EXPECT_EQ(cell("lbQtrPRT", 12, 2), "249900.0%");
+}
+
+TEST_F(Performance, AnEmptyQuarterLeavesItsFourTrailingRowsWithoutSales)
+{
+    quarters(20, 100, 20, 0.5);
+    set(sales(6), "");
+    fill();
+    for (int r = 0; r < 12; ++r) {
+        const bool gap = r >= 3 && r <= 6;
+        EXPECT_EQ(cell("lbYrPRT", r, 0).isEmpty(), gap) << r;
+        EXPECT_EQ(cell("lbYrPRT", r, 2).isEmpty(), gap) << r;
+        // Rows 0 to 2 measure against a gap; the gap rows read as 0 against a full year.
+        EXPECT_EQ(cell("lbYrPRT", r, 4), q(r < 3 ? "" : gap ? "-100.0%" : ".0%")) << r;
+    }
+}
+
 TEST_F(Performance, TrailingYearAfterOnlyEightQuarters)
 {
     quarters(8, 100, 20, 0.5);
