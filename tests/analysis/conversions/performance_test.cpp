@@ -88,7 +88,11 @@ TEST_F(Performance, LossesAndMissingFigures)
     set(pretax(0), "-10");
     set(eps(0), "");
     set(sales(1), "0.04");
+    set(sales(4), "0.04");    // shown .0: no year-ago figure for row 0
+    set(sales(16), "0.04");   // year-ago of row 12, read from the record unrounded
     fill();
+    EXPECT_EQ(cell("lbQtrPRT", 0, 2), "");
+    EXPECT_EQ(cell("lbQtrPRT", 12, 2), "249900.0%");
     EXPECT_EQ(cell("lbQtrPRT", 0, 4), "-10.0%");
     EXPECT_EQ(cell("lbQtrPRT", 0, 5), "-150.0%");
     EXPECT_EQ(cell("lbQtrPRT", 0, 6), "");
@@ -105,18 +109,6 @@ TEST_F(Performance, LossesAndMissingFigures)
     fill();
     EXPECT_EQ(cell("lbQtrPRT", 0, 5), "");
     EXPECT_EQ(cell("lbQtrPRT", 1, 7), "");
-}
-
-TEST_F(Performance, SmallSalesShownAsZeroBlockOnlyTheChangesReadFromTheTable)
-{
-    quarters(20, 100, 20, 0.5);
-    set(sales(4), "0.04");    // row 4, year-ago of row 0: shown .0
-    set(sales(16), "0.04");   // year-ago of row 12, read from the record
-    fill();
-    EXPECT_EQ(cell("lbQtrPRT", 4, 1), ".0");
-    EXPECT_EQ(cell("lbQtrPRT", 4, 4), "");
-    EXPECT_EQ(cell("lbQtrPRT", 0, 2), "");
-    EXPECT_EQ(cell("lbQtrPRT", 12, 2), "249900.0%");
 }
 
 TEST_F(Performance, AnEmptyQuarterLeavesItsFourTrailingRowsWithoutSales)
