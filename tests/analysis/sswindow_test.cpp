@@ -629,6 +629,29 @@ TEST_F(SsWindowTest, MenuItemsFollowTheTabAndState)
         EXPECT_EQ(on("ViewExpandChart"), c.expand) << c.cycles;
         EXPECT_EQ(on("ViewContractChart"), c.contract) << c.cycles;
     }
+    // Scale factor, then the Up and Down items of the pretax line and of the cash-flow line.
+    app->PlotCashFlow = true;
+    const struct {
+        const char* up;
+        const char* down;
+        qint64 ssWindow::*factor;
+        qint64 value;
+        bool upOn, downOn;
+    } scales[] = {
+        {"ViewScalePretaxUp", "ViewScalePretaxDown", &ssWindow::pScaleFactor, 1, false, true},
+        {"ViewScalePretaxUp", "ViewScalePretaxDown", &ssWindow::pScaleFactor, 100, true, false},
+        {"ViewScaleCashFlowUp", "ViewScaleCashFlowDown", &ssWindow::cScaleFactor, 1000, false, true},
+        {"ViewScaleCashFlowUp", "ViewScaleCashFlowDown", &ssWindow::cScaleFactor, 1, true, false},
+    };
+    for (const auto& c : scales) {
+        w->*c.factor = c.value;
+        bar.refresh();
+        EXPECT_EQ(on(c.up), c.upOn) << c.up << " " << c.value;
+        EXPECT_EQ(on(c.down), c.downOn) << c.down << " " << c.value;
+    }
+    w->numQtrs = 2;
+    bar.refresh();
+    EXPECT_TRUE(on("ProjectionQTR"));
     w->numQtrs = 0;
     bar.refresh();
     EXPECT_FALSE(on("ProjectionQTR"));
