@@ -843,21 +843,34 @@ void ssWindow::Loaddata()
 template <typename F> void ssWindow::convert(F&& steps)
 {
     ConversionContext cx;
-    cx.DontPlot = DontPlot;
-    cx.highpechange = highpechange;
-    cx.lowpechange = lowpechange;
-    cx.numQtrs = int(numQtrs);
-    cx.plotqtrs = plotqtrs;
-    cx.TextHasChanged = TextHasChanged;
+    const auto intoCx = [&] {
+        cx.DontPlot = DontPlot;
+        cx.highpechange = highpechange;
+        cx.lowpechange = lowpechange;
+        cx.numQtrs = int(numQtrs);
+        cx.plotqtrs = plotqtrs;
+        cx.TextHasChanged = TextHasChanged;
+    };
+    const auto fromCx = [&] {
+        DontPlot = cx.DontPlot;
+        highpechange = cx.highpechange;
+        lowpechange = cx.lowpechange;
+        numQtrs = cx.numQtrs;
+        plotqtrs = cx.plotqtrs;
+        TextHasChanged = cx.TextHasChanged;
+    };
+    intoCx();
     cx.today = App::instance() ? app().services().clock->today() : QDate::currentDate();
     cx.columns = m_columns.get();
+    // The annual table's average of the history's high P/Es runs in the evaluation, with the
+    // state the conversion has reached so far.
+    cx.AveHighPE = [&] {
+        fromCx();
+        withEval([&] { m_eval->AveHighPE(); });
+        intoCx();
+    };
     steps(cx);
-    DontPlot = cx.DontPlot;
-    highpechange = cx.highpechange;
-    lowpechange = cx.lowpechange;
-    numQtrs = cx.numQtrs;
-    plotqtrs = cx.plotqtrs;
-    TextHasChanged = cx.TextHasChanged;
+    fromCx();
 }
 
 void ssWindow::recordToForm()
