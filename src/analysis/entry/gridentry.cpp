@@ -8,7 +8,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QChildEvent>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <algorithm>
@@ -330,23 +332,83 @@ struct EditStart {
 };
 using EditStarts = QHash<QString, EditStart>;
 
+// Opens the target of a navigation key; the opening ends the current edit, whose CellAction
+// commits it first.
+bool moveEdit(FormListBox& lb, const QString& list, int row, int column, int key)
+{
+    const std::optional<GridCell> next = NextGridCell(list, row, column, key);
+    if (!next)
+        return false;
+    lb.editCell(next->row, next->column);
+    if (auto* editor = qobject_cast<QLineEdit*>(lb.indexWidget(lb.model()->index(next->row, next->column))))
+        editor->setSelection(0, int(editor->text().size()));
+    return true;
+}
+
+// The cell editor's delegate takes Tab and Return before the list sees them. This filter puts
+// itself in front of the delegate on every editor of the list, so the grid's own moves apply.
+class EditorKeys : public QObject {
+public:
+    EditorKeys(FormListBox& list, QString name) : QObject(&list), mList(list), mName(std::move(name))
+    {
+        list.viewport()->installEventFilter(this);
+    }
+    // Re-installing moves the filter in front of those installed since.
+    void watch(QObject* editor) { editor->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == mList.viewport()) {
+            if (e->type() == QEvent::ChildAdded)
+                if (QObject* child = static_cast<QChildEvent*>(e)->child(); child && child->isWidgetType())
+                    watch(child);
+            return false;
+        }
+        switch (e->type()) {
+        case QEvent::Show:
+        case QEvent::FocusIn:
+            watch(watched);
+            return false;
+        case QEvent::KeyPress:
+            if (mList.editingRow() < 0)
+                return false;
+            return moveEdit(mList, mName, mList.editingRow(), mList.editingColumn(), static_cast<QKeyEvent*>(e)->key());
+        default:
+            return false;
+        }
+    }
+
+private:
+    FormListBox& mList;
+    QString mName;
+};
+
+void ensureEditorKeys(FormListBox& lb, const QString& list)
+{
+    // Found by name: the class has no meta-object of its own to cast by.
+    const QString marker = QStringLiteral("gridEditorKeys");
+    auto* keys = static_cast<EditorKeys*>(lb.findChild<QObject*>(marker, Qt::FindDirectChildrenOnly));
+    if (!keys) {
+        keys = new EditorKeys(lb, list);
+        keys->setObjectName(marker);
+    }
+    if (lb.editingRow() >= 0)
+        if (QWidget* editor = lb.indexWidget(lb.model()->index(lb.editingRow(), lb.editingColumn())))
+            keys->watch(editor);
+}
+
 FormHandlerTable::Handler navigation(const QString& list, std::shared_ptr<EditStarts> starts)
 {
     return [list, starts](QObject* control, FormEvent& e) {
         auto* lb = qobject_cast<FormListBox*>(control);
         if (!lb)
             return false;
+        ensureEditorKeys(*lb, list);
         EditStart& start = (*starts)[list];
         if (start.row != e.row || start.column != e.column)
             start = {e.row, e.column, lb->cell(e.row, e.column)};
-        const std::optional<GridCell> next = NextGridCell(list, e.row, e.column, e.key);
-        if (!next)
-            return false;
-        // Opening the target ends this edit, whose CellAction commits it.
-        lb->editCell(next->row, next->column);
-        if (auto* editor = qobject_cast<QLineEdit*>(lb->indexWidget(lb->model()->index(next->row, next->column))))
-            editor->setSelection(0, int(editor->text().size()));
-        return true;
+        return moveEdit(*lb, list, e.row, e.column, e.key);
     };
 }
 
@@ -361,8 +423,11 @@ void BindGridEntryHandlers(FormHandlerTable& host, GridEntryRunner withContext)
 
     for (const char* list : {"lbAnnualData", "lbQTRdata", "lbPRTdata", "lbPosition", "lbmonthly"})
         host.add(QLatin1String(list) + QLatin1String("_Open"), [name = QString::fromLatin1(list)](QObject* c, FormEvent&) {
-            if (auto* lb = qobject_cast<FormListBox*>(c))
+            if (auto* lb = qobject_cast<FormListBox*>(c)) {
                 SetUpGrid(*lb, name);
+                if (byList(kNavigation, name))
+                    ensureEditorKeys(*lb, name);
+            }
             return false;
         });
 
