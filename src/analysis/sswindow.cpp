@@ -13,6 +13,7 @@
 #include "app/app.h"
 #include "app/filetypes.h"
 #include "app/menus.h"
+#include "analysis/entry/gridentry.h"
 #include "web/stockquote.h"
 #include "web/webwindow.h"
 #include "analysis/evaluation/prefproceduredialog.h"
@@ -146,6 +147,22 @@ ssWindow::ssWindow()
         toEval();
     };
     evalContext.RefreshCanv = [this] { refreshCanvases(true); };
+    BindGridEntryHandlers(*this, [this](const std::function<void(GridEntryContext&)>& run) {
+        convert([&](ConversionContext& cx) {
+            GridEntryContext g{ssgdata, *m_view, cx};
+            g.YearAdded = YearAdded;
+            g.QuarterAdded = QuarterAdded;
+            g.NextQTR = NextQTR;
+            g.NextQTRyy = NextQTRyy;
+            g.ChangeTitle = [this] { ChangeTitle(); };
+            g.DataToGraphListBox = [this] { withGraph([&] { DataToGraphListBox(ssgdata, *m_view, graphState); }); };
+            run(g);
+            YearAdded = g.YearAdded;
+            QuarterAdded = g.QuarterAdded;
+            NextQTR = g.NextQTR;
+            NextQTRyy = g.NextQTRyy;
+        });
+    });
     bindEvaluationHandlers();
     bindGraphMenus();
     bindPendingHandlers();

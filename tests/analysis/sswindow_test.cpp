@@ -449,6 +449,37 @@ TEST_F(SsWindowTest, ExportWritesBackTheSameBytesExceptTheStampAndSector)
     EXPECT_EQ(w->windowTitle(), "SWI.ssg");
 }
 
+TEST_F(SsWindowTest, TypedCellsReachTheRecordAndTheExportedFile)
+{
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
+    const auto type = [&](const char* list, int row, int column, const char* text) {
+        auto* lb = w->control<FormListBox>(QString::fromLatin1(list));
+        ASSERT_TRUE(lb) << list;
+        lb->editCell(row, column);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor) << list;
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(text));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    QApplication::setActiveWindow(w);
+    type("lbAnnualData", 2, 6, "12.3456");   // sales of the third year
+    EXPECT_EQ(w->ssgdata.line(SSGRecord::AnnualSales + 2), "12.346");
+    EXPECT_TRUE(w->TextHasChanged);
+    EXPECT_TRUE(w->windowTitle().startsWith('*'));
+    w->form().tabPanel()->setValue(6);
+    type("lbPosition", 0, 1, "250");
+    EXPECT_EQ(w->ssgdata.line(SSGRecord::PositionCurrent), "250.0");
+
+    ASSERT_TRUE(w->SaveFile(false));
+    const QList<QByteArray> after = lines(readFile(w->Document));
+    ASSERT_EQ(after.size(), 537);
+    EXPECT_EQ(after[SSGRecord::AnnualSales + 2 - 1], "12.346\r");
+    EXPECT_EQ(after[SSGRecord::PositionCurrent - 1], "250.0\r");
+}
+
 TEST_F(SsWindowTest, CancelledExportChangesNothingAndAFailedWriteIsReported)
 {
     ssWindow* w = newWindow();
