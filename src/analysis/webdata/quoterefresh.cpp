@@ -1,0 +1,227 @@
+#include "analysis/webdata/quoterefresh.h"
+
+#include "analysis/conversions/conversions.h"
+#include "analysis/evaluation/formview.h"
+#include "analysis/record/ssgrecord.h"
+#include "analysis/webdata/pagecut.h"
+#include "app/app.h"
+#include "controls/form/formbuilder.h"
+#include "core/numtext.h"
+#include "core/platform/connectivity.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/endpoints.h"
+#include "core/platform/webclient.h"
+
+#include <QUrl>
+
+namespace {
+
+using pagecut::before;
+using pagecut::cutAfter;
+using pagecut::startsWithNumber;
+
+const QString kSocket = QStringLiteral("HTTPquote");
+// A one-line quote is a few dozen characters; anything much larger is not one.
+constexpr qsizetype kMaxCsvBytes = 4096;
+
+QString s(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+// A service's address with `path` under its base path and an already encoded query.
+QUrl serviceUrl(const QString& service, const QString& path, const QString& query)
+{
+    App* app = App::instance();
+    if (!app || !app->services().endpoints)
+        return {};
+    QUrl url = app->services().endpoints->url(service);
+    QString base = url.path();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    url.setPath(base + path);
+    url.setQuery(query, QUrl::StrictMode);
+    return url;
+}
+
+QString encoded(const QString& value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+void sendQuote(WebQuoteContext& q, const QUrl& url, QuoteSocketState::Reply expected)
+{
+    if (!q.send || url.isEmpty())
+        return;
+    WebRequest request(url);
+    request.maxBytes = expected == QuoteSocketState::Reply::CsvLine ? kMaxCsvBytes : pagecut::kMaxPageBytes;
+    q.quote.expected = expected;
+    q.quote.ticker = q.form.text(s("efTickerSymbol"));
+    q.send(kSocket, request, s("PageReceived"));
+}
+
+// A figure of the page into a price field ("-#.00") and its record line; a piece that is no
+// figure leaves both alone.
+bool putPrice(WebQuoteContext& q, const char* field, int line, const QString& piece)
+{
+    if (!startsWithNumber(piece))
+        return false;
+    q.form.setText(s(field), numtext::fmt(numtext::num(piece), s("-#.00")));
+    q.ssgdata.setLine(line, q.form.text(s(field)));
+    return true;
+}
+
+// The trading day of a quote read today: a weekend counts as the Friday before.
+QString quoteDateText(QDate today)
+{
+    if (today.dayOfWeek() == Qt::Saturday)
+        today = today.addDays(-1);
+    else if (today.dayOfWeek() == Qt::Sunday)
+        today = today.addDays(-2);
+    return numtext::dtf(today.month()) + QLatin1Char('/') + numtext::dtf(today.day()) + QLatin1Char('/') +
+           numtext::dtf(today.year());
+}
+
+// The quote page: price, 52-week range and profile at fixed distances after their markers.
+// A marker that is missing leaves its fields alone. True when anything was written.
+bool readQuotePage(WebQuoteContext& q, const QString& page)
+{
+    bool quoted = false;
+    if (const auto piece = cutAfter(page, s("Current stock price"), 122, 10))
+        quoted |= putPrice(q, "efCurrentPrice", SSGRecord::CurrentPrice, before(*piece, s("<")));
+
+    if (const auto piece = cutAfter(page, s("52W Range"), 73, 32)) {
+        // "low - high"; the numbers read past the blanks around the dash.
+        const QString range = before(*piece, s("<"));
+        const qsizetype dash = range.indexOf(QLatin1Char('-'));
+        if (dash > 0) {
+            quoted |= putPrice(q, "efYearLow", SSGRecord::YearLow, range.left(dash));
+            quoted |= putPrice(q, "efYearHigh", SSGRecord::YearHigh, range.mid(dash + 1));
+        }
+    }
+    if (quoted)
+        q.form.setText(s("efQuoteDate"), quoteDateText(q.cx.today.isValid() ? q.cx.today : QDate::currentDate()));
+
+    bool described = false;
+    if (const auto piece = cutAfter(page, s("fullview-profile"), 31, 2700)) {
+        q.form.setText(s("efDescription"), pagecut::decodeReferences(before(*piece, s("<"))));
+        described = true;
+    }
+    return quoted || described;
+}
+
+// The CSV quote: last price, 52-week low, 52-week high, trade date, each perhaps in quotes.
+bool readCsvLine(WebQuoteContext& q, QString line)
+{
+    line.remove(QLatin1Char('"'));
+    if (line.count(QLatin1Char(',')) < 3 || !startsWithNumber(pagecut::field(line, QLatin1Char(','), 1)))
+        return false;   // "N/A" fields or no quote line: the figures stay
+    putPrice(q, "efCurrentPrice", SSGRecord::CurrentPrice, pagecut::field(line, QLatin1Char(','), 1));
+    putPrice(q, "efYearLow", SSGRecord::YearLow, pagecut::field(line, QLatin1Char(','), 2));
+    putPrice(q, "efYearHigh", SSGRecord::YearHigh, pagecut::field(line, QLatin1Char(','), 3));
+    QString date = pagecut::field(line, QLatin1Char(','), 4);
+    date.remove(QLatin1Char('\n'));
+    date.remove(QLatin1Char('\r'));
+    q.ssgdata.setLine(SSGRecord::SourceDate, date);
+    return true;
+}
+
+} // namespace
+
+void UpdateQuote(WebQuoteContext& q)
+{
+    const QString ticker = q.form.text(s("efTickerSymbol"));
+    if (ticker.isEmpty()) {
+        if (App* app = App::instance())
+            app->dialogs().inform(s("Enter stock ticker symbol before fetching quote"), q.parent);
+        return;
+    }
+    sendQuote(q, serviceUrl(s("FinvizQuotePage"), s("/quote.ashx"), s("t=") + encoded(ticker.toLower())),
+              QuoteSocketState::Reply::QuotePage);
+}
+
+void SendQuoteCsv(WebQuoteContext& q, const QString& symbol)
+{
+    sendQuote(q, serviceUrl(s("QuoteCsvService"), s("/d/quotes.csv"), s("f=l1jkd1&s=") + encoded(symbol)),
+              QuoteSocketState::Reply::CsvLine);
+}
+
+void HTTPquote_PageReceived(WebQuoteContext& q, const QByteArray& body)
+{
+    const QuoteSocketState asked = q.quote;
+    q.quote = QuoteSocketState();
+    q.form.setVisible(s("progresswheel2"), false);
+
+    // An answer for a ticker the window no longer shows is not this stock's quote.
+    if (!asked.ticker.isEmpty()
+        && asked.ticker.trimmed().compare(q.form.text(s("efTickerSymbol")).trimmed(), Qt::CaseInsensitive) != 0)
+        return;
+
+    bool csv = asked.expected == QuoteSocketState::Reply::CsvLine;
+    if (asked.expected == QuoteSocketState::Reply::Unknown)
+        csv = !body.contains('<');
+    if (csv && body.size() > kMaxCsvBytes)
+        return;
+    const std::optional<QString> text = pagecut::pageText(body);
+    if (!text)
+        return;
+    if (csv ? readCsvLine(q, *text) : readQuotePage(q, *text))
+        q.cx.TextHasChanged = true;
+}
+
+void HTTPquote_Error(WebQuoteContext& q)
+{
+    q.quote = QuoteSocketState();
+    q.form.setVisible(s("progresswheel2"), false);
+}
+
+void TimerForWindow_Action(WebQuoteContext& q)
+{
+    App* app = App::instance();
+    if (!q.OpenedFromLibrary || !app)
+        return;
+    if (const Connectivity* net = app->services().connectivity.get(); net && !net->isOnline())
+        return;
+
+    if (app->updatequote && !q.form.text(s("efTickerSymbol")).isEmpty()) {
+        UpdateQuote(q);
+        q.cx.TextHasChanged = true;
+    }
+    if (q.form.text(s("efDescription")).isEmpty() && q.StartTimerProgressWheel)
+        q.StartTimerProgressWheel();
+
+    // The placeholders of records made elsewhere give way to the user's own name.
+    const QString current = q.form.text(s("efPreparer"));
+    const bool placeholder = current.isEmpty() || numtext::sameText(current, s("HVN")) ||
+                             (numtext::sameText(current, s("ZD")) && !app->Preparer.isEmpty());
+    if (placeholder && q.form.setText(s("efPreparer"), app->Preparer)) {
+        // The field reaches the record only when the user leaves it: store it now, so a save
+        // keeps the name the window shows.
+        q.ssgdata.setLine(SSGRecord::Preparer, app->Preparer);
+        q.cx.TextHasChanged = true;
+    }
+
+    SSGdataToQuarterly(q.ssgdata, q.form, q.cx, false);
+    q.form.setVisible(s("progresswheel2"), false);
+}
+
+void BindWebQuoteHandlers(FormHandlerTable& host, WebQuoteRunner withContext)
+{
+    const auto reply = [withContext](void (*handler)(WebQuoteContext&, const QByteArray&)) {
+        return [withContext, handler](QObject*, FormEvent& e) {
+            const QByteArray body = e.value.toByteArray();
+            withContext([&](WebQuoteContext& q) { handler(q, body); });
+            return false;
+        };
+    };
+    host.add(s("HTTPquote_PageReceived"), reply(&HTTPquote_PageReceived));
+    host.add(s("HTTPDescription_ContentReceived"), reply(&HTTPDescription_ContentReceived));
+    host.add(s("HTTPquote_Error"), [withContext](QObject*, FormEvent&) {
+        withContext([](WebQuoteContext& q) { HTTPquote_Error(q); });
+        return false;
+    });
+    host.add(s("TimerForWindow_Action"), [withContext](QObject*, FormEvent&) {
+        withContext([](WebQuoteContext& q) { TimerForWindow_Action(q); });
+        return false;
+    });
+}

@@ -1,0 +1,60 @@
+// Cutting fetched pages: bounded cuts, fields and character references.
+#include "analysis/webdata/pagecut.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PageCut, CutsAfterMarkerIgnoringCaseAndReportsMissingOnes)
+{
+    const QString page = QStringLiteral("xx<MARKER>abcdef");
+    EXPECT_EQ(pagecut::cutAfter(page, QStringLiteral("<marker>"), 8, 3), QStringLiteral("abc"));
+    EXPECT_EQ(pagecut::cutAfter(page, QStringLiteral("<marker>"), 12, 50), QStringLiteral("ef"));
+    EXPECT_EQ(pagecut::cutAfter(page, QStringLiteral("<marker>"), 80, 5), QString());
+    EXPECT_FALSE(pagecut::cutAfter(page, QStringLiteral("absent"), 0, 5));
+}
+
+TEST(PageCut, FieldsCountFromOne)
+{
+    const QString line = QStringLiteral("a,b,,d");
+    const std::pair<int, const char*> cases[] = {{0, ""}, {1, "a"}, {2, "b"}, {3, ""}, {4, "d"}, {5, ""}};
+    for (const auto& [k, piece] : cases)
+        EXPECT_EQ(pagecut::field(line, QLatin1Char(','), k), QLatin1String(piece)) << k;
+}
+
+TEST(PageCut, NumbersAreRecognisedByTheirStart)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"12.5", true}, {" 8.50 ", true}, {".85", true}, {"-1.2", true}, {"-.5", true},
+        {"", false}, {"N/A", false}, {"-", false}, {"$12", false}, {"\xd9\xa3", false},
+    };
+    for (const auto& [text, number] : cases)
+        EXPECT_EQ(pagecut::startsWithNumber(QString::fromUtf8(text)), number) << text;
+}
+
+TEST(PageCut, ReferencesDecodeInOnePass)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"A &amp; B", "A & B"},
+        {"&AMP;&lt;&gt;&quot;&apos;", "&<>\"'"},
+        {"&#65;&#x42;&#X43;", "ABC"},
+        {"it&#8217;s it&#x2019;s", "it's it's"},
+        {"&amp;amp;", "&amp;"},
+        {"&#0; &#x7; &#xD800; &#x110000; &#99999999999;", "&#0; &#x7; &#xD800; &#x110000; &#99999999999;"},
+        {"&unknown; & alone &;", "&unknown; & alone &;"},
+        {"&#x;&#;&#12a;", "&#x;&#;&#12a;"},
+        {"tail &amp", "tail &amp"},
+        {"&#233;t&#xe9;", "\xc3\xa9t\xc3\xa9"},
+        {"&#x1F600;", "\xf0\x9f\x98\x80"},
+    };
+    for (const auto& [raw, shown] : cases)
+        EXPECT_EQ(pagecut::decodeReferences(QString::fromUtf8(raw)), QString::fromUtf8(shown)) << raw;
+}
+
+TEST(PageCut, OversizedBodiesAreRefused)
+{
+    EXPECT_EQ(pagecut::pageText("abc", 3), QStringLiteral("abc"));
+    EXPECT_FALSE(pagecut::pageText("abcd", 3));
+}
+
+} // namespace
