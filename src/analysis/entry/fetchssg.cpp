@@ -1,0 +1,212 @@
+// "Fetch SSG": sends the data feed's record and profile requests, or reads the record file of
+// the ticker from the record folder.
+#include "analysis/entry/fetchssg.h"
+
+#include "analysis/evaluation/formview.h"
+#include "analysis/record/ssgrecord.h"
+#include "app/app.h"
+#include "app/savedlocation.h"
+#include "controls/form/formbuilder.h"
+#include "core/numtext.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/endpoints.h"
+#include "core/platform/webclient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+const QString kTicker = QStringLiteral("efTickerSymbol");
+const QString kWheel = QStringLiteral("progresswheel2");
+
+void call(const std::function<void()>& f)
+{
+    if (f)
+        f();
+}
+
+void tell(const FetchSsgContext& g, const QString& text)
+{
+    App::instance()->dialogs().message(text, DialogButton::Ok, DialogButton::Ok, MessageIcon::None, {}, g.window);
+}
+
+// The service's address with `path` (already percent-encoded) after its own path, and the
+// query (already percent-encoded).
+QUrl serviceUrl(const QString& key, const QString& path, const QString& query = {})
+{
+    QUrl url = App::instance()->services().endpoints->url(key);
+    QString base = url.path(QUrl::FullyEncoded);
+    if (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    url.setPath(base + path, QUrl::TolerantMode);
+    if (!query.isEmpty())
+        url.setQuery(query, QUrl::TolerantMode);
+    return url;
+}
+
+QString encoded(const QString& value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+void fetchFromFeed(FetchSsgContext& g, const App& a, const QString& ticker)
+{
+    const WebRequest record = StockCentralRecordRequest(a.email2, a.password2, ticker);
+    if (!MayCarrySecret(record.url)) {
+        g.form.setVisible(kWheel, false);
+        tell(g, InsecureFeedText());
+        return;
+    }
+    if (!g.send)
+        return;
+    g.send(QStringLiteral("HttpStockData"), record, QStringLiteral("PageReceived"));
+    g.send(QStringLiteral("HTTPDescription"), ProfilePageRequest(ticker), QStringLiteral("ContentReceived"));
+}
+
+void fetchFromFolder(FetchSsgContext& g, App& a, const QString& ticker)
+{
+    const std::optional<QString> folder = ResolveSavedLocation(a.ssglocation);
+    const QString path = folder ? RecordFileInFolder(*folder, ticker) : QString();
+    QFile f(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
+        tell(g, FileNotFoundText());
+        return;
+    }
+    // One byte past the largest record tells a file that is too large.
+    const QByteArray bytes = f.read(MaxRecordBytes + 1);
+    if (f.error() != QFileDevice::NoError) {
+        tell(g, FileNotFoundText());
+        return;
+    }
+    f.close();
+    const RecordCheck check = checkRecordBytes(bytes);
+    if (!check.ok()) {
+        tell(g, check.message());
+        return;
+    }
+    a.streamin = check.text;
+    call(g.OpenFile);
+}
+
+} // namespace
+
+QString AccountMissingText()
+{
+    return QStringLiteral("You must enter your Data Service account information in Preferences");
+}
+
+QString TickerMissingText()
+{
+    return QStringLiteral("Enter stock ticker symbol before fetching SSG data");
+}
+
+QString FileNotFoundText()
+{
+    return QStringLiteral("File Not Found");
+}
+
+QString InsecureFeedText()
+{
+    return QStringLiteral("The data service is not reached over a secure (https) connection, so your account "
+                          "was not sent. Check the data service address.");
+}
+
+QString FeedClientKey()
+{
+    return QStringLiteral("qm3rbWNP");
+}
+
+QByteArray FeedUserAgent()
+{
+    return QByteArrayLiteral("KVRSocket/1.0 (www.tavrinsoftware.com)");
+}
+
+WebRequest StockCentralRecordRequest(const QString& user, const QString& password, const QString& ticker)
+{
+    // Every value is percent-encoded, so an "&" or "=" in a password cannot change the query.
+    const QString query = QStringLiteral("username=") + encoded(user) + QStringLiteral("&password=") +
+                          encoded(password) + QStringLiteral("&key=") + encoded(FeedClientKey()) +
+                          QStringLiteral("&ticker=") + encoded(ticker);
+    WebRequest request(serviceUrl(QStringLiteral("StockCentralFeed"), QStringLiteral("/datafeed/download.aspx"), query));
+    request.headers.append({QByteArrayLiteral("User-Agent:"), FeedUserAgent()});
+    return request;
+}
+
+WebRequest ProfilePageRequest(const QString& ticker)
+{
+    // The ticker is one path segment: a "/" in it is encoded, not a step to another page.
+    WebRequest request(
+        serviceUrl(QStringLiteral("ProfilePageService"), QStringLiteral("/investing/stock/") + encoded(ticker.toLower())));
+    request.method = "Get";
+    request.timeoutMs = 60000;
+    return request;
+}
+
+bool MayCarrySecret(const QUrl& url)
+{
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+        return true;
+    // Plain http only to this machine, where the password never crosses a network.
+    const QString host = url.host();
+    return url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 &&
+           (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback());
+}
+
+QString RecordFileInFolder(const QString& folder, const QString& ticker)
+{
+    if (ticker.isEmpty() || folder.isEmpty() || ticker.contains(QLatin1Char('/')) ||
+        ticker.contains(QLatin1Char('\\')) || ticker.contains(QLatin1String("..")))
+        return {};
+    for (const QChar c : ticker)
+        if (c.category() == QChar::Other_Control)
+            return {};
+    const QDir dir(folder);
+    const QString path = dir.filePath(ticker + QStringLiteral(".ssg"));
+    // Whatever the name holds, the file lies directly inside the folder.
+    if (QFileInfo(path).absoluteDir() != QDir(dir.absolutePath()))
+        return {};
+    return path;
+}
+
+void pbFetchSSG_Action(FetchSsgContext& g)
+{
+    g.form.setText(QStringLiteral("efDivSupport"), QString());
+    // Return no longer presses the button until the window hands the role back.
+    if (auto* button = qobject_cast<QPushButton*>(g.button))
+        button->setDefault(false);
+    call(g.FillPlot);
+
+    App* a = App::instance();
+    if (!a)
+        return;
+    if (a->email2.isEmpty() || a->password2.isEmpty())
+        tell(g, AccountMissingText());
+    const QString ticker = g.form.text(kTicker);
+    if (ticker.trimmed().isEmpty()) {
+        tell(g, TickerMissingText());
+        return;
+    }
+    g.form.setVisible(kWheel, true);
+    if (numtext::sameText(a->DataService, QStringLiteral("StockCentral")))
+        fetchFromFeed(g, *a, ticker);
+    else if (numtext::sameText(a->DataService, QStringLiteral("Folder")))
+        fetchFromFolder(g, *a, ticker);
+}
+
+void BindFetchSsgHandlers(FormHandlerTable& host, FetchSsgRunner withContext)
+{
+    host.add(QStringLiteral("pbFetchSSG_Action"), [withContext](QObject* control, FormEvent&) {
+        if (withContext)
+            withContext([control](FetchSsgContext& g) {
+                if (!g.button)
+                    g.button = control;
+                pbFetchSSG_Action(g);
+            });
+        return false;
+    });
+}
