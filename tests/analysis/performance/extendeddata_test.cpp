@@ -1,12 +1,10 @@
 // The Extended Data tab's quarterly history and extended annual tables filled from a record.
 #include "analysis/evaluation/memoryformview.h"
 #include "analysis/performance/performance.h"
+#include "printto.h"
 #include "analysis/record/ssgrecord.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

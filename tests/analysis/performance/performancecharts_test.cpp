@@ -2,6 +2,7 @@
 #include "analysis/evaluation/memoryformview.h"
 #include "analysis/form/formtables.h"
 #include "analysis/performance/performance.h"
+#include "printto.h"
 #include "controls/chart/graphcanvas.h"
 #include "controls/form/formbuilder.h"
 #include "controls/kinds/formlistbox.h"
@@ -10,9 +11,6 @@
 #include <QPainter>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

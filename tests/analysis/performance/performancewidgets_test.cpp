@@ -3,6 +3,7 @@
 #include "analysis/evaluation/widgetformview.h"
 #include "analysis/form/formtables.h"
 #include "analysis/performance/performance.h"
+#include "printto.h"
 #include "analysis/record/ssgrecord.h"
 #include "controls/chart/graphcanvas.h"
 #include "controls/form/formbuilder.h"
@@ -12,9 +13,6 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
