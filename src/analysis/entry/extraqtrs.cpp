@@ -59,7 +59,7 @@ void ExtraQTRs(const SSGRecord& ssgdata, FormView& form, bool& plotqtrs, std::ar
         break;
     }
 
-    // Data whose quarterly fiscal year is the annual one has no quarters beyond it.
+    // Quarterly data on the annual fiscal year end (or neither known) offers no quarters beyond it.
     if (ssgdata.value(R::FiscalYearEnd) == ssgdata.value(R::QuarterlyFiscalYearEnd)) {
         plotqtrs = false;
         offerQuarterProjections(form, false);

@@ -3,8 +3,15 @@
 #include "analysis/entry/extraqtrs.h"
 
 #include "analysis/evaluation/memoryformview.h"
+#include "analysis/evaluation/widgetformview.h"
+#include "analysis/form/formtables.h"
 #include "analysis/record/ssgrecord.h"
+#include "controls/form/formbuilder.h"
+#include "controls/kinds/formlistbox.h"
 
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,6 +163,44 @@ TEST_F(ExtraQtrsTest, PlotFlagIsClearedFirstEvenWithoutAMatch)
     EXPECT_FALSE(plotqtrs);
     EXPECT_EQ(QTRdata[1], 0);
     EXPECT_EQ(QTRdata[3], 0);
+}
+
+} // namespace
+
+// On the real Graph tab: the two quarter projections are the ones switched, the others stay.
+namespace {
+
+TEST(ExtraQtrsWidgets, SwitchesTheQuarterProjectionButtonsOfTheGraphTab)
+{
+    QWidget window;
+    FormHandlerTable host;
+    Form* form = buildAnalysisForm(&window, host);
+    WidgetFormView view(*form);
+    SSGRecord record;
+    bool plotqtrs = false;
+    std::array<double, 5> QTRdata{};
+    const auto button = [&](int i) { return form->find<QRadioButton>(QStringLiteral("rbprojection"), i); };
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(button(i)) << i;
+
+    form->find<FormListBox>(QStringLiteral("lbQTRdata"))->setCell(4, 2, QStringLiteral(".85"));
+    form->find<QLineEdit>(QStringLiteral("efQtrEnds"))->setText(QStringLiteral("9/30/2021"));
+    record.setLine(SSGRecord::FiscalYearEnd, QStringLiteral("6/30/2021"));
+    record.setLine(SSGRecord::QtrEnds, QStringLiteral("9/30/2021"));
+    record.setLine(SSGRecord::QuarterlyFiscalYearEnd, QStringLiteral("6"));
+    ExtraQTRs(record, view, plotqtrs, QTRdata);
+    EXPECT_FALSE(plotqtrs);
+    EXPECT_FALSE(button(1)->isEnabled());
+    EXPECT_FALSE(button(3)->isEnabled());
+    EXPECT_TRUE(button(0)->isEnabled());
+    EXPECT_TRUE(button(2)->isEnabled());
+    EXPECT_TRUE(button(0)->isChecked());   // the choice is never changed here
+
+    record.setLine(SSGRecord::QuarterlyFiscalYearEnd, QString());
+    ExtraQTRs(record, view, plotqtrs, QTRdata);
+    EXPECT_TRUE(plotqtrs);
+    EXPECT_TRUE(button(1)->isEnabled());
+    EXPECT_TRUE(button(3)->isEnabled());
 }
 
 } // namespace

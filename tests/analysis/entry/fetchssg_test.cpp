@@ -5,14 +5,18 @@
 
 #include "app/appfixture.h"
 #include "analysis/evaluation/memoryformview.h"
+#include "analysis/evaluation/widgetformview.h"
+#include "analysis/form/formtables.h"
 #include "app/savedlocation.h"
 #include "controls/form/formbuilder.h"
 #include "core/platform/endpoints.h"
 #include "core/platform/webclient.h"
 #include "support/loopbackserver.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWidget>
 #include <QUrlQuery>
 
 namespace {
@@ -305,6 +309,40 @@ TEST_F(FetchSsgTest, BoundActionTakesTheDefaultRoleFromTheButton)
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(button.isDefault());
     EXPECT_EQ(plots, 1);
+}
+
+// On the real Company Data tab: a click on the button runs the fetch through the binding.
+TEST_F(FetchSsgTest, ClickOnTheRealButtonFetchesAndGivesUpTheDefaultRole)
+{
+    QWidget window;
+    FormHandlerTable host;
+    Form* built = nullptr;
+    std::unique_ptr<WidgetFormView> view;
+    BindFetchSsgHandlers(host, [&](const std::function<void(FetchSsgContext&)>& run) {
+        FetchSsgContext c{*view};
+        c.window = &window;
+        c.send = g->send;
+        run(c);
+    });
+    built = buildAnalysisForm(&window, host);
+    view = std::make_unique<WidgetFormView>(*built);
+    auto* button = built->find<QPushButton>(QStringLiteral("pbFetchSSG"));
+    ASSERT_TRUE(button);
+    button->setDefault(true);
+    built->find<QLineEdit>(QStringLiteral("efDivSupport"))->setText(QStringLiteral("4.5"));
+    app->DataService = QStringLiteral("StockCentral");
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(dialogs().messages(), QStringList{TickerMissingText()});
+    EXPECT_FALSE(button->isDefault());
+    EXPECT_TRUE(built->find<QLineEdit>(QStringLiteral("efDivSupport"))->text().isEmpty());
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(built->find<QWidget>(QStringLiteral("progresswheel2"))->isHidden());
+
+    built->find<QLineEdit>(QStringLiteral("efTickerSymbol"))->setText(QStringLiteral("IBM"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(sent.size(), 2);
+    EXPECT_FALSE(built->find<QWidget>(QStringLiteral("progresswheel2"))->isHidden());
 }
 
 } // namespace
