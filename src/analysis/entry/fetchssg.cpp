@@ -118,7 +118,9 @@ QString InsecureFeedText()
 
 QString FeedClientKey()
 {
-    return QStringLiteral("qm3rbWNP");
+    if (App* app = App::instance())
+        return app->services().endpoints->serviceKey(QStringLiteral("FeedClientKey"));
+    return Endpoints::serviceKeyDefaults().value(QStringLiteral("FeedClientKey"));
 }
 
 QByteArray FeedUserAgent()

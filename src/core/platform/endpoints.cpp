@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace {
 bool isWebUrl(const QUrl& u)
@@ -57,11 +58,27 @@ QMap<QString, QString> Endpoints::defaults()
     };
 }
 
+QMap<QString, QString> Endpoints::serviceKeyDefaults()
+{
+    return {
+        {QStringLiteral("FeedClientKey"), QStringLiteral("qm3rbWNP")},
+    };
+}
+
 Endpoints::Endpoints()
+    : m_keys(serviceKeyDefaults())
 {
     const auto d = defaults();
     for (auto it = d.begin(); it != d.end(); ++it)
         m_urls.insert(it.key(), QUrl(it.value()));
+}
+
+QString Endpoints::serviceKey(const QString& name) const { return m_keys.value(name); }
+void Endpoints::setServiceKey(const QString& name, const QString& value) { m_keys.insert(name, value); }
+
+QString Endpoints::overridesFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/KVR3 services.ini");
 }
 
 QUrl Endpoints::url(const QString& key) const { return m_urls.value(key); }
@@ -116,6 +133,11 @@ int Endpoints::loadOverrides(const QString& path)
 
     int taken = 0;
     for (auto it = pairs.begin(); it != pairs.end(); ++it) {
+        if (m_keys.contains(it.key())) {
+            m_keys.insert(it.key(), it.value().trimmed());
+            ++taken;
+            continue;
+        }
         const QUrl u(it.value().trimmed());
         if (it.key().isEmpty() || !isWebUrl(u))
             continue;

@@ -21,13 +21,23 @@ public:
     // is kept under that base, so "quote.csv" stays "/quotes.csv" etc.
     void pointAllAt(const QUrl& base);
 
+    // Keys the outside services give their clients (not user secrets), by name; empty for an
+    // unknown name. They are settings, so a changed key needs no new program.
+    QString serviceKey(const QString& name) const;
+    void setServiceKey(const QString& name, const QString& value);
+
     // Overrides from a small settings file: INI ("key=url" lines, optionally under [Endpoints])
-    // or a JSON object {"key": "url", ...}. Only http/https URLs are taken. Returns the count
-    // taken, -1 when the file cannot be read or parsed.
+    // or a JSON object {"key": "url", ...}. Only http/https URLs are taken, except for the names
+    // of service keys, whose text is taken as it stands. Returns the count taken, -1 when the
+    // file cannot be read or parsed.
     int loadOverrides(const QString& path);
+    // The settings file of the program's services in the user's configuration folder.
+    static QString overridesFile();
 
     static QMap<QString, QString> defaults();
+    static QMap<QString, QString> serviceKeyDefaults();
 
 private:
     QMap<QString, QUrl> m_urls;
+    QMap<QString, QString> m_keys;
 };

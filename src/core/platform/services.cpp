@@ -10,6 +10,8 @@
 #include "core/platform/urlopener.h"
 #include "core/platform/webclient.h"
 
+#include <QFileInfo>
+
 Services::Services() = default;
 Services::~Services() = default;
 Services::Services(Services&&) noexcept = default;
@@ -19,6 +21,8 @@ Services Services::makeReal()
 {
     Services s;
     s.endpoints = std::make_unique<Endpoints>();
+    if (QFileInfo::exists(Endpoints::overridesFile()))
+        s.endpoints->loadOverrides(Endpoints::overridesFile());
     s.web = std::make_unique<WebClient>();
     s.dialogs = std::make_unique<QtDialogs>();
     Dialogs* dialogs = s.dialogs.get();

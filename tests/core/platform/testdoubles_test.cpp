@@ -118,6 +118,17 @@ TEST(Endpoints, DefaultsSetAndOverridesFromFiles)
     }
     EXPECT_EQ(e.loadOverrides(json), -1);
     EXPECT_EQ(e.loadOverrides(dir.filePath("absent.ini")), -1);
+
+    // A service's client key is a setting: its default stands until the file names another.
+    EXPECT_EQ(e.serviceKey("FeedClientKey"), "qm3rbWNP");
+    EXPECT_TRUE(e.serviceKey("NoSuchKey").isEmpty());
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[Endpoints]\nFeedClientKey=abc123XY\n");
+    }
+    EXPECT_EQ(e.loadOverrides(ini), 1);
+    EXPECT_EQ(e.serviceKey("FeedClientKey"), "abc123XY");
 }
 
 TEST(Services, TestServicesAreDoublesAndReachOnlyLoopback)
