@@ -13,7 +13,12 @@
 #include "app/app.h"
 #include "app/filetypes.h"
 #include "app/menus.h"
+#include "analysis/entry/extraqtrs.h"
+#include "analysis/entry/fetchssg.h"
 #include "analysis/entry/gridentry.h"
+#include "analysis/performance/performance.h"
+#include "controls/chart/graphcanvas.h"
+#include "core/platform/connectivity.h"
 #include "web/stockquote.h"
 #include "web/webwindow.h"
 #include "analysis/evaluation/prefproceduredialog.h"
@@ -51,6 +56,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
@@ -156,6 +162,9 @@ ssWindow::ssWindow()
             g.NextQTRyy = NextQTRyy;
             g.ChangeTitle = [this] { ChangeTitle(); };
             g.DataToGraphListBox = [this] { withGraph([&] { DataToGraphListBox(ssgdata, *m_view, graphState); }); };
+            g.FillQrtlyPRTtable = [&g, this] { FillQrtlyPRTtable(ssgdata, *m_view, g.NextQTR, g.NextQTRyy); };
+            g.PlotCanvasPRT1 = [this] { plotPerformanceCharts(); };   // draws both charts
+            g.ExtraQTRs = [this] { ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata); };
             run(g);
             YearAdded = g.YearAdded;
             QuarterAdded = g.QuarterAdded;
@@ -163,6 +172,18 @@ ssWindow::ssWindow()
             NextQTRyy = g.NextQTRyy;
         });
     });
+    BindFetchSsgHandlers(*this, [this](const std::function<void(FetchSsgContext&)>& run) {
+        FetchSsgContext g{*m_view};
+        g.window = this;
+        g.send = [this](const QString& socket, const WebRequest& request, const QString& event) {
+            sendOnSocket(socket, request, event);
+        };
+        g.FillPlot = [this] { FillPlot(*ThePlot, *m_view); };
+        g.OpenFile = [this] { OpenFile(); };
+        run(g);
+    });
+    BindPerformanceChartHandlers(*this);
+    bindWebQuote();
     bindEvaluationHandlers();
     bindGraphMenus();
     bindPendingHandlers();
@@ -175,6 +196,10 @@ ssWindow::ssWindow()
     setUpForLoad();
     m_menus->item(QStringLiteral("WeightedEPS"))->setText(QStringLiteral("Weighted Average EPS"));
     setAcceptDrops(true);
+    // The form's timers raise their Action event when they fire.
+    for (QObject* c : m_form->controls())
+        if (auto* timer = qobject_cast<QTimer*>(c))
+            connect(timer, &QTimer::timeout, this, [this, timer] { m_form->raise(timer, QStringLiteral("Action")); });
     m_form->runOpenHandlers();
 
     if (App* a = App::instance(); a && !a->streamin.isEmpty()) {
@@ -466,6 +491,39 @@ void ssWindow::bindGraphMenus()
         withEval([&] { PreferredScreen::openFor(*m_eval); });
         return false;
     });
+}
+
+template <typename F> void ssWindow::withQuote(F&& f)
+{
+    convert([&](ConversionContext& cx) {
+        WebQuoteContext q{ssgdata, *m_view, cx, quoteSocket};
+        q.OpenedFromLibrary = OpenedFromLibrary;
+        q.parent = this;
+        q.send = [this](const QString& socket, const WebRequest& request, const QString& event) {
+            sendOnSocket(socket, request, event);
+        };
+        if (auto* wheelTimer = control<QTimer>(QStringLiteral("TimerProgressWheel")))
+            q.StartTimerProgressWheel = [wheelTimer] {
+                wheelTimer->setSingleShot(true);
+                wheelTimer->start();
+            };
+        f(q);
+    });
+}
+
+void ssWindow::bindWebQuote()
+{
+    BindWebQuoteHandlers(*this, [this](const std::function<void(WebQuoteContext&)>& run) { withQuote(run); });
+}
+
+void ssWindow::plotPerformanceCharts()
+{
+    PerformanceChart c{*m_view, control<GraphCanvas>(QStringLiteral("GraphCanvasprt1")),
+                       control<FormListBox>(QStringLiteral("seriesprt2")), control<FormListBox>(QStringLiteral("valuesprt2")),
+                       PerformanceSeriesColors(), &SelectedSet};
+    PlotCanvasPRT1(c);
+    c.chart = control<GraphCanvas>(QStringLiteral("GraphCanvasprt2"));
+    PlotCanvasPRT2(c);
 }
 
 // ---------------------------------------------------------------- graph and evaluation state
@@ -881,6 +939,7 @@ template <typename F> void ssWindow::convert(F&& steps)
     cx.columns = m_columns.get();
     // The annual table's average of the history's high P/Es runs in the evaluation, with the
     // state the conversion has reached so far.
+    cx.FillExtended = [this] { FillExtended(ssgdata, *m_view); };
     cx.AveHighPE = [&] {
         fromCx();
         withEval([&] { m_eval->AveHighPE(); });
@@ -940,9 +999,14 @@ void ssWindow::LoadSSG()
     m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::EstHighEPS));
     withEval([&] { m_eval->FillSection2(); });
     convert([&](ConversionContext& cx) { SSGdatatoLastQuarter(ssgdata, *m_view, cx); });
+    ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata);
     putGrowthFields();
     fillPerformanceTables();
-    // The quote refresh is sent here when the settings ask for it, by the web data's work.
+    FillQrtlyPRTtable(ssgdata, *m_view, NextQTR, NextQTRyy);
+    if (app().updatequote && app().services().connectivity->isOnline()) {
+        m_view->setVisible(QStringLiteral("progresswheel2"), true);
+        withQuote([&](WebQuoteContext& q) { SendQuoteCsv(q, m_view->text(QStringLiteral("efTickerSymbol"))); });
+    }
     setWindowTitle(ssgdata.line(SSGRecord::CompanyName));
     TextHasChanged = false;
     convert([&](ConversionContext& cx) { SSGdataToMonthly(ssgdata, *m_view, cx); });
@@ -1050,14 +1114,16 @@ void ssWindow::HttpStockData_PageReceived(const QByteArray& reply)
     showLoadedRecord(true);
     withEval([&] { m_eval->FillSection2(); });
     convert([&](ConversionContext& cx) { SSGdatatoLastQuarter(ssgdata, *m_view, cx); });
+    ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata);
     putGrowthFields();
     fillPerformanceTables();
+    FillQrtlyPRTtable(ssgdata, *m_view, NextQTR, NextQTRyy);
     TextHasChanged = true;
     SSGdataLoaded = true;
     setWindowTitle(QLatin1Char('*') + m_view->text(QStringLiteral("efCompanyName")));
     convert([&](ConversionContext& cx) { SSGdataToMonthly(ssgdata, *m_view, cx); });
     TextHasChanged = true;
-    // A fresh quote is requested here (UpdateQuote) by the web data's work.
+    withQuote([](WebQuoteContext& q) { UpdateQuote(q); });
     m_view->setVisible(QStringLiteral("progresswheel2"), false);
 }
 
@@ -1067,8 +1133,14 @@ void ssWindow::sendOnSocket(const QString& socket, const WebRequest& request, co
     // must not be dropped.
     const QString own = socket + QLatin1Char('#') + QString::number(quintptr(this), 16);
     app().services().web->send(own, request, this, [this, socket, event](const WebReply& reply) {
-        if (!reply.answered())
-            return;   // a failed request changes nothing
+        if (!reply.answered()) {
+            // A request superseded by a newer one on the same socket is no failure.
+            if (reply.error != WebError::Aborted) {
+                FormEvent failed;
+                m_form->raise(control(socket), QStringLiteral("Error"), failed);
+            }
+            return;
+        }
         FormEvent e;
         e.value = reply.body;
         m_form->raise(control(socket), event, e);
@@ -1332,9 +1404,12 @@ void ssWindow::TabPanel1_Change()
     }
     if (auto* grid = control<QWidget>(QStringLiteral("ssGrid")))
         grid->repaint();
-    if (tab == Performance)
-        fillPerformanceTables();   // its two charts are drawn by the charts' own work
-    // The Extended Data tab is filled here (FillExtended) by the performance tables' work.
+    if (tab == Performance) {
+        fillPerformanceTables();
+        plotPerformanceCharts();
+    }
+    if (tab == 7)
+        FillExtended(ssgdata, *m_view);
     if (tab == 8)
         if (auto* score = control<QWidget>(QStringLiteral("lbKVRscore")))
             score->setFocus();

@@ -10,6 +10,8 @@
 #include "controls/elastic/elasticwindow.h"
 #include "controls/form/formbuilder.h"
 #include "core/platform/webclient.h"
+#include "analysis/webdata/quoterefresh.h"
+#include "controls/chart/dataset.h"
 
 #include <QImage>
 #include <QString>
@@ -55,6 +57,10 @@ public:
     bool SSGdataLoaded = false;
     QString FileID;
     bool OpenedFromLibrary = false;
+    // The performance charts' series last made (their hidden series list tags each row with one).
+    DataSetPtr SelectedSet;
+    // What the last request on HTTPquote asked for.
+    QuoteSocketState quoteSocket;
     QString Document;
     QString lbinvestID;
     QString PrinterSettings;
@@ -216,6 +222,11 @@ private:
     void bindPendingHandlers();
     // The graph canvases' "Copy Graph" menu and the preferred-procedure link.
     void bindGraphMenus();
+    // The quote refresh, the library opening's deferred steps and the profile page.
+    void bindWebQuote();
+    template <typename F> void withQuote(F&& f);
+    // The Performance tab's two charts from its tables.
+    void plotPerformanceCharts();
     // The evaluation's change reactions (TextChange) and recomputations (LostFocus, Action)
     // for the built form's fields.
     void bindEvaluationHandlers();

@@ -276,6 +276,51 @@ TEST_F(SsWindowTest, ServiceRepliesFromTheServerReachTheReplyHandler)
     }
 }
 
+TEST_F(SsWindowTest, FetchSsgLoadsTheServiceRecordAndAsksForAFreshQuote)
+{
+    LoopbackServer server;
+    server.addFile("/datafeed/download.aspx", fixture());
+    server.addRoute("/investing/stock/swi", 200, {}, "<html>profile</html>");
+    server.addRoute("/quote.ashx", 200, {}, "<html>quote</html>");
+    app->services().endpoints->pointAllAt(server.base());
+    app->DataService = "StockCentral";
+    app->email2 = "user@example.com";
+    app->password2 = "p&ss";
+    ssWindow* w = newWindow();
+    w->view().setText("efTickerSymbol", "SWI");
+    w->control<QAbstractButton>("pbFetchSSG")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->windowTitle() == "*Sample Widgets Inc"; }, 5000))
+        << dialogs().messages().join("|").toStdString();
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+    EXPECT_TRUE(w->TextHasChanged);
+    EXPECT_EQ(w->view().cell("lbAnnualData", 9, 3), "2.80");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (const auto& r : server.requests())
+            if (r.path == "/quote.ashx")
+                return true;
+        return false;
+    }, 5000));
+}
+
+TEST_F(SsWindowTest, PerformanceAndExtendedTabsShowTheRecordsQuarters)
+{
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
+    w->form().tabPanel()->setValue(3);
+    auto* series = w->control<FormListBox>("seriesprt2");
+    ASSERT_TRUE(series);
+    EXPECT_EQ(series->rowCount(), 8);   // four series for each of the two charts
+    w->form().tabPanel()->setValue(3);
+    EXPECT_EQ(series->rowCount(), 8);   // a second visit makes them anew
+    w->ssgdata.setLine(SSGRecord::quarterHistoryLine(SSGRecord::QuarterSales, SSGRecord::EarlierQuarterSales, 0), "12.5");
+    w->view().setText("efQtrEnds", "12/31/2021");
+    w->form().tabPanel()->setValue(7);
+    EXPECT_EQ(w->view().text("stCoName"), w->view().text("efCompanyName"));
+    EXPECT_EQ(w->ssgdata.line(SSGRecord::QtrEnds), "12/31/2021");
+    EXPECT_FALSE(w->view().cell("lbPRTdata", 0, 0).isEmpty());
+    EXPECT_EQ(w->view().cell("lbPRTdata", 0, 1), "12.50");
+}
+
 TEST_F(SsWindowTest, PerformanceTabIsFilledOnEntry)
 {
     ssWindow* w = openCopy();
