@@ -1,0 +1,67 @@
+#pragma once
+// The Company Data tab's own fields: preparer, company, sector, industry, prices, capital and
+// debt, fiscal-year and quarter ends, growth estimate, ownership, beta, SIC code, source date
+// and notes. Each writes its text through to the stock record when its event says so, formats
+// what it commits and keeps the unsaved-changes state.
+//
+// The window calls the binding once, before bindEvaluationHandlers (which then skips these):
+//   BindCompanyFieldHandlers(*this, [this](const std::function<void(CompanyFieldsContext&)>& run) {
+//       convert([&](ConversionContext& cx) {
+//           CompanyFieldsContext c{ssgdata, *m_view, cx};
+//           c.appPreparer = app().Preparer;                // cx.today gives stDate its day
+//           c.ChangeTitle = [this] { ChangeTitle(); };
+//           run(c);
+//       });
+//   });
+// The price fields' events already go to the evaluation: the window's efCurrentPrice,
+// efYearHigh and efYearLow handlers call CompanyPriceTextChange / CompanyPriceLostFocus first.
+// A handler that sets a field's text raises that field's own handler with a fresh context.
+#include <QString>
+#include <functional>
+
+class FormHandlerTable;
+class FormView;
+class SSGRecord;
+struct ConversionContext;
+
+struct CompanyFieldsContext {
+    SSGRecord& ssgdata;
+    FormView& form;
+    // Shared window state; cx.TextHasChanged is the unsaved-changes flag, cx.today the day.
+    ConversionContext& cx;
+    // The preparer's name from the preferences; may be empty.
+    QString appPreparer;
+    // Puts one "*" in front of the window title; may be empty.
+    std::function<void()> ChangeTitle;
+};
+
+// The TextChange of `field` ("efCompanyName", "efCurrentPrice", ...); false when the field
+// has none here. Tests connect a memory form's change listener to it.
+bool CompanyFieldTextChange(CompanyFieldsContext& c, const QString& field);
+
+// Price fields: "efCurrentPrice", "efYearHigh", "efYearLow".
+void CompanyPriceTextChange(CompanyFieldsContext& c, const QString& field);
+void CompanyPriceLostFocus(CompanyFieldsContext& c, const QString& field);
+
+void efPreparer_Open(CompanyFieldsContext& c);
+void efPreparer_LostFocus(CompanyFieldsContext& c);
+void efSector_Open(CompanyFieldsContext& c);
+void efIndustry_LostFocus(CompanyFieldsContext& c);
+// Leaving efTotCap or efDebt: efCapital = debt as a percentage of the total capitalisation.
+void efTotCap_LostFocus(CompanyFieldsContext& c);
+void efDebt_LostFocus(CompanyFieldsContext& c);
+void efFiscalYear_LostFocus(CompanyFieldsContext& c);
+void efQtrEnds_LostFocus(CompanyFieldsContext& c);
+// Keys as one-character texts ("\r" Return, "\x03" Enter); both return false.
+bool efFiscalYear_KeyDown(CompanyFieldsContext& c, const QString& key);
+bool efQtrEnds_KeyDown(CompanyFieldsContext& c, const QString& key);
+void stDate_Open(CompanyFieldsContext& c);
+void efACEestimate_LostFocus(CompanyFieldsContext& c);
+// efACEestimate_KeyDown and efNotes_KeyDown: any key marks the window; the key passes on.
+bool MarkingKeyDown(CompanyFieldsContext& c);
+bool efSourceDate_KeyDown(CompanyFieldsContext& c);
+void efSourceDate_LostFocus(CompanyFieldsContext& c);
+
+// Adds the handlers of these fields to `host` under their form names.
+using CompanyFieldsRunner = std::function<void(const std::function<void(CompanyFieldsContext&)>&)>;
+void BindCompanyFieldHandlers(FormHandlerTable& host, CompanyFieldsRunner withContext);
