@@ -69,6 +69,7 @@ struct FieldRule {
 };
 constexpr FieldRule kFields[] = {
     {"efPreparer", 0, Write::None, true, false},
+    {"efDescription", 0, Write::None, true, false},    // one body with the preparer's
     {"efCompanyName", R::CompanyName, Write::Text, true, false},
     {"efCurrentPrice", R::CurrentPrice, Write::Numeric, true, false},
     {"efYearHigh", R::YearHigh, Write::Numeric, true, false},
@@ -170,7 +171,9 @@ bool CompanyFieldTextChange(CompanyFieldsContext& c, const QString& field)
             c.ssgdata.setLine(rule->line, text);
         break;
     case Write::Thousands:
-        if (fitsNumericLine(text))
+        // The field shows the line in thousands with one decimal; showing it must not round
+        // the stored count, so only a text other than the line's own form is stored.
+        if (fitsNumericLine(text) && (c.ssgdata.isEmpty(rule->line) || text != fmt(c.ssgdata.value(rule->line) / 1000.0, s("0,.0"))))
             c.ssgdata.setLine(rule->line, fmt(num(QString(text).remove(u',')) * 1000.0, s("0.000")));
         break;
     }

@@ -1,21 +1,19 @@
 #pragma once
 // The Company Data tab's own fields: preparer, company, sector, industry, prices, capital and
-// debt, fiscal-year and quarter ends, growth estimate, ownership, beta, SIC code, source date
-// and notes. Each writes its text through to the stock record when its event says so, formats
-// what it commits and keeps the unsaved-changes state.
+// debt, fiscal-year and quarter ends, growth estimate, ownership, beta, SIC code, source date,
+// notes and description. Each writes its text through to the stock record when its event says
+// so, formats what it commits and keeps the unsaved-changes state.
 //
-// The window calls the binding once, before bindEvaluationHandlers (which then skips these):
+// The window binds them once, before bindEvaluationHandlers (which then skips these names):
 //   BindCompanyFieldHandlers(*this, [this](const std::function<void(CompanyFieldsContext&)>& run) {
-//       convert([&](ConversionContext& cx) {
-//           CompanyFieldsContext c{ssgdata, *m_view, cx};
-//           c.appPreparer = app().Preparer;                // cx.today gives stDate its day
-//           c.ChangeTitle = [this] { ChangeTitle(); };
+//       convert([&](ConversionContext& cx) {           // cx.today dates stDate
+//           CompanyFieldsContext c{ssgdata, *m_view, cx, app().Preparer, [this] { ChangeTitle(); }};
 //           run(c);
 //       });
 //   });
-// The price fields' events already go to the evaluation: the window's efCurrentPrice,
-// efYearHigh and efYearLow handlers call CompanyPriceTextChange / CompanyPriceLostFocus first.
-// A handler that sets a field's text raises that field's own handler with a fresh context.
+// The price fields' TextChange and LostFocus stay the evaluation's: the window's handlers of
+// efCurrentPrice, efYearHigh and efYearLow call CompanyPriceTextChange / CompanyPriceLostFocus
+// (in the same convert) before their recompute.
 #include <QString>
 #include <functional>
 

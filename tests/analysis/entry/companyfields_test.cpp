@@ -67,6 +67,7 @@ TEST_F(CompanyFields, TypedTextReachesItsLineWithTheFieldsMarks)
         {"efSIC", "2834", R::SIC, q("2834"), true, false},
         {"efSourceDate", "3/15/2024", R::SourceDate, q("3/15/2024"), true, false},
         {"efPreparer", "JD", 0, QString(), true, false},
+        {"efDescription", "Makes widgets.", 0, QString(), true, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.field) + " " + k.text);
@@ -100,6 +101,17 @@ TEST_F(CompanyFields, AWordKeepsANumericLineButEmptyingClearsIt)
     // Text lines take any text.
     type("efCompanyName", "n/a");
     EXPECT_EQ(record.line(R::CompanyName), q("n/a"));
+}
+
+TEST_F(CompanyFields, ShowingTheInstitutionalCountKeepsItsLine)
+{
+    // A record load shows line 227 in thousands ("1,234.6"); the line keeps its own count.
+    record.setLine(R::Inst, q("1234567"));
+    view.setText(q("efInst"), numtext::fmt(1234.567, q("0,.0")));
+    EXPECT_EQ(view.text(q("efInst")), q("1,234.6"));
+    EXPECT_EQ(record.line(R::Inst), q("1234567"));
+    type("efInst", "1,300");
+    EXPECT_EQ(record.line(R::Inst), numtext::fmt(1300000.0, q("0.000")));
 }
 
 TEST_F(CompanyFields, LeavingAPriceFieldFormatsItAndSetsTheAnalysisLabel)

@@ -35,9 +35,7 @@ struct CompanyFieldWidgets : ::testing::Test {
             ConversionContext cx;
             cx.TextHasChanged = TextHasChanged;
             cx.today = QDate(2024, 7, 4);
-            CompanyFieldsContext c{record, *view, cx};
-            c.appPreparer = QStringLiteral("JD");
-            c.ChangeTitle = [this] { ++titleMarks; };
+            CompanyFieldsContext c{record, *view, cx, QStringLiteral("JD"), [this] { ++titleMarks; }};
             run(c);
             TextHasChanged = cx.TextHasChanged;
         });
