@@ -643,9 +643,17 @@ void ssWindow::fromGraph()
 
 template <typename F> void ssWindow::withEval(F&& f)
 {
+    // A field's change handler can run inside another evaluation step: the outer step's copy
+    // of the state stands, so the inner one neither reloads stale values nor copies back early.
+    if (m_inEval) {
+        f();
+        return;
+    }
+    m_inEval = true;
     toEval();
     f();
     fromEval();
+    m_inEval = false;
 }
 
 template <typename F> void ssWindow::withGraph(F&& f)

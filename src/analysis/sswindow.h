@@ -238,6 +238,7 @@ private:
     void toGraph();
     void fromGraph();
     template <typename F> void withEval(F&& f);
+    bool m_inEval = false;
     template <typename F> void withGraph(F&& f);
     GraphContext graphContext();
     // The graph refresh: the data list from the record, then the series and the drawing.
