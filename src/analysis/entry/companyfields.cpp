@@ -167,13 +167,17 @@ bool CompanyFieldTextChange(CompanyFieldsContext& c, const QString& field)
     case Write::None: break;
     case Write::Text: c.ssgdata.setLine(rule->line, text); break;
     case Write::Numeric:
-        if (fitsNumericLine(text))
+        // Showing a line fires this too: only a new value is stored, so an unknown (empty)
+        // line does not turn into the zero the field shows for it, and a stored text keeps
+        // its own form.
+        if (fitsNumericLine(text) && num(text) != c.ssgdata.value(rule->line))
             c.ssgdata.setLine(rule->line, text);
         break;
     case Write::Thousands:
         // The field shows the line in thousands with one decimal; showing it must not round
         // the stored count, so only a text other than the line's own form is stored.
-        if (fitsNumericLine(text) && (c.ssgdata.isEmpty(rule->line) || text != fmt(c.ssgdata.value(rule->line) / 1000.0, s("0,.0"))))
+        if (fitsNumericLine(text) && !(c.ssgdata.isEmpty(rule->line) && num(text) == 0.0)
+            && text != fmt(c.ssgdata.value(rule->line) / 1000.0, s("0,.0")))
             c.ssgdata.setLine(rule->line, fmt(num(QString(text).remove(u',')) * 1000.0, s("0.000")));
         break;
     }

@@ -114,6 +114,30 @@ TEST_F(CompanyFields, ShowingTheInstitutionalCountKeepsItsLine)
     EXPECT_EQ(record.line(R::Inst), numtext::fmt(1300000.0, q("0.000")));
 }
 
+TEST_F(CompanyFields, ShowingANumericLineKeepsItAsStored)
+{
+    // A load shows an empty line as zero and a stored text in the field's own form; neither
+    // showing may change the line, only a new value does.
+    const struct {
+        const char* field;
+        int line;
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {"efDebt", R::Debt, "", ".00"},       {"efTotCap", R::TotCap, "", ".00"},
+        {"efBeta", R::Beta, "", "0.00"},      {"efInsider", R::Insider, "", ".0"},
+        {"efDebt", R::Debt, "1.5", "1.50"},   {"efInst", R::Inst, "", "0.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        record.setLine(c.line, q(c.stored));
+        view.setText(q(c.field), q(c.shown));
+        EXPECT_EQ(record.line(c.line), q(c.stored));
+    }
+    type("efDebt", "2.25");
+    EXPECT_EQ(record.line(R::Debt), q("2.25"));
+}
+
 TEST_F(CompanyFields, LeavingAPriceFieldFormatsItAndSetsTheAnalysisLabel)
 {
     struct Case {
