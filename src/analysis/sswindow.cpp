@@ -13,7 +13,9 @@
 #include "app/app.h"
 #include "app/filetypes.h"
 #include "app/menus.h"
+#include "analysis/entry/companyfields.h"
 #include "analysis/entry/extraqtrs.h"
+#include "analysis/entry/pehistorygrid.h"
 #include "analysis/entry/fetchssg.h"
 #include "analysis/entry/gridentry.h"
 #include "analysis/performance/performance.h"
@@ -180,6 +182,14 @@ ssWindow::ssWindow()
         };
         g.FillPlot = [this] { FillPlot(*ThePlot, *m_view); };
         g.OpenFile = [this] { OpenFile(); };
+        run(g);
+    });
+    BindCompanyFieldHandlers(*this, [this](const std::function<void(CompanyFieldsContext&)>& run) { withCompanyFields(run); });
+    BindPeHistoryGridHandlers(*this, [this](const std::function<void(PeHistoryGridContext&)>& run) {
+        PeHistoryGridContext g{ssgdata, *m_view, DontPlot, highpechange, lowpechange, TextHasChanged, mousegrid};
+        g.withEval = [this](const std::function<void(Evaluation&)>& f) { withEval([&] { f(*m_eval); }); };
+        g.ChangeTitle = [this] { ChangeTitle(); };
+        g.Repaint = [this] { update(); };
         run(g);
     });
     BindPerformanceChartHandlers(*this);
@@ -408,15 +418,22 @@ void ssWindow::bindEvaluationHandlers()
         for (const auto& [event, method] : FormHandlersOf(*row, QString())) {
             if (has(method))
                 continue;
+            // The price fields also write their record lines, before the evaluation follows.
+            const bool price = name == QLatin1String("efCurrentPrice") || name == QLatin1String("efYearHigh")
+                               || name == QLatin1String("efYearLow");
             if (event == QLatin1String("TextChange")) {
-                add(method, [this, name](QObject*, FormEvent&) {
+                add(method, [this, name, price](QObject*, FormEvent&) {
+                    if (price)
+                        withCompanyFields([&](CompanyFieldsContext& c) { CompanyPriceTextChange(c, name); });
                     withEval([&] { m_eval->TextChange(name); });
                     return false;
                 });
             } else if ((event == QLatin1String("LostFocus") || event == QLatin1String("Action")
                         || event == QLatin1String("CellTextChange"))
                        && Evaluation::recomputeFor(name) != Evaluation::Recompute::None) {
-                add(method, [this, name](QObject*, FormEvent&) {
+                add(method, [this, name, price, event](QObject*, FormEvent&) {
+                    if (price && event == QLatin1String("LostFocus"))
+                        withCompanyFields([&](CompanyFieldsContext& c) { CompanyPriceLostFocus(c, name); });
                     withEval([&] { m_eval->recompute(name); });
                     return false;
                 });
@@ -508,6 +525,14 @@ template <typename F> void ssWindow::withQuote(F&& f)
                 wheelTimer->start();
             };
         f(q);
+    });
+}
+
+template <typename F> void ssWindow::withCompanyFields(F&& f)
+{
+    convert([&](ConversionContext& cx) {
+        CompanyFieldsContext c{ssgdata, *m_view, cx, app().Preparer, [this] { ChangeTitle(); }};
+        f(c);
     });
 }
 

@@ -225,6 +225,7 @@ private:
     // The quote refresh, the library opening's deferred steps and the profile page.
     void bindWebQuote();
     template <typename F> void withQuote(F&& f);
+    template <typename F> void withCompanyFields(F&& f);
     // The Performance tab's two charts from its tables.
     void plotPerformanceCharts();
     // The evaluation's change reactions (TextChange) and recomputations (LostFocus, Action)
