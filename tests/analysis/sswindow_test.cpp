@@ -494,6 +494,8 @@ TEST_F(SsWindowTest, ExportWritesBackTheSameBytesExceptTheStampAndSector)
     EXPECT_EQ(w->windowTitle(), "SWI.ssg");
 }
 
+void typeAndLeave(ssWindow* w, const char* name, const QString& text);
+
 TEST_F(SsWindowTest, TypedCellsReachTheRecordAndTheExportedFile)
 {
     ssWindow* w = openCopy();
@@ -517,6 +519,10 @@ TEST_F(SsWindowTest, TypedCellsReachTheRecordAndTheExportedFile)
     w->form().tabPanel()->setValue(6);
     type("lbPosition", 0, 1, "250");
     EXPECT_EQ(w->ssgdata.line(SSGRecord::PositionCurrent), "250.0");
+
+    w->form().tabPanel()->setValue(0);
+    typeAndLeave(w, "efDebt", "7.5");
+    EXPECT_EQ(w->ssgdata.value(SSGRecord::Debt), 7.5);
 
     ASSERT_TRUE(w->SaveFile(false));
     const QList<QByteArray> after = lines(readFile(w->Document));
