@@ -1,5 +1,6 @@
 // The Company Data handlers on the real analysis form: opening defaults, typing and leaving
 // fields, Return in the fiscal-year field.
+#include "support/analysisformhost.h"
 #include "analysis/conversions/conversions.h"
 #include "analysis/entry/companyfields.h"
 #include "analysis/evaluation/widgetformview.h"
@@ -19,12 +20,8 @@ namespace {
 
 using R = SSGRecord;
 
-struct CompanyFieldWidgets : ::testing::Test {
-    QWidget window;
-    FormHandlerTable host;
+struct CompanyFieldWidgets : ::testing::Test, AnalysisFormHost {
     SSGRecord record;
-    Form* form = nullptr;
-    std::unique_ptr<WidgetFormView> view;
     // As on the window: each event gets a context of its own, its flag copied in and back.
     bool TextHasChanged = false;
     int titleMarks = 0;
@@ -39,12 +36,7 @@ struct CompanyFieldWidgets : ::testing::Test {
             run(c);
             TextHasChanged = cx.TextHasChanged;
         });
-        window.resize(800, 700);
-        form = buildAnalysisForm(&window, host);
-        view = std::make_unique<WidgetFormView>(*form);
-        form->runOpenHandlers();
-        window.show();
-        QApplication::setActiveWindow(&window);
+        build();
     }
     QLineEdit* field(const char* name) { return form->find<QLineEdit>(QString::fromLatin1(name)); }
 

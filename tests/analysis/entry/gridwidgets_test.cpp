@@ -1,6 +1,7 @@
 // The grid handlers on the real analysis form: typing into a cell and ending the edit
 // reaches the stock record.
 #include "analysis/conversions/conversions.h"
+#include "support/analysisformhost.h"
 #include "analysis/entry/gridentry.h"
 #include "analysis/evaluation/widgetformview.h"
 #include "analysis/form/formtables.h"
@@ -18,13 +19,9 @@
 
 namespace {
 
-struct GridWidgets : ::testing::Test {
-    QWidget window;
-    FormHandlerTable host;
+struct GridWidgets : ::testing::Test, AnalysisFormHost {
     SSGRecord record;
     ConversionContext cx;
-    Form* form = nullptr;
-    std::unique_ptr<WidgetFormView> view;
     int titleMarks = 0;
 
     GridWidgets()
@@ -34,12 +31,7 @@ struct GridWidgets : ::testing::Test {
             g.ChangeTitle = [this] { ++titleMarks; };
             run(g);
         });
-        window.resize(800, 700);
-        form = buildAnalysisForm(&window, host);
-        view = std::make_unique<WidgetFormView>(*form);
-        form->runOpenHandlers();
-        window.show();
-        QApplication::setActiveWindow(&window);
+        build();
     }
     FormListBox* list(const char* name) { return form->find<FormListBox>(QString::fromLatin1(name)); }
 

@@ -1,5 +1,6 @@
 // The history grid's handlers on the real analysis form: set-up, a click on a year, the
 // pointer over the clickable columns, and header clicks that leave the rows in their order.
+#include "support/analysisformhost.h"
 #include "analysis/entry/pehistorygrid.h"
 #include "analysis/evaluation/widgetformview.h"
 #include "analysis/form/formtables.h"
@@ -17,14 +18,10 @@
 
 namespace {
 
-struct PeHistoryWidgets : ::testing::Test {
-    QWidget window;
-    FormHandlerTable host;
+struct PeHistoryWidgets : ::testing::Test, AnalysisFormHost {
     SSGRecord record;
     std::array<bool, 16> DontPlot{};
     bool highpechange = false, lowpechange = false, TextHasChanged = false, mousegrid = false;
-    Form* form = nullptr;
-    std::unique_ptr<WidgetFormView> view;
 
     PeHistoryWidgets()
     {
@@ -32,11 +29,7 @@ struct PeHistoryWidgets : ::testing::Test {
             PeHistoryGridContext g{record, *view, DontPlot, highpechange, lowpechange, TextHasChanged, mousegrid};
             run(g);
         });
-        window.resize(800, 700);
-        form = buildAnalysisForm(&window, host);
-        view = std::make_unique<WidgetFormView>(*form);
-        form->runOpenHandlers();
-        window.show();
+        build(false);
     }
     FormListBox* list(const char* name) { return form->find<FormListBox>(QString::fromLatin1(name)); }
     // The grid sits on a page that is not shown, so the move goes to it directly.
