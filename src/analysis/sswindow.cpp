@@ -13,6 +13,7 @@
 #include "app/app.h"
 #include "app/filetypes.h"
 #include "app/menus.h"
+#include "analysis/entry/codemenus.h"
 #include "analysis/entry/companyfields.h"
 #include "analysis/entry/extraqtrs.h"
 #include "analysis/entry/pehistorygrid.h"
@@ -185,6 +186,12 @@ ssWindow::ssWindow()
         run(g);
     });
     BindCompanyFieldHandlers(*this, [this](const std::function<void(CompanyFieldsContext&)>& run) { withCompanyFields(run); });
+    BindCodeMenuHandlers(*this, [this](const std::function<void(CodeMenusContext&)>& run) {
+        convert([&](ConversionContext& cx) {
+            CodeMenusContext c{ssgdata, *m_view, cx};
+            run(c);
+        });
+    });
     BindPeHistoryGridHandlers(*this, [this](const std::function<void(PeHistoryGridContext&)>& run) {
         PeHistoryGridContext g{ssgdata, *m_view, DontPlot, highpechange, lowpechange, TextHasChanged, mousegrid};
         g.withEval = [this](const std::function<void(Evaluation&)>& f) { withEval([&] { f(*m_eval); }); };

@@ -37,6 +37,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QScopeGuard>
+#include <QComboBox>
 #include <QTest>
 
 namespace {
@@ -63,13 +64,17 @@ bool computedOnLoad(int line)
     return false;
 }
 
-// Line by line, 1-based, leaving out the stamp and the lines computed on loading.
+// Line by line, 1-based, leaving out the stamp and the lines computed on loading. The
+// fixture's empty data source shows as "Other", and the menu stores the code it shows.
 void expectStoredLinesEqual(const QList<QByteArray>& after, const QList<QByteArray>& before)
 {
     ASSERT_EQ(after.size(), before.size());
-    for (int n = 1; n <= int(after.size()); ++n)
-        if (n != SSGRecord::VersionStamp && !computedOnLoad(n))
+    for (int n = 1; n <= int(after.size()); ++n) {
+        if (n == SSGRecord::DataSource)
+            EXPECT_EQ(after[n - 1].trimmed(), QByteArray("Other")) << "line " << n;
+        else if (n != SSGRecord::VersionStamp && !computedOnLoad(n))
             EXPECT_EQ(after[n - 1], before[n - 1]) << "line " << n;
+    }
 }
 
 class SsWindowTest : public AppFixture {
@@ -492,6 +497,22 @@ TEST_F(SsWindowTest, ExportWritesBackTheSameBytesExceptTheStampAndSector)
     EXPECT_EQ(after[SSGRecord::VersionStamp - 1], versionStampText().toUtf8() + "\r");
     EXPECT_FALSE(w->TextHasChanged);
     EXPECT_EQ(w->windowTitle(), "SWI.ssg");
+}
+
+TEST_F(SsWindowTest, ChosenExchangeAndDataSourceReachTheRecordAndMarkTheWindow)
+{
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
+    auto* exchange = w->findChild<QComboBox*>("pmExchange");
+    auto* source = w->findChild<QComboBox*>("pmDataSource");
+    ASSERT_TRUE(exchange && source);
+    EXPECT_EQ(source->currentText(), "Other");
+    ASSERT_FALSE(w->TextHasChanged);
+    exchange->setCurrentIndex(1);
+    EXPECT_EQ(w->ssgdata.line(SSGRecord::Exchange), "ASE");
+    EXPECT_TRUE(w->TextHasChanged);
+    source->setCurrentIndex(2);
+    EXPECT_EQ(w->ssgdata.line(SSGRecord::DataSource), "StkCntrl");
 }
 
 void typeAndLeave(ssWindow* w, const char* name, const QString& text);

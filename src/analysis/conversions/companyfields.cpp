@@ -2,19 +2,13 @@
 // ownership, the information labels, then the Position tab.
 #include "analysis/conversions/conversions.h"
 #include "analysis/conversions/convsupport.h"
+#include "analysis/record/recordcodes.h"
 
 using namespace convsupport;
 using numtext::fmt;
 using numtext::num;
 
 namespace {
-
-bool startsWith(const QString& text, const char* prefix)
-{
-    return text.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
-}
-
-bool isText(const QString& text, const char* code) { return numtext::sameText(text, s(code)); }
 
 // A label hidden until the record supplies its value: hidden again, with its design caption,
 // when the record has none.
@@ -30,34 +24,6 @@ void infoLabel(FormView& f, const char* label, const char* designCaption, const 
 }
 
 } // namespace
-
-int exchangeRow(const QString& code)
-{
-    if (startsWith(code, "NY"))
-        return 0;
-    if (startsWith(code, "AS"))
-        return 1;
-    if (startsWith(code, "TSX"))
-        return 3;
-    if (isText(code, "Other"))
-        return 4;
-    return 2;
-}
-
-int dataSourceRow(const QString& code)
-{
-    if (startsWith(code, "V"))
-        return 0;
-    if (isText(code, "S") || isText(code, "NAIC") || isText(code, "BI"))
-        return 1;
-    if (isText(code, "StkCntrl"))
-        return 2;
-    if (isText(code, "M"))
-        return 3;
-    if (isText(code, "Corvane"))
-        return 4;
-    return 5;
-}
 
 QString fiscalYearEndText(const QString& fiscalYearEnd, const QString& lastFiscalYear)
 {
@@ -90,8 +56,8 @@ void SSGdataToCompany(SSGRecord& ssgdata, FormView& form, ConversionContext& /*c
     // The user's own spelling of the same ticker stays.
     if (!numtext::sameText(form.text(s("efTickerSymbol")), r.line(R::TickerSymbol)))
         form.setText(s("efTickerSymbol"), r.line(R::TickerSymbol));
-    form.setSelectedIndex(s("pmExchange"), exchangeRow(r.line(R::Exchange)));
-    form.setSelectedIndex(s("pmDataSource"), dataSourceRow(r.line(R::DataSource)));
+    form.setSelectedIndex(s("pmExchange"), exchangeRowForCode(r.line(R::Exchange)));
+    form.setSelectedIndex(s("pmDataSource"), dataSourceRowForCode(r.line(R::DataSource)));
 
     form.setText(s("efCurrentPrice"), fmt(r.value(R::CurrentPrice), s("#.00")));
     form.setText(s("efYearHigh"), fmt(r.value(R::YearHigh), s("#.00")));

@@ -60,9 +60,6 @@ void SSGdataToMonthly(const SSGRecord& ssgdata, FormView& form, ConversionContex
 
 // Company Data fields, exchange and data-source menus, information labels, then the Position tab.
 void SSGdataToCompany(SSGRecord& ssgdata, FormView& form, ConversionContext& cx);
-// Rows of the exchange and data-source pop-up menus for a record code.
-int exchangeRow(const QString& code);
-int dataSourceRow(const QString& code);
 // The Fiscal Year Ends field for a FiscalYearEnd line and the LastFiscalYear line.
 QString fiscalYearEndText(const QString& fiscalYearEnd, const QString& lastFiscalYear);
 

@@ -6,26 +6,6 @@ namespace {
 using R = SSGRecord;
 using Company = ConvFixture;
 
-TEST(CompanyCodes, ExchangeRows)
-{
-    const std::pair<const char*, int> cases[] = {
-        {"NYSE", 0}, {"NYSE Arca", 0}, {"ny", 0}, {"ASE", 1}, {"AMEX", 2}, {"TSX-V", 3},
-        {"other", 4}, {"", 2}, {"NASDAQ", 2},
-    };
-    for (const auto& [code, row] : cases)
-        EXPECT_EQ(exchangeRow(q(code)), row) << code;
-}
-
-TEST(CompanyCodes, DataSourceRows)
-{
-    const std::pair<const char*, int> cases[] = {
-        {"VL", 0}, {"Value Line", 0}, {"S", 1}, {"naic", 1}, {"BI", 1}, {"BetterInvesting", 5},
-        {"stkcntrl", 2}, {"M", 3}, {"Corvane", 4}, {"Other", 5}, {"", 5},
-    };
-    for (const auto& [code, row] : cases)
-        EXPECT_EQ(dataSourceRow(q(code)), row) << code;
-}
-
 TEST(CompanyCodes, FiscalYearEndForms)
 {
     const char* cases[][3] = {

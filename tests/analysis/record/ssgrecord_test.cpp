@@ -284,7 +284,7 @@ TEST(RecordCodes, ExchangeRowFromCode)
     const std::vector<std::pair<QString, int>> cases = {
         {"NYSE", 0}, {"NYS", 0}, {"nyse", 0}, {"ny", 0}, {"ASE", 1}, {"as", 1}, {"TSX", 3}, {"TSXV", 3},
         {"tsx", 3}, {"Other", 4}, {"OTHER", 4}, {"Others", 2}, {"", 2}, {"NASDAQ", 2}, {"AMEX", 2},
-        {" NYSE", 2}, {"N", 2}, {"TS", 2}};
+        {" NYSE", 2}, {"N", 2}, {"TS", 2}, {"NYSE Arca", 0}, {"TSX-V", 3}};
     for (const auto& [code, row] : cases)
         EXPECT_EQ(exchangeRowForCode(code), row) << code.toStdString();
 }
@@ -294,7 +294,7 @@ TEST(RecordCodes, DataSourceRowFromCode)
     const std::vector<std::pair<QString, int>> cases = {
         {"V", 0}, {"VL", 0}, {"v", 0}, {"Value Line", 0}, {"S", 1}, {"s", 1}, {"NAIC", 1}, {"naic", 1},
         {"BI", 1}, {"bi", 1}, {"StkCntrl", 2}, {"STKCNTRL", 2}, {"M", 3}, {"m", 3}, {"Corvane", 4},
-        {"corvane", 4}, {"Free", 5}, {"Other", 5}, {"", 5}, {"SC", 5}, {"MM", 5}, {"BI ", 5}};
+        {"corvane", 4}, {"Free", 5}, {"Other", 5}, {"", 5}, {"SC", 5}, {"MM", 5}, {"BI ", 5}, {"BetterInvesting", 5}};
     for (const auto& [code, row] : cases)
         EXPECT_EQ(dataSourceRowForCode(code), row) << code.toStdString();
 }
