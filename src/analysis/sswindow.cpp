@@ -164,10 +164,13 @@ ssWindow::ssWindow()
             g.NextQTR = NextQTR;
             g.NextQTRyy = NextQTRyy;
             g.ChangeTitle = [this] { ChangeTitle(); };
-            g.DataToGraphListBox = [this] { withGraph([&] { DataToGraphListBox(ssgdata, *m_view, graphState); }); };
+            // Window steps run with the state this edit has reached, and what they set stays.
+            g.DataToGraphListBox = [this, &cx] {
+                cx.InWindow([&] { withGraph([&] { DataToGraphListBox(ssgdata, *m_view, graphState); }); });
+            };
             g.FillQrtlyPRTtable = [&g, this] { FillQrtlyPRTtable(ssgdata, *m_view, g.NextQTR, g.NextQTRyy); };
             g.PlotCanvasPRT1 = [this] { plotPerformanceCharts(); };   // draws both charts
-            g.ExtraQTRs = [this] { ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata); };
+            g.ExtraQTRs = [this, &cx] { cx.InWindow([&] { ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata); }); };
             run(g);
             YearAdded = g.YearAdded;
             QuarterAdded = g.QuarterAdded;
@@ -980,11 +983,12 @@ template <typename F> void ssWindow::convert(F&& steps)
     // The annual table's average of the history's high P/Es runs in the evaluation, with the
     // state the conversion has reached so far.
     cx.FillExtended = [this] { FillExtended(ssgdata, *m_view); };
-    cx.AveHighPE = [&] {
+    cx.InWindow = [&](const std::function<void()>& step) {
         fromCx();
-        withEval([&] { m_eval->AveHighPE(); });
+        step();
         intoCx();
     };
+    cx.AveHighPE = [&] { cx.InWindow([&] { withEval([&] { m_eval->AveHighPE(); }); }); };
     steps(cx);
     fromCx();
 }

@@ -517,21 +517,25 @@ TEST_F(SsWindowTest, ChosenExchangeAndDataSourceReachTheRecordAndMarkTheWindow)
 
 void typeAndLeave(ssWindow* w, const char* name, const QString& text);
 
+// Types into a grid cell of the window's form and ends the edit with Return.
+void typeCell(ssWindow* w, const char* list, int row, int column, const char* text)
+{
+    auto* lb = w->control<FormListBox>(QString::fromLatin1(list));
+    ASSERT_TRUE(lb) << list;
+    lb->editCell(row, column);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor) << list;
+    editor->selectAll();
+    QTest::keyClicks(editor, QString::fromLatin1(text));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
 TEST_F(SsWindowTest, TypedCellsReachTheRecordAndTheExportedFile)
 {
     ssWindow* w = openCopy();
     ASSERT_TRUE(w);
-    const auto type = [&](const char* list, int row, int column, const char* text) {
-        auto* lb = w->control<FormListBox>(QString::fromLatin1(list));
-        ASSERT_TRUE(lb) << list;
-        lb->editCell(row, column);
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_TRUE(editor) << list;
-        editor->selectAll();
-        QTest::keyClicks(editor, QString::fromLatin1(text));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
-    };
+    const auto type = [&](const char* list, int row, int column, const char* text) { typeCell(w, list, row, column, text); };
     QApplication::setActiveWindow(w);
     type("lbAnnualData", 2, 6, "12.3456");   // sales of the third year
     EXPECT_EQ(w->ssgdata.line(SSGRecord::AnnualSales + 2), "12.346");
@@ -550,6 +554,23 @@ TEST_F(SsWindowTest, TypedCellsReachTheRecordAndTheExportedFile)
     ASSERT_EQ(after.size(), 537);
     EXPECT_EQ(after[SSGRecord::AnnualSales + 2 - 1], "12.346\r");
     EXPECT_EQ(after[SSGRecord::PositionCurrent - 1], "250.0\r");
+}
+
+TEST_F(SsWindowTest, AQuarterlyCellEditKeepsTheQuartersFoundPastTheFiscalYear)
+{
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
+    QApplication::setActiveWindow(w);
+    // The latest quarter ends in March, one quarter after a December fiscal year.
+    w->ssgdata.setLine(SSGRecord::FiscalYearEnd, "12");
+    w->ssgdata.setLine(SSGRecord::QuarterlyFiscalYearEnd, "6");
+    w->ssgdata.setLine(SSGRecord::QtrEnds, "3/31/2024");
+    w->view().setText("efQtrEnds", "3/31/2024");
+    w->view().setCell("lbQTRdata", 4, 2, "0.50");
+    w->plotqtrs = false;
+    typeCell(w, "lbQTRdata", 4, 1, "100");
+    EXPECT_TRUE(w->plotqtrs);
+    EXPECT_TRUE(w->view().enabled("rbprojection(1)"));
 }
 
 TEST_F(SsWindowTest, CancelledExportChangesNothingAndAFailedWriteIsReported)

@@ -35,6 +35,9 @@ struct ConversionContext {
     QDate today;
 
     // Other parts of the window; each may be empty.
+    // Runs a step of the window that reads and writes the window's own copy of the state
+    // above, with that copy brought in step before and taken back after.
+    std::function<void(const std::function<void()>&)> InWindow;
     std::function<void()> AveHighPE;     // averages the history grid's "PE High" column
     std::function<void()> FillExtended;  // fills the rest of the Extended Data tab
     ListColumns* columns = nullptr;
