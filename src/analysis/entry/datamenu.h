@@ -12,7 +12,7 @@
 //                         Temp1, Temp2, Temp3, MonthDays, ExtraCycles};
 //       c.convert = [this](const std::function<void(ConversionContext&)>& steps) { convert(steps); };
 //       c.DataToGraphListBox = [this] { withGraph([&] { DataToGraphListBox(ssgdata, *m_view, graphState); }); };
-//       c.FillPlot = [this] { withGraph([&] { FillPlot(*ThePlot, *m_view); }); };
+//       c.FillPlot = [this] { FillPlot(*ThePlot, *m_view); };
 //       c.FillSection3 = [this] { withEval([&] { m_eval->FillSection3(); }); };
 //       c.CompleteSection3 = [this] { withEval([&] { m_eval->CompleteSection3(); }); };
 //       c.FillSection2 = [this] { withEval([&] { m_eval->FillSection2(); }); };

@@ -109,7 +109,6 @@ void SplitWindow::ask(QObject* context, Done done)
     w->mDone = std::move(done);
     w->setWindowModality(Qt::ApplicationModal);
     w->show();
-    w->raise();
     w->activateWindow();
 }
 

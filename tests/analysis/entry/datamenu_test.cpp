@@ -1,13 +1,23 @@
-// The Data menu's block commands on memory: adding a quarter or a year and undoing it, and the
-// stock split's rescaling, refusals and refresh.
+// The Data menu's block commands: adding a quarter or a year and undoing it, and the stock
+// split's rescaling, refusals and refresh, on memory and on the real form; and the stock-split
+// dialog driven through its widgets without waiting on it.
 #include "analysis/conversions/conversions.h"
 #include "analysis/entry/datamenu.h"
 #include "analysis/entry/gridentry.h"
+#include "analysis/entry/splitwindow.h"
 #include "analysis/evaluation/memoryformview.h"
 #include "analysis/record/ssgrecord.h"
 #include "app/menus.h"
+#include "controls/form/formbuilder.h"
+#include "controls/kinds/formlistbox.h"
+#include "support/analysisformhost.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -17,29 +27,42 @@ const QString kAnnual = QStringLiteral("lbAnnualData");
 
 QString q(const char* text) { return QString::fromUtf8(text); }
 
-struct DataMenu : ::testing::Test {
+// The window's state that the commands read and write.
+struct WindowState {
     SSGRecord record;
-    MemoryFormView view;
-    // The window state the conversions share.
+    // What the conversions share.
     ConversionContext shared;
     bool TextHasChanged = false, QuarterAdded = false, YearAdded = false;
     QString RevertQuarter;
     std::array<QString, 11> Temp1, Temp2, Temp3;
     std::array<QString, 14> MonthDays;
     qint64 ExtraCycles = 3;
+
+    WindowState()
+    {
+        static const char* const days[] = {"31", "28", "31", "30", "31", "30", "31", "31", "30", "31", "30", "31"};
+        for (int m = 1; m <= 12; ++m)
+            MonthDays[size_t(m)] = q(days[m - 1]);
+    }
+    DataMenuContext contextOn(FormView& form)
+    {
+        DataMenuContext c{record, form, TextHasChanged, QuarterAdded, YearAdded, RevertQuarter,
+                          Temp1, Temp2, Temp3, MonthDays, ExtraCycles};
+        c.convert = [this](const std::function<void(ConversionContext&)>& steps) { steps(shared); };
+        return c;
+    }
+};
+
+struct DataMenu : ::testing::Test, WindowState {
+    MemoryFormView view;
     AnnualUndoCopy undo;
     QStringList calls;
-    DataMenuContext c{record, view, TextHasChanged, QuarterAdded, YearAdded, RevertQuarter,
-                      Temp1, Temp2, Temp3, MonthDays, ExtraCycles};
+    DataMenuContext c = contextOn(view);
 
     DataMenu()
     {
         view.addList(kQuarterly, 5, 4);
         view.addList(kAnnual, 10, 10);
-        static const char* const days[] = {"31", "28", "31", "30", "31", "30", "31", "31", "30", "31", "30", "31"};
-        for (int m = 1; m <= 12; ++m)
-            MonthDays[size_t(m)] = q(days[m - 1]);
-        c.convert = [this](const std::function<void(ConversionContext&)>& steps) { steps(shared); };
         const auto step = [this](const char* name) { return [this, name] { calls << q(name); }; };
         c.DataToGraphListBox = step("DataToGraphListBox");
         c.FillPlot = step("FillPlot");
@@ -530,6 +553,247 @@ TEST_F(DataMenu, TheBindingRunsEachCommandInTheWindowsContext)
     EXPECT_EQ(record.line(R::AnnualHighPrice), q("1"));
     EXPECT_EQ(record.line(R::LastFiscalYear), q("2020"));
     EXPECT_EQ(runs, 4);
+}
+
+// ---------------------------------------------------------------- on the real form
+
+struct DataMenuWidgets : ::testing::Test, WindowState, AnalysisFormHost {
+    MenuHandlers menus;
+    int extraQtrsRuns = 0;
+
+    DataMenuWidgets()
+    {
+        BindGridEntryHandlers(host, [this](const std::function<void(GridEntryContext&)>& run) {
+            GridEntryContext g{record, *view, shared};
+            g.QuarterAdded = QuarterAdded;
+            g.YearAdded = YearAdded;
+            run(g);
+            QuarterAdded = g.QuarterAdded;
+            YearAdded = g.YearAdded;
+        });
+        BindDataMenuHandlers(menus, &window, [this](const std::function<void(DataMenuContext&)>& run) {
+            DataMenuContext c = contextOn(*view);
+            c.ExtraQTRs = [this] { ++extraQtrsRuns; };
+            run(c);
+        });
+        build();
+    }
+    ~DataMenuWidgets() override { delete SplitWindow::existing(); }
+
+    FormListBox* list(const char* name) { return form->find<FormListBox>(q(name)); }
+    QLineEdit* field(const char* name) { return form->find<QLineEdit>(q(name)); }
+
+    void load()
+    {
+        for (int line = 1; line <= 90; ++line)
+            record.setLine(line, QString::number(line));
+        for (int line = R::QuarterSales; line <= R::QuarterDividend + 7; ++line)
+            record.setLine(line, QString::number(line));
+        record.setLine(R::LastFiscalYear, q("2020"));
+        record.setLine(R::FiscalYearEnd, q("12/31/2020"));
+        record.setLine(R::QtrEnds, q("12/31/2020"));
+        record.setLine(R::CurrentPrice, q("40"));
+        SSGdataToCompany(record, *view, shared);
+        SSGdataToAnnual(record, *view, shared);
+        SSGdataToQuarterly(record, *view, shared, false);
+    }
+
+    // Types into a cell of a grid and ends the edit with Return.
+    void typeIntoCell(FormListBox* lb, int row, int column, const char* text)
+    {
+        lb->editCell(row, column);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, q(text));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(DataMenuWidgets, AnAddedQuarterOpensAnEmptyLastRowThatTheNextEditFills)
+{
+    load();
+    ASSERT_TRUE(menus.run(q("DataAdd1Quarter")));
+    FormListBox* quarterly = list("lbQTRdata");
+    EXPECT_EQ(field("efQtrEnds")->text(), q("3/31/2021"));
+    EXPECT_EQ(quarterly->cell(4, 0), q("1st Qtr 2021"));
+    EXPECT_EQ(quarterly->cell(0, 0), q("1st Qtr 2020"));
+    EXPECT_EQ(quarterly->cell(3, 2), q("217.00"));
+    EXPECT_EQ(quarterly->cell(4, 2), QString());
+    EXPECT_TRUE(QuarterAdded);
+    EXPECT_FALSE(shared.TextHasChanged);
+
+    typeIntoCell(quarterly, 4, 2, "1.25");
+    EXPECT_EQ(record.line(R::QuarterEPS + 7), q("1.25"));
+    EXPECT_EQ(record.line(R::QuarterEPS + 6), q("217.00"));
+    EXPECT_FALSE(QuarterAdded);   // the menu offers "Add 1 Quarter" again
+    EXPECT_TRUE(shared.TextHasChanged);
+}
+
+TEST_F(DataMenuWidgets, AnAddedYearAndItsUndoOnTheAnnualTable)
+{
+    load();
+    FormListBox* annual = list("lbAnnualData");
+    const QString lastRowBefore = annual->cell(9, 1);
+    ASSERT_TRUE(menus.run(q("DataAdd1Year")));
+    EXPECT_EQ(annual->cell(9, 0), q("2021"));
+    EXPECT_EQ(annual->cell(9, 1), QString());
+    EXPECT_EQ(annual->cell(8, 1), q("10"));
+    EXPECT_EQ(annual->cell(0, 0), q("2012"));
+    EXPECT_EQ(field("efFiscalYear")->text(), q("12/31/2021"));
+
+    ASSERT_TRUE(menus.run(q("DataUndoAdd1Yr")));
+    EXPECT_EQ(annual->cell(9, 0), q("2020"));
+    EXPECT_EQ(annual->cell(9, 1), lastRowBefore);
+    EXPECT_EQ(field("efFiscalYear")->text(), q("12/31/2020"));
+    EXPECT_FALSE(YearAdded);
+}
+
+TEST_F(DataMenuWidgets, StockSplitAsksForTheRatioWithoutWaitingAndAppliesItOnOK)
+{
+    load();
+    ASSERT_TRUE(menus.run(q("DataStockSplit")));
+    // The menu command has returned while the dialog is up.
+    SplitWindow* dialog = SplitWindow::existing();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(record.line(R::CurrentPrice), q("40"));
+
+    auto* newShares = dialog->form()->find<QLineEdit>(q("efNewShares"));
+    QTest::keyClicks(newShares, q("2"));
+    QTest::mouseClick(dialog->form()->find<QPushButton>(q("PushButton2")), Qt::LeftButton);
+    QApplication::processEvents();
+
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(SplitWindow::existing(), dialog);   // OK keeps it
+    EXPECT_EQ(record.line(R::CurrentPrice), q("20.000"));
+    EXPECT_EQ(field("efCurrentPrice")->text(), q("20.00"));
+    EXPECT_EQ(list("lbAnnualData")->cell(0, 1), q(".500"));
+    EXPECT_EQ(ExtraCycles, -1);
+    EXPECT_EQ(extraQtrsRuns, 1);
+    EXPECT_TRUE(TextHasChanged);
+}
+
+TEST_F(DataMenuWidgets, CancelledSplitChangesNothing)
+{
+    load();
+    ASSERT_TRUE(menus.run(q("DataStockSplit")));
+    SplitWindow* dialog = SplitWindow::existing();
+    ASSERT_TRUE(dialog);
+    QTest::keyClicks(dialog->form()->find<QLineEdit>(q("efNewShares")), q("2"));
+    QTest::mouseClick(dialog->form()->find<QPushButton>(q("PushButton1")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(SplitWindow::existing(), nullptr);
+    EXPECT_EQ(record.line(R::CurrentPrice), q("40"));
+    EXPECT_FALSE(TextHasChanged);
+    EXPECT_EQ(extraQtrsRuns, 0);
+}
+
+TEST_F(DataMenuWidgets, ASplitAnsweredAfterItsWindowWentIsDropped)
+{
+    load();
+    bool ran = false;
+    auto gone = std::make_unique<QObject>();
+    SplitWindow::ask(gone.get(), [&](const QString&, const QString&) { ran = true; });
+    gone.reset();
+    SplitWindow* dialog = SplitWindow::existing();
+    QTest::keyClicks(dialog->form()->find<QLineEdit>(q("efNewShares")), q("2"));
+    QTest::mouseClick(dialog->form()->find<QPushButton>(q("PushButton2")), Qt::LeftButton);
+    EXPECT_FALSE(ran);
+}
+
+// ---------------------------------------------------------------- the dialog alone
+
+struct SplitDialog : ::testing::Test {
+    ~SplitDialog() override { delete SplitWindow::existing(); }
+    static QLineEdit* field(SplitWindow* w, const char* name) { return w->form()->find<QLineEdit>(q(name)); }
+    static QPushButton* button(SplitWindow* w, const char* name) { return w->form()->find<QPushButton>(q(name)); }
+};
+
+TEST_F(SplitDialog, OneDialogWithTheRatioLineBetweenItsLabelAndButtons)
+{
+    SplitWindow* w = SplitWindow::instance();
+    EXPECT_EQ(SplitWindow::instance(), w);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), q("Stock Split"));
+    EXPECT_EQ(w->size(), QSize(410, 218));
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint);
+
+    auto* label = w->form()->find<QWidget>(q("StaticText1"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->geometry(), QRect(25, 35, 343, 32));
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_EQ(field(w, "efNewShares")->geometry(), QRect(83, 79, 80, 22));
+    EXPECT_EQ(field(w, "efOldShares")->geometry(), QRect(226, 79, 80, 22));
+    EXPECT_EQ(field(w, "efNewShares")->text(), QString());
+    EXPECT_EQ(field(w, "efOldShares")->text(), q("1.0"));
+    EXPECT_EQ(button(w, "PushButton1")->text(), q("Cancel"));
+    EXPECT_EQ(button(w, "PushButton2")->text(), q("OK"));
+    for (const char* b : {"PushButton1", "PushButton2"}) {
+        EXPECT_FALSE(button(w, b)->isDefault()) << b;
+        EXPECT_FALSE(button(w, b)->autoDefault()) << b;
+    }
+    const auto& order = w->form()->keyboardOrder();
+    ASSERT_GE(order.size(), 4u);
+    EXPECT_EQ(order[0]->objectName(), q("efNewShares"));
+    EXPECT_EQ(order[1]->objectName(), q("efOldShares"));
+}
+
+TEST_F(SplitDialog, ReturnOrLeavingAFieldShowsItsRatioWithOneDecimal)
+{
+    bool done = false;
+    SplitWindow::ask(nullptr, [&](const QString&, const QString&) { done = true; });
+    SplitWindow* w = SplitWindow::existing();
+    QApplication::setActiveWindow(w);
+    QLineEdit* newShares = field(w, "efNewShares");
+    QLineEdit* oldShares = field(w, "efOldShares");
+
+    QTest::keyClicks(newShares, q("3.14"));
+    QTest::keyClick(newShares, Qt::Key_Return);
+    EXPECT_EQ(newShares->text(), q("3.1"));
+    QTest::keyClick(newShares, Qt::Key_Enter);
+    EXPECT_EQ(newShares->text(), q("3.1"));
+
+    oldShares->setFocus();
+    oldShares->selectAll();
+    QTest::keyClicks(oldShares, q("2.26"));
+    newShares->setFocus();   // leaves the old-shares field
+    QApplication::processEvents();
+    EXPECT_EQ(oldShares->text(), q("2.3"));
+
+    // Neither Return nor Escape ends the dialog.
+    QTest::keyClick(w, Qt::Key_Escape);
+    QTest::keyClick(newShares, Qt::Key_Return);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(done);
+}
+
+TEST_F(SplitDialog, OKKeepsTheRatioForTheNextSplitAndCancelStartsAfresh)
+{
+    QStringList answers;
+    const auto record = [&](const QString& n, const QString& o) { answers << n + q(" for ") + o; };
+
+    SplitWindow::ask(nullptr, record);
+    SplitWindow* w = SplitWindow::existing();
+    QTest::keyClicks(field(w, "efNewShares"), q("3"));
+    QTest::mouseClick(button(w, "PushButton2"), Qt::LeftButton);
+    EXPECT_EQ(w->Newshares, q("3"));
+    EXPECT_EQ(w->Oldshares, q("1.0"));
+
+    SplitWindow::ask(nullptr, record);
+    EXPECT_EQ(SplitWindow::existing(), w);
+    EXPECT_EQ(field(w, "efNewShares")->text(), q("3"));
+    QTest::mouseClick(button(w, "PushButton1"), Qt::LeftButton);
+    EXPECT_EQ(SplitWindow::existing(), nullptr);
+    QApplication::processEvents();
+
+    SplitWindow::ask(nullptr, record);
+    SplitWindow* fresh = SplitWindow::existing();
+    EXPECT_EQ(field(fresh, "efNewShares")->text(), QString());
+    EXPECT_EQ(field(fresh, "efOldShares")->text(), q("1.0"));
+    EXPECT_EQ(answers, (QStringList{"3 for 1.0", " for "}));
 }
 
 } // namespace
