@@ -71,17 +71,6 @@ template <typename T, std::size_t N> const T* byList(const T (&table)[N], const 
 // The design-time cells hold a single blank: that is empty too.
 bool blank(const QString& t) { return t.isEmpty() || t == QLatin1String(" "); }
 
-// Whether a text begins with a number. A text that reads as zero is a number only when it has a
-// digit and a digit put after it still counts (so "0" and "-.0" are numbers, "abc", "-" are not).
-bool holdsNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (num(t) != 0.0)
-        return true;
-    const bool digit = std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
-    return digit && num(t + u'1') != 0.0;
-}
-
 // A typed text with no number would store nonsense: the cell gets back the text it had when
 // its edit began, or else the record's value.
 void keepOldValue(GridEntryContext& g, const QString& list, int row, int column, const QString* before,
@@ -158,6 +147,17 @@ Qt::Alignment qtAlignment(FormAlign a)
 }
 
 } // namespace
+
+bool holdsNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (num(t) != 0.0)
+        return true;
+    // A text that reads as zero is a number only when it has a digit and a digit put after it
+    // still counts.
+    const bool digit = std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+    return digit && num(t + u'1') != 0.0;
+}
 
 // ---------------------------------------------------------------- navigation and set-up
 
