@@ -14,6 +14,7 @@
 #include "app/filetypes.h"
 #include "app/menus.h"
 #include "analysis/entry/codemenus.h"
+#include "analysis/entry/datamenu.h"
 #include "analysis/entry/companyfields.h"
 #include "analysis/entry/extraqtrs.h"
 #include "analysis/entry/pehistorygrid.h"
@@ -201,6 +202,18 @@ ssWindow::ssWindow()
         g.ChangeTitle = [this] { ChangeTitle(); };
         g.Repaint = [this] { update(); };
         run(g);
+    });
+    BindDataMenuHandlers(m_menus->handlers(), this, [this](const std::function<void(DataMenuContext&)>& run) {
+        DataMenuContext c{ssgdata, *m_view, TextHasChanged, QuarterAdded, YearAdded, RevertQuarter,
+                          Temp1, Temp2, Temp3, MonthDays, ExtraCycles};
+        c.convert = [this](const std::function<void(ConversionContext&)>& steps) { convert(steps); };
+        c.DataToGraphListBox = [this] { withGraph([&] { DataToGraphListBox(ssgdata, *m_view, graphState); }); };
+        c.FillPlot = [this] { FillPlot(*ThePlot, *m_view); };
+        c.FillSection3 = [this] { withEval([&] { m_eval->FillSection3(); }); };
+        c.CompleteSection3 = [this] { withEval([&] { m_eval->CompleteSection3(); }); };
+        c.FillSection2 = [this] { withEval([&] { m_eval->FillSection2(); }); };
+        c.ExtraQTRs = [this] { ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata); };
+        run(c);
     });
     BindPerformanceChartHandlers(*this);
     bindWebQuote();
@@ -932,6 +945,8 @@ void ssWindow::resetForNewRecord()
         DontPlot[size_t(j)] = false;
     numQtrs = 0;
     yearclicked = false;
+    // An undo of an addition belongs to the record it was made on.
+    QuarterAdded = YearAdded = false;
 }
 
 void ssWindow::OpenFile()

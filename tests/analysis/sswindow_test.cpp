@@ -573,6 +573,20 @@ TEST_F(SsWindowTest, AQuarterlyCellEditKeepsTheQuartersFoundPastTheFiscalYear)
     EXPECT_TRUE(w->view().enabled("rbprojection(1)"));
 }
 
+TEST_F(SsWindowTest, DataMenuAddsAYearAndANewRecordOffersNoUndoOfIt)
+{
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
+    const double lastYear = w->ssgdata.value(SSGRecord::LastFiscalYear);
+    ASSERT_TRUE(w->menus()->dispatch("DataAdd1Year"));
+    EXPECT_EQ(w->ssgdata.value(SSGRecord::LastFiscalYear), lastYear + 1);
+    EXPECT_TRUE(w->YearAdded);
+    ASSERT_TRUE(w->DropFile(fixture()));
+    EXPECT_EQ(w->ssgdata.value(SSGRecord::LastFiscalYear), lastYear);
+    EXPECT_FALSE(w->YearAdded);
+    EXPECT_FALSE(w->QuarterAdded);
+}
+
 TEST_F(SsWindowTest, CancelledExportChangesNothingAndAFailedWriteIsReported)
 {
     ssWindow* w = newWindow();
