@@ -198,11 +198,7 @@ void PrefsWindow::Event_Open()
         selectDatabase(0);
     } else {
         showLocation("efDatabase", m_app.dblocation);
-        auto* field = control<QLineEdit>(QStringLiteral("efDatabase"));
-        QPalette pal = field->palette();
-        pal.setColor(QPalette::Text, Qt::black);
-        field->setPalette(pal);
-        selectDatabase(1);
+        selectDatabase(1);   // its handler turns the field's text black
         dbpath = m_app.dblocation;
     }
 

@@ -212,7 +212,11 @@ TEST_F(PrefsSave, LibraryReconnectsOnlyWhenItsLocationChanges)
     EXPECT_EQ(fileLines().value(19), "Default");
 
     // The custom button without a chosen file stores the default.
-    EXPECT_FALSE(saveWith([this] { QTest::mouseClick(field("efDatabase"), Qt::LeftButton); }));
+    EXPECT_FALSE(saveWith([this] {
+        showTab(0);
+        QTest::mouseClick(field("efDatabase"), Qt::LeftButton);
+        ASSERT_TRUE(radio("rbDatabase", 1)->isChecked());
+    }));
     EXPECT_EQ(app->dblocation, "Default");
 }
 
