@@ -147,6 +147,7 @@ TEST_F(PrefsSave, SaveStoresTheDataSourceTheUserChose)
         {"Free", true, nullptr, "Free"},
         {"Corvane", false, [this] { radio("rbDataService", 1)->click(); }, "StockCentral"},
         {"StockCentral", false, [this] { radio("rbDataService", 2)->click(); }, "Folder"},
+        {"", false, [this] { radio("rbDataService", 2)->click(); }, "Folder"},   // member 0 stays on, hidden
         {"NAIC", false,
          [this, &dir] {
              dialogs().queuePath(dir.path());
