@@ -1,0 +1,131 @@
+#pragma once
+// The preferences window: four tabs of shared settings. A new window is built for every
+// opening, hidden, from the settings as they are then; Save puts its values into the
+// application's settings, rewrites the preference file and reconnects the library when its
+// location changed; Cancel closes it and writes nothing. The line style, the cash-flow plot,
+// the zoning and the free-data option take effect the moment they change.
+//
+// The program registers the window with the application once, after making the App:
+//   RegisterPrefsWindow(app);
+// which sets App::NewPrefsWindow and App::SetPrefsFreeData for the "Preferences..." command.
+// A window's own Preferences command (review, comparison) builds and shows it without the
+// free-data step:
+//   if (QWidget* w = App::instance()->NewPrefsWindow()) w->show();
+#include "app/app.h"
+#include "controls/form/formbuilder.h"
+
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+
+class PrefsWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the window hidden: the controls, their open handlers, then Event_Open.
+    explicit PrefsWindow(App& app, QWidget* parent = nullptr);
+    ~PrefsWindow() override;
+
+    // Working copies that wait for Save.
+    Color myEcolor = 0, myScolor = 0, myPcolor = 0, myCcolor = 0, MyCARcolor = 0;
+    QString dbpath;    // the library location record being edited, or empty
+    QString ssgpath;   // the folder location record being edited, or empty
+    bool iamopen = false;
+
+    Form& form() const { return *m_form; }
+    // A control by name (a set member by name and index).
+    template <typename T> T* control(const QString& name, int index = -1) const { return m_form->find<T>(name, index); }
+
+    // The opener's free-data step: ticks or clears cbFreeData; a change runs its handler.
+    void SetFreeData(bool on);
+
+    // ---- Window events ----
+    void Event_Open();
+    void Event_Activate();
+
+    // ---- Save and Cancel ----
+    void Apply_Action();
+    void Cancel_Action();
+
+    // ---- Graph colours and plot options ----
+    void SeriesColor_MouseDown(const QString& square);   // eRectangle, sRectangle, pRectangle, cRectangle
+    void CARrectangle_MouseDown();
+    void PushButton1_Action();   // "Default Colors"
+    void PushButton2_Action();   // "Vell Colors"
+    void PushButton3_Action();   // "Default Color (Yellow)"
+    void rbDotted_Open();
+    void rbDotted_Action(int index);
+    void cbCashFlow_Open();
+    void cbCashFlow_Action();
+
+    // ---- Data service and accounts ----
+    void efEmail_Open();
+    void efEmail2_Open();
+    void efPassword_Open();
+    void efPassword2_Open();
+    void efPassword_TextChange();
+    void efPassword2_TextChange();
+    void cbshowtyping_Open();
+    void cbshowtyping2_Open();
+    void cbshowtyping_Action();
+    void cbshowtyping2_Action();
+    void rbDataService_Open(QObject* member);
+    void cbFreeData_Action();
+    void TabPanel1_Open();
+    void TabPanel1_Change();
+    void CorvaneWebsite_MouseDown();
+
+    // ---- Library and data-folder locations ----
+    void PushButton4_Action();
+    void pbSSGdatafiles_Action();
+    void rbDatabase_Action(int index);
+    void efDatabase_MouseDown();
+    void StaticText1_Open();
+
+    // ---- General options ----
+    void efName_Open();
+    void rbZoning_Open();
+    void rbZoning_Action();
+    void pmchartpref_Open();
+    void cbUpdates_Open();
+    void cbHelpTag_Open();
+    void cbupdatequote_Open();
+
+    // Texts and colours the handlers use.
+    static const QString kFreeDataWarning;
+    static const QString kDatabasePlaceholder;   // "Custom Database Location"
+    static const QString kFolderPlaceholder;     // "Folder of .ssg Data Files"
+    static const QString kNotSaved;              // the preference file could not be written
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void bindHandlers();
+    int indexOf(QObject* member) const;
+    // Selects one member of a radio set and clears the others of the set.
+    void selectMember(const QString& set, int index);
+    void selectDatabase(int index);   // runs rbDatabase_Action as a click does
+    QString chosenDataService() const;
+    void setSeriesColors(const Color (&colors)[4]);
+    void setSeriesColor(int series, Color c);
+    void setHighlight(Color c);
+    // The account family: password field, its show-typing box.
+    void passwordOpen(const char* field, const QString& stored);
+    void passwordTextChange(const char* field, const char* box);
+    void showTypingOpen(const char* field, const char* box);
+    void showTypingAction(const char* field, const char* box);
+    // Puts the resolved item's native path of a stored location into a field; false when the
+    // record resolves to nothing (the field then keeps its text).
+    bool showLocation(const char* field, const QString& record);
+
+    App& m_app;
+    FormHandlerTable m_host;   // a member, so it is gone (and calls nothing) before the widgets
+    Form* m_form = nullptr;
+};
+
+// Sets App::NewPrefsWindow (a new window, set up and hidden) and App::SetPrefsFreeData.
+void RegisterPrefsWindow(App& app);

@@ -1,0 +1,215 @@
+// Opening the preferences: what the window shows for the shared settings, and the general
+// options (name, zoning, chart, update check, help tags, quote refresh).
+#include "prefsfixture.h"
+
+#include "app/savedlocation.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+class PrefsOpen : public PrefsFixture {};
+
+TEST_F(PrefsOpen, FirstRunShowsTheDefaults)
+{
+    app->CARcolor = 0;   // no preference file read
+    open();
+    const std::tuple<const char*, const char*, Color, Color PrefsWindow::*> series[] = {
+        {"eRectangle", "stearnings", 0x007C00, &PrefsWindow::myEcolor},
+        {"sRectangle", "stSales", 0x092BD5, &PrefsWindow::myScolor},
+        {"pRectangle", "stPretax", 0xF5781E, &PrefsWindow::myPcolor},
+        {"cRectangle", "stCash", 0x7E7E7E, &PrefsWindow::myCcolor},
+    };
+    for (const auto& [square, label, color, copy] : series) {
+        EXPECT_EQ(fill(square), color) << square;
+        EXPECT_EQ(labelColor(label), color) << label;
+        EXPECT_EQ((*w).*copy, color) << square;
+    }
+    EXPECT_EQ(fill("CARrectangle"), 0xFFFF88u);
+    EXPECT_EQ(w->MyCARcolor, 0xFFFF88u);
+
+    EXPECT_TRUE(radio("rbDatabase", 0)->isChecked());
+    EXPECT_EQ(field("efDatabase")->text(), "Custom Database Location");
+    EXPECT_EQ(fieldColor("efDatabase"), 0x7E7E7Eu);
+    EXPECT_EQ(w->control<FormLabel>("StaticText1")->text(), "/My Documents/StockLibrary.rsd");
+    EXPECT_EQ(dataServiceOn(), "0");
+    EXPECT_EQ(field("efSSGdataPath")->text(), "Folder of .ssg Data Files");
+    EXPECT_EQ(field("efQuandl")->text(), "");
+    EXPECT_FALSE(box("cbAAII")->isChecked());
+    EXPECT_TRUE(w->dbpath.isEmpty());
+    EXPECT_TRUE(w->ssgpath.isEmpty());
+    EXPECT_FALSE(w->iamopen);
+
+    EXPECT_EQ(field("efName")->text(), "");
+    EXPECT_TRUE(radio("rbZoning", 0)->isChecked());
+    EXPECT_EQ(menu("pmchartpref")->currentIndex(), 0);
+    EXPECT_FALSE(box("cbUpdates")->isChecked());
+    EXPECT_FALSE(box("cbHelpTag")->isChecked());
+    EXPECT_FALSE(box("cbupdatequote")->isChecked());
+    // Always opens on "Stock Data" with its password field shown.
+    EXPECT_EQ(w->form().tabPanel()->value(), 1);
+    EXPECT_FALSE(field("efPassword2")->isHidden());
+}
+
+TEST_F(PrefsOpen, SettingsReachTheirControls)
+{
+    app->Preparer = "Lee -VIP";
+    app->checkupdates = true;
+    app->MyHelpTag = true;
+    app->updatequote = true;
+    app->UseDottedLine = false;
+    app->PlotCashFlow = true;
+    app->AAII = "AAII";
+    app->Quandl = "Blank";
+    app->CARcolor = 0xFFFFFF;
+    app->eColor = 0x102030;
+    open();
+    EXPECT_EQ(field("efName")->text(), "Lee -VIP");
+    EXPECT_TRUE(box("cbUpdates")->isChecked());
+    EXPECT_TRUE(box("cbHelpTag")->isChecked());
+    EXPECT_TRUE(box("cbupdatequote")->isChecked());
+    EXPECT_TRUE(radio("rbDotted", 1)->isChecked());
+    EXPECT_FALSE(radio("rbDotted", 0)->isChecked());
+    EXPECT_TRUE(box("cbCashFlow")->isChecked());
+    EXPECT_TRUE(box("cbAAII")->isChecked());
+    EXPECT_EQ(field("efQuandl")->text(), "Blank");
+    EXPECT_EQ(fill("CARrectangle"), 0xFFFFFFu);
+    EXPECT_EQ(fill("eRectangle"), 0x102030u);
+    EXPECT_EQ(labelColor("stearnings"), 0x102030u);
+
+    app->AAII = "False";
+    open();
+    EXPECT_FALSE(box("cbAAII")->isChecked());
+}
+
+TEST_F(PrefsOpen, DataServiceAndStoredFolderDecideWhatShows)
+{
+    QTemporaryDir dir;
+    const QString folder = MakeSavedLocation(dir.path());
+    struct Case {
+        const char* service;
+        QString ssglocation;
+        const char* on;       // members of rbDataService on
+        bool folderShown;
+        bool allDisabled;
+    };
+    const Case cases[] = {
+        {"StockCentral", folder, "1", false, false},
+        {"Folder", folder, "2", true, false},
+        {"folder", "Blank", "2", false, false},
+        {"Folder", "", "2", false, false},
+        {"Free", folder, "0", true, true},
+        {"Free", "Blank", "0", false, true},
+        {"Corvane", folder, "3", true, false},
+        {"NAIC", folder, "0", false, false},
+        {"", folder, "0", false, false},
+        {"Other", folder, "0", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.service) + " / " + c.ssglocation.toStdString());
+        app->DataService = c.service;
+        app->ssglocation = c.ssglocation;
+        open(false);
+        EXPECT_EQ(dataServiceOn(), c.on);
+        EXPECT_EQ(field("efSSGdataPath")->text(),
+                  c.folderShown ? QDir::toNativeSeparators(dir.path()) : QString("Folder of .ssg Data Files"));
+        EXPECT_EQ(fieldColor("efSSGdataPath"), 0x7E7E7Eu);
+        EXPECT_EQ(w->ssgpath, c.folderShown ? folder : QString());
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(radio("rbDataService", i)->isEnabled(), !c.allDisabled && (i == 1 || i == 2)) << i;
+    }
+}
+
+TEST_F(PrefsOpen, StockCentralAccountFillsItsFields)
+{
+    app->DataService = "StockCentral";
+    app->email = "member@x";
+    app->password = "memberpw";
+    app->email2 = "sc@x";
+    app->password2 = "scpw";
+    open();
+    EXPECT_EQ(field("efEmail2")->text(), "sc@x");
+    EXPECT_EQ(field("efPassword2")->text(), "scpw");
+    EXPECT_EQ(field("efEmail")->text(), "member@x");
+    EXPECT_EQ(field("efPassword")->text(), "memberpw");
+    EXPECT_EQ(field("efPassword2")->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(PrefsOpen, CustomLibraryShowsItsPathInBlack)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Mine.rsd");   // need not exist
+    app->dblocation = MakeSavedLocation(file);
+    open();
+    EXPECT_TRUE(radio("rbDatabase", 1)->isChecked());
+    EXPECT_FALSE(radio("rbDatabase", 0)->isChecked());
+    EXPECT_EQ(field("efDatabase")->text(), QDir::toNativeSeparators(file));
+    EXPECT_EQ(fieldColor("efDatabase"), 0x000000u);
+    EXPECT_EQ(w->dbpath, app->dblocation);
+}
+
+TEST_F(PrefsOpen, UnresolvableLocationsAreCarriedUnchanged)
+{
+    const QString goneFile = MakeSavedLocation("/no/such/folder/Lib.rsd");
+    const QString goneFolder = MakeSavedLocation("/no/such/folder");
+    app->dblocation = goneFile;
+    app->DataService = "Folder";
+    app->ssglocation = goneFolder;
+    open();
+    EXPECT_TRUE(radio("rbDatabase", 1)->isChecked());
+    EXPECT_EQ(field("efDatabase")->text(), "Custom Database Location");
+    EXPECT_EQ(w->dbpath, goneFile);
+    EXPECT_EQ(field("efSSGdataPath")->text(), "Folder of .ssg Data Files");
+    EXPECT_EQ(w->ssgpath, goneFolder);
+}
+
+TEST_F(PrefsOpen, ActivationMarksTheWindowShown)
+{
+    open();
+    EXPECT_FALSE(w->iamopen);
+    QApplication::setActiveWindow(w);
+    EXPECT_TRUE(w->iamopen);
+    w->Event_Activate();
+    EXPECT_TRUE(w->iamopen);
+    open();
+    EXPECT_FALSE(w->iamopen);
+}
+
+TEST_F(PrefsOpen, ChartSettingChoosesItsRow)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"11", 11}, {"24", 24}, {"5", 5},      {"0", 0},   {"", 0},   {"-1", -1},
+        {"3.9", 3}, {"-1.5", -1}, {"7 words", 7}, {"abc", 0}, {"25", -1}, {"-2", -1},
+    };
+    for (const auto& [setting, row] : cases) {
+        app->chartpref = setting;
+        open();
+        EXPECT_EQ(menu("pmchartpref")->currentIndex(), row) << setting;
+    }
+}
+
+TEST_F(PrefsOpen, ZoningSettingSelectsItsButton)
+{
+    const std::pair<const char*, int> cases[] = {{"", 0}, {"Normal", 0}, {"normal", 0}, {"25", 1}, {"33", 1}};
+    for (const auto& [setting, on] : cases) {
+        app->ZoningPref = setting;
+        open();
+        EXPECT_TRUE(radio("rbZoning", on)->isChecked()) << setting;
+        EXPECT_FALSE(radio("rbZoning", 1 - on)->isChecked()) << setting;
+    }
+}
+
+TEST_F(PrefsOpen, ZoningChoiceTakesEffectAtOnce)
+{
+    open();
+    EXPECT_EQ(app->ZoningPref, "");
+    radio("rbZoning", 1)->click();
+    EXPECT_EQ(app->ZoningPref, "25");
+    EXPECT_FALSE(radio("rbZoning", 0)->isChecked());
+    radio("rbZoning", 0)->click();
+    EXPECT_EQ(app->ZoningPref, "Normal");
+    radio("rbZoning", 0)->click();
+    EXPECT_EQ(app->ZoningPref, "Normal");
+}
+
+} // namespace
