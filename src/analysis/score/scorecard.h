@@ -29,8 +29,6 @@ class QRect;
 class SSGRecord;
 
 namespace scorecard {
-constexpr int Rows = 35;
-constexpr int Columns = 8;
 constexpr int ValueColumn = 1;
 constexpr int ZeroPointColumn = 2;   // the bands earning 0 to 4 points stand in columns 2 to 6
 constexpr int ScoreColumn = 7;
