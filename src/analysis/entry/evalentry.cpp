@@ -221,20 +221,20 @@ void BindEvalEntryHandlers(FormHandlerTable& host, EvalEntryRunner withContext)
         setBackdrop(c, OrangeArrowPressedPicture());
         return true;
     });
-    add(method("bt5yrYield_MouseUp"), [](QObject* c, FormEvent&) {
-        setBackdrop(c, OrangeArrowPicture());
-        return false;
-    });
-    add(method("closewidgetcanvas_MouseEnter"), [](QObject* c, FormEvent&) {
-        setBackdrop(c, CloseWidgetHoverPicture());
-        return false;
-    });
-    add(method("closewidgetcanvas_MouseExit"), [](QObject* c, FormEvent&) {
-        setBackdrop(c, CloseWidgetPicture());
-        return false;
-    });
-    add(method("closewidgetcanvas_MouseDown"), [](QObject* c, FormEvent&) {
-        setBackdrop(c, CloseWidgetClickedPicture());
-        return true;
-    });
+    // Each picture of the two canvases' states; a press keeps the release on the canvas.
+    const struct {
+        const char* method;
+        QPixmap (*picture)();
+        bool result;
+    } pictures[] = {
+        {"bt5yrYield_MouseUp", &OrangeArrowPicture, false},
+        {"closewidgetcanvas_MouseEnter", &CloseWidgetHoverPicture, false},
+        {"closewidgetcanvas_MouseExit", &CloseWidgetPicture, false},
+        {"closewidgetcanvas_MouseDown", &CloseWidgetClickedPicture, true},
+    };
+    for (const auto& p : pictures)
+        add(method(p.method), [picture = p.picture, result = p.result](QObject* c, FormEvent&) {
+            setBackdrop(c, picture());
+            return result;
+        });
 }

@@ -17,12 +17,6 @@ constexpr int DebtRow = 2;
 // Columns 5 to 9 are the years of history grid rows 0 to 4.
 constexpr int FirstGridYear = 5;
 
-void call(const std::function<void()>& f)
-{
-    if (f)
-        f();
-}
-
 } // namespace
 
 void lbSection2_Open(FormListBox& list)
@@ -52,7 +46,8 @@ bool lbSection2_SortColumn(EvalEntryContext& g, int column)
         g.form.setText(s("efAveLowPE"), g.form.text(s("stAveLowPE")));
         g.form.setText(s("efAveHighPE"), g.form.text(s("stAveHighPE")));
     }
-    call(g.Repaint);
+    if (g.Repaint)
+        g.Repaint();
     return true;
 }
 

@@ -31,36 +31,22 @@ struct EvalEntryWidgets : ::testing::Test, AnalysisFormHost {
     SSGRecord record;
     EvalContext cx;
     std::unique_ptr<Evaluation> eval;
-    std::array<bool, 16> DontPlot{};
-    bool highpechange = false, lowpechange = false, highepschange = false, lowepschange = false;
-    bool TextHasChanged = false;
+    bool& lowpechange = cx.lowpechange;
+    bool& lowepschange = cx.lowepschange;
     int titleMarks = 0;
 
-    // As on the window: the flags go into the evaluation for each step and come back.
+    // The flags live in the evaluation's context: no window copies them here.
     void withEval(const std::function<void(Evaluation&)>& f)
     {
-        if (!eval)
-            return;
-        cx.DontPlot = DontPlot;
-        cx.highpechange = highpechange;
-        cx.lowpechange = lowpechange;
-        cx.highepschange = highepschange;
-        cx.lowepschange = lowepschange;
-        cx.TextHasChanged = TextHasChanged;
-        f(*eval);
-        DontPlot = cx.DontPlot;
-        highpechange = cx.highpechange;
-        lowpechange = cx.lowpechange;
-        highepschange = cx.highepschange;
-        lowepschange = cx.lowepschange;
-        TextHasChanged = cx.TextHasChanged;
+        if (eval)
+            f(*eval);
     }
 
     EvalEntryWidgets()
     {
         BindEvalEntryHandlers(host, [this](const std::function<void(EvalEntryContext&)>& run) {
-            EvalEntryContext g{record, *view, DontPlot, highpechange, lowpechange, highepschange, lowepschange,
-                               TextHasChanged};
+            EvalEntryContext g{record, *view, cx.DontPlot, cx.highpechange, cx.lowpechange, cx.highepschange,
+                               cx.lowepschange, cx.TextHasChanged};
             g.widgets = form;
             g.withEval = [this](const std::function<void(Evaluation&)>& f) { withEval(f); };
             g.ChangeTitle = [this] { ++titleMarks; };
@@ -132,7 +118,7 @@ TEST_F(EvalEntryWidgets, HeaderClickLeavesTheYearOutWithoutSorting)
     const QString before = lb->cell(0, 7);
     const QPoint at(header->sectionViewportPosition(7) + header->sectionSize(7) / 2, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-    EXPECT_TRUE(DontPlot[8]);
+    EXPECT_TRUE(cx.DontPlot[8]);
     EXPECT_EQ(lb->heading(7), "(2017)");
     EXPECT_TRUE(find<FormListBox>("ssGrid")->cellItalic(2, 0));
     EXPECT_EQ(text("efAveHighPE"), "17.0");
@@ -309,7 +295,7 @@ TEST_F(EvalEntryWidgets, ReturnInTheDividendCommitsIt)
     QTest::keyClick(field("efDividend"), Qt::Key_Return);
     EXPECT_EQ(text("efDividend"), "1.500");
     EXPECT_EQ(record.line(R::CurrentDividend), "1.500");
-    EXPECT_TRUE(TextHasChanged);
+    EXPECT_TRUE(cx.TextHasChanged);
     EXPECT_GE(titleMarks, 1);
 }
 
