@@ -33,4 +33,15 @@ inline numtext::Guarded fiveYearRate(double x)
     return g ? numtext::Guarded{(g.value - 1.0) * 100.0, true} : g;
 }
 
+// The yearly growth, as a fraction, that takes the graph's EPS projection from `startEps` at
+// year `startYear` of the graph's axis to `eps` at its end, year 15. Not computable for a
+// projection that has no start or no span, or a ratio of opposite signs.
+inline numtext::Guarded impliedEpsGrowth(double eps, double startEps, float startYear)
+{
+    const double n = 15.0 - double(startYear);
+    const numtext::Guarded ratio = numtext::safeDiv(eps, startEps);
+    const numtext::Guarded power = ratio && n != 0.0 ? numtext::safePow(ratio.value, 1.0 / n) : numtext::Guarded{};
+    return power ? numtext::Guarded{power.value - 1.0, true} : power;
+}
+
 } // namespace evalsupport

@@ -73,11 +73,9 @@ void PreferredProcedureForm::Use()
 
     w.setText(s("efProjEPS"), fmt(total, s("-#.00")));
     if (cx.lastepsplotted != 0.0) {
-        const double n = 15.0 - double(cx.lastyearnumplotted);
-        const numtext::Guarded G = numtext::safePow(total / cx.lastepsplotted, 1.0 / n);
         // No real rate (a negative ratio): the growth estimate stays as it was.
-        if (G && n != 0.0) {
-            const double rate = (G.value - 1.0) * 100.0;
+        if (const numtext::Guarded g = impliedEpsGrowth(total, cx.lastepsplotted, cx.lastyearnumplotted)) {
+            const double rate = g.value * 100.0;
             w.setText(s("EstEPSGrowth"), fmt(rate, s("-#.00")));
             t.record().setLine(SSGRecord::EstEPSGrowth, numtext::fmtFloat(float(rate / 100.0), s("-#.00")));
         }
