@@ -6,6 +6,7 @@
 #include "controls/kinds/formlistbox.h"
 #include "core/numtext.h"
 
+#include <QLineEdit>
 #include <QPainter>
 #include <QRect>
 
@@ -108,10 +109,15 @@ void BindPerformanceTableHandlers(FormHandlerTable& host)
     host.add(QStringLiteral("lbYrPRT_CellBackgroundPaint"), [](QObject*, FormEvent& e) {
         return e.painter && lbYrPRT_CellBackgroundPaint(*e.painter, e.rect, e.row, e.column);
     });
-    // The press is consumed: no row is selected and no caret goes into a header field.
+    // The press is consumed: no row is selected and no caret goes into a header field (the
+    // press gave the field the focus before it arrived here).
     for (const char* control : {"lbQtrPRT", "lbYrPRT", "SalesHeader", "PretaxHeader", "EPSheader", "EditField1",
                                 "EditField2", "EditField3", "EditField4"})
-        host.add(QString::fromLatin1(control) + QStringLiteral("_MouseDown"), [](QObject*, FormEvent&) { return true; });
+        host.add(QString::fromLatin1(control) + QStringLiteral("_MouseDown"), [](QObject* o, FormEvent&) {
+            if (auto* field = qobject_cast<QLineEdit*>(o); field && field->hasFocus())
+                field->clearFocus();
+            return true;
+        });
     host.add(QStringLiteral("stEditData_MouseDown"), [](QObject* o, FormEvent&) {
         FormTabPanel* panel = nullptr;
         if (auto* w = qobject_cast<QWidget*>(o))
