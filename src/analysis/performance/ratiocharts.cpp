@@ -310,6 +310,20 @@ void values_CellAction(RatioChartsContext& c, FormListBox& list, int row, int co
     redrawChart(c);
 }
 
+namespace {
+
+// A handler of a list's event: runs `step` with the list that raised it.
+template <typename Step> FormHandlerTable::Handler onList(const RatioChartsRunner& withContext, Step step)
+{
+    return [withContext, step](QObject* o, FormEvent& e) {
+        if (auto* list = qobject_cast<FormListBox*>(o))
+            withContext([&](RatioChartsContext& c) { step(c, *list, e); });
+        return false;
+    };
+}
+
+} // namespace
+
 void BindRatioChartHandlers(FormHandlerTable& host, RatioChartsRunner withContext)
 {
     host.add(QStringLiteral("ChartListbox_CellClick"), [withContext](QObject*, FormEvent& e) {
@@ -322,58 +336,38 @@ void BindRatioChartHandlers(FormHandlerTable& host, RatioChartsRunner withContex
         return false;
     });
 
+    using C = RatioChartsContext;
+    using L = FormListBox;
     for (const char* prefix : {"series", "seriesprt2"}) {
         const QString p = QString::fromLatin1(prefix);
-        host.add(p + QStringLiteral("_CellTextPaint"), [withContext](QObject* o, FormEvent& e) {
-            auto* list = qobject_cast<FormListBox*>(o);
-            if (list && e.painter)
-                withContext([&](RatioChartsContext& c) {
-                    series_CellTextPaint(c, *list, *e.painter, e.row, e.column, e.rect.width(), e.rect.height());
-                });
-            return false;
-        });
-        host.add(p + QStringLiteral("_CellClick"), [withContext](QObject* o, FormEvent& e) {
-            if (auto* list = qobject_cast<FormListBox*>(o))
-                withContext([&](RatioChartsContext& c) { series_CellClick(c, *list, e.row, e.column); });
-            return false;
-        });
-        host.add(p + QStringLiteral("_DoubleClick"), [withContext](QObject* o, FormEvent&) {
-            if (auto* list = qobject_cast<FormListBox*>(o))
-                withContext([&](RatioChartsContext& c) { series_DoubleClick(c, *list); });
-            return false;
-        });
-        host.add(p + QStringLiteral("_CellAction"), [withContext](QObject* o, FormEvent& e) {
-            if (auto* list = qobject_cast<FormListBox*>(o))
-                withContext([&](RatioChartsContext& c) { series_CellAction(c, *list, e.row, e.column); });
-            return false;
-        });
-        host.add(p + QStringLiteral("_Change"), [withContext](QObject* o, FormEvent&) {
-            if (auto* list = qobject_cast<FormListBox*>(o))
-                withContext([&](RatioChartsContext& c) { series_Change(c, *list); });
-            return false;
-        });
+        host.add(p + QStringLiteral("_CellTextPaint"), onList(withContext, [](C& c, L& list, FormEvent& e) {
+                     if (e.painter)
+                         series_CellTextPaint(c, list, *e.painter, e.row, e.column, e.rect.width(), e.rect.height());
+                 }));
+        host.add(p + QStringLiteral("_CellClick"),
+                 onList(withContext, [](C& c, L& list, FormEvent& e) { series_CellClick(c, list, e.row, e.column); }));
+        host.add(p + QStringLiteral("_DoubleClick"),
+                 onList(withContext, [](C& c, L& list, FormEvent&) { series_DoubleClick(c, list); }));
+        host.add(p + QStringLiteral("_CellAction"),
+                 onList(withContext, [](C& c, L& list, FormEvent& e) { series_CellAction(c, list, e.row, e.column); }));
+        host.add(p + QStringLiteral("_Change"),
+                 onList(withContext, [](C& c, L& list, FormEvent&) { series_Change(c, list); }));
     }
 
     for (const char* prefix : {"values", "valuesprt2"}) {
         const QString p = QString::fromLatin1(prefix);
         host.add(p + QStringLiteral("_CellKeyDown"), [withContext](QObject*, FormEvent& e) {
             bool refused = false;
-            withContext([&](RatioChartsContext& c) { refused = values_CellKeyDown(c, e.keyText); });
+            withContext([&](C& c) { refused = values_CellKeyDown(c, e.keyText); });
             return refused;
         });
         host.add(p + QStringLiteral("_CellClick"), [withContext](QObject*, FormEvent& e) {
-            withContext([&](RatioChartsContext& c) { values_CellClick(c, e.row, e.column); });
+            withContext([&](C& c) { values_CellClick(c, e.row, e.column); });
             return false;
         });
-        host.add(p + QStringLiteral("_DoubleClick"), [withContext](QObject* o, FormEvent&) {
-            if (auto* list = qobject_cast<FormListBox*>(o))
-                withContext([&](RatioChartsContext& c) { values_DoubleClick(c, *list); });
-            return false;
-        });
-        host.add(p + QStringLiteral("_CellAction"), [withContext](QObject* o, FormEvent& e) {
-            if (auto* list = qobject_cast<FormListBox*>(o))
-                withContext([&](RatioChartsContext& c) { values_CellAction(c, *list, e.row, e.column); });
-            return false;
-        });
+        host.add(p + QStringLiteral("_DoubleClick"),
+                 onList(withContext, [](C& c, L& list, FormEvent&) { values_DoubleClick(c, list); }));
+        host.add(p + QStringLiteral("_CellAction"),
+                 onList(withContext, [](C& c, L& list, FormEvent& e) { values_CellAction(c, list, e.row, e.column); }));
     }
 }
