@@ -5,7 +5,7 @@
 // on the tables and on their group-header fields consumed; "Edit Data" leads to the Extended
 // Data tab.
 //
-// The window binds them once, with its other bindings:
+// The window includes this header and binds them once, with its other bindings:
 //   BindPerformanceTableHandlers(*this);
 // It adds lbQtrPRT_Open, lbYrPRT_Open, lbQtrPRT_CellTextPaint, lbYrPRT_CellTextPaint,
 // lbYrPRT_CellBackgroundPaint, stEditData_MouseDown and the one press body bound as

@@ -6,7 +6,8 @@
 // a series selection fills `values`.
 //
 // The window keeps the panel as last painted (the data-graph print draws it), so it needs the
-// member `QImage mypic;` beside Chartselected. Then it binds, once, with its other bindings:
+// member `QImage mypic;` beside Chartselected. Then it includes this header and binds, once,
+// with its other bindings (after BindPerformanceChartHandlers):
 //   BindRatioChartHandlers(*this, [this](const std::function<void(RatioChartsContext&)>& run) {
 //       RatioChartsContext c{ssgdata, *m_view, *m_form, Chartselected, SelectedSet, LastName,
 //                            ClickedCellRow, ClickedCellColumn, mypic};
