@@ -9,7 +9,7 @@
 //                      control<FormListBox>("seriesprt2"), control<FormListBox>("valuesprt2"),
 //                      PerformanceSeriesColors(), &SelectedSet};
 //   PlotCanvasPRT1(c); c.chart = GraphCanvasprt2; PlotCanvasPRT2(c);   // after SSGdataToQtrPRT/YrPRT
-//   BindPerformanceChartHandlers(*this);   // Paint/FormatValue/FormatXvalue of both charts
+//   BindPerformanceChartHandlers(*this);   // Paint/FormatValue/FormatXvalue of the three charts
 #include "controls/chart/dataset.h"
 
 #include <QString>
@@ -63,5 +63,6 @@ void ChartFrame(QPainter& g, const QRect& area);
 QString ChartValueText(double value);
 QString ChartXValueText(double value);
 
-// Adds GraphCanvasprt1/2 _Paint, _FormatValue and _FormatXvalue to `host`.
+// Adds _Paint, _FormatValue and _FormatXvalue of GraphCanvas1 (the ratio chart) and of
+// GraphCanvasprt1/2 to `host`.
 void BindPerformanceChartHandlers(FormHandlerTable& host);

@@ -135,7 +135,7 @@ QString ChartXValueText(double value) { return numtext::fmt(value, QStringLitera
 
 void BindPerformanceChartHandlers(FormHandlerTable& host)
 {
-    for (const char* chart : {"GraphCanvasprt1", "GraphCanvasprt2"}) {
+    for (const char* chart : {"GraphCanvas1", "GraphCanvasprt1", "GraphCanvasprt2"}) {
         const QString name = QString::fromLatin1(chart);
         host.add(name + QStringLiteral("_Paint"), [](QObject*, FormEvent& e) {
             if (e.painter)

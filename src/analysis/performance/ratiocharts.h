@@ -1,0 +1,86 @@
+#pragma once
+// The Data Graphs tab: the ratio chart chosen in ChartListbox, the series list (rename and
+// recolour a line) and the value list (the points of one line, editable), and the information
+// panel GraphInfo under the chart. The series and value bodies also serve the Performance tab's
+// hidden seriesprt2 and valuesprt2; whichever list raises them, redraws go to GraphCanvas1 and
+// a series selection fills `values`.
+//
+// The window keeps the panel as last painted (the data-graph print draws it), so it needs the
+// member `QImage mypic;` beside Chartselected. Then it includes this header and binds, once,
+// with its other bindings (after BindPerformanceChartHandlers):
+//   BindRatioChartHandlers(*this, [this](const std::function<void(RatioChartsContext&)>& run) {
+//       RatioChartsContext c{ssgdata, *m_view, *m_form, Chartselected, SelectedSet, LastName,
+//                            ClickedCellRow, ClickedCellColumn, mypic};
+//       c.dialogs = &app().dialogs();
+//       run(c);
+//   });
+// It adds ChartListbox_CellClick, GraphInfo_Paint, the series_ and seriesprt2_ handlers
+// (CellTextPaint, CellClick, DoubleClick, CellAction, Change) and the values_ and valuesprt2_
+// handlers (CellKeyDown, CellClick, DoubleClick, CellAction). GraphCanvas1's Paint, FormatValue
+// and FormatXvalue come with BindPerformanceChartHandlers (performance.h).
+#include "controls/chart/dataset.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+class Dialogs;
+class Form;
+class FormHandlerTable;
+class FormListBox;
+class FormView;
+class QImage;
+class QPainter;
+class SSGRecord;
+
+struct RatioChartsContext {
+    const SSGRecord& ssgdata;
+    FormView& form;       // lbSection2 and efCompanyName
+    const Form& controls; // GraphCanvas1, series, values, GraphInfo by name
+    qint64& Chartselected;
+    DataSetPtr& SelectedSet;
+    QString& LastName;
+    qint64& ClickedCellRow;
+    qint64& ClickedCellColumn;
+    QImage& mypic;
+    Dialogs* dialogs = nullptr;        // the colour picker; none: a colour cell does nothing
+    std::function<void()> beep = {};   // a refused key; empty: the system beep
+};
+
+// ---- Ratio charts ----
+// Builds chart `row` (0 "Return on Equity" .. 4 "High & Low PE") on GraphCanvas1 with its
+// series and value lists, sets Chartselected and repaints GraphInfo. A record without a last
+// fiscal year leaves chart and lists as they are. Always false: the list selects the row.
+bool ChartListbox_CellClick(RatioChartsContext& c, int row);
+
+// ---- Series list (`list` raised the event: series or seriesprt2) ----
+// Column 1: a swatch of the row's line colour. False: the list still draws the text.
+bool series_CellTextPaint(RatioChartsContext& c, FormListBox& list, QPainter& g, int row, int column, int width,
+                          int height);
+// Column 0 remembers the name; column 1 offers the colour picker. False: the row is selected.
+bool series_CellClick(RatioChartsContext& c, FormListBox& list, int row, int column);
+// Opens the selected row's name for editing, all of it selected.
+void series_DoubleClick(RatioChartsContext& c, FormListBox& list);
+// The edited name renames the line; a blank name brings the remembered one back.
+void series_CellAction(RatioChartsContext& c, FormListBox& list, int row, int column);
+// The selected row's line becomes SelectedSet and `values` shows its points.
+void series_Change(RatioChartsContext& c, FormListBox& list);
+
+// ---- Value list (`list`: values or valuesprt2) ----
+// True (with a beep) refuses the key: only digits, ".", ",", "-", Tab, Backspace and Return pass.
+bool values_CellKeyDown(RatioChartsContext& c, const QString& key);
+bool values_CellClick(RatioChartsContext& c, int row, int column);
+void values_DoubleClick(RatioChartsContext& c, FormListBox& list);
+// The edited number replaces x (column 0) or y of point `row` of SelectedSet; an empty cell is 0.
+// No SelectedSet, or no point at that row, changes no point.
+void values_CellAction(RatioChartsContext& c, FormListBox& list, int row, int column);
+
+// ---- Information panel ----
+// Paints the panel for Chartselected into a new mypic of width x height and copies it onto `g`.
+void GraphInfo_Paint(RatioChartsContext& c, QPainter& g, int width, int height);
+// The panel itself, drawn on any surface of that size.
+void DrawGraphInfo(QPainter& g, int width, int height, const SSGRecord& ssgdata, const FormView& form,
+                   qint64 Chartselected);
+
+using RatioChartsRunner = std::function<void(const std::function<void(RatioChartsContext&)>&)>;
+void BindRatioChartHandlers(FormHandlerTable& host, RatioChartsRunner withContext);

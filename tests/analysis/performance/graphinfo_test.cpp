@@ -1,0 +1,315 @@
+// The information panel under the ratio chart: its frame, years, company name and the figures
+// of each chart, recorded as drawn at the design size 759 x 90.
+#include "support/analysisformhost.h"
+#include "analysis/evaluation/memoryformview.h"
+#include "analysis/performance/ratiocharts.h"
+#include "analysis/record/ssgrecord.h"
+#include "controls/chart/recording_device.h"
+#include "controls/form/formtabpanel.h"
+#include "controls/kinds/formlistbox.h"
+#include "printto.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+using R = SSGRecord;
+constexpr int W = 759, H = 90;
+constexpr int C = 47;              // column width
+constexpr int ValueBaseline = 73;
+constexpr int YearBaseline = 45;
+const QColor kHigh(0xCC, 0x00, 0x11), kLow(0x00, 0xFF, 0x11);
+
+struct Panel : ::testing::Test {
+    SSGRecord rec;
+    MemoryFormView form;
+    RecordingDevice device{W, H};
+
+    Panel()
+    {
+        rec.setLine(R::LastFiscalYear, QStringLiteral("2014"));
+        form.addList(QStringLiteral("lbSection2"), 3, 12, QStringLiteral(" "));
+        form.setText(QStringLiteral("efCompanyName"), QStringLiteral("Acme"));
+    }
+    const std::vector<RecordedText>& draw(qint64 chart)
+    {
+        QPainter g(&device);
+        DrawGraphInfo(g, W, H, rec, form, chart);
+        return device.rec().texts;
+    }
+    QImage picture(qint64 chart)
+    {
+        QImage image(W, H, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter g(&image);
+        DrawGraphInfo(g, W, H, rec, form, chart);
+        return image;
+    }
+    // The texts drawn on a baseline, left to right.
+    std::vector<const RecordedText*> onBaseline(double y)
+    {
+        std::vector<const RecordedText*> out;
+        for (const RecordedText& t : device.rec().texts)
+            if (std::abs(t.baseline.y() - y) < 0.5)
+                out.push_back(&t);
+        std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->baseline.x() < b->baseline.x(); });
+        return out;
+    }
+    static double centre(const RecordedText& t)
+    {
+        return t.baseline.x() + QFontMetricsF(t.font).horizontalAdvance(t.text) / 2;
+    }
+    QStringList texts(double baseline)
+    {
+        QStringList out;
+        for (const RecordedText* t : onBaseline(baseline))
+            out << t->text;
+        return out;
+    }
+};
+
+TEST_F(Panel, BeforeAChoiceItShowsTheFrameYearsHeadingAndCompanyNameOnly)
+{
+    const QImage image = picture(0);
+    EXPECT_EQ(image.pixelColor(300, 10), QColor(0xED, 0xF3, 0xFE));   // title band
+    EXPECT_EQ(image.pixelColor(700, 85), QColor(Qt::white));
+    // Green behind the five latest years, between the grid lines at 376 and 611.
+    EXPECT_EQ(image.pixelColor(377, 85), QColor(0xD0, 0xFF, 0xCD));
+    EXPECT_EQ(image.pixelColor(610, 51), QColor(0xD0, 0xFF, 0xCD));
+    EXPECT_EQ(image.pixelColor(374, 85), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(613, 85), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(400, 49), QColor(Qt::white));
+    const QColor grey(0xCC, 0xCC, 0xCC);
+    for (int x = 141; x <= 611; x += C)
+        EXPECT_EQ(image.pixelColor(x, 60), grey) << x;
+    EXPECT_NE(image.pixelColor(141, 10), grey);   // the grid starts under the title band
+    EXPECT_EQ(image.pixelColor(94, 60), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(658, 60), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(30, 27), grey);
+    EXPECT_EQ(image.pixelColor(30, 50), grey);
+    EXPECT_EQ(image.pixelColor(300, 89), grey);    // the outline
+
+    draw(0);
+    const QStringList years = texts(YearBaseline);
+    EXPECT_EQ(years, (QStringList{"2005", "2006", "2007", "2008", "2009", "2010", "2011", "2012", "2013", "2014",
+                                  "5 Year Average"}));
+    for (const RecordedText* t : onBaseline(YearBaseline)) {
+        EXPECT_TRUE(t->font.bold());
+        EXPECT_EQ(t->font.pixelSize(), 16);
+    }
+    const RecordedText* first = onBaseline(YearBaseline).front();
+    EXPECT_NEAR(centre(*first), 3 * C + C / 2.0, 1.0);
+    EXPECT_NEAR(centre(*onBaseline(YearBaseline).back()), 14 * C + C / 2.0, 1.0);
+    EXPECT_EQ(texts(ValueBaseline), QStringList{"Acme"});
+    EXPECT_EQ(device.rec().texts.size(), 12u);
+}
+
+TEST_F(Panel, WithoutALastFiscalYearTheYearsRunFromMinusNine)
+{
+    rec.setLine(R::LastFiscalYear, QString());
+    draw(0);
+    const QStringList years = texts(YearBaseline);
+    ASSERT_EQ(years.size(), 11);
+    EXPECT_EQ(years.front(), "-9");
+    EXPECT_EQ(years[9], "0");
+}
+
+TEST_F(Panel, ALongCompanyNameIsSmallerHigherAndWrapped)
+{
+    struct Case {
+        const char* name;
+        int size;
+        double baseline;
+    };
+    const Case cases[] = {{"Nineteen Characters", 16, ValueBaseline}, {"Twenty  Characters!!", 12, ValueBaseline - 5}};
+    for (const Case& k : cases) {
+        device.rec().texts.clear();
+        form.setText(QStringLiteral("efCompanyName"), QString::fromLatin1(k.name));
+        draw(0);
+        const auto line = onBaseline(k.baseline);
+        ASSERT_FALSE(line.empty()) << k.name;
+        EXPECT_EQ(line.front()->baseline.x(), 5);
+        EXPECT_EQ(line.front()->font.pixelSize(), k.size);
+        EXPECT_FALSE(line.front()->font.bold());
+    }
+    // Wider than 2 columns + 36 pixels: broken at blanks, the rest on the lines below.
+    device.rec().texts.clear();
+    form.setText(QStringLiteral("efCompanyName"), QStringLiteral("International Business Machines Corporation"));
+    draw(0);
+    std::vector<const RecordedText*> name;
+    for (const RecordedText& t : device.rec().texts)
+        if (t.baseline.x() == 5)
+            name.push_back(&t);
+    ASSERT_GE(name.size(), 2u);
+    EXPECT_EQ(name[0]->baseline.y(), ValueBaseline - 5);
+    EXPECT_GT(name[1]->baseline.y(), name[0]->baseline.y());
+    QStringList words;
+    for (const RecordedText* t : name) {
+        EXPECT_LE(QFontMetricsF(t->font).horizontalAdvance(t->text), 2 * C + 36 + 0.5) << t->text.toStdString();
+        words << t->text;
+    }
+    EXPECT_EQ(words.join(u' '), "International Business Machines Corporation");
+}
+
+TEST_F(Panel, ManagementChartsAverageTheLatestFiveByFivePassingOverNMF)
+{
+    struct Case {
+        qint64 chart;
+        int row;
+        const char* title;
+    };
+    const Case cases[] = {{1, 1, "Return on Equity (%)  -  (Percent Earned on Capital)"},
+                          {2, 0, "Percent Pretax Profit (%)"}};
+    for (const Case& k : cases) {
+        for (int i = 0; i < 10; ++i)
+            form.setCell(QStringLiteral("lbSection2"), k.row, i, QString::number(10 + i) + QStringLiteral(".0"));
+        form.setCell(QStringLiteral("lbSection2"), k.row, 6, QStringLiteral("NMF"));
+        form.setCell(QStringLiteral("lbSection2"), k.row, 9, QStringLiteral("NMF"));
+        device.rec().texts.clear();
+        draw(k.chart);
+        const RecordedText* title = device.findText(QString::fromLatin1(k.title));
+        ASSERT_NE(title, nullptr) << k.title;
+        EXPECT_EQ(title->baseline, QPointF(23.5, 18));
+        EXPECT_TRUE(title->font.bold());
+        // (15 + 17 + 18) / 5
+        const RecordedText* average = device.findText(QStringLiteral("10.00"));
+        ASSERT_NE(average, nullptr) << k.chart;
+        EXPECT_EQ(average->baseline, QPointF(658, ValueBaseline));
+        EXPECT_FALSE(average->font.bold());
+        const QStringList figures = texts(ValueBaseline);
+        EXPECT_TRUE(figures.contains(QStringLiteral("NMF")));
+        EXPECT_TRUE(figures.contains(QStringLiteral("10.0")));
+
+        for (int i = 5; i < 10; ++i)
+            form.setCell(QStringLiteral("lbSection2"), k.row, i, QStringLiteral("NMF"));
+        device.rec().texts.clear();
+        draw(k.chart);
+        for (const RecordedText* t : onBaseline(ValueBaseline))
+            EXPECT_LT(t->baseline.x(), 14 * C) << "no average, " << t->text.toStdString();
+        EXPECT_EQ(texts(ValueBaseline).count(QStringLiteral("NMF")), 5);
+    }
+}
+
+TEST_F(Panel, DebtFiguresShrinkWhenTheirTextsGrowAndTheAverageStaysFullSize)
+{
+    for (int i = 0; i < 10; ++i)
+        rec.setAnnual(R::AnnualDebt, i, QStringLiteral("10"));
+    rec.setAnnual(R::AnnualDebt, 2, QStringLiteral("1234.5"));
+    draw(3);
+    ASSERT_NE(device.findText(QStringLiteral("Long-Term Debt  ($ Millions)")), nullptr);
+    auto figures = onBaseline(ValueBaseline);
+    for (const RecordedText* t : figures)
+        if (t->baseline.x() > 3 * C - 20 && t->baseline.x() < 14 * C)
+            EXPECT_EQ(t->font.pixelSize(), 14) << t->text.toStdString();
+    const RecordedText* average = device.findText(QStringLiteral("10.00"));
+    ASSERT_NE(average, nullptr);
+    EXPECT_EQ(average->font.pixelSize(), 16);
+    EXPECT_EQ(average->baseline.x(), 658);
+
+    rec.setAnnual(R::AnnualDebt, 2, QStringLiteral("10"));
+    rec.setAnnual(R::AnnualDebt, 6, QStringLiteral("100000"));
+    device.rec().texts.clear();
+    draw(3);
+    figures = onBaseline(ValueBaseline);
+    QStringList sizes;
+    for (const RecordedText* t : figures)
+        sizes << t->text + u':' + QString::number(t->font.pixelSize());
+    EXPECT_EQ(sizes, (QStringList{"Acme:16", "10.0:14", "10.0:14", "10.0:14", "10.0:14", "10.0:14", "10.0:14",
+                                  "100000.0:13", "10.0:13", "10.0:13", "10.0:13", "20008.00:16"}));
+
+    for (int i = 0; i < 10; ++i)
+        rec.setAnnual(R::AnnualDebt, i, QString());
+    device.rec().texts.clear();
+    draw(3);
+    EXPECT_EQ(texts(ValueBaseline).count(QStringLiteral(".0")), 10);
+    ASSERT_NE(device.findText(QStringLiteral(".00")), nullptr);
+}
+
+TEST_F(Panel, DebtToEquityLeavesYearsWithoutDebtBlankAndStillDividesByFive)
+{
+    for (int i = 0; i < 10; ++i) {
+        rec.setAnnual(R::AnnualDebt, i, i == 7 ? QString() : QStringLiteral("50"));
+        rec.setAnnual(R::AnnualSharesOutstanding, i, QStringLiteral("10"));
+        rec.setAnnual(R::AnnualBookValue, i, QStringLiteral("2"));
+    }
+    rec.setAnnual(R::AnnualBookValue, 0, QStringLiteral("0"));   // no equity: no ratio
+    draw(4);
+    ASSERT_NE(device.findText(QStringLiteral("Long Term Debt to Shareholders' Equity (%)")), nullptr);
+    const QStringList figures = texts(ValueBaseline);
+    // 50 x 100 / 20 = 250 in eight years, none in year 7, NMF in year 0; average 4 x 250 / 5.
+    EXPECT_EQ(figures, (QStringList{"Acme", "NMF", "250.00", "250.00", "250.00", "250.00", "250.00", "250.00",
+                                    "250.00", "250.00", "200.00"}));
+    const auto line = onBaseline(ValueBaseline);
+    EXPECT_NEAR(centre(*line[8]), 11 * C + C / 2.0, 1.0);   // year 8 after the blank year 7
+}
+
+TEST_F(Panel, PeFiguresAreRedAboveGreenBelowWithALegendAndNoAverage)
+{
+    for (int i = 0; i < 10; ++i) {
+        rec.setAnnual(R::AnnualHighPrice, i, QStringLiteral("30"));
+        rec.setAnnual(R::AnnualLowPrice, i, QStringLiteral("15"));
+        rec.setAnnual(R::AnnualEPS, i, QStringLiteral("2"));
+    }
+    for (int block : {R::AnnualHighPrice, R::AnnualLowPrice, R::AnnualEPS})
+        rec.setAnnual(block, 0, QString());
+    rec.setAnnual(R::AnnualEPS, 1, QStringLiteral("0"));
+    draw(5);
+    ASSERT_NE(device.findText(QStringLiteral("High PE Ratios & Low PE Ratios")), nullptr);
+    const auto high = onBaseline(ValueBaseline - 15);
+    const auto low = onBaseline(ValueBaseline + 10);
+    ASSERT_EQ(high.size(), 11u);
+    ASSERT_EQ(low.size(), 11u);
+    EXPECT_EQ(high[0]->text, "NA");
+    EXPECT_EQ(low[0]->text, "NA");
+    EXPECT_EQ(high[1]->text, "NMF");   // a price without earnings
+    EXPECT_EQ(high[2]->text, "15.00");
+    EXPECT_EQ(low[2]->text, "7.50");
+    for (size_t i = 0; i < 11; ++i) {
+        EXPECT_EQ(high[i]->color, kHigh);
+        EXPECT_EQ(low[i]->color, kLow);
+    }
+    EXPECT_EQ(high[10]->text, "High PE");
+    EXPECT_EQ(low[10]->text, "Low PE ");
+    EXPECT_EQ(high[10]->baseline.x(), 619);
+    EXPECT_EQ(low[10]->baseline.x(), 619);
+    EXPECT_EQ(texts(ValueBaseline), QStringList{"Acme"});
+    EXPECT_NE(device.findText(QStringLiteral("5 Year Average")), nullptr);
+}
+
+TEST(GraphInfoOnTheForm, PaintKeepsThePanelAsLastPaintedAndShowsIt)
+{
+    SSGRecord ssgdata;
+    ssgdata.setLine(R::LastFiscalYear, QStringLiteral("2020"));
+    qint64 Chartselected = 0, row = 0, column = 0;
+    DataSetPtr SelectedSet;
+    QString LastName;
+    QImage mypic;
+    AnalysisFormHost f;
+    BindRatioChartHandlers(f.host, [&](const std::function<void(RatioChartsContext&)>& run) {
+        RatioChartsContext c{ssgdata, *f.view, *f.form, Chartselected, SelectedSet, LastName, row, column, mypic};
+        run(c);
+    });
+    f.build();
+    f.form->tabPanel()->setValue(4);
+    auto* info = f.form->find<QWidget>(QStringLiteral("GraphInfo"));
+    ASSERT_NE(info, nullptr);
+    const QImage shown = info->grab().toImage();
+    ASSERT_EQ(mypic.size(), QSize(W, H));
+    EXPECT_EQ(mypic.pixelColor(300, 10), QColor(0xED, 0xF3, 0xFE));
+    EXPECT_EQ(shown.pixelColor(300, 10), QColor(0xED, 0xF3, 0xFE));
+    EXPECT_EQ(shown.pixelColor(377, 85), QColor(0xD0, 0xFF, 0xCD));
+
+    // A chart choice repaints the panel with that chart's title band text.
+    const QImage before = mypic;
+    FormEvent e;
+    e.row = 2;
+    f.form->raise(f.form->find<FormListBox>(QStringLiteral("ChartListbox")), QStringLiteral("CellClick"), e);
+    EXPECT_EQ(Chartselected, 3);
+    info->grab();
+    EXPECT_NE(mypic, before);
+}
+
+} // namespace
