@@ -15,12 +15,16 @@
 #include "app/menus.h"
 #include "analysis/entry/codemenus.h"
 #include "analysis/entry/datamenu.h"
+#include "analysis/entry/evalentry.h"
 #include "analysis/entry/companyfields.h"
 #include "analysis/entry/extraqtrs.h"
 #include "analysis/entry/pehistorygrid.h"
 #include "analysis/entry/fetchssg.h"
 #include "analysis/entry/gridentry.h"
 #include "analysis/performance/performance.h"
+#include "analysis/performance/performancetables.h"
+#include "analysis/performance/ratiocharts.h"
+#include "analysis/score/scorecard.h"
 #include "controls/chart/graphcanvas.h"
 #include "core/platform/connectivity.h"
 #include "web/stockquote.h"
@@ -215,7 +219,29 @@ ssWindow::ssWindow()
         c.ExtraQTRs = [this] { ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata); };
         run(c);
     });
+    BindEvalEntryHandlers(*this, [this](const std::function<void(EvalEntryContext&)>& run) {
+        EvalEntryContext g{ssgdata, *m_view, DontPlot, highpechange, lowpechange,
+                           highepschange, lowepschange, TextHasChanged};
+        g.widgets = m_form;
+        g.lastepsplotted = lastepsplotted;
+        g.lastyearnumplotted = lastyearnumplotted;
+        g.withEval = [this](const std::function<void(Evaluation&)>& f) { withEval([&] { f(*m_eval); }); };
+        g.ChangeTitle = [this] { ChangeTitle(); };
+        g.Repaint = [this] { update(); };
+        run(g);
+    });
     BindPerformanceChartHandlers(*this);
+    BindPerformanceTableHandlers(*this);
+    BindRatioChartHandlers(*this, [this](const std::function<void(RatioChartsContext&)>& run) {
+        RatioChartsContext c{ssgdata, *m_view, *m_form, Chartselected, SelectedSet, LastName,
+                             ClickedCellRow, ClickedCellColumn, mypic};
+        c.dialogs = &app().dialogs();
+        run(c);
+    });
+    BindScoreCardHandlers(*this, [this](const std::function<void(ScoreCardContext&)>& run) {
+        ScoreCardContext c{ssgdata, *m_view, PEGratio, RV};
+        run(c);
+    });
     bindWebQuote();
     bindEvaluationHandlers();
     bindGraphMenus();
@@ -1035,6 +1061,8 @@ void ssWindow::putGrowthFields()
 
 void ssWindow::showLoadedRecord(bool fillPlot)
 {
+    // A new record starts with an empty score card.
+    ClearScoreCard(*m_view);
     recordToForm();
     ExtraCycles = -1;
     // Section 3 stores the estimated high EPS field into the record: the field shows the

@@ -57,7 +57,7 @@ public:
     bool SSGdataLoaded = false;
     QString FileID;
     bool OpenedFromLibrary = false;
-    // The performance charts' series last made (their hidden series list tags each row with one).
+    // The series last made by the performance or ratio charts (their series lists tag each row with one).
     DataSetPtr SelectedSet;
     // What the last request on HTTPquote asked for.
     QuoteSocketState quoteSocket;
@@ -117,6 +117,7 @@ public:
     std::unique_ptr<PRTgraph> PRTgraph1, PRTgraph2;
     std::array<std::array<bool, 22>, 6> DontPlotQs{};
     qint64 Chartselected = 0;
+    QImage mypic;   // the ratio charts' information panel, drawn off screen
     QString LastName;
     qint64 ClickedCellRow = 0, ClickedCellColumn = 0;
     QString NextQTR, NextQTRyy;

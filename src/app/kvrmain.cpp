@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/filetypes.h"
 #include "controls/form/formfonts.h"
+#include "prefs/prefswindow.h"
 
 #include <QApplication>
 #include <QFileOpenEvent>
@@ -42,6 +43,7 @@ int kvrMain(int argc, char** argv)
 
     buildFileTypes();
     App app(Services::makeReal());
+    RegisterPrefsWindow(app);
     OpenDocumentFilter openDocuments(app);
     qapp.installEventFilter(&openDocuments);
 
