@@ -10,6 +10,7 @@
 #include "app/resources.h"
 #include "app/filetypes.h"
 #include "app/sqlconnection.h"
+#include "app/symbolsearch.h"
 #include "controls/kinds/bevelbutton.h"
 #include "controls/kinds/formcanvas.h"
 #include "controls/kinds/formlabel.h"
@@ -98,7 +99,7 @@ void setupLabel(FormLabel* label, const QString& name, const QString& text, int 
 // text; restricted to the listed IDs when `ids` is given.
 QSqlQuery selectMatching(SqlConnection& db, const QString& table, const QString& search, const QList<qint64>* ids)
 {
-    const QString term = LibraryWindow::LikeEscaped(search.toUpper());
+    const QString term = symbolsearch::LikeEscaped(search.toUpper());
     QString sql = QStringLiteral("SELECT * FROM %1 WHERE (UPPER(StockTicker) LIKE ? ESCAPE '\\' "
                                  "OR UPPER(Name) LIKE ? ESCAPE '\\')").arg(table);
     QVariantList values{term + QLatin1Char('%'), QLatin1Char('%') + term + QLatin1Char('%')};
@@ -330,7 +331,7 @@ void LibraryWindow::_CreateControls0()
     m_Matchlist->viewport()->installEventFilter(this);
     m_Matchlist->installEventFilter(this);
     m_Matchlist->cellBackgroundPaint = [](QPainter& p, int, int, QSize size) {
-        p.fillRect(QRect(QPoint(), size), QColor(237, 243, 254));
+        p.fillRect(QRect(QPoint(), size), symbolsearch::MatchlistBackground());
         return false;
     };
     m_Matchlist->cellClick = [this](int row, int, QPoint) {
@@ -440,16 +441,12 @@ bool LibraryWindow::eventFilter(QObject* watched, QEvent* event)
             }
         }
         // The row under the pointer is the highlighted one.
-        if (watched == m_Matchlist->viewport()) {
-            m_Matchlist->clearSelection();
-            const int row = m_Matchlist->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
-            if (row >= 0)
-                m_Matchlist->setListIndex(row);
-        }
+        if (watched == m_Matchlist->viewport())
+            symbolsearch::MatchlistPointerAt(*m_Matchlist, static_cast<QMouseEvent*>(event)->position().toPoint().y());
         break;
     case QEvent::Leave:
         if (watched == m_Matchlist->viewport())
-            m_Matchlist->clearSelection();
+            symbolsearch::MatchlistLeft(*m_Matchlist);
         break;
     default:
         break;
@@ -544,18 +541,6 @@ void LibraryWindow::UpdatePortfolioList()
 }
 
 // ---------------------------------------------------------------- list query and search
-
-QString LibraryWindow::LikeEscaped(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out;
-}
 
 void LibraryWindow::UpdateLibraryList()
 {
@@ -1197,25 +1182,17 @@ void LibraryWindow::efTickerSymbol_TextChange()
         m_Matchlist->hide();
         return;
     }
-    const QString term = LikeEscaped(text.toUpper());
-    const QString table = app->DataService == QLatin1String("Corvane") ? QStringLiteral("CORVANESymbolsList")
-                                                                         : QStringLiteral("SymbolsList");
-    QString sql = QStringLiteral("SELECT StockSymbol, CompanyName FROM %1 WHERE UPPER(StockSymbol) LIKE ? ESCAPE '\\'").arg(table);
-    QVariantList values{term + QLatin1Char('%')};
-    if (text.size() >= 5) {
-        sql += QStringLiteral(" OR UPPER(CompanyName) LIKE ? ESCAPE '\\'");
-        values << QLatin1Char('%') + term + QLatin1Char('%');
-    }
+    symbolsearch::Statement st = symbolsearch::MatchingSymbols(symbolsearch::TableFor(app->DataService), text);
     // Fewer than the limit are all listed; at the limit or more, one less than the limit.
     const int limit = MatchRowLimit(m_Matchlist->height());
     if (limit <= 0)
         return;
-    sql += QStringLiteral(" LIMIT ?");
-    values << limit;
-    QSqlQuery q = app->SymbolsDB->select(sql, values);
+    st.sql += QStringLiteral(" LIMIT ?");
+    st.values << limit;
+    QSqlQuery q = app->SymbolsDB->select(st.sql, st.values);
     QList<QStringList> found;
     while (q.next())
-        found.append({q.value(0).toString(), q.value(1).toString().replace(QStringLiteral("''"), QStringLiteral("'"))});
+        found.append({q.value(0).toString(), symbolsearch::ShownName(q.value(1).toString())});
     app->SymbolsDB->clearError();
     if (found.size() >= limit)
         found.resize(limit - 1);
@@ -1292,7 +1269,7 @@ void LibraryWindow::GetCompanyName()
     const QString ticker = m_efTickerSymbol->text().toUpper();
     QSqlQuery q = app->SymbolsDB->select(QStringLiteral("SELECT CompanyName FROM SymbolsList WHERE UPPER(StockSymbol) LIKE ? ESCAPE '\\' "
                                                         "ORDER BY UPPER(StockSymbol) = ? DESC LIMIT 1"),
-                                         {LikeEscaped(ticker) + QLatin1Char('%'), ticker});
+                                         {symbolsearch::LikeEscaped(ticker) + QLatin1Char('%'), ticker});
     if (q.next())
         ssgdata.setLine(SSGRecord::CompanyName, q.value(0).toString());
     app->SymbolsDB->clearError();

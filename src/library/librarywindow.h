@@ -65,8 +65,6 @@ public:
 
     // Month/day/year as year-month-day, fields as they stand ("11/3/2022" gives "2022-11-3").
     static QString DateSortKey(const QString& date);
-    // The LIKE patterns of a search text: wildcards typed by the user are matched literally.
-    static QString LikeEscaped(const QString& text);
 
     bool PortListGotFocus = false;
     bool StockListRowSelected = false;
