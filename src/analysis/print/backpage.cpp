@@ -95,6 +95,8 @@ void BackPage::prepare()
 
 void BackPage::header()
 {
+    // Laid out for Arial, the family the front page leaves; printed alone it takes it too.
+    g.setFamily(QStringLiteral("Arial"));
     g.setColor(kBlack);
     g.setSize(10);
     const QString h = text("efCompanyName") + QStringLiteral("  (") + text("efTickerSymbol") + QStringLiteral(")") +
