@@ -22,12 +22,6 @@ constexpr int S3T = 140;
 constexpr int S4T = S3T + 200;
 constexpr int S4B = S3T + 215;
 
-void run(const std::function<void()>& f)
-{
-    if (f)
-        f();
-}
-
 struct BackPage {
     TwoPageContext& c;
     PrintSurface& g;
@@ -80,17 +74,17 @@ void reconcile(TwoPageContext& c, int line, const QString& label, const QString&
 
 void BackPage::prepare()
 {
-    run(c.calls.AnnualtoSSGdata);
-    run(c.calls.DataToGraphListBox);
-    run(c.calls.FillPlot);
-    run(c.calls.PlotSemiLog);
+    runCall(c.calls.AnnualtoSSGdata);
+    runCall(c.calls.DataToGraphListBox);
+    runCall(c.calls.FillPlot);
+    runCall(c.calls.PlotSemiLog);
     c.form.setText(QStringLiteral("efProjEPS"), c.ssgdata.line(SSGRecord::ProjEPS));
-    run(c.calls.FillSection2);
-    run(c.calls.FillSection3);
+    runCall(c.calls.FillSection2);
+    runCall(c.calls.FillSection3);
     reconcile(c, SSGRecord::AverageHighPE, QStringLiteral("stAveHighPE"), QStringLiteral("efAveHighPE"), c.highpechange,
               false);
     reconcile(c, SSGRecord::AverageLowPE, QStringLiteral("stAveLowPE"), QStringLiteral("efAveLowPE"), c.lowpechange, true);
-    run(c.calls.CompleteSection3);
+    runCall(c.calls.CompleteSection3);
 }
 
 void BackPage::header()

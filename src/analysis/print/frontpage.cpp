@@ -39,12 +39,6 @@ constexpr QRgb kQuarterGreen = 0x65C849;
 constexpr QRgb kTrendRed = 0xDC0000;
 const QString kArial = QStringLiteral("Arial");
 
-void run(const std::function<void()>& f)
-{
-    if (f)
-        f();
-}
-
 double at(const std::vector<double>& v, int i) { return i >= 0 && size_t(i) < v.size() ? v[size_t(i)] : 0.0; }
 
 struct Point {
@@ -88,6 +82,17 @@ struct FrontPage {
         g.setBold(false);
     }
 
+    // A price range from low to high with a short tick at each end.
+    void priceBar(int xb, int yL, int yH)
+    {
+        g.setColor(kBlack);
+        g.setPenHeight(1);
+        g.setPenWidth(2);
+        g.drawLine(xb, yL, xb, yH);
+        g.drawLine(xb - 2, yL, xb + 2, yL);
+        g.drawLine(xb - 2, yH, xb + 2, yH);
+    }
+
     void prepare();
     void header();
     void scales();
@@ -101,9 +106,9 @@ struct FrontPage {
 
 void FrontPage::prepare()
 {
-    run(c.calls.AnnualtoSSGdata);
-    run(c.calls.DataToGraphListBox);
-    run(c.calls.FillPlot);
+    runCall(c.calls.AnnualtoSSGdata);
+    runCall(c.calls.DataToGraphListBox);
+    runCall(c.calls.FillPlot);
     // At most ten years can be plotted, whatever line 95 holds.
     NY = std::clamp(toInt(numtext::num(c.ssgdata.line(SSGRecord::DataYearSpan)) + 1), 0, 10);
     W = toInt(g.width() - 20);
@@ -370,13 +375,7 @@ void FrontPage::series()
         const double lo = at(c.ThePlot.YrLowPrice, i), hi = at(c.ThePlot.YrHighPrice, i);
         if (lo <= 0 || hi <= 0)
             continue;
-        const int xb = x(X(i)), yL = y(lo), yH = y(hi);
-        g.setColor(kBlack);
-        g.setPenHeight(1);
-        g.setPenWidth(2);
-        g.drawLine(xb, yL, xb, yH);
-        g.drawLine(xb - 2, yL, xb + 2, yL);
-        g.drawLine(xb - 2, yH, xb + 2, yH);
+        priceBar(x(X(i)), y(lo), y(hi));
     }
 }
 
@@ -413,14 +412,7 @@ void FrontPage::priceAndTrend()
 {
     const int x52 = x(X(10) + 1);
     if (!text("efYearHigh").isEmpty() && !text("efYearLow").isEmpty()) {
-        const int yL = y(c.ssgdata.value(SSGRecord::YearLow));
-        const int yH = y(c.ssgdata.value(SSGRecord::YearHigh));
-        g.setColor(kBlack);
-        g.setPenWidth(2);
-        g.setPenHeight(1);
-        g.drawLine(x52, yL, x52, yH);
-        g.drawLine(x52 - 2, yL, x52 + 2, yL);
-        g.drawLine(x52 - 2, yH, x52 + 2, yH);
+        priceBar(x52, y(c.ssgdata.value(SSGRecord::YearLow)), y(c.ssgdata.value(SSGRecord::YearHigh)));
     }
     if (!c.ssgdata.isEmpty(SSGRecord::CurrentPrice)) {
         const int yp = y(c.ssgdata.value(SSGRecord::CurrentPrice));

@@ -2,6 +2,7 @@
 // What the front and back page printers share inside the print folder.
 #include <QString>
 #include <QRgb>
+#include <functional>
 
 class PrintSurface;
 struct TwoPageContext;
@@ -18,6 +19,13 @@ constexpr QRgb kGrey = 0xA0A0A0;
 int toInt(double v);
 // Nearest whole number (halves away from zero), as a real.
 double rnd(double v);
+
+// Runs a recomputation the window may leave unset.
+inline void runCall(const std::function<void()>& f)
+{
+    if (f)
+        f();
+}
 
 // The footer line at (x, y) in 8 points, in the style the page left.
 void drawFooter(const TwoPageContext& c, PrintSurface& g, double x, double y);

@@ -24,12 +24,7 @@ struct PrintedBackPage : ::testing::Test {
         page = RecordedPage();
         page.paint([&](PrintSurface& g) { PrintBack(c, g); });
     }
-    // The texts reading `t` drawn on baseline y.
-    const PrintOp* at(const QString& t, double y) const
-    {
-        const auto found = page.find(PrintOp::Text, [&](const PrintOp& o) { return o.text == t && o.y1 == y; });
-        return found.empty() ? nullptr : found.front();
-    }
+    const PrintOp* at(const QString& t, double y) const { return page.textAt(t, y); }
     double rightEnd(const PrintOp& o) const { return o.x1 + widthOf(o); }
 };
 

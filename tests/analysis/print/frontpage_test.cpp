@@ -38,11 +38,7 @@ struct PrintedFrontPage : ::testing::Test {
         page = RecordedPage();
         page.paint([&](PrintSurface& g) { PrintGraph(c, &g); }, width, 792);
     }
-    const PrintOp* at(const QString& t, double y) const
-    {
-        const auto found = page.find(PrintOp::Text, [&](const PrintOp& o) { return o.text == t && o.y1 == y; });
-        return found.empty() ? nullptr : found.front();
-    }
+    const PrintOp* at(const QString& t, double y) const { return page.textAt(t, y); }
     static int xRow(int i) { return 55 + int(std::lround((i - 1) * (592 - 90) / 14.0)); }
     std::vector<const PrintOp*> lineSegments(QRgb color, int penHeight) const
     {

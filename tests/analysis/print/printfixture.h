@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <functional>
 #include <vector>
 
@@ -124,9 +125,27 @@ struct RecordedPage {
                 return &o;
         return nullptr;
     }
+    // The first text reading `t` on baseline y; nullptr when none.
+    const PrintOp* textAt(const QString& t, double y) const
+    {
+        const auto found = find(PrintOp::Text, [&](const PrintOp& o) { return o.text == t && o.y1 == y; });
+        return found.empty() ? nullptr : found.front();
+    }
     // The lines from (x1, y1) to (x2, y2).
     std::vector<const PrintOp*> lines(double x1, double y1, double x2, double y2) const
     {
         return find(PrintOp::Line, [&](const PrintOp& o) { return o.x1 == x1 && o.y1 == y1 && o.x2 == x2 && o.y2 == y2; });
     }
 };
+
+// The text of each page of a PDF, read back with pdftotext.
+inline QStringList pdfPageTexts(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}

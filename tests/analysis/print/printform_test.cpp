@@ -145,16 +145,7 @@ struct FormPrint : ::testing::Test {
         fromEval();
     }
 
-    QStringList pdfPages() const
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), target.outputPath(), QStringLiteral("-")});
-        p.waitForFinished(30000);
-        QStringList out = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-        if (!out.isEmpty() && out.last().trimmed().isEmpty())
-            out.removeLast();
-        return out;
-    }
+    QStringList pdfPages() const { return pdfPageTexts(target.outputPath()); }
     void press(const char* method)
     {
         FormEvent e;

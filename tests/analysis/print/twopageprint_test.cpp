@@ -226,17 +226,7 @@ struct PrintCommands : PrintPages {
         form.setText(QStringLiteral("efTickerSymbol"), QStringLiteral("ACM"));
     }
 
-    // The text of each page of the job, read back from the PDF.
-    QStringList pageTexts() const
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), target.outputPath(), QStringLiteral("-")});
-        p.waitForFinished(30000);
-        QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-        if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-            pages.removeLast();
-        return pages;
-    }
+    QStringList pageTexts() const { return pdfPageTexts(target.outputPath()); }
 };
 
 TEST_F(PrintCommands, PrintBothIsOneJobOfTwoPagesFrontFirst)
