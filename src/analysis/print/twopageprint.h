@@ -10,8 +10,9 @@
 // the projection start; the back page rewrites efProjEPS, efAveHighPE and efAveLowPE (and the
 // P/E change flags). Those field writes run the fields' change handling like any edit.
 //
-// The window binds the commands once, with its other bindings:
-//   BindTwoPagePrintHandlers(*this, [this](const std::function<void(PrintCommandContext&)>& run) {
+// The window keeps one runner for its print commands (a member `PrintCommandRunner m_print`)
+// and binds the Reports tab's handlers with it, after bindFormHandlers:
+//   m_print = [this](const std::function<void(PrintCommandContext&)>& run) {
 //       PrintCommandContext c{*app().services().print, this, PrinterSettings};
 //       c.inform = [this](const QString& text) { app().dialogs().inform(text, this); };
 //       c.withPages = [this](const std::function<void(TwoPageContext&)>& page) {
@@ -40,15 +41,15 @@
 //           page(p);
 //       };
 //       run(c);
-//   });
-// It adds the Reports tab's bbPrintReports_Action and Canvas1_MouseDown (front page),
-// BevelButton2_Action and Canvas2_MouseDown (back page), BevelButton3_Action,
-// Canvas3_MouseDown and Canvas4_MouseDown (both pages): drop them from the window's
-// "not available" list. The menu and toolbar commands call the same functions through the
-// same runner (keep it in a member, e.g. m_print):
-//   _FilePrintBoth_Action:            m_print([](PrintCommandContext& c) { Print2Pages(c); });
-//   _FilePrintPage_Action, PrintButton on the Graph tab:    ... { Printing(c); }
-//                               on the Analysis tab: ... { PrintBackPage(c); }
+//   };
+//   BindTwoPagePrintHandlers(*this, m_print);
+// It adds bbPrintReports_Action and Canvas1_MouseDown (front page), BevelButton2_Action and
+// Canvas2_MouseDown (back page), BevelButton3_Action, Canvas3_MouseDown and Canvas4_MouseDown
+// (both pages); drop those from the window's "not available" list. The menu and toolbar
+// commands use the same runner:
+//   _FilePrintBoth_Action:                          m_print([](PrintCommandContext& c) { Print2Pages(c); });
+//   _FilePrintPage_Action and PrintButton, Graph tab:    m_print([](PrintCommandContext& c) { Printing(c); });
+//   _FilePrintPage_Action and PrintButton, Analysis tab: m_print([](PrintCommandContext& c) { PrintBackPage(c); });
 #include "analysis/graph/growthgraph.h"
 
 #include <QDateTime>
