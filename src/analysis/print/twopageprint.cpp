@@ -1,0 +1,123 @@
+#include "analysis/print/twopageprint.h"
+
+#include "analysis/evaluation/formview.h"
+#include "analysis/print/printpages.h"
+#include "analysis/print/printsurface.h"
+#include "controls/form/formbuilder.h"
+#include "core/platform/printtarget.h"
+
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <algorithm>
+#include <cmath>
+
+QString SP(int n) { return n > 0 ? QString(n, QLatin1Char(' ')) : QString(); }
+
+QString FooterText(const TwoPageContext& c)
+{
+    return QStringLiteral("Printed: ") + c.form.text(QStringLiteral("stDate")) + QStringLiteral("   ") +
+           QLocale().toString(c.now.time(), QLocale::ShortFormat) + QStringLiteral("      Prepared by: ") +
+           c.form.text(QStringLiteral("efPreparer")) + QStringLiteral("      Using The Marrowby by Tavrin Software");
+}
+
+QString PrintJobFailedText() { return QStringLiteral("The printer could not start the print job."); }
+
+namespace {
+
+// The window's page set-up onto the shared printer; an empty one gives the defaults, so a
+// choice made in the printer dialog or in another window never carries over.
+void applyPageSetup(QPrinter& printer, const QString& settings)
+{
+    QPageLayout layout = QPrinter().pageLayout();
+    const QStringList parts = settings.split(QLatin1Char(';'));
+    if (!settings.isEmpty() && !parts.isEmpty()) {
+        for (int id = 0; id <= int(QPageSize::LastPageSize); ++id) {
+            const auto pid = QPageSize::PageSizeId(id);
+            if (QPageSize::key(pid) == parts.first()) {
+                layout.setPageSize(QPageSize(pid));
+                break;
+            }
+        }
+        if (parts.size() > 1)
+            layout.setOrientation(parts.at(1) == QLatin1String("landscape") ? QPageLayout::Landscape
+                                                                             : QPageLayout::Portrait);
+    }
+    printer.setPageLayout(layout);
+}
+
+enum class Pages { Front, Back, Both };
+
+bool runJob(PrintCommandContext& c, Pages pages)
+{
+    QPrinter* printer = c.target.printer();
+    if (!printer)
+        return false;
+    applyPageSetup(*printer, c.PrinterSettings);
+    if (!c.target.printDialog(c.parent))
+        return false;
+    QPainter painter;
+    if (!painter.begin(printer)) {
+        if (c.inform)
+            c.inform(PrintJobFailedText());
+        return false;
+    }
+    const QRectF area = printer->pageLayout().paintRect(QPageLayout::Point);
+    PrintSurface g(painter, area.width(), area.height());
+    g.setPageBreaker([printer] { printer->newPage(); });
+    if (c.withPages)
+        c.withPages([&](TwoPageContext& p) {
+            if (pages != Pages::Back)
+                PrintGraph(p, &g);
+            if (pages == Pages::Both)
+                g.nextPage();
+            if (pages != Pages::Front)
+                PrintBack(p, g);
+        });
+    painter.end();
+    return true;
+}
+
+} // namespace
+
+bool Print2Pages(PrintCommandContext& c) { return runJob(c, Pages::Both); }
+bool Printing(PrintCommandContext& c) { return runJob(c, Pages::Front); }
+bool PrintBackPage(PrintCommandContext& c) { return runJob(c, Pages::Back); }
+
+void BindTwoPagePrintHandlers(FormHandlerTable& host, PrintCommandRunner withContext)
+{
+    const auto bind = [&](const char* method, bool (*command)(PrintCommandContext&)) {
+        host.add(QString::fromLatin1(method), [withContext, command](QObject*, FormEvent&) {
+            if (withContext)
+                withContext([command](PrintCommandContext& c) { command(c); });
+            return false;
+        });
+    };
+    for (const char* m : {"bbPrintReports_Action", "Canvas1_MouseDown"})
+        bind(m, &Printing);
+    for (const char* m : {"BevelButton2_Action", "Canvas2_MouseDown"})
+        bind(m, &PrintBackPage);
+    for (const char* m : {"BevelButton3_Action", "Canvas3_MouseDown", "Canvas4_MouseDown"})
+        bind(m, &Print2Pages);
+}
+
+namespace printpages {
+
+int toInt(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    return int(std::clamp(std::trunc(v), -1.0e9, 1.0e9));
+}
+
+double rnd(double v) { return std::isfinite(v) ? std::round(v) : 0.0; }
+
+void drawFooter(const TwoPageContext& c, PrintSurface& g, double x, double y)
+{
+    g.setSize(8);
+    g.drawText(FooterText(c), x, y);
+}
+
+} // namespace printpages
