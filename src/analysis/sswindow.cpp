@@ -13,6 +13,7 @@
 #include "app/app.h"
 #include "app/filetypes.h"
 #include "app/menus.h"
+#include "analysis/entry/arrowbuttons.h"
 #include "analysis/entry/codemenus.h"
 #include "analysis/entry/datamenu.h"
 #include "analysis/entry/evalentry.h"
@@ -21,7 +22,10 @@
 #include "analysis/entry/pehistorygrid.h"
 #include "analysis/entry/fetchssg.h"
 #include "analysis/entry/gridentry.h"
+#include "analysis/entry/sharefields.h"
+#include "analysis/entry/tickerentry.h"
 #include "analysis/performance/performance.h"
+#include "analysis/print/twopageprint.h"
 #include "analysis/performance/performancetables.h"
 #include "analysis/performance/ratiocharts.h"
 #include "analysis/score/scorecard.h"
@@ -50,6 +54,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -149,6 +154,7 @@ ssWindow::ssWindow()
     m_menus->setEnabler([this](WindowMenuBar& bar) { Event_EnableMenuItems(bar); });
 
     bindFormHandlers();
+    bindPrinting();
     m_form = buildAnalysisForm(contentArea(), *this);
     m_view = std::make_unique<WidgetFormView>(*m_form, [this](const QString& name) { return m_menus->item(name); });
     m_columns = std::make_unique<ListColumnsOfForm>(*m_form);
@@ -194,6 +200,18 @@ ssWindow::ssWindow()
         run(g);
     });
     BindCompanyFieldHandlers(*this, [this](const std::function<void(CompanyFieldsContext&)>& run) { withCompanyFields(run); });
+    BindTickerEntryHandlers(*this, [this](const std::function<void(TickerEntryContext&)>& run) {
+        TickerEntryContext c{ssgdata, *m_view, *m_form, TextHasChanged, app().SymbolsDB.get(), app().DataService};
+        run(c);
+    });
+    BindShareFieldHandlers(*this, [this](const std::function<void(ShareFieldsContext&)>& run) {
+        ShareFieldsContext c{ssgdata, *m_view, TextHasChanged, [this] { ChangeTitle(); }, m_form};
+        run(c);
+    });
+    BindArrowButtonHandlers(*this, [this](const std::function<void(ArrowButtonsContext&)>& run) {
+        ArrowButtonsContext c{*m_view, *m_form, app().Preparer};
+        run(c);
+    });
     BindCodeMenuHandlers(*this, [this](const std::function<void(CodeMenusContext&)>& run) {
         convert([&](ConversionContext& cx) {
             CodeMenusContext c{ssgdata, *m_view, cx};
@@ -330,10 +348,56 @@ void ssWindow::bindFormHandlers()
         reportPrintingNotAvailable();
         return false;
     };
-    for (const char* method : {"BevelButton5_Action", "Canvas6_MouseDown", "bbPrintReports_Action", "Canvas1_MouseDown",
-                               "BevelButton2_Action", "Canvas2_MouseDown", "BevelButton3_Action", "Canvas3_MouseDown",
-                               "Canvas4_MouseDown", "BevelButton4_Action", "Canvas5_MouseDown"})
+    // The report prints; the two-page form's buttons are bound by bindPrinting.
+    for (const char* method : {"BevelButton5_Action", "Canvas6_MouseDown", "BevelButton4_Action", "Canvas5_MouseDown"})
         add(QString::fromLatin1(method), print);
+}
+
+void ssWindow::bindPrinting()
+{
+    m_print = [this](const std::function<void(PrintCommandContext&)>& run) {
+        PrintCommandContext c{*app().services().print, this, PrinterSettings};
+        c.inform = [this](const QString& text) { app().dialogs().inform(text, this); };
+        c.withPages = [this](const std::function<void(TwoPageContext&)>& page) {
+            TwoPageContext p{*m_view, ssgdata, *ThePlot, graphSettings, DontPlot, cashDontPlot,
+                             sScaleFactor, pScaleFactor, cScaleFactor, ExtraCycles, ProjectionType,
+                             numQtrs, plotqtrs, QTRdata, PretaxPlotSymbol, lastyearnumplotted,
+                             lastepsplotted, BuyZone, HoldZone, ZoningType, salesarrow,
+                             capitalarrow, debtarrow, highpechange, lowpechange};
+            p.now = app().services().clock->now();
+            p.exchangeText = [this] {
+                auto* m = control<QComboBox>(QStringLiteral("pmExchange"));
+                return m && m->currentIndex() >= 0 ? m->currentText() : QString();
+            };
+            p.calls.AnnualtoSSGdata = [this] {
+                convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
+            };
+            p.calls.DataToGraphListBox = [this] { withGraph([&] { DataToGraphListBox(ssgdata, *m_view, graphState); }); };
+            p.calls.FillPlot = [this] { FillPlot(*ThePlot, *m_view); };
+            p.calls.PlotSemiLog = [this] {
+                withGraph([&] { PlotSemiLog(*ThePlot, ssgdata, *m_view, graphState, graphSettings); });
+                refreshCanvases(true);
+            };
+            p.calls.FillSection2 = [this] { withEval([&] { m_eval->FillSection2(); }); };
+            p.calls.FillSection3 = [this] { withEval([&] { m_eval->FillSection3(); }); };
+            p.calls.CompleteSection3 = [this] { withEval([&] { m_eval->CompleteSection3(); }); };
+            page(p);
+        };
+        run(c);
+    };
+    BindTwoPagePrintHandlers(*this, m_print);
+}
+
+// The tab's own print: the growth graph's front page, the evaluation's back page; the other
+// tabs' reports are not built yet.
+void ssWindow::printCurrentTab()
+{
+    if (currentTab() == Graph)
+        m_print([](PrintCommandContext& c) { Printing(c); });
+    else if (currentTab() == Analysis)
+        m_print([](PrintCommandContext& c) { PrintBackPage(c); });
+    else if (currentTab() <= DataGraphs)
+        reportPrintingNotAvailable();
 }
 
 void ssWindow::bindEvaluationHandlers()
@@ -1574,8 +1638,7 @@ void ssWindow::KVRtoolbar1_Action(QAction* item)
         web->setWindowModality(Qt::ApplicationModal);
         web->show();
     } else if (name.compare(QStringLiteral("PrintButton"), Qt::CaseInsensitive) == 0) {
-        if (currentTab() <= DataGraphs)
-            reportPrintingNotAvailable();
+        printCurrentTab();
     }
 }
 
@@ -1643,14 +1706,13 @@ bool ssWindow::_FilePageSetup_Action()
 
 bool ssWindow::_FilePrintPage_Action()
 {
-    if (currentTab() <= DataGraphs)
-        reportPrintingNotAvailable();
+    printCurrentTab();
     return true;
 }
 
 bool ssWindow::_FilePrintBoth_Action()
 {
-    reportPrintingNotAvailable();
+    m_print([](PrintCommandContext& c) { Print2Pages(c); });
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "controls/elastic/elasticwindow.h"
 #include "controls/form/formbuilder.h"
 #include "core/platform/webclient.h"
+#include "analysis/print/twopageprint.h"
 #include "analysis/webdata/quoterefresh.h"
 #include "controls/chart/dataset.h"
 
@@ -218,6 +219,8 @@ private:
     void refreshLibraryWindow();
     void removeTitleMark();
     void reportPrintingNotAvailable();
+    void bindPrinting();
+    void printCurrentTab();
     void bindMenuHandlers();
     void bindFormHandlers();
     void bindPendingHandlers();
@@ -258,4 +261,5 @@ private:
     KVRtoolbar* m_toolbar = nullptr;
     std::unique_ptr<class ListColumnsOfForm> m_columns;
     std::unique_ptr<Evaluation> m_eval;
+    PrintCommandRunner m_print;   // the two-page form's print commands
 };

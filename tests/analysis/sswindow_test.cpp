@@ -17,8 +17,10 @@
 #include "controls/toolbars/analysistoolbars.h"
 #include "core/numtext.h"
 #include "core/platform/endpoints.h"
+#include "core/platform/printtarget.h"
 #include "core/platform/webclient.h"
 #include "support/loopbackserver.h"
+#include "support/pdftext.h"
 #include "support/toplevels.h"
 #include "web/stockquote.h"
 #include "web/webwindow.h"
@@ -225,6 +227,7 @@ TEST_F(SsWindowTest, ServiceReplyIsCheckedBeforeItReplacesTheRecord)
     for (const auto& c : cases) {
         ssWindow* w = newWindow();
         w->view().setText("efTickerSymbol", "SWI");
+        w->TextHasChanged = false;   // typing the ticker marked the window
         w->view().setVisible("progresswheel2", true);
         w->ssgdata.setLine(SSGRecord::CompanyName, "Before");
         dialogs().clear();
@@ -828,16 +831,32 @@ TEST_F(SsWindowTest, TotalsLabelsShiftFromTheirDesignPlaceOnlyOnWideWindows)
     }
 }
 
-TEST_F(SsWindowTest, PrintCommandsSayPrintingIsNotAvailable)
+TEST_F(SsWindowTest, PrintCommandsPrintTheFormsPagesAndSayTheOtherReportsAreNotAvailable)
 {
-    ssWindow* w = newWindow();
-    ASSERT_TRUE(w->menus()->dispatch("FilePrintBoth"));
-    w->form().tabPanel()->setValue(6);
-    w->menus()->dispatch("FilePrintPage");   // nothing on the Position tab
-    EXPECT_EQ(dialogs().messages(), QStringList{ssWindow::PrintingNotAvailableText()});
+    auto* target = dynamic_cast<PdfPrintTarget*>(app->services().print.get());
+    ASSERT_TRUE(target);
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
+    const auto printed = [&](const char* file, const std::function<void()>& command) {
+        target->setOutputPath(dir.filePath(QString::fromLatin1(file)));
+        command();
+        return QFileInfo::exists(target->outputPath()) ? pdfPageTexts(target->outputPath()) : QStringList();
+    };
+    const QStringList both = printed("both.pdf", [&] { w->menus()->dispatch("FilePrintBoth"); });
+    ASSERT_EQ(both.size(), 2);
+    EXPECT_TRUE(both[0].contains("Sample Widgets Inc")) << both[0].toStdString();
+    w->form().tabPanel()->setValue(1);
+    EXPECT_EQ(printed("graph.pdf", [&] { w->menus()->dispatch("FilePrintPage"); }).size(), 1);
     w->form().tabPanel()->setValue(5);
-    w->control<QAbstractButton>("BevelButton2")->click();   // the Reports tab's back page
-    EXPECT_EQ(dialogs().messages().size(), 2);
+    EXPECT_EQ(printed("back.pdf", [&] { w->control<QAbstractButton>("BevelButton2")->click(); }).size(), 1);
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+
+    // The company sheet is one of the reports still to come; the Position tab prints nothing.
+    w->form().tabPanel()->setValue(0);
+    w->menus()->dispatch("FilePrintPage");
+    w->form().tabPanel()->setValue(6);
+    w->menus()->dispatch("FilePrintPage");
+    EXPECT_EQ(dialogs().messages(), QStringList{ssWindow::PrintingNotAvailableText()});
 }
 
 TEST_F(SsWindowTest, HelpCommandsOpenOneAddressEach)

@@ -215,19 +215,13 @@ void BindEvalEntryHandlers(FormHandlerTable& host, EvalEntryRunner withContext)
         withContext([](EvalEntryContext& g) { st5YrYield_MouseDown(g); });
         return false;
     });
-    // The arrow button opens the box as the yield line does, pressed while the mouse is down.
-    add(method("bt5yrYield_MouseDown"), [withContext](QObject* c, FormEvent&) {
-        withContext([](EvalEntryContext& g) { st5YrYield_MouseDown(g); });
-        setBackdrop(c, OrangeArrowPressedPicture());
-        return true;
-    });
+    // The arrow button beside the yield line is bound with the other arrow buttons.
     // Each picture of the two canvases' states; a press keeps the release on the canvas.
     const struct {
         const char* method;
         QPixmap (*picture)();
         bool result;
     } pictures[] = {
-        {"bt5yrYield_MouseUp", &OrangeArrowPicture, false},
         {"closewidgetcanvas_MouseEnter", &CloseWidgetHoverPicture, false},
         {"closewidgetcanvas_MouseExit", &CloseWidgetPicture, false},
         {"closewidgetcanvas_MouseDown", &CloseWidgetClickedPicture, true},

@@ -256,16 +256,6 @@ TEST_F(EvalEntryWidgets, TheYieldLineOpensThePayoutBoxTabSetsIt)
     EXPECT_EQ(view->textColor(QStringLiteral("st5YrYield")), 0xFF0000);
 }
 
-TEST_F(EvalEntryWidgets, TheArrowButtonOpensTheBoxPressed)
-{
-    auto* arrow = find<FormCanvas>("bt5yrYield");
-    QTest::mousePress(arrow, Qt::LeftButton);
-    EXPECT_TRUE(boxShown());
-    EXPECT_EQ(arrow->backdrop().cacheKey(), OrangeArrowPressedPicture().cacheKey());
-    QTest::mouseRelease(arrow, Qt::LeftButton);
-    EXPECT_EQ(arrow->backdrop().cacheKey(), OrangeArrowPicture().cacheKey());
-}
-
 TEST_F(EvalEntryWidgets, TheCloseWidgetShowsItsStatesAndClosesTheBox)
 {
     QTest::mouseClick(find<QWidget>("st5YrYield"), Qt::LeftButton);

@@ -7,6 +7,7 @@
 #include "analysis/print/printsurface.h"
 #include "analysis/print/twopageprint.h"
 #include "analysis/record/ssgrecord.h"
+#include "support/pdftext.h"
 
 #include <QImage>
 #include <QPainter>
@@ -138,14 +139,3 @@ struct RecordedPage {
     }
 };
 
-// The text of each page of a PDF, read back with pdftotext.
-inline QStringList pdfPageTexts(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}

@@ -1,23 +1,13 @@
 // Pages painted on the print target come out as PDF whose text reads back.
 #include "core/platform/printtarget.h"
+#include "support/pdftext.h"
 
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(10000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-}  // namespace
 
 TEST(PdfPrintTarget, TwoPagesPrintToPdfAndReadBack)
 {
@@ -41,13 +31,10 @@ TEST(PdfPrintTarget, TwoPagesPrintToPdfAndReadBack)
     p.drawText(QPointF(200, 400), QStringLiteral("Page two IBM"));
     p.end();
 
-    const QString text = pdfText(target.outputPath());
-    const qsizetype first = text.indexOf(QStringLiteral("Stock Selection Guide"));
-    const qsizetype ff = text.indexOf(QLatin1Char('\f'));
-    const qsizetype second = text.indexOf(QStringLiteral("Page two IBM"));
-    EXPECT_GE(first, 0) << text.toStdString();
-    EXPECT_GT(ff, first) << "a page break between the two texts";
-    EXPECT_GT(second, ff);
+    const QStringList pages = pdfPageTexts(target.outputPath());
+    ASSERT_EQ(pages.size(), 2) << pages.join('|').toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Stock Selection Guide")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Page two IBM")));
 }
 
 TEST(PdfPrintTarget, DeclinedDialogsSayNo)
