@@ -40,12 +40,14 @@ QString encoded(const QString& value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
-void sendFor(FreeDataContext& f, const QString& socket, const QUrl& url)
+void sendFor(FreeDataContext& f, const QString& socket, const QUrl& url, int redirects)
 {
     if (!f.send || url.isEmpty())
         return;
     WebRequest request(url);
     request.maxBytes = pagecut::kMaxPageBytes;
+    request.followRedirects = redirects > 0;
+    request.maxRedirects = redirects;
     f.state.askedFor.insert(socket.toLower(), f.form.text(ascii("efTickerSymbol")));
     f.send(socket, request, ascii("PageReceived"));
 }
@@ -138,7 +140,8 @@ void pbFreeData_Action(FreeDataContext& f)
         QString suffix;
         if (market.compare(QLatin1String("AU"), Qt::CaseInsensitive) == 0) {
             freedata::sendFor(f, ascii("AUstocksProcess"),
-                              freedata::serviceUrl(ascii("AuCompanyPage"), ascii("/shares/") + freedata::encoded(symbol), {}));
+                              freedata::serviceUrl(ascii("AuCompanyPage"), ascii("/shares/") + freedata::encoded(symbol), {}),
+                              1);
             suffix = ascii(".AX");
         } else {
             suffix = marketSuffix(market);
@@ -179,6 +182,8 @@ void BindFreeDataHandlers(FormHandlerTable& host, FreeDataRunner withContext)
     const std::pair<const char*, void (*)(FreeDataContext&)> actions[] = {
         {"pbFreeData_Action", &pbFreeData_Action},
         {"TimerProgressWheel2_Action", &TimerProgressWheel2_Action},
+        {"GetDescription_Action", &GetDescription_Action},
+        {"TimerProgressWheelAU_Action", &TimerProgressWheelAU_Action},
     };
     for (const auto& [method, step] : actions)
         host.add(QString::fromLatin1(method), [withContext, step](QObject*, FormEvent&) {
@@ -197,6 +202,13 @@ void BindFreeDataHandlers(FormHandlerTable& host, FreeDataRunner withContext)
         {"HTTPDATABal_PageReceived", &HTTPDATABal_PageReceived},
         {"HTTPDATAdiv_PageReceived", &HTTPDATAdiv_PageReceived},
         {"HTTPDATAcurrent_PageReceived", &HTTPDATAcurrent_PageReceived},
+        {"AUstocksProcess_PageReceived", &AUstocks_PageReceived},
+        {"AUstocks_PageReceived", &AUstocks_PageReceived},
+        {"AUstockPrices_PageReceived", &AUstockPrices_PageReceived},
+        {"HTTPauSocket_PageReceived", &HTTPauSocket_PageReceived},
+        {"HTTPannounce_PageReceived", &HTTPannounce_PageReceived},
+        {"HTTPSocket4_PageReceived", &HTTPSocket4_PageReceived},
+        {"HTTPAnalyst_PageReceived", &HTTPAnalyst_PageReceived},
     };
     for (const auto& [method, handler] : replies)
         host.add(QString::fromLatin1(method), [withContext, handler](QObject*, FormEvent& e) {

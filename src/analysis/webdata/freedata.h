@@ -23,14 +23,18 @@
 //           f.ChangeTitle = [this] { ChangeTitle(); };
 //           f.FillQrtlyPRTtable = [this] { FillQrtlyPRTtable(ssgdata, *m_view, NextQTR, NextQTRyy); };
 //           f.ExtraQTRs = [this, &cx] { cx.InWindow([&] { ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata); }); };
+//           if (auto* timer = control<QTimer>(QStringLiteral("TimerProgressWheelAU")))
+//               f.StartTimerProgressWheelAU = [timer] { timer->setSingleShot(true); timer->start(); };
 //           run(f);
 //           YearAdded = f.YearAdded;
 //           QuarterAdded = f.QuarterAdded;
 //       });
 //   });
-// It adds pbFreeData_Action, TimerProgressWheel2_Action and the PageReceived handlers of
-// HTTPguru, HTTPQUANDL, HTTPQUANDLlow, HTTPQUANDLGOOGHigh, HTTPQUANDLGOOGlow, HTTPDATA,
-// HTTPDATABal, HTTPDATAdiv, HTTPDATAcurrent and HistoricalQuotes (reply body in FormEvent::value).
+// It adds pbFreeData_Action, TimerProgressWheel2_Action, TimerProgressWheelAU_Action,
+// GetDescription_Action and the PageReceived handlers of HTTPguru, HTTPQUANDL, HTTPQUANDLlow,
+// HTTPQUANDLGOOGHigh, HTTPQUANDLGOOGlow, AUstocksProcess, AUstocks, AUstockPrices, HTTPDATA,
+// HTTPDATABal, HTTPDATAdiv, HTTPDATAcurrent, HistoricalQuotes, HTTPauSocket, HTTPannounce,
+// HTTPSocket4 and HTTPAnalyst (the reply body in FormEvent::value).
 #include <QHash>
 #include <QString>
 #include <QUrl>
@@ -54,6 +58,8 @@ struct FreeDataState {
     QString FYyear, FYmonth, FYday;
     // The shares outstanding of this window's latest balance-sheet page (a cell list).
     QString DATAshares;
+    // The description and the sector of the latest profile page.
+    QString CompanyDescription, CompanySector;
 };
 
 struct FreeDataContext {
@@ -75,6 +81,8 @@ struct FreeDataContext {
     std::function<void(const QString& symbol)> SendQuoteCsv;
     // Window steps; each may be empty.
     std::function<void()> ChangeTitle, FillQrtlyPRTtable, ExtraQTRs;
+    // Starts TimerProgressWheelAU once.
+    std::function<void()> StartTimerProgressWheelAU;
 };
 
 // The month lengths the window keeps (February always 28 days).
@@ -111,6 +119,25 @@ void HTTPDATABal_PageReceived(FreeDataContext& f, const QByteArray& body);
 void HTTPDATAdiv_PageReceived(FreeDataContext& f, const QByteArray& body);
 void HTTPDATAcurrent_PageReceived(FreeDataContext& f, const QByteArray& body);
 
+// The Australian company page (the request follows the service's one redirect): company facts,
+// fiscal-year end and the latest years; then the daily price request. Bound to AUstocksProcess
+// and to AUstocks.
+void AUstocks_PageReceived(FreeDataContext& f, const QByteArray& body);
+// The Australian daily prices into each fiscal year's high and low; then the wheel's timer.
+void AUstockPrices_PageReceived(FreeDataContext& f, const QByteArray& body);
+void TimerProgressWheelAU_Action(FreeDataContext& f);
+
+// The company summary of an Australian stock into the description.
+void HTTPauSocket_PageReceived(FreeDataContext& f, const QByteArray& body);
+// The idle description timer: asks the company summary page about an Australian ticker.
+void GetDescription_Action(FreeDataContext& f);
+// The next earnings date and the exchange of a quote page.
+void HTTPannounce_PageReceived(FreeDataContext& f, const QByteArray& body);
+// A profile page's description and sector.
+void HTTPSocket4_PageReceived(FreeDataContext& f, const QByteArray& body);
+// The analysts' five-year EPS growth estimate (the page also goes to the clipboard).
+void HTTPAnalyst_PageReceived(FreeDataContext& f, const QByteArray& body);
+
 using FreeDataRunner = std::function<void(const std::function<void(FreeDataContext&)>&)>;
 void BindFreeDataHandlers(FormHandlerTable& host, FreeDataRunner withContext);
 
@@ -120,8 +147,20 @@ namespace freedata {
 QUrl serviceUrl(const QString& service, const QString& path, const QString& query);
 // A value percent-encoded for a path or a query.
 QString encoded(const QString& value);
-// Sends a GET of `url` on `socket`, noting the ticker it is for.
-void sendFor(FreeDataContext& f, const QString& socket, const QUrl& url);
+// Sends a GET of `url` on `socket`, noting the ticker it is for; `redirects` hops are followed
+// (to http and https only).
+void sendFor(FreeDataContext& f, const QString& socket, const QUrl& url, int redirects = 0);
+
+// A fiscal-year end: four-digit year, month number (with or without its leading zero), days.
+struct FiscalEnd {
+    QString year, month, day;
+};
+// Cuts a daily price reply (newest day first, "date,..." lines) into the ten fiscal years that
+// end at `end`, and gives each year's table row (9 the latest) with its highest and lowest
+// value of comma-field `valueField`. A year whose boundary dates the reply lacks is skipped,
+// or, with `stopAtGap`, ends the cutting.
+void cutFiscalYears(const QString& text, const FiscalEnd& end, int valueField, bool stopAtGap,
+                    const std::function<void(int row, double high, double low)>& put);
 // The reply's page, or nothing when it is too large or answers for a ticker the window no
 // longer shows.
 std::optional<QString> replyPage(FreeDataContext& f, const QString& socket, const QByteArray& body);

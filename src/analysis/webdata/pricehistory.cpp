@@ -19,9 +19,7 @@ const QString kAnnual = QStringLiteral("lbAnnualData");
 
 enum class Series { PrimaryHigh, FallbackHigh, Low };
 
-struct FiscalEnd {
-    QString year, month, day;
-};
+using freedata::FiscalEnd;
 
 // The fiscal-year end of this window's financials page; the application's when it has none.
 FiscalEnd fiscalEnd(const FreeDataContext& f)
@@ -37,11 +35,50 @@ FiscalEnd fiscalEnd(const FreeDataContext& f)
 // it, whichever the reply holds first; two days before when it holds none.
 QString boundary(const QString& text, const QString& year, const FiscalEnd& end)
 {
-    QString date = year + QLatin1Char('-') + end.month + QLatin1Char('-') + end.day;
+    // The month with two digits, as ISO dates write it ("6" and "06" alike).
+    const double m = numtext::num(end.month);
+    const QString month = m < 10 ? QLatin1Char('0') + numtext::dtf(m) : numtext::dtf(m);
+    QString date = year + QLatin1Char('-') + month + QLatin1Char('-') + end.day;
     for (int k = 1; k <= 2 && !text.contains(date); ++k)
-        date = year + QLatin1Char('-') + end.month + QLatin1Char('-') + numtext::dtf(numtext::num(end.day) - k);
+        date = year + QLatin1Char('-') + month + QLatin1Char('-') + numtext::dtf(numtext::num(end.day) - k);
     return date;
 }
+
+} // namespace
+
+namespace freedata {
+
+void cutFiscalYears(const QString& text, const FiscalEnd& end, int valueField, bool stopAtGap,
+                    const std::function<void(int row, double high, double low)>& put)
+{
+    QString endDate = boundary(text, end.year, end);
+    double year = numtext::num(end.year) - 1;
+    for (int j = 1; j <= 10; ++j, --year) {
+        const QString startDate = boundary(text, numtext::dtf(year), end);
+        const qsizetype p = text.indexOf(endDate);
+        const qsizetype q = text.indexOf(startDate);
+        // A year whose boundaries the reply does not hold is not written.
+        if (p < 0 || q <= p) {
+            if (stopAtGap)
+                return;
+            endDate = startDate;
+            continue;
+        }
+        endDate = startDate;
+        std::vector<double> values;
+        const QString slice = text.mid(p, q - p);
+        for (const QString& line : slice.split(QLatin1Char('\n')))
+            values.push_back(numtext::num(pagecut::field(line, QLatin1Char(','), valueField)));
+        std::sort(values.begin(), values.end());
+        // The slice ends with a line feed, so its empty last piece reads 0 and sorts first: the
+        // year's lowest price stands second.
+        put(10 - j, values.back(), values.size() > 1 ? values[1] : values.front());
+    }
+}
+
+} // namespace freedata
+
+namespace {
 
 void sendFallback(FreeDataContext& f)
 {
@@ -78,28 +115,10 @@ void readPrices(FreeDataContext& f, const QString& socket, const QByteArray& bod
         return;
     }
 
-    const FiscalEnd end = fiscalEnd(f);
     const bool high = series != Series::Low;
-    QString endDate = boundary(text, end.year, end);
-    double year = numtext::num(end.year) - 1;
-    for (int j = 1; j <= 10; ++j, --year) {
-        const QString startDate = boundary(text, numtext::dtf(year), end);
-        const qsizetype p = text.indexOf(endDate);
-        const qsizetype q = text.indexOf(startDate);
-        endDate = startDate;
-        // A year whose boundaries the reply does not hold keeps its cell.
-        if (p < 0 || q <= p)
-            continue;
-        std::vector<double> values;
-        const QString slice = text.mid(p, q - p);
-        for (const QString& line : slice.split(QLatin1Char('\n')))
-            values.push_back(numtext::num(pagecut::field(line, QLatin1Char(','), 2)));
-        std::sort(values.begin(), values.end());
-        // The slice ends with a line feed, so its empty last piece reads 0 and sorts first: the
-        // year's lowest price stands second.
-        const double value = high ? values.back() : values.size() > 1 ? values[1] : values.front();
-        f.form.setCell(kAnnual, 10 - j, high ? 1 : 2, numtext::fmt(value, ascii("#.000")));
-    }
+    freedata::cutFiscalYears(text, fiscalEnd(f), 2, false, [&](int row, double highest, double lowest) {
+        f.form.setCell(kAnnual, row, high ? 1 : 2, numtext::fmt(high ? highest : lowest, ascii("#.000")));
+    });
     if (!high)
         SSGdataToQuarterly(f.ssgdata, f.form, f.cx, true);
 }

@@ -25,6 +25,7 @@ QByteArray fixture(const char* name)
 struct Sent {
     QString socket;
     QUrl url;
+    int redirects = 0;
 };
 
 // Newest day first, one line per weekday from `last` back to `first`; each day's value is
@@ -50,7 +51,7 @@ struct FreeData : AppFixture {
     std::array<QString, 14> monthDays = StandardMonthDays();
     std::vector<Sent> sent;
     QStringList csvQuotes;
-    int titles = 0, performanceFills = 0, quarterChecks = 0;
+    int titles = 0, performanceFills = 0, quarterChecks = 0, auTimers = 0;
     bool yearAdded = true, quarterAdded = true;
 
     void SetUp() override
@@ -70,11 +71,12 @@ struct FreeData : AppFixture {
         FreeDataContext f{record, view, cx, state, monthDays};
         f.YearAdded = yearAdded;
         f.QuarterAdded = quarterAdded;
-        f.send = [this](const QString& socket, const WebRequest& r, const QString&) { sent.push_back({socket, r.url}); };
+        f.send = [this](const QString& socket, const WebRequest& r, const QString&) { sent.push_back({socket, r.url, r.followRedirects ? r.maxRedirects : 0}); };
         f.SendQuoteCsv = [this](const QString& symbol) { csvQuotes << symbol; };
         f.ChangeTitle = [this] { ++titles; };
         f.FillQrtlyPRTtable = [this] { ++performanceFills; };
         f.ExtraQTRs = [this] { ++quarterChecks; };
+        f.StartTimerProgressWheelAU = [this] { ++auTimers; };
         step(f);
         yearAdded = f.YearAdded;
         quarterAdded = f.QuarterAdded;
@@ -183,6 +185,7 @@ TEST_F(FreeData, ForeignTickersAskForTheQuoteInTheirMarketsForm)
     };
     const Case cases[] = {
         {"AU:XYZ", "XYZ.AX", "/shares/XYZ"},
+        {"au:BHP", "BHP.AX", "/shares/BHP"},
         {"AUD:XYZ", "XYZ.AX", "/shares/XYZ"},
         {"GB:XYZ.", "XYZ..L", nullptr},
         {"JP:7203", "7203", nullptr},
@@ -200,6 +203,7 @@ TEST_F(FreeData, ForeignTickersAskForTheQuoteInTheirMarketsForm)
         if (c.auPath) {
             ASSERT_EQ(socketsSent(), QStringList{QStringLiteral("AUstocksProcess")}) << c.ticker;
             EXPECT_EQ(sent[0].url.path(), QString::fromLatin1(c.auPath)) << c.ticker;
+            EXPECT_EQ(sent[0].redirects, 1) << c.ticker;   // the service's one redirect
         } else {
             EXPECT_TRUE(sent.empty()) << c.ticker;
         }
@@ -614,6 +618,189 @@ TEST_F(FreeData, QuoteSummaryFillsTheCompanyFields)
     receive(&HTTPDATAcurrent_PageReceived, page);
     EXPECT_EQ(view.selectedIndex(QStringLiteral("pmExchange")), 0);
     EXPECT_EQ(text("efTotCap"), QStringLiteral("850.00"));
+}
+
+// ---------------------------------------------------------------- Australian stocks
+
+// Newest weekday first, "date,open,high,low,close,volume,adjusted close"; the adjusted close is
+// 10 x (fiscal year - 2006) plus the weekday's place, for years ending 30 June.
+QByteArray auDailyPrices(QDate first, QDate last)
+{
+    QByteArray csv;
+    for (QDate d = last; d >= first; d = d.addDays(-1)) {
+        if (d.dayOfWeek() > 5)
+            continue;
+        const int fiscalYear = d.month() > 6 ? d.year() + 1 : d.year();
+        csv += d.toString(Qt::ISODate).toLatin1() + ",1,999,0,1,100," +
+               QByteArray::number(10.0 * (fiscalYear - 2006) + (d.dayOfWeek() - 1), 'f', 2) + '\n';
+    }
+    return csv;
+}
+
+TEST_F(FreeData, AustralianPageFillsFactsAndTheLatestYears)
+{
+    view.setText(QStringLiteral("efTickerSymbol"), QStringLiteral("AU:ACME"));
+    for (int row = 0; row < 10; ++row)
+        for (int column : {3, 4, 6, 8})
+            view.setCell(QStringLiteral("lbAnnualData"), row, column, QStringLiteral("old"));
+    view.setVisible(QStringLiteral("Matchlist"), true);
+    receive(&AUstocks_PageReceived, fixture("aucompany.html"));
+
+    EXPECT_EQ(text("efCompanyName"), QStringLiteral("Acme Mining Ltd"));
+    EXPECT_EQ(record.line(SSGRecord::CompanyName), QStringLiteral("Acme Mining Ltd"));
+    EXPECT_EQ(text("efTotCap"), QStringLiteral("1234.5"));
+    EXPECT_EQ(text("efCommonIssued"), QStringLiteral("456789"));
+    EXPECT_EQ(text("efSector"), QStringLiteral("Materials"));
+    EXPECT_EQ(text("efIndustry"), QStringLiteral("Metals and Mining"));
+    EXPECT_EQ(text("efDescription"), QStringLiteral("Digs for copper."));
+    EXPECT_EQ(text("efDividend"), QStringLiteral(".27"));
+    EXPECT_EQ(text("efFiscalYear"), QStringLiteral("6/30/2016"));
+    EXPECT_EQ(app->FYmonth, QStringLiteral("6"));
+    EXPECT_EQ(app->FYyear, QStringLiteral("2016"));
+
+    EXPECT_EQ(annual(0, 0), QStringLiteral("2007"));
+    EXPECT_EQ(annual(9, 0), QStringLiteral("2016"));
+    EXPECT_EQ(annual(9, 6), QStringLiteral("1400"));
+    EXPECT_EQ(annual(5, 6), QStringLiteral("1000"));
+    EXPECT_EQ(annual(4, 6), QStringLiteral("old"));
+    EXPECT_EQ(annual(9, 7), QStringLiteral("140"));
+    EXPECT_EQ(annual(5, 8), QStringLiteral("30.00"));   // (45) reads as 45
+    EXPECT_EQ(annual(6, 8), QStringLiteral("old"));     // no pretax profit
+    EXPECT_EQ(annual(7, 8), QStringLiteral("30.00"));   // -51 reads as 51
+    // Earnings per share stand one row higher.
+    EXPECT_EQ(annual(8, 3), QStringLiteral("0.14"));
+    EXPECT_EQ(annual(4, 3), QStringLiteral("0.10"));
+    EXPECT_EQ(annual(9, 3), QStringLiteral("old"));
+    EXPECT_EQ(annual(0, 4), QStringLiteral("old"));
+
+    EXPECT_FALSE(view.visible(QStringLiteral("Matchlist")));
+    EXPECT_EQ(record.line(SSGRecord::DataSource), QStringLiteral("Other"));
+    EXPECT_TRUE(cx.TextHasChanged);
+    ASSERT_EQ(socketsSent(), QStringList{QStringLiteral("AUstockPrices")});
+    EXPECT_EQ(sent[0].url.path(), QStringLiteral("/table.csv"));
+    EXPECT_EQ(sent[0].url.query(), QStringLiteral("s=ACME.AX&a=6&b=01&c=2005&d=05&e=30&f=2016&g=d&ignore=.csv"));
+}
+
+TEST_F(FreeData, AustralianPriceRangeCountsMonthsFromZero)
+{
+    const std::tuple<const char*, const char*> cases[] = {
+        {"DEC", "a=00&b=01&c=2005&d=11&e=31&f=2016"},
+        {"OCT", "a=10&b=01&c=2005&d=9&e=31&f=2016"},
+        {"JAN", "a=1&b=01&c=2005&d=00&e=31&f=2016"},
+        {"FEB", "a=2&b=01&c=2005&d=01&e=28&f=2016"},
+    };
+    view.setText(QStringLiteral("efTickerSymbol"), QStringLiteral("AU:ACME"));
+    for (const auto& [month, range] : cases) {
+        sent.clear();
+        QByteArray page = fixture("aucompany.html");
+        page.replace("YR TO JUN", "YR TO " + QByteArray(month));
+        receive(&AUstocks_PageReceived, page);
+        ASSERT_EQ(sent.size(), 1u) << month;
+        EXPECT_TRUE(sent[0].url.query().contains(QString::fromLatin1(range))) << month << " " << sent[0].url.query().toStdString();
+    }
+    EXPECT_EQ(text("efFiscalYear"), QStringLiteral("2/28/2016"));
+}
+
+TEST_F(FreeData, AustralianDividendWithoutSecondAmountCountsTwice)
+{
+    QByteArray page = fixture("aucompany.html");
+    page.replace("<td>$0.15</td>", "<td>none</td>");
+    receive(&AUstocks_PageReceived, page);
+    EXPECT_EQ(text("efDividend"), QStringLiteral(".24"));
+}
+
+TEST_F(FreeData, AustralianPricesGiveEachYearsAdjustedRange)
+{
+    state.FYyear = QStringLiteral("2016");
+    state.FYmonth = QStringLiteral("6");
+    state.FYday = QStringLiteral("30");
+    receive(&AUstockPrices_PageReceived, auDailyPrices(QDate(2005, 7, 1), QDate(2016, 6, 30)));
+    EXPECT_EQ(annual(9, 1), QStringLiteral("104.000"));
+    EXPECT_EQ(annual(9, 2), QStringLiteral("100.000"));
+    EXPECT_EQ(annual(0, 1), QStringLiteral("14.000"));
+    EXPECT_EQ(annual(0, 2), QStringLiteral("10.000"));
+    EXPECT_EQ(auTimers, 1);
+
+    // An error page: nothing written, the wheel still goes.
+    view.setCell(QStringLiteral("lbAnnualData"), 9, 1, QStringLiteral("kept"));
+    receive(&AUstockPrices_PageReceived, "<html>Not found</html>");
+    EXPECT_EQ(annual(9, 1), QStringLiteral("kept"));
+    EXPECT_EQ(auTimers, 2);
+    view.setVisible(QStringLiteral("progresswheel2"), true);
+    run([](FreeDataContext& f) { TimerProgressWheelAU_Action(f); });
+    EXPECT_FALSE(view.visible(QStringLiteral("progresswheel2")));
+}
+
+// ---------------------------------------------------------------- summary, earnings, profile, estimate
+
+TEST_F(FreeData, CompanySummaryShowsSingleApostrophes)
+{
+    receive(&HTTPauSocket_PageReceived, "<div id=\"companySummary\">Acme''s mines.</div>");
+    EXPECT_EQ(text("efDescription"), QStringLiteral("Acme's mines."));
+    EXPECT_TRUE(cx.TextHasChanged);
+}
+
+TEST_F(FreeData, DescriptionTimerAsksOnlyForAustralianTickers)
+{
+    for (const char* ticker : {"CA:RY", "GB:VOD", "ACME"}) {
+        view.setText(QStringLiteral("efTickerSymbol"), QString::fromLatin1(ticker));
+        run([](FreeDataContext& f) { GetDescription_Action(f); });
+    }
+    EXPECT_TRUE(sent.empty());
+    view.setText(QStringLiteral("efTickerSymbol"), QStringLiteral("AU:XYZ"));
+    run([](FreeDataContext& f) { GetDescription_Action(f); });
+    ASSERT_EQ(socketsSent(), QStringList{QStringLiteral("HTTPauSocket")});
+    EXPECT_EQ(sent[0].url.path(), QStringLiteral("/finance"));
+    EXPECT_EQ(sent[0].url.query(QUrl::FullyEncoded), QStringLiteral("q=asx%3AXYZ"));
+}
+
+TEST_F(FreeData, EarningsPageShowsTheDateAndPicksTheExchange)
+{
+    // The date stands 65 characters after the start of its marker.
+    const QByteArray date = "<td class=\"EARNINGS_DATE-value" + QByteArray(65 - 19, ' ') + "Jul 25, 2026!</td><";
+    const std::pair<const char*, int> names[] = {{"NasdaqGS", 2}, {"NYSE MKT", 1}, {"NYSEMKT", 1}, {"NasdaqGM", 0}};
+    for (const auto& [name, row] : names) {
+        view.setSelectedIndex(QStringLiteral("pmExchange"), 0);
+        receive(&HTTPannounce_PageReceived,
+                date + "/tr><span class=\"rtq_dash\">NASD</span> " + QByteArray(name) + "</span>");
+        EXPECT_EQ(view.selectedIndex(QStringLiteral("pmExchange")), row) << name;
+    }
+    EXPECT_EQ(text("stEarnings"), QStringLiteral("Earnings: Jul 25, 2026"));
+
+    view.setSelectedIndex(QStringLiteral("pmExchange"), 3);
+    receive(&HTTPannounce_PageReceived, "<html>Nothing pending</html>");
+    EXPECT_EQ(text("stEarnings"), QStringLiteral("No Pending Earnings Announcement"));
+    EXPECT_EQ(view.selectedIndex(QStringLiteral("pmExchange")), 3);
+}
+
+TEST_F(FreeData, ProfilePageGivesDescriptionAndSector)
+{
+    const QByteArray page = "<td>Description:" + QByteArray(20, ' ') + "Makes ''widgets''.</td><td>Sector:" +
+                            QByteArray(20, ' ') + "Industrials</td>";
+    receive(&HTTPSocket4_PageReceived, page);
+    EXPECT_EQ(text("efDescription"), QStringLiteral("Makes 'widgets'."));
+    EXPECT_EQ(state.CompanyDescription, QStringLiteral("Makes 'widgets'."));
+    EXPECT_EQ(text("efSector"), QStringLiteral("Industrials"));
+    EXPECT_EQ(record.line(SSGRecord::Sector), QStringLiteral("Industrials"));
+
+    // A description cut off before its cell ends is empty.
+    receive(&HTTPSocket4_PageReceived, "Description:" + QByteArray(500, 'x'));
+    EXPECT_TRUE(text("efDescription").isEmpty());
+    EXPECT_EQ(text("efSector"), QStringLiteral("Industrials"));
+}
+
+TEST_F(FreeData, GrowthEstimateReadsBareAndWrappedFigures)
+{
+    for (const char* cell : {"<b>12.00%</b>", "<b><span class=\"is-green\">12.00%</span></b>"}) {
+        view.setText(QStringLiteral("efACEestimate"), QString());
+        receive(&HTTPAnalyst_PageReceived, "<td>EPS next 5Y</td><td class=\"v\">" + QByteArray(cell) + "</td>");
+        EXPECT_EQ(text("efACEestimate"), QStringLiteral("12.2")) << cell;
+        EXPECT_EQ(record.line(SSGRecord::ACEestimate), QStringLiteral(".122")) << cell;
+        EXPECT_EQ(text("stACEestimate"), QStringLiteral("ACE 5-year EPS Growth Estimate: 12.2%")) << cell;
+    }
+    // A page without the estimate keeps the one the record has.
+    receive(&HTTPAnalyst_PageReceived, "<html>42 analysts</html>");
+    EXPECT_EQ(record.line(SSGRecord::ACEestimate), QStringLiteral(".122"));
 }
 
 } // namespace
