@@ -138,6 +138,13 @@ void HTTPSocket4_PageReceived(FreeDataContext& f, const QByteArray& body);
 // The analysts' five-year EPS growth estimate (the page also goes to the clipboard).
 void HTTPAnalyst_PageReceived(FreeDataContext& f, const QByteArray& body);
 
+// The description, chief executive and web site of the ticker from the stock API; waits for
+// the answer at most 30 seconds. An unknown symbol or a failed request leaves the field alone.
+void GetDescription(FreeDataContext& f);
+// The company name of the first symbol that begins with the ticker, into efCompanyName and
+// the record.
+void GetCompanyName(FreeDataContext& f);
+
 using FreeDataRunner = std::function<void(const std::function<void(FreeDataContext&)>&)>;
 void BindFreeDataHandlers(FormHandlerTable& host, FreeDataRunner withContext);
 

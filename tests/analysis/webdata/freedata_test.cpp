@@ -6,6 +6,8 @@
 #include "analysis/record/ssgrecord.h"
 #include "analysis/webdata/freedata.h"
 #include "app/appfixture.h"
+#include "app/sqlconnection.h"
+#include "app/symbolsdb.h"
 #include "core/numtext.h"
 #include "core/platform/endpoints.h"
 #include "core/platform/testdoubles.h"
@@ -801,6 +803,32 @@ TEST_F(FreeData, GrowthEstimateReadsBareAndWrappedFigures)
     // A page without the estimate keeps the one the record has.
     receive(&HTTPAnalyst_PageReceived, "<html>42 analysts</html>");
     EXPECT_EQ(record.line(SSGRecord::ACEestimate), QStringLiteral(".122"));
+}
+
+// ---------------------------------------------------------------- company name
+
+TEST_F(FreeData, CompanyNameComesFromTheFirstMatchingSymbol)
+{
+    QTemporaryDir dir;
+    app->SymbolsDB = std::make_unique<SqlConnection>(QStringLiteral("symbols"), dir.filePath(QStringLiteral("symbols.db")));
+    ASSERT_TRUE(app->SymbolsDB->createDatabaseFile());
+    for (const QString& sql : symbolsdb::createStatements())
+        ASSERT_TRUE(app->SymbolsDB->exec(sql));
+    for (const auto& [symbol, name] : {std::pair{"ABC", "Abc Corp"}, std::pair{"AB", "Ab Inc"}, std::pair{"AXC", "Axc Ltd"}})
+        ASSERT_TRUE(app->SymbolsDB->exec(QStringLiteral("INSERT INTO SymbolsList (StockSymbol, CompanyName) VALUES (?, ?)"),
+                                         {QString::fromLatin1(symbol), QString::fromLatin1(name)}));
+
+    view.setText(QStringLiteral("efTickerSymbol"), QStringLiteral("ab"));
+    run([](FreeDataContext& f) { GetCompanyName(f); });
+    EXPECT_EQ(text("efCompanyName"), QStringLiteral("Abc Corp"));   // the row the select returns first
+    EXPECT_EQ(record.line(SSGRecord::CompanyName), QStringLiteral("Abc Corp"));
+    EXPECT_TRUE(cx.TextHasChanged);
+
+    // "_" is a letter of the ticker, not a wildcard.
+    view.setText(QStringLiteral("efTickerSymbol"), QStringLiteral("A_C"));
+    run([](FreeDataContext& f) { GetCompanyName(f); });
+    EXPECT_EQ(text("efCompanyName"), QStringLiteral("Abc Corp"));
+    app->SymbolsDB.reset();
 }
 
 } // namespace

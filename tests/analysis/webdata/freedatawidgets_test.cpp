@@ -153,4 +153,22 @@ TEST_F(FreeDataWidgets, LateFinancialsForAnEarlierTickerAreDropped)
         EXPECT_FALSE(r.path.startsWith(QStringLiteral("/api/"))) << r.path.toStdString();
 }
 
+TEST_F(FreeDataWidgets, DescriptionComesFromTheCompanyRecord)
+{
+    server.addRoute(QStringLiteral("/1.0/stock/ACME/company"), 200, {{"Content-Type", "application/json"}},
+                    R"({"description":"Makes anvils.","CEO":"W. Coyote","website":"http://acme.example"})");
+    server.addRoute(QStringLiteral("/1.0/stock/NOPE/company"), 200, {}, "Unknown Symbol");
+    const auto describe = [this] {
+        FreeDataContext f{record, *form->view, cx, state, monthDays};
+        GetDescription(f);
+    };
+    form->view->setText(QStringLiteral("efTickerSymbol"), QStringLiteral("ACME"));
+    describe();
+    EXPECT_EQ(text("efDescription"), QStringLiteral("Makes anvils.\nCEO: W. Coyote\nWeb Site: http://acme.example"));
+
+    form->view->setText(QStringLiteral("efTickerSymbol"), QStringLiteral("NOPE"));
+    describe();
+    EXPECT_TRUE(text("efDescription").startsWith(QStringLiteral("Makes anvils.")));
+}
+
 } // namespace
