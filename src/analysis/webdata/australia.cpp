@@ -11,12 +11,12 @@
 #include "core/numtext.h"
 
 using freedata::ascii;
+using freedata::kAnnual;
 using pagecut::before;
 using pagecut::cutAfter;
 
 namespace {
 
-const QString kAnnual = QStringLiteral("lbAnnualData");
 // More year columns than this are no table of this page.
 constexpr int kMaxColumns = 40;
 

@@ -14,13 +14,13 @@
 #include <QLocale>
 
 using freedata::ascii;
+using freedata::kAnnual;
+using freedata::kQuarterly;
 using pagecut::before;
 using pagecut::cutAfter;
 
 namespace {
 
-const QString kAnnual = QStringLiteral("lbAnnualData");
-const QString kQuarterly = QStringLiteral("lbQTRdata");
 // What the page keeps of the text after a row's marker.
 constexpr int kRemainder = 450000;
 

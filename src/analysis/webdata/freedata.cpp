@@ -19,27 +19,6 @@ QString ascii(const char* text)
     return QString::fromLatin1(text);
 }
 
-QUrl serviceUrl(const QString& service, const QString& path, const QString& query)
-{
-    App* app = App::instance();
-    if (!app || !app->services().endpoints)
-        return {};
-    QUrl url = app->services().endpoints->url(service);
-    if (url.isEmpty())
-        return {};
-    QString base = url.path(QUrl::FullyEncoded);
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    url.setPath(base + path, QUrl::TolerantMode);
-    url.setQuery(query, QUrl::StrictMode);
-    return url;
-}
-
-QString encoded(const QString& value)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
-}
-
 void sendFor(FreeDataContext& f, const QString& socket, const QUrl& url, int redirects)
 {
     if (!f.send || url.isEmpty())

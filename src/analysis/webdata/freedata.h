@@ -35,6 +35,8 @@
 // HTTPQUANDLGOOGHigh, HTTPQUANDLGOOGlow, AUstocksProcess, AUstocks, AUstockPrices, HTTPDATA,
 // HTTPDATABal, HTTPDATAdiv, HTTPDATAcurrent, HistoricalQuotes, HTTPauSocket, HTTPannounce,
 // HTTPSocket4 and HTTPAnalyst (the reply body in FormEvent::value).
+#include "analysis/webdata/pagecut.h"
+
 #include <QHash>
 #include <QString>
 #include <QUrl>
@@ -150,10 +152,12 @@ void BindFreeDataHandlers(FormHandlerTable& host, FreeDataRunner withContext);
 
 namespace freedata {
 
-// A service's address with an encoded `path` under its base path and an encoded query.
-QUrl serviceUrl(const QString& service, const QString& path, const QString& query);
-// A value percent-encoded for a path or a query.
-QString encoded(const QString& value);
+using pagecut::encoded;
+using pagecut::serviceUrl;
+
+// The annual and the quarterly data tables of the Company Data tab.
+inline const QString kAnnual = QStringLiteral("lbAnnualData");
+inline const QString kQuarterly = QStringLiteral("lbQTRdata");
 // Sends a GET of `url` on `socket`, noting the ticker it is for; `redirects` hops are followed
 // (to http and https only).
 void sendFor(FreeDataContext& f, const QString& socket, const QUrl& url, int redirects = 0);

@@ -12,10 +12,9 @@
 #include <vector>
 
 using freedata::ascii;
+using freedata::kAnnual;
 
 namespace {
-
-const QString kAnnual = QStringLiteral("lbAnnualData");
 
 enum class Series { PrimaryHigh, FallbackHigh, Low };
 

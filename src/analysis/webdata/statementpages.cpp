@@ -10,13 +10,12 @@
 #include "core/numtext.h"
 
 using freedata::ascii;
+using freedata::kAnnual;
+using freedata::kQuarterly;
 using pagecut::before;
 using pagecut::cutAfter;
 
 namespace {
-
-const QString kAnnual = QStringLiteral("lbAnnualData");
-const QString kQuarterly = QStringLiteral("lbQTRdata");
 
 QString cellOf(const QString& cells, int k)
 {
