@@ -1,6 +1,30 @@
 #include "analysis/webdata/pagecut.h"
 
+#include "app/app.h"
+#include "core/platform/endpoints.h"
+
 namespace pagecut {
+
+QUrl serviceUrl(const QString& service, const QString& path, const QString& query)
+{
+    App* app = App::instance();
+    if (!app || !app->services().endpoints)
+        return {};
+    QUrl url = app->services().endpoints->url(service);
+    if (url.isEmpty())
+        return {};
+    QString base = url.path(QUrl::FullyEncoded);
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    url.setPath(base + path, QUrl::TolerantMode);
+    url.setQuery(query, QUrl::StrictMode);
+    return url;
+}
+
+QString encoded(const QString& value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
 
 std::optional<QString> pageText(const QByteArray& body, qsizetype maxBytes)
 {

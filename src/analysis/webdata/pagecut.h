@@ -4,6 +4,7 @@
 // and character references are decoded in one pass so that no text is decoded twice.
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 #include <optional>
 
 namespace pagecut {
@@ -33,5 +34,11 @@ bool startsWithNumber(const QString& text);
 // becomes a plain apostrophe. Unknown names, NUL, surrogates, control characters and values
 // beyond Unicode stay as written.
 QString decodeReferences(const QString& text);
+
+// A service's address from the Endpoints table with an already encoded `path` under its base
+// path and an encoded query; empty when the service is unknown or no application runs.
+QUrl serviceUrl(const QString& service, const QString& path, const QString& query);
+// A value percent-encoded for a path piece or a query value ("/", "?", "&" and ":" included).
+QString encoded(const QString& value);
 
 } // namespace pagecut

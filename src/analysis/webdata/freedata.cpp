@@ -1,0 +1,198 @@
+#include "analysis/webdata/freedata.h"
+
+#include "analysis/conversions/conversions.h"
+#include "analysis/evaluation/formview.h"
+#include "analysis/record/recordcodes.h"
+#include "analysis/record/ssgrecord.h"
+#include "analysis/webdata/pagecut.h"
+#include "app/app.h"
+#include "controls/form/formbuilder.h"
+#include "core/platform/connectivity.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/endpoints.h"
+#include "core/platform/webclient.h"
+
+namespace freedata {
+
+QString ascii(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+void sendFor(FreeDataContext& f, const QString& socket, const QUrl& url, int redirects)
+{
+    if (!f.send || url.isEmpty())
+        return;
+    WebRequest request(url);
+    request.maxBytes = pagecut::kMaxPageBytes;
+    request.followRedirects = redirects > 0;
+    request.maxRedirects = redirects;
+    f.state.askedFor.insert(socket.toLower(), f.form.text(ascii("efTickerSymbol")));
+    f.send(socket, request, ascii("PageReceived"));
+}
+
+std::optional<QString> replyPage(FreeDataContext& f, const QString& socket, const QByteArray& body)
+{
+    const QString asked = f.state.askedFor.take(socket.toLower());
+    // The request went out for a stock the window no longer shows.
+    if (!asked.isEmpty()
+        && asked.trimmed().compare(f.form.text(ascii("efTickerSymbol")).trimmed(), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return pagecut::pageText(body);
+}
+
+} // namespace freedata
+
+using freedata::ascii;
+
+namespace {
+
+constexpr int kOtherSourceRow = 5;
+
+// The CSV quote service's suffix of a foreign market's symbol.
+QString marketSuffix(const QString& market)
+{
+    static const std::pair<const char*, const char*> suffixes[] = {
+        {"AU", ".AX"}, {"BE", ".BG"}, {"CA", ".TO"}, {"FR", ".PA"}, {"IT", ".MI"},
+        {"GB", ".L"},  {"DE", ".DE"}, {"NL", ".AS"}, {"ES", ".MS"}, {"SE", ".ST"},
+    };
+    for (const auto& [code, suffix] : suffixes)
+        if (market.compare(QLatin1String(code), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(suffix);
+    return {};
+}
+
+void run(const std::function<void()>& step)
+{
+    if (step)
+        step();
+}
+
+} // namespace
+
+std::array<QString, 14> StandardMonthDays()
+{
+    return {QString(),        ascii("31"), ascii("28"), ascii("31"), ascii("30"), ascii("31"), ascii("30"),
+            ascii("31"),      ascii("31"), ascii("30"), ascii("31"), ascii("30"), ascii("31"), QString()};
+}
+
+QString MonthNumber(const QString& abbreviation)
+{
+    static const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    for (int m = 0; m < 12; ++m)
+        if (abbreviation.compare(QLatin1String(months[m]), Qt::CaseInsensitive) == 0)
+            return QString::number(m + 1);
+    return {};
+}
+
+QString MonthtoDays(const std::array<QString, 14>& MonthDays, int month)
+{
+    return month >= 0 && month < int(MonthDays.size()) ? MonthDays[size_t(month)] : QString();
+}
+
+void pbFreeData_Action(FreeDataContext& f)
+{
+    const QString tickerField = ascii("efTickerSymbol");
+    f.form.setText(ascii("efDivSupport"), QString());
+    f.ssgdata.setLine(SSGRecord::TickerSymbol, f.form.text(tickerField));
+    f.ssgdata.setLine(SSGRecord::DataSource, ascii("Other"));
+
+    App* app = App::instance();
+    if (f.form.text(tickerField).isEmpty()) {
+        if (app)
+            app->dialogs().inform(ascii("Enter stock ticker symbol before fetching data"), f.parent);
+        return;
+    }
+    if (app) {
+        if (const Connectivity* net = app->services().connectivity.get(); net && !net->isOnline()) {
+            f.form.setVisible(ascii("Matchlist"), false);
+            return;
+        }
+    }
+    f.form.setVisible(ascii("progresswheel2"), true);
+
+    const QString ticker = f.form.text(tickerField);
+    if (ticker.contains(QLatin1Char(':'))) {
+        const QString market = ticker.left(2);
+        const QString symbol = pagecut::field(ticker, QLatin1Char(':'), 2);
+        QString suffix;
+        if (market.compare(QLatin1String("AU"), Qt::CaseInsensitive) == 0) {
+            freedata::sendFor(f, ascii("AUstocksProcess"),
+                              freedata::serviceUrl(ascii("AuCompanyPage"), ascii("/shares/") + freedata::encoded(symbol), {}),
+                              1);
+            suffix = ascii(".AX");
+        } else {
+            suffix = marketSuffix(market);
+        }
+        if (f.SendQuoteCsv)
+            f.SendQuoteCsv(symbol + suffix);
+        return;
+    }
+
+    if (f.SendQuoteCsv)
+        f.SendQuoteCsv(f.form.text(tickerField));
+    freedata::sendFor(f, ascii("HTTPguru"),
+                      freedata::serviceUrl(ascii("FinancialsPageService"),
+                                           ascii("/financials/") + freedata::encoded(f.form.text(tickerField)), {}));
+
+    f.YearAdded = false;
+    f.cx.TextHasChanged = true;
+    run(f.ChangeTitle);
+    QuarterlyToSSGdata(f.ssgdata, f.form);
+    SSGdatatoLastQuarter(f.ssgdata, f.form, f.cx);
+    run(f.FillQrtlyPRTtable);
+    run(f.ExtraQTRs);
+    f.QuarterAdded = false;
+
+    f.form.setSelectedIndex(ascii("pmDataSource"), kOtherSourceRow);
+    f.ssgdata.setLine(SSGRecord::DataSource, dataSourceCodeForRow(kOtherSourceRow));
+    f.form.setVisible(ascii("Matchlist"), false);
+}
+
+void TimerProgressWheel2_Action(FreeDataContext& f)
+{
+    f.form.setVisible(ascii("progresswheel2"), false);
+    run(f.ExtraQTRs);
+}
+
+void BindFreeDataHandlers(FormHandlerTable& host, FreeDataRunner withContext)
+{
+    const std::pair<const char*, void (*)(FreeDataContext&)> actions[] = {
+        {"pbFreeData_Action", &pbFreeData_Action},
+        {"TimerProgressWheel2_Action", &TimerProgressWheel2_Action},
+        {"GetDescription_Action", &GetDescription_Action},
+        {"TimerProgressWheelAU_Action", &TimerProgressWheelAU_Action},
+    };
+    for (const auto& [method, step] : actions)
+        host.add(QString::fromLatin1(method), [withContext, step](QObject*, FormEvent&) {
+            withContext([step](FreeDataContext& f) { step(f); });
+            return false;
+        });
+
+    const std::pair<const char*, void (*)(FreeDataContext&, const QByteArray&)> replies[] = {
+        {"HTTPguru_PageReceived", &HTTPguru_PageReceived},
+        {"HTTPQUANDL_PageReceived", &HTTPQUANDL_PageReceived},
+        {"HTTPQUANDLGOOGHigh_PageReceived", &HTTPQUANDLGOOGHigh_PageReceived},
+        {"HTTPQUANDLlow_PageReceived", &HTTPQUANDLlow_PageReceived},
+        {"HTTPQUANDLGOOGlow_PageReceived", &HTTPQUANDLGOOGlow_PageReceived},
+        {"HistoricalQuotes_PageReceived", &HistoricalQuotes_PageReceived},
+        {"HTTPDATA_PageReceived", &HTTPDATA_PageReceived},
+        {"HTTPDATABal_PageReceived", &HTTPDATABal_PageReceived},
+        {"HTTPDATAdiv_PageReceived", &HTTPDATAdiv_PageReceived},
+        {"HTTPDATAcurrent_PageReceived", &HTTPDATAcurrent_PageReceived},
+        {"AUstocksProcess_PageReceived", &AUstocks_PageReceived},
+        {"AUstocks_PageReceived", &AUstocks_PageReceived},
+        {"AUstockPrices_PageReceived", &AUstockPrices_PageReceived},
+        {"HTTPauSocket_PageReceived", &HTTPauSocket_PageReceived},
+        {"HTTPannounce_PageReceived", &HTTPannounce_PageReceived},
+        {"HTTPSocket4_PageReceived", &HTTPSocket4_PageReceived},
+        {"HTTPAnalyst_PageReceived", &HTTPAnalyst_PageReceived},
+    };
+    for (const auto& [method, handler] : replies)
+        host.add(QString::fromLatin1(method), [withContext, handler](QObject*, FormEvent& e) {
+            const QByteArray body = e.value.toByteArray();
+            withContext([&](FreeDataContext& f) { handler(f, body); });
+            return false;
+        });
+}
