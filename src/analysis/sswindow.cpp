@@ -260,6 +260,26 @@ ssWindow::ssWindow()
         ScoreCardContext c{ssgdata, *m_view, PEGratio, RV};
         run(c);
     });
+    BindFreeDataHandlers(*this, [this](const std::function<void(FreeDataContext&)>& run) {
+        convert([&](ConversionContext& cx) {
+            FreeDataContext f{ssgdata, *m_view, cx, freeData, MonthDays};
+            f.YearAdded = YearAdded;
+            f.QuarterAdded = QuarterAdded;
+            f.parent = this;
+            f.send = [this](const QString& s, const WebRequest& r, const QString& e) { sendOnSocket(s, r, e); };
+            f.SendQuoteCsv = [this, &cx](const QString& symbol) {
+                cx.InWindow([&] { withQuote([&](WebQuoteContext& q) { SendQuoteCsv(q, symbol); }); });
+            };
+            f.ChangeTitle = [this] { ChangeTitle(); };
+            f.FillQrtlyPRTtable = [this] { FillQrtlyPRTtable(ssgdata, *m_view, NextQTR, NextQTRyy); };
+            f.ExtraQTRs = [this, &cx] { cx.InWindow([&] { ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata); }); };
+            if (auto* timer = control<QTimer>(QStringLiteral("TimerProgressWheelAU")))
+                f.StartTimerProgressWheelAU = [timer] { timer->setSingleShot(true); timer->start(); };
+            run(f);
+            YearAdded = f.YearAdded;
+            QuarterAdded = f.QuarterAdded;
+        });
+    });
     bindWebQuote();
     bindEvaluationHandlers();
     bindGraphMenus();

@@ -11,6 +11,7 @@
 #include "controls/form/formbuilder.h"
 #include "core/platform/webclient.h"
 #include "analysis/print/twopageprint.h"
+#include "analysis/webdata/freedata.h"
 #include "analysis/webdata/quoterefresh.h"
 #include "controls/chart/dataset.h"
 
@@ -262,4 +263,5 @@ private:
     std::unique_ptr<class ListColumnsOfForm> m_columns;
     std::unique_ptr<Evaluation> m_eval;
     PrintCommandRunner m_print;   // the two-page form's print commands
+    FreeDataState freeData;       // what the free-data fetch has asked for and keeps between replies
 };

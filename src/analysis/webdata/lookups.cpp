@@ -6,7 +6,7 @@
 #include "app/app.h"
 #include "app/sqlconnection.h"
 #include "core/platform/webclient.h"
-#include "library/librarywindow.h"
+#include "app/symbolsearch.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -56,7 +56,7 @@ void GetCompanyName(FreeDataContext& f)
     const QString ticker = f.form.text(ascii("efTickerSymbol")).toUpper();
     QSqlQuery q = app->SymbolsDB->select(
         ascii("SELECT CompanyName FROM SymbolsList WHERE UPPER(StockSymbol) LIKE ? ESCAPE '\\'"),
-        {LibraryWindow::LikeEscaped(ticker) + QLatin1Char('%')});
+        {symbolsearch::LikeEscaped(ticker) + QLatin1Char('%')});
     if (q.next()) {
         f.form.setText(ascii("efCompanyName"), q.value(0).toString());
         f.ssgdata.setLine(SSGRecord::CompanyName, f.form.text(ascii("efCompanyName")));
