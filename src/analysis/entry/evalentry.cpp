@@ -122,15 +122,7 @@ void BindEvalEntryHandlers(FormHandlerTable& host, EvalEntryRunner withContext)
         const int colour = lbSection2_CellTextColor(e.row, e.column, text);
         if (colour < 0)
             return false;
-        QFont font = lb->font();
-        font.setItalic(lb->cellItalic(e.row, e.column));
-        e.painter->setFont(font);
-        e.painter->setPen(QColor::fromRgb(QRgb(colour)));
-        const int offset = lb->columnAlignmentOffset(e.column);
-        const Qt::Alignment align = lb->columnAlignment(e.column) == FormAlign::Centre ? Qt::AlignHCenter
-                                    : lb->columnAlignment(e.column) == FormAlign::Right ? Qt::AlignRight
-                                                                                         : Qt::AlignLeft;
-        e.painter->drawText(e.rect.adjusted(2 + offset, 0, -2 + offset, 0), int(align | Qt::AlignVCenter) | Qt::TextSingleLine, text);
+        lb->drawCellText(*e.painter, e.rect, e.row, e.column, QColor::fromRgb(QRgb(colour)));
         return true;
     });
     add(method("lbSection2_MouseMove"), [](QObject* c, FormEvent& e) {

@@ -137,15 +137,6 @@ int positionLine(int row, int column)
 constexpr int MonthlyRows = 30;
 constexpr int NewestMonthLine = R::MonthlyClose + R::Months - 1;
 
-Qt::Alignment qtAlignment(FormAlign a)
-{
-    switch (a) {
-    case FormAlign::Centre: return Qt::AlignHCenter;
-    case FormAlign::Right: return Qt::AlignRight;
-    default: return Qt::AlignLeft;
-    }
-}
-
 } // namespace
 
 bool holdsNumber(const QString& text)
@@ -469,14 +460,7 @@ void BindGridEntryHandlers(FormHandlerTable& host, GridEntryRunner withContext)
         const std::optional<int> colour = PositionTextColor(e.column, text);
         if (!colour)
             return false;
-        QPainter& p = *e.painter;
-        QFont font = lb->font();
-        font.setItalic(lb->cellItalic(e.row, e.column));
-        p.setFont(font);
-        p.setPen(QColor::fromRgb(QRgb(*colour)));
-        const int offset = lb->columnAlignmentOffset(e.column);
-        p.drawText(e.rect.adjusted(2 + offset, 0, -2 + offset, 0),
-                   int(qtAlignment(lb->columnAlignment(e.column)) | Qt::AlignVCenter) | Qt::TextSingleLine, text);
+        lb->drawCellText(*e.painter, e.rect, e.row, e.column, QColor::fromRgb(QRgb(*colour)));
         return true;
     });
 }

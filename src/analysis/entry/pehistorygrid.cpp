@@ -120,22 +120,6 @@ QString omittedPEFlags(const FormView& form)
     return flags;
 }
 
-// Draws the text of a cell in `rgb`, placed as the list places its own text.
-void drawCellText(FormListBox& lb, QPainter& p, const QRect& rect, int row, int column, int rgb)
-{
-    QFont font = lb.font();
-    font.setItalic(lb.cellItalic(row, column));
-    p.setFont(font);
-    p.setPen(QColor::fromRgb(QRgb(rgb)));
-    const int offset = lb.columnAlignmentOffset(column);
-    Qt::Alignment align = Qt::AlignLeft;
-    if (lb.columnAlignment(column) == FormAlign::Centre)
-        align = Qt::AlignHCenter;
-    else if (lb.columnAlignment(column) == FormAlign::Right)
-        align = Qt::AlignRight;
-    p.drawText(rect.adjusted(2 + offset, 0, -2 + offset, 0), int(align | Qt::AlignVCenter) | Qt::TextSingleLine,
-               lb.cell(row, column));
-}
 
 QWidget* pointerTarget(QObject* control)
 {
@@ -246,7 +230,7 @@ void BindPeHistoryGridHandlers(FormHandlerTable& host, PeHistoryGridRunner withC
             return false;
         int colour = Black;
         withContext([&](PeHistoryGridContext& g) { colour = ssGrid_CellTextColor(g, e.row, e.column); });
-        drawCellText(*lb, *e.painter, e.rect, e.row, e.column, colour);
+        lb->drawCellText(*e.painter, e.rect, e.row, e.column, QColor::fromRgb(QRgb(colour)));
         return true;
     });
 

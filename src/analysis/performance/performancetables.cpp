@@ -19,23 +19,6 @@ constexpr int kFirstRowWithoutYearAgo = 12;
 constexpr int kTableRows = 16;
 const QColor kNoYearAgo(0xC8, 0xC8, 0xC8);
 
-// The text as the list would place it, in the given colour (the list's own drawing keeps its
-// palette colour).
-void drawText(FormListBox& table, QPainter& g, const QRect& cell, int row, int column, int rgb)
-{
-    QFont font = table.font();
-    font.setItalic(table.cellItalic(row, column));
-    g.setFont(font);
-    g.setPen(QColor::fromRgb(QRgb(rgb)));
-    const int offset = table.columnAlignmentOffset(column);
-    Qt::Alignment align = Qt::AlignLeft;
-    if (table.columnAlignment(column) == FormAlign::Right)
-        align = Qt::AlignRight;
-    else if (table.columnAlignment(column) == FormAlign::Centre)
-        align = Qt::AlignHCenter;
-    g.drawText(cell.adjusted(2 + offset, 0, -2 + offset, 0), int(align | Qt::AlignVCenter) | Qt::TextSingleLine,
-               table.cell(row, column));
-}
 
 } // namespace
 
@@ -75,7 +58,7 @@ bool PerformanceTable_CellTextPaint(FormListBox& table, QPainter& g, const QRect
     // Setting the same tag again changes nothing, so the paint does not bring another paint.
     if (table.cellTag(row, column) != QVariant(rgb))
         table.setCellTag(row, column, rgb);
-    drawText(table, g, cell, row, column, rgb);
+    table.drawCellText(g, cell, row, column, QColor::fromRgb(QRgb(rgb)));
     return true;
 }
 

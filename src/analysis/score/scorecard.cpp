@@ -342,8 +342,7 @@ void PaintScoreCellText(const FormListBox& list, QPainter& p, const QRect& cell,
     p.setFont(font);
     p.setPen(style.set ? QColor::fromRgb(QRgb(style.textColor)) : list.palette().color(QPalette::Text));
     const QString text = list.cell(row, column);
-    const int offset = list.columnAlignmentOffset(column);
-    const QRect room = cell.adjusted(2 + offset, 0, -2 + offset, 0);
+    const QRect room = list.cellTextRect(cell, column);
     if (column == ValueColumn) {
         // The decimal point at the right edge moved by the offset; a text without one ends there.
         const qsizetype dot = text.indexOf(QLatin1Char('.'));
@@ -353,12 +352,7 @@ void PaintScoreCellText(const FormListBox& list, QPainter& p, const QRect& cell,
                    int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine, text);
         return;
     }
-    Qt::Alignment align = Qt::AlignLeft;
-    if (list.columnAlignment(column) == FormAlign::Centre)
-        align = Qt::AlignHCenter;
-    else if (list.columnAlignment(column) == FormAlign::Right)
-        align = Qt::AlignRight;
-    p.drawText(room, int(align | Qt::AlignVCenter) | Qt::TextSingleLine, text);
+    p.drawText(room, int(list.cellTextAlignment(column)) | Qt::TextSingleLine, text);
 }
 
 void BindScoreCardHandlers(FormHandlerTable& host, ScoreCardRunner withContext)

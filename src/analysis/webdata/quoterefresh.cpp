@@ -29,26 +29,6 @@ QString s(const char* text)
     return QString::fromLatin1(text);
 }
 
-// A service's address with `path` under its base path and an already encoded query.
-QUrl serviceUrl(const QString& service, const QString& path, const QString& query)
-{
-    App* app = App::instance();
-    if (!app || !app->services().endpoints)
-        return {};
-    QUrl url = app->services().endpoints->url(service);
-    QString base = url.path();
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    url.setPath(base + path);
-    url.setQuery(query, QUrl::StrictMode);
-    return url;
-}
-
-QString encoded(const QString& value)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
-}
-
 void sendQuote(WebQuoteContext& q, const QUrl& url, QuoteSocketState::Reply expected)
 {
     if (!q.send || url.isEmpty())
@@ -136,13 +116,13 @@ void UpdateQuote(WebQuoteContext& q)
             app->dialogs().inform(s("Enter stock ticker symbol before fetching quote"), q.parent);
         return;
     }
-    sendQuote(q, serviceUrl(s("FinvizQuotePage"), s("/quote.ashx"), s("t=") + encoded(ticker.toLower())),
+    sendQuote(q, pagecut::serviceUrl(s("FinvizQuotePage"), s("/quote.ashx"), s("t=") + pagecut::encoded(ticker.toLower())),
               QuoteSocketState::Reply::QuotePage);
 }
 
 void SendQuoteCsv(WebQuoteContext& q, const QString& symbol)
 {
-    sendQuote(q, serviceUrl(s("QuoteCsvService"), s("/d/quotes.csv"), s("f=l1jkd1&s=") + encoded(symbol)),
+    sendQuote(q, pagecut::serviceUrl(s("QuoteCsvService"), s("/d/quotes.csv"), s("f=l1jkd1&s=") + pagecut::encoded(symbol)),
               QuoteSocketState::Reply::CsvLine);
 }
 

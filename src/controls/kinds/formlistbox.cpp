@@ -63,9 +63,7 @@ public:
             p->setFont(f);
             p->setPen(option.palette.color((option.state & QStyle::State_Selected) ? QPalette::HighlightedText
                                                                                      : QPalette::Text));
-            const int offset = mList->columnAlignmentOffset(col);
-            const QRect tr = r.adjusted(2 + offset, 0, -2 + offset, 0);
-            p->drawText(tr, int(qtAlign(mList->columnAlignment(col))) | Qt::TextSingleLine,
+            p->drawText(mList->cellTextRect(r, col), int(mList->cellTextAlignment(col)) | Qt::TextSingleLine,
                         index.data(Qt::DisplayRole).toString());
         }
         if (mList->mGridH != FormGrid::None) {
@@ -365,6 +363,26 @@ void FormListBox::setColumnAlignment(int column, FormAlign align)
 int FormListBox::columnAlignmentOffset(int column) const
 {
     return column >= 0 && column < int(mColumnOffset.size()) ? mColumnOffset[column] : 0;
+}
+
+QRect FormListBox::cellTextRect(const QRect& cell, int column) const
+{
+    const int offset = columnAlignmentOffset(column);
+    return cell.adjusted(2 + offset, 0, -2 + offset, 0);
+}
+
+Qt::Alignment FormListBox::cellTextAlignment(int column) const
+{
+    return qtAlign(columnAlignment(column));
+}
+
+void FormListBox::drawCellText(QPainter& p, const QRect& cell, int row, int column, const QColor& colour) const
+{
+    QFont f = font();
+    f.setItalic(cellItalic(row, column));
+    p.setFont(f);
+    p.setPen(colour);
+    p.drawText(cellTextRect(cell, column), int(cellTextAlignment(column)) | Qt::TextSingleLine, this->cell(row, column));
 }
 
 void FormListBox::setColumnAlignmentOffset(int column, int offset)

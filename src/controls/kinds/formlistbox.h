@@ -58,6 +58,13 @@ public:
     void setColumnAlignment(int column, FormAlign align);
     int columnAlignmentOffset(int column) const;
     void setColumnAlignmentOffset(int column, int offset);
+    // Where and how the list places a cell's text: the cell less its margins, moved by the
+    // column's offset, and the column's alignment (vertically centred).
+    QRect cellTextRect(const QRect& cell, int column) const;
+    Qt::Alignment cellTextAlignment(int column) const;
+    // Draws a cell's text as the list places it, in `colour` and the list's font (italic as the
+    // cell is): for paint hooks that colour a cell's text, which the list draws in its palette's.
+    void drawCellText(QPainter& p, const QRect& cell, int row, int column, const QColor& colour) const;
     // The editable type of the cell as it applies (cell type, else column type).
     bool isCellEditable(int row, int column) const;
 
