@@ -45,7 +45,26 @@ constexpr int kMaxDecimals = 40;
 
 } // namespace
 
+namespace {
+// The leading number as num() reads it; `found` tells whether the text held one at all.
+double leadingNumber(const QString& text, bool& found);
+} // namespace
+
 double num(const QString& text)
+{
+    bool found = false;
+    return leadingNumber(text, found);
+}
+
+bool holdsNumber(const QString& text)
+{
+    bool found = false;
+    leadingNumber(text, found);
+    return found;
+}
+
+namespace {
+double leadingNumber(const QString& text, bool& found)
 {
     const QChar* p = text.constData();
     const QChar* const end = p + text.size();
@@ -78,6 +97,7 @@ double num(const QString& text)
             any = true;
         }
     }
+    found = any;
     if (!any)
         return 0.0;
 
@@ -87,6 +107,7 @@ double num(const QString& text)
         return 0.0; // beyond the range of a double reads as 0, never an infinity; no "-0"
     return negative ? -v : v;
 }
+} // namespace
 
 QString fmt(double value, const QString& mask)
 {

@@ -9,6 +9,9 @@ namespace numtext {
 // Leading blanks are skipped; a "," between digits of the whole part is skipped ("1,234.5");
 // anything else ends the number. No number gives 0 ("", "NA", "NMF", "n/a", "-").
 double num(const QString& text);
+// Whether the text holds a number as num() reads it: "0", "-.0" and "1,234" do; "", "NA",
+// "NMF" and "-" do not.
+bool holdsNumber(const QString& text);
 
 // Formats by mask ("-#.00", "#.0", "-#.0%", "0,.0", "0000", "#", "-#.0#" ...). A non-finite
 // value gives "NMF". A negative value always keeps its minus sign (unless it rounds to zero).

@@ -61,6 +61,17 @@ TEST(NumText, NumReadsTheLeadingNumber)
         EXPECT_EQ(num(QString::fromUtf8(c.text)), c.expected) << "text: \"" << c.text << '"';
 }
 
+TEST(NumText, HoldsNumberTellsAWrittenZeroFromNoNumber)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"0", true}, {"-.0", true}, {".00", true}, {"1,234", true}, {" 12", true}, {"12abc", true}, {"0.0%", true},
+        {"", false}, {" ", false}, {"-", false}, {".", false}, {"NA", false}, {"NMF", false}, {"NMF (P)", false},
+        {"n/a", false}, {",5", false}, {"- 5", false},
+    };
+    for (const auto& [text, holds] : cases)
+        EXPECT_EQ(numtext::holdsNumber(QString::fromUtf8(text)), holds) << "text: \"" << text << '"';
+}
+
 TEST(NumText, NumNeverGivesNegativeZeroOrInfinity)
 {
     EXPECT_FALSE(std::signbit(num("-0")));

@@ -289,7 +289,7 @@ void SplitRecord(SSGRecord& ssgdata, double perShare, double shareCount)
     for (const SplitLines& range : kSplitLines)
         for (int line = range.first; line <= range.last; ++line) {
             const QString text = ssgdata.line(line);
-            if (text.isEmpty() || !holdsNumber(text))
+            if (text.isEmpty() || !numtext::holdsNumber(text.trimmed()))
                 continue;
             const double factor = range.shareCount ? shareCount : perShare;
             ssgdata.setLine(line, fmt(num(text) * factor, QString::fromLatin1(range.mask)));

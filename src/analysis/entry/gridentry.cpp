@@ -77,7 +77,7 @@ void keepOldValue(GridEntryContext& g, const QString& list, int row, int column,
                   const QString& recordValue)
 {
     const QString typed = g.form.cell(list, row, column);
-    if (!blank(typed) && !holdsNumber(typed))
+    if (!blank(typed) && !numtext::holdsNumber(typed.trimmed()))
         g.form.setCell(list, row, column, before ? *before : recordValue);
 }
 
@@ -139,16 +139,6 @@ constexpr int NewestMonthLine = R::MonthlyClose + R::Months - 1;
 
 } // namespace
 
-bool holdsNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (num(t) != 0.0)
-        return true;
-    // A text that reads as zero is a number only when it has a digit and a digit put after it
-    // still counts.
-    const bool digit = std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
-    return digit && num(t + u'1') != 0.0;
-}
 
 // ---------------------------------------------------------------- navigation and set-up
 

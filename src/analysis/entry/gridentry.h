@@ -50,8 +50,6 @@ struct GridCell {
 // other key or a list without navigation.
 std::optional<GridCell> NextGridCell(const QString& list, int row, int column, int qtKey);
 
-// Whether a text begins with a number: "0", "-.0" and "1,234" do; "", "abc", "-", "NA" do not.
-bool holdsNumber(const QString& text);
 
 // Row height, column types and alignments that a grid gets when it is created.
 void SetUpGrid(FormListBox& list, const QString& name);

@@ -171,8 +171,12 @@ std::optional<ScoreBand> ScoreBandOf(int row, const QString& value)
         if (same(value, "NMF (L)"))
             return ScoreBand{ValueColumn, -2};
     }
-    if (const Bands* bands = numericBands(row))
-        return bandOf(*bands, num(value));
+    if (const Bands* bands = numericBands(row)) {
+        std::optional<ScoreBand> band = bandOf(*bands, num(value));
+        if (band && band->points > 0 && !numtext::holdsNumber(value))
+            band = ScoreBand{NoBandColumn, 0};
+        return band;
+    }
     if (row == 32 || row == 33)
         return trendBand(value, {"DOWN", "FLAT", "UP"});
     if (row == 34)

@@ -51,7 +51,10 @@ struct ScoreCardContext {
 
 // The band a Value text meets in a scored row: the highlighted column (2 to 6, or the Value
 // column for the quarterly EPS's "NMF (P)" and "NMF (L)") and the points it earns. None for a
-// row without a rule or a value in no band of its row.
+// row without a rule or a value in no band of its row. A value that holds no number ("NMF",
+// "NA", empty) earns nothing: where reading it as 0 would score points (a low debt, payout,
+// P/E, PEG or relative value is good), it scores 0 with no column highlighted.
+constexpr int NoBandColumn = -1;
 struct ScoreBand {
     int column = 0;
     int points = 0;

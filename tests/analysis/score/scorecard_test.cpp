@@ -71,7 +71,7 @@ TEST(ScoreBands, StrengthRowsAtTheirEdges)
         expectBands({{row, "0.80", 0}, {row, ".8", 0}, {row, "0.81", 1}, {row, "0.84", 1}, {row, "0.845", 2},
                      {row, "0.89", 2}, {row, "0.9", 3}, {row, "0.94", 3}, {row, "0.945", 4}, {row, "1", 4}});
     expectBands({{18, "40.01", 0}, {18, "40", NoBand}, {18, "39.99", 1}, {18, "30", 1}, {18, "29.99", 2},
-                 {18, "21", 2}, {18, "20.99", 3}, {18, "10.01", 3}, {18, "10", 4}, {18, "-4", 4}, {18, "NMF", 4}});
+                 {18, "21", 2}, {18, "20.99", 3}, {18, "10.01", 3}, {18, "10", 4}, {18, "-4", 4}, {18, "0", 4}});
     for (int row : {19, 20})
         expectBands({{row, "0.99", 0}, {row, "1.0", 1}, {row, "1.5", 1}, {row, "1.51", 2}, {row, "2.0", 2},
                      {row, "2.01", 3}, {row, "2.9", 3}, {row, "2.95", 4}, {row, "0.00", 0}});
@@ -87,11 +87,24 @@ TEST(ScoreBands, PriceRowsAtTheirEdges)
     expectBands({{25, "1.99", 0}, {25, "2.0", 1}, {25, "2.49", 1}, {25, "2.5", 2}, {25, "2.99", 2}, {25, "3.0", 3},
                  {25, "3.95", 3}, {25, "4.0", 4}, {25, "NMF", 0}});
     expectBands({{26, "30.01", 0}, {26, "30", 1}, {26, "25.01", 1}, {26, "25", 2}, {26, "20.01", 2}, {26, "20", 3},
-                 {26, "15", 3}, {26, "14.9", 4}, {26, "", 4}});
+                 {26, "15", 3}, {26, "14.9", 4}});
     expectBands({{27, "1.31", 0}, {27, "1.3", 1}, {27, "1.21", 1}, {27, "1.2", 2}, {27, "1.11", 2}, {27, "1.1", 3},
-                 {27, "1.01", 3}, {27, "1.00", 4}, {27, "", 4}});
+                 {27, "1.01", 3}, {27, "1.00", 4}});
     expectBands({{28, "120", 0}, {28, "119.99", 1}, {28, "110", 1}, {28, "109.99", 2}, {28, "100", 2},
                  {28, "99.99", 3}, {28, "90", 3}, {28, "89.99", 4}});
+}
+
+TEST(ScoreBands, AValueThatCannotBeComputedEarnsNothingWhereZeroWouldScoreBest)
+{
+    for (int row : {18, 22, 26, 27, 28})
+        for (const char* value : {"NMF", "NA", "", " "}) {
+            const std::optional<ScoreBand> band = ScoreBandOf(row, QString::fromLatin1(value));
+            ASSERT_TRUE(band.has_value()) << row << " '" << value << "'";
+            EXPECT_EQ(band->points, 0) << row << " '" << value << "'";
+            EXPECT_EQ(band->column, NoBandColumn) << row << " '" << value << "'";
+        }
+    // Where 0 earns nothing anyway, such a value stays in the lowest band, as the growth rows show.
+    expectBands({{3, "NMF", 0}, {21, "NA", 0}, {25, "NMF", 0}});
 }
 
 TEST(ScoreBands, TrendsMatchWholeWordsWithoutRegardToCase)
