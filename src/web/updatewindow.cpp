@@ -239,6 +239,11 @@ void updateWindow::download(const QString& url)
         close();
         return;
     }
+    StartDownload(url);
+}
+
+void updateWindow::StartDownload(const QString& url)
+{
     const QString target = DownloadTarget(url);
     WebRequest request{QUrl(url)};
     request.maxBytes = kDownloadCap;

@@ -42,6 +42,8 @@ public:
     void PushButton1_Action();
     void askUpgrade(const QString& version, const QString& description, const QString& downloadUrl, bool isFree);
     void download(const QString& url);
+    // The transfer itself, once the address has passed the https check.
+    void StartDownload(const QString& url);
 
     // ---- The document and the version ----
     static QString startTag(const QString& tag) { return QLatin1Char('<') + tag + QLatin1Char('>'); }
