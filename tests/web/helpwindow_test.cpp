@@ -10,6 +10,11 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QLabel>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include "app/menus.h"
+#include <QAction>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -197,6 +202,28 @@ TEST_F(HelpTest, TheViewerShowsTheHelpPageText)
         loop.exec();
     }
     EXPECT_TRUE(shown.contains("003 Stock Analysis.html")) << shown.toStdString();
+}
+
+TEST_F(HelpTest, PageSetupKeepsTheLastAcceptedSettings)
+{
+    help = WinHelpWindow::WinHelpWindowInstance();
+    help->menus()->refresh();
+    EXPECT_TRUE(help->menus()->item("FilePrintPage")->isEnabled());
+    EXPECT_TRUE(help->menus()->item("FilePageSetup")->isEnabled());
+    PdfPrintTarget& print = pdfPrint(app->services());
+    print.printer()->setPageSize(QPageSize(QPageSize::A4));
+    print.printer()->setPageOrientation(QPageLayout::Portrait);
+    EXPECT_TRUE(help->menus()->handlers().run("FilePageSetup"));
+    EXPECT_EQ(help->PrinterSettings, "A4;portrait");
+    print.printer()->setPageSize(QPageSize(QPageSize::Letter));
+    print.printer()->setPageOrientation(QPageLayout::Landscape);
+    help->menus()->handlers().run("FilePageSetup");
+    EXPECT_EQ(help->PrinterSettings, "Letter;landscape");
+    print.setAccept(false);
+    print.printer()->setPageSize(QPageSize(QPageSize::A5));
+    EXPECT_TRUE(help->menus()->handlers().run("FilePageSetup"));
+    EXPECT_EQ(help->PrinterSettings, "Letter;landscape");
+    EXPECT_EQ(print.pageSetups(), 3);
 }
 
 TEST(AboutBox, TheVersionLineWritesEachNumberPlainly)
