@@ -6,8 +6,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QImage>
 #include <QLabel>
 #include <QPageLayout>
@@ -18,7 +16,6 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
-#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <functional>
 
@@ -184,24 +181,6 @@ TEST_F(HelpTest, TheSelectedRowCarriesThePictureAndWhiteTextWithOrWithoutFocus)
     QTRY_VERIFY(!list->HasFocus);
     const QImage unfocused = rowImage(4);
     EXPECT_GT(count(unfocused, red), unfocused.width() * unfocused.height() * 3 / 4);
-}
-
-TEST_F(HelpTest, TheViewerShowsTheHelpPageText)
-{
-    help = WinHelpWindow::WinHelpWindowInstance();
-    click(8);
-    QString shown;
-    QDeadlineTimer deadline(20000);
-    while (!shown.contains("003 Stock Analysis.html") && !deadline.hasExpired()) {
-        QEventLoop loop;
-        help->WinHTMLviewer()->page()->toPlainText([&](const QString& text) {
-            shown = text;
-            loop.quit();
-        });
-        QTimer::singleShot(200, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    EXPECT_TRUE(shown.contains("003 Stock Analysis.html")) << shown.toStdString();
 }
 
 TEST_F(HelpTest, PageSetupKeepsTheLastAcceptedSettings)

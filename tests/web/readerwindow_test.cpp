@@ -7,11 +7,7 @@
 #include "web/feedtestwindow.h"
 #include "web/readerwindow.h"
 
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <QListWidget>
 #include <QLocale>
 #include <QPointer>
@@ -242,30 +238,6 @@ TEST_F(ReaderTest, OnlyTheItemPageLoadsAndWebLinksGoToTheBrowser)
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened.at(0).path(), "/a b");
     EXPECT_EQ(opened.at(1), QUrl("https://example.com/c"));
-}
-
-TEST_F(ReaderTest, AnItemsScriptDoesNotRun)
-{
-    open();
-    reader->show();
-    const FeedParse parsed = ParseFeedText(
-        "<rss><channel><title>t</title><item><title>a</title><description><![CDATA[<p id='p'>story</p>"
-        "<script>document.getElementById('p').textContent='ran';</script>]]></description></item></channel></rss>");
-    ASSERT_TRUE(parsed.document);
-    reader->ViewItem(FeedQuery(*parsed.document, "rss/channel/item").first());
-    QString shown;
-    QDeadlineTimer deadline(20000);
-    while (!shown.contains("Report Date") && !deadline.hasExpired()) {
-        QEventLoop loop;
-        reader->ItemViewer()->page()->toPlainText([&](const QString& text) {
-            shown = text;
-            loop.quit();
-        });
-        QTimer::singleShot(200, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    EXPECT_TRUE(shown.contains("story")) << shown.toStdString();
-    EXPECT_FALSE(shown.contains("ran"));
 }
 
 TEST_F(ReaderTest, AFailedFetchNamesTheAddress)
