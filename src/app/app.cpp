@@ -439,7 +439,7 @@ bool App::_FileImportSSG_Action()
 
 bool App::_HelpCheckforUpdates_Action()
 {
-    CheckForUpdates(false);   // the update window, shown modally until it closes
+    CheckForUpdates(false);
     return true;
 }
 

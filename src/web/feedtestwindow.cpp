@@ -55,14 +55,8 @@ Test::~Test()
 
 QUrl Test::ScreenerURL()
 {
-    const Endpoints& e = *App::instance()->services().endpoints;
-    QUrl url = e.has(QStringLiteral("ZacksSite")) ? e.url(QStringLiteral("ZacksSite")) : QUrl(QStringLiteral("http://www.zacks.com"));
-    QString path = url.path();
-    if (path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    url.setPath(path + QStringLiteral("/stock/screener/stock-screener.php"));
-    url.setQuery(QStringLiteral("type=SS"));
-    return url;
+    return ServicePageURL(QStringLiteral("ZacksSite"), QStringLiteral("http://www.zacks.com"),
+                          QStringLiteral("/stock/screener/stock-screener.php?type=SS"));
 }
 
 void Test::HTMLViewer1_Open()

@@ -65,15 +65,8 @@ const QStringList& ReaderWindow::CommentaryFeeds()
 
 QUrl ReaderWindow::FeedURL(const QString& name)
 {
-    // The feed host is a setting of its own; without one the feeds come from the Zacks site.
-    QUrl url = app().services().endpoints->has(QStringLiteral("ZacksFeeds"))
-                   ? app().services().endpoints->url(QStringLiteral("ZacksFeeds"))
-                   : QUrl(QStringLiteral("http://www.zacks.com"));
-    QString path = url.path();
-    if (path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    url.setPath(path + QStringLiteral("/commentary/") + name + QStringLiteral("/rss"));
-    return url;
+    return ServicePageURL(QStringLiteral("ZacksFeeds"), QStringLiteral("http://www.zacks.com"),
+                          QStringLiteral("/commentary/") + name + QStringLiteral("/rss"));
 }
 
 QString ReaderWindow::ItemPagePath()

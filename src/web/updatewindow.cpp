@@ -6,6 +6,7 @@
 #include "core/platform/endpoints.h"
 #include "core/platform/urlopener.h"
 #include "core/platform/webclient.h"
+#include "web/newsmenu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -99,12 +100,7 @@ void updateWindow::ShowModal()
 void updateWindow::Event_Open()
 {
     m_ProgressBar1->setMaximum(0);
-    QUrl url = services().endpoints->url(QStringLiteral("UpdateDocument"));
-    QString path = url.path();
-    if (path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    url.setPath(path + QStringLiteral("/updates/update3.xml"));
-    WebRequest request(url);
+    WebRequest request(SiteURL(*services().endpoints, QStringLiteral("UpdateDocument"), QStringLiteral("/updates/update3.xml")));
     request.maxBytes = kDocumentCap;
     request.timeoutMs = 30000;   // the window must not wait for ever
     services().web->send(kSocket, request, this, [this](const WebReply& reply) { onReply(reply); });

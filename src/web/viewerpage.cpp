@@ -3,6 +3,8 @@
 #include "app/app.h"
 #include "app/menus.h"
 #include "core/platform/urlopener.h"
+#include "core/platform/endpoints.h"
+#include "web/newsmenu.h"
 #include "web/webwindow.h"
 
 #include <QApplication>
@@ -69,4 +71,14 @@ void BindViewerMenus(WindowMenuBar& bar, QWebEngineView* view, QString& settings
         });
     // Clear has nothing to remove on a page that cannot be edited.
     bar.bind(QStringLiteral("EditClear"), [focused] { return focused(); });
+}
+
+QUrl ServicePageURL(const QString& key, const QString& fallback, const QString& pathAndQuery)
+{
+    const Endpoints& endpoints = *App::instance()->services().endpoints;
+    if (endpoints.has(key))
+        return SiteURL(endpoints, key, pathAndQuery);
+    Endpoints own;
+    own.set(key, QUrl(fallback));
+    return SiteURL(own, key, pathAndQuery);
 }

@@ -31,3 +31,6 @@ class WindowMenuBar;
 // page set-up kept in `settings`, print of the shown page, and the viewer's own Cut, Copy,
 // Paste, Clear and Select All while it has the keyboard focus.
 void BindViewerMenus(WindowMenuBar& bar, QWebEngineView* view, QString& settings);
+
+// A path and query on an outside service; `fallback` is its address while no setting names one.
+QUrl ServicePageURL(const QString& key, const QString& fallback, const QString& pathAndQuery);
