@@ -16,6 +16,7 @@
 #include "core/platform/urlopener.h"
 #include "core/platform/webclient.h"
 #include "library/librarywindow.h"
+#include "web/updatewindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -470,48 +471,11 @@ void App::StartUpdateCheck()
     CheckForUpdates(true);
 }
 
-namespace {
-// The text between the first <tag> and the next </tag>, letter case ignored.
-QString element(const QString& doc, const QString& tag)
-{
-    const QString open = QLatin1Char('<') + tag + QLatin1Char('>');
-    const qsizetype p = doc.indexOf(open, 0, Qt::CaseInsensitive);
-    if (p < 0)
-        return {};
-    const qsizetype start = p + open.size();
-    const qsizetype end = doc.indexOf(QStringLiteral("</") + tag + QLatin1Char('>'), start, Qt::CaseInsensitive);
-    return end < 0 ? QString() : doc.mid(start, end - start);
-}
-}
-
 void App::CheckForUpdates(bool silent)
 {
-    QUrl url = m_services.endpoints->url(QStringLiteral("UpdateDocument"));
-    url.setPath(url.path() + QStringLiteral("/updates/update3.xml"));
-    WebRequest request(url);
-    request.timeoutMs = 15000;
-    request.maxBytes = 64 * 1024;
-    m_services.web->send(QStringLiteral("UpdateCheck"), request, this, [this, silent](const WebReply& reply) {
-        const QString published = reply.ok() ? element(QString::fromUtf8(reply.body), QStringLiteral("CurrentVersion")) : QString();
-        if (published.isEmpty()) {
-            if (!silent)
-                dialogs().message(QStringLiteral("The update information could not be read. Please try again later."),
-                                  DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
-            return;
-        }
-        const QStringList fields = published.split(QLatin1Char('.'));
-        const int running[3] = {MajorVersion, MinorVersion, BugVersion};
-        bool same = fields.size() == 3;
-        for (int i = 0; same && i < 3; ++i)
-            same = qint64(numtext::num(fields.at(i))) == running[i];
-        if (same) {
-            if (!silent)
-                dialogs().message(QStringLiteral("You are running the current version of KVR (") + ShortVersion + QStringLiteral(")."),
-                                  DialogButton::Ok, DialogButton::Ok, MessageIcon::Information);
-            return;
-        }
-        if (dialogs().message(QStringLiteral("KVR ") + published + QStringLiteral(" is available.\r\n\r\nDo you want to visit the Tavrin Software website?"),
-                              DialogButton::Yes | DialogButton::No, DialogButton::Yes, MessageIcon::Question) == DialogButton::Yes)
-            m_services.urls->open(m_services.endpoints->url(QStringLiteral("MakerWebsite")));
-    });
+    // A silent check keeps the update window hidden unless another version is published.
+    updateWindow* window = updateWindow::UpdateWindowInstance();
+    window->automaticCheck = silent;
+    if (!silent)
+        window->ShowModal();
 }

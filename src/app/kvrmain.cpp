@@ -4,6 +4,7 @@
 #include "app/filetypes.h"
 #include "controls/form/formfonts.h"
 #include "prefs/prefswindow.h"
+#include "web/webextras.h"
 
 #include <QApplication>
 #include <QFileOpenEvent>
@@ -44,6 +45,7 @@ int kvrMain(int argc, char** argv)
     buildFileTypes();
     App app(Services::makeReal());
     RegisterPrefsWindow(app);
+    RegisterWebExtras(app);
     OpenDocumentFilter openDocuments(app);
     qapp.installEventFilter(&openDocuments);
 

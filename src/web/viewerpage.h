@@ -1,0 +1,36 @@
+#pragma once
+// A viewer page for HTML the program did not write itself (feed items, help pages): scripts
+// off, no access to local files, and every main-frame navigation put to a handler first.
+#include <QWebEnginePage>
+#include <functional>
+
+class QWebEngineView;
+
+class ViewerPage : public QWebEnginePage {
+public:
+    // Given the URL and whether the user followed a link; returns true to let it load.
+    using Filter = std::function<bool(const QUrl& url, bool linkClicked)>;
+    ViewerPage(Filter filter, QObject* parent);
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+
+private:
+    Filter m_filter;
+};
+
+// A view with a ViewerPage.
+QWebEngineView* NewViewer(QWidget* parent, ViewerPage::Filter filter);
+
+// Hands an http or https address to the system browser; anything else is dropped.
+bool OpenInBrowser(const QUrl& url);
+
+class WindowMenuBar;
+// The File and Edit menu handling the viewer windows share: print and page set-up enabled,
+// page set-up kept in `settings`, print of the shown page, and the viewer's own Cut, Copy,
+// Paste, Clear and Select All while it has the keyboard focus.
+void BindViewerMenus(WindowMenuBar& bar, QWebEngineView* view, QString& settings);
+
+// A path and query on an outside service; `fallback` is its address while no setting names one.
+QUrl ServicePageURL(const QString& key, const QString& fallback, const QString& pathAndQuery);

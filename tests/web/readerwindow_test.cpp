@@ -1,0 +1,277 @@
+// The news reader and its feeds, with every feed served by the loopback server.
+#include "../app/appfixture.h"
+#include "controls/kinds/progresswheel.h"
+#include "core/platform/endpoints.h"
+#include "support/loopbackserver.h"
+#include "web/feeds.h"
+#include "web/feedtestwindow.h"
+#include "web/readerwindow.h"
+
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QLocale>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+QByteArray feed(const QByteArray& title, const QByteArray& items = {})
+{
+    return "<rss version=\"2.0\"><channel><title>" + title + "</title>" + items + "</channel></rss>";
+}
+
+QByteArray growthFeed() { return readFile(QStringLiteral(KVR_FIXTURES_DIR "/web/feed-growth.rss")); }
+
+QStringList rowsOf(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+class ReaderTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        writeFile(resources.filePath("itemTemplate.html"), "<html><body>$$$item$$$ <a href=\"$$$link$$$\">more</a></body></html>");
+        writeFile(resources.filePath("blankTemplate.html"), "<html><body>blank</body></html>");
+        app->services().endpoints->set("ZacksFeeds", server.base());
+        app->services().endpoints->set("ZacksSite", server.base());
+        fixedClock(app->services()).set(QDateTime(QDate(2026, 3, 9), QTime(12, 0)));
+    }
+    void TearDown() override
+    {
+        delete reader.data();
+        delete test.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppFixture::TearDown();
+    }
+    ReaderWindow* open()
+    {
+        reader = new ReaderWindow();
+        reader->Timer1()->stop();   // the tests read the feeds themselves
+        return reader;
+    }
+    void serve(const QString& name, const QByteArray& body, int status = 200)
+    {
+        server.addRoute("/commentary/" + name + "/rss", status, {{"Content-Type", "application/rss+xml"}}, body);
+    }
+    // A reader with the growth feed's headlines listed.
+    ReaderWindow* withGrowthHeadlines()
+    {
+        open();
+        reader->ParseAndAddFeed({}, QString::fromUtf8(growthFeed()));
+        reader->FeedListBox()->setCurrentRow(0);
+        return reader;
+    }
+
+    LoopbackServer server;
+    QPointer<ReaderWindow> reader;
+    QPointer<::Test> test;
+};
+
+TEST(Feeds, ParsingChecksWellFormednessAndPathsFindQualifiedNames)
+{
+    const FeedParse good = ParseFeedText(QString::fromUtf8(growthFeed()));
+    ASSERT_TRUE(good.document);
+    EXPECT_EQ(FeedQuery(*good.document, "rss/channel/item").size(), 7);
+    const FeedNode* first = FeedQuery(*good.document, "rss/channel/item").first();
+    EXPECT_EQ(FeedText(*first, "content:encoded"), "<p>Full story one $$$link$$$</p>");
+    EXPECT_EQ(FeedText(*first, "title"), "Growth &amp;#39;s best pick");
+    EXPECT_FALSE(FeedHas(*good.document, "channel/title"));   // paths start at the root element
+
+    const char* bad[] = {"", "<rss><channel>", "not xml at all", "<a></b>",
+                         "<!DOCTYPE rss [<!ENTITY x \"boom\">]><rss>&x;</rss>"};
+    for (const char* text : bad) {
+        const FeedParse p = ParseFeedText(QString::fromUtf8(text));
+        EXPECT_FALSE(p.document) << text;
+        EXPECT_FALSE(p.error.isEmpty()) << text;
+    }
+    const FeedParse empty = ParseFeedText("<rss><channel><title/></channel></rss>");
+    ASSERT_TRUE(empty.document);
+    EXPECT_EQ(FeedText(*empty.document, "rss/channel/title"), "");
+    EXPECT_FALSE(ParseFeedText(QString(kFeedCap + 1, QLatin1Char(' '))).document);
+}
+
+TEST_F(ReaderTest, FeedsAreReadInOrderAndAFailedFeedLeavesNoRow)
+{
+    const QStringList names = ReaderWindow::CommentaryFeeds();
+    ASSERT_EQ(names.size(), 7);
+    for (int i = 0; i < names.size(); ++i) {
+        if (i == 1)
+            serve(names[i], "<html><body>Server error</body></html>", 500);   // parses, but no channel
+        else if (i == 4)
+            serve(names[i], "<html><body><p>unclosed</body></html>");          // not well-formed
+        else
+            serve(names[i], feed("Zacks Investment Research - " + names[i].toUtf8()));
+    }
+    open();
+    reader->CallData();
+    EXPECT_EQ(rowsOf(reader->FeedListBox()),
+              (QStringList{"AggressiveGrowth", "Value", "Zacks1RankTopPerformers", "IndustryOutlook", "BullOfTheDay"}));
+    ASSERT_EQ(dialogs().messages().size(), 2);
+    EXPECT_EQ(dialogs().messages().at(0), "The RSS feed does not appear to be well formed.");
+    EXPECT_TRUE(dialogs().messages().at(1).startsWith("An error occurred adding the RSS feed: "));
+    EXPECT_GT(dialogs().messages().at(1).size(), QString("An error occurred adding the RSS feed: ").size());
+    QStringList paths;
+    for (const auto& r : server.requests())
+        paths << r.path;
+    EXPECT_EQ(paths.first(), "/commentary/AggressiveGrowth/rss");
+    EXPECT_EQ(paths.last(), "/commentary/BullOfTheDay/rss");
+    EXPECT_FALSE(reader->ProgressWheel1()->isVisible());
+    EXPECT_EQ(reader->HeadlinesListBox()->count(), 0);
+    EXPECT_TRUE(reader->FeedListBox()->selectedItems().isEmpty());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    EXPECT_EQ(reader->x(), screen->geometry().width() - reader->width() - 20);
+}
+
+TEST_F(ReaderTest, WithoutANetworkNothingIsAskedAndNothingIsSaid)
+{
+    fixedConnectivity(app->services()).setOnline(false);
+    open();
+    reader->CallData();
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+    EXPECT_EQ(reader->FeedListBox()->count(), 0);
+    EXPECT_FALSE(reader->ProgressWheel1()->isVisible());
+}
+
+TEST_F(ReaderTest, TheFeedsAreReadOnceASecondAfterOpening)
+{
+    serve("Value", feed("Value"));
+    reader = ReaderWindow::OpenReader();
+    EXPECT_TRUE(reader->ProgressWheel1()->isVisibleTo(reader));
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 7; }, 15000));
+    EXPECT_EQ(rowsOf(reader->FeedListBox()), QStringList{"Value"});
+    EXPECT_FALSE(reader->Timer1()->isActive());
+}
+
+TEST_F(ReaderTest, EveryOtherItemWithATitleIsListed)
+{
+    withGrowthHeadlines();
+    EXPECT_EQ(rowsOf(reader->HeadlinesListBox()), (QStringList{"Growth 's best pick", "It's the fifth", "Seventh, no body"}));
+    EXPECT_TRUE(reader->HeadlinesListBox()->selectedItems().isEmpty());
+
+    // One item lists it, two list the first, none leave the list empty.
+    const struct {
+        QByteArray items;
+        QStringList rows;
+    } cases[] = {
+        {"<item><title>a</title></item>", {"a"}},
+        {"<item><title>a</title></item><item><title>b</title></item>", {"a"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        reader->ParseAndAddFeed({}, QString::fromUtf8(feed("x", c.items)));
+        reader->FeedListBox()->setCurrentRow(reader->FeedListBox()->count() - 1);
+        EXPECT_EQ(rowsOf(reader->HeadlinesListBox()), c.rows) << c.items.constData();
+    }
+    // Clearing the feed selection keeps the headlines.
+    reader->FeedListBox()->setCurrentRow(0);
+    reader->FeedListBox()->clearSelection();
+    EXPECT_EQ(reader->HeadlinesListBox()->count(), 3);
+}
+
+TEST_F(ReaderTest, ArrowKeysStepThroughTheHeadlinesWithoutWrapping)
+{
+    withGrowthHeadlines();
+    QListWidget* list = reader->HeadlinesListBox();
+    const auto selected = [&] {
+        const auto rows = list->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.first().row();
+    };
+    EXPECT_FALSE(reader->Event_KeyDown(Qt::Key_Up));
+    EXPECT_EQ(selected(), -1);
+    EXPECT_FALSE(reader->Event_KeyDown(Qt::Key_Down));
+    EXPECT_EQ(selected(), 0);
+    reader->Event_KeyDown(Qt::Key_Down);
+    reader->Event_KeyDown(Qt::Key_Down);
+    reader->Event_KeyDown(Qt::Key_Down);
+    EXPECT_EQ(selected(), 2);
+    reader->Event_KeyDown(Qt::Key_Up);
+    EXPECT_EQ(selected(), 1);
+    EXPECT_FALSE(reader->Event_KeyDown(Qt::Key_A));
+}
+
+TEST_F(ReaderTest, TheItemPageIsTheTemplateWithBodyLinkDateAndCredit)
+{
+    withGrowthHeadlines();
+    const QDate day(2026, 3, 9);
+    const QString tail = "<p><p><p><p>Report Date: " + QLocale::system().toString(day, QLocale::ShortFormat);
+
+    const FeedNode* first = reader->HeadlineOfRow(0);
+    const QString page = ReaderWindow::ItemPage(first, day);
+    // The body's own marker is replaced by the link too.
+    EXPECT_TRUE(page.startsWith("<html><body><p>Full story one http://example.com/one</p> <a href=\"http://example.com/one\">more</a></body></html>" + tail))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains("KVR"));
+
+    EXPECT_TRUE(ReaderWindow::ItemPage(reader->HeadlineOfRow(1), day).startsWith("<html><body><b>Only a description</b> "));
+    EXPECT_TRUE(ReaderWindow::ItemPage(reader->HeadlineOfRow(2), day).startsWith("<html><body> <a href=\"\">more</a>"));
+    EXPECT_EQ(ReaderWindow::ItemPage(nullptr, day), "<html><body>blank</body></html>");
+
+    // Choosing a headline writes the page; clearing the choice writes the blank page.
+    reader->HeadlinesListBox()->setCurrentRow(1);
+    EXPECT_EQ(QString::fromUtf8(readFile(ReaderWindow::ItemPagePath())), ReaderWindow::ItemPage(reader->HeadlineOfRow(1), day));
+    reader->HeadlinesListBox()->clearSelection();
+    EXPECT_EQ(readFile(ReaderWindow::ItemPagePath()), "<html><body>blank</body></html>");
+}
+
+TEST_F(ReaderTest, OnlyTheItemPageLoadsAndWebLinksGoToTheBrowser)
+{
+    open();
+    const QUrl page = QUrl::fromLocalFile(ReaderWindow::ItemPagePath());
+    EXPECT_FALSE(reader->ItemViewer_CancelLoad(page));
+    EXPECT_FALSE(reader->ItemViewer_CancelLoad(QUrl(page.toString().replace("file://", "FILE://"))));
+    EXPECT_TRUE(reader->ItemViewer_CancelLoad(QUrl("file:///etc/passwd")));
+    EXPECT_TRUE(reader->ItemViewer_CancelLoad(QUrl("http://example.com/a%20b")));
+    EXPECT_TRUE(reader->ItemViewer_CancelLoad(QUrl("https://example.com/c")));
+    EXPECT_TRUE(reader->ItemViewer_CancelLoad(QUrl("mailto:x@example.com")));
+    EXPECT_TRUE(reader->ItemViewer_CancelLoad(QUrl("javascript:alert(1)")));
+    const auto& opened = recordingUrls(app->services()).opened;
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.at(0).path(), "/a b");
+    EXPECT_EQ(opened.at(1), QUrl("https://example.com/c"));
+}
+
+TEST_F(ReaderTest, AFailedFetchNamesTheAddress)
+{
+    open();
+    reader->AddFeed(QString());
+    reader->AddFeed("http://127.0.0.1:1/feed");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs().messages().isEmpty(); }, 10000));
+    EXPECT_EQ(dialogs().messages(), QStringList{"An error occurred attempting to fetch the url [http://127.0.0.1:1/feed]."});
+    EXPECT_EQ(reader->FeedListBox()->count(), 0);
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(ReaderTest, TheTestWindowListsTheWholeTitleAndShowsTheDocumentBox)
+{
+    test = new ::Test();
+    test->TextArea1()->setPlainText("raw page");
+    EXPECT_EQ(::Test::ScreenerURL().path(), "/stock/screener/stock-screener.php");
+    EXPECT_EQ(::Test::ScreenerURL().query(), "type=SS");
+
+    test->ParseFeed({}, QString::fromUtf8(feed("Zacks Investment Research - Value")));
+    EXPECT_EQ(rowsOf(test->FeedListBox()), QStringList{"Zacks Investment Research - Value"});
+    EXPECT_EQ(dialogs().messages().size(), 1);   // the document's (empty) value
+
+    dialogs().clear();
+    test->ParseFeed({}, "<html><body/></html>");
+    EXPECT_EQ(dialogs().messages(), (QStringList{"The RSS feed does not appear to be well formed.", ""}));
+
+    dialogs().clear();
+    test->ParseFeed({}, "<html><body>");
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_TRUE(dialogs().messages().first().startsWith("An error occurred adding the RSS feed: "));
+    EXPECT_EQ(test->FeedListBox()->count(), 1);
+    EXPECT_EQ(test->TextArea1()->toPlainText(), "raw page");
+}
+
+}  // namespace

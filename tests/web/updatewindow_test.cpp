@@ -1,0 +1,290 @@
+// The update window against update documents and downloads served by the loopback server.
+#include "../app/appfixture.h"
+#include "core/platform/endpoints.h"
+#include "support/loopbackserver.h"
+#include "web/updatewindow.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QByteArray document(const QByteArray& version, const QByteArray& free = "Yes", const QByteArray& description = "Faster graphs.",
+                    const QByteArray& url = "https://example.com/files/Setup.zip")
+{
+    return "<update><CurrentVersion>" + version + "</CurrentVersion><Description>" + description +
+           "</Description><Free>" + free + "</Free><DownloadURLwin>" + url + "</DownloadURLwin></update>";
+}
+
+QString desktop() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
+
+class UpdateWindowTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        app->services().endpoints->pointAllAt(server.base());
+        QDir(desktop()).removeRecursively();
+        updateWindow::OpenFileHook() = [this](const QString& file) {
+            opened << file;
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QDir(desktop()).removeRecursively();
+        AppFixture::TearDown();
+    }
+
+    // A new window with the document served; waits until the window is gone or the offer shown.
+    void check(const QByteArray& body, int status = 200)
+    {
+        server.addRoute("/updates/update3.xml", status, {{"Content-Type", "text/xml"}}, body);
+        window = updateWindow::UpdateWindowInstance();
+        window->show();
+        QTest::qWaitFor([&] { return !window || !dialogs().messages().isEmpty(); }, 10000);
+    }
+    bool closedSoon()
+    {
+        QTest::qWaitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return window.isNull();
+        }, 10000);
+        return window.isNull();
+    }
+
+    LoopbackServer server;
+    QPointer<updateWindow> window;
+    QStringList opened;
+};
+
+TEST(UpdateDocument, ElementsAreTheTextBetweenTheFirstMarkers)
+{
+    const struct {
+        const char* content;
+        const char* tag;
+        const char* text;
+    } cases[] = {
+        {"<a>1</a><a>2</a>", "a", "1"},
+        {"<CURRENTVERSION>4.5.8</currentversion>", "CurrentVersion", "4.5.8"},
+        {"<Free></Free>", "Free", ""},
+        {"<Free> Yes </Free>", "Free", " Yes "},
+        {"<Description>a &amp; b<br></Description>", "Description", "a &amp; b<br>"},
+        {"no markers", "Free", ""},
+        {"<Free>Yes", "Free", ""},
+        {"</Free><Free>Yes</Free>", "Free", "Yes"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(updateWindow::returnValue(c.content, c.tag), QString(c.text)) << c.content;
+}
+
+TEST(UpdateDocument, VersionsAreComparedFieldByFieldForEquality)
+{
+    const struct {
+        const char* published;
+        bool current;
+    } cases[] = {
+        {"4.5.7", true}, {"4.5.7.1", true}, {"04.05.07", true}, {"4.5.7b", true},
+        {"4.5.6", false}, {"4.5.8", false}, {"4.5", false}, {"", false}, {"5.5.7", false}, {"4.6.7", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(updateWindow::IsRunningVersion(c.published, 4, 5, 7), c.current) << c.published;
+    EXPECT_TRUE(updateWindow::IsRunningVersion("4.5", 4, 5, 0));
+}
+
+TEST(UpdateDocument, FileNamesProgressAndOfferWording)
+{
+    EXPECT_EQ(updateWindow::getFilename("https://a.com/x/Setup.zip"), "Setup.zip");
+    EXPECT_EQ(updateWindow::getFilename("Setup.zip"), "Setup.zip");
+    EXPECT_EQ(updateWindow::getFilename("https://a.com/x/"), "");
+
+    EXPECT_EQ(updateWindow::ProgressText(1536000), "Downloading: 1,500KB downloaded...");
+    EXPECT_EQ(updateWindow::ProgressText(1023), "Downloading: KB downloaded...");
+    EXPECT_EQ(updateWindow::ProgressText(2048), "Downloading: 2KB downloaded...");
+
+    EXPECT_EQ(updateWindow::OfferText("4.6.0", "4.5.7", true),
+              "Version 4.6.0 is now available. (You are using version 4.5.7.) This is a free upgrade. "
+              "Would you like to automatically download this update?");
+    EXPECT_EQ(updateWindow::OfferText("4.6.0", "4.5.7", false),
+              "Version 4.6.0 is now available. (You are using version 4.5.7.) This is a paid upgrade. "
+              "Would you like to automatically download the trial version?");
+}
+
+TEST_F(UpdateWindowTest, DownloadNamesStayOnTheDesktopAndNeverReplaceAFile)
+{
+    EXPECT_EQ(updateWindow::DownloadTarget("https://a.com/x/Setup.zip?v=2"), QDir(desktop()).filePath("Setup.zip"));
+    EXPECT_EQ(updateWindow::DownloadTarget("https://a.com/x/..%2F..%2Fevil.zip").startsWith(desktop() + "/"), true);
+    EXPECT_EQ(updateWindow::DownloadTarget("https://a.com/x/"), QDir(desktop()).filePath("KVR update.zip"));
+    writeFile(QDir(desktop()).filePath("Setup.zip"), "old");
+    EXPECT_EQ(updateWindow::DownloadTarget("https://a.com/Setup.zip"), QDir(desktop()).filePath("Setup (2).zip"));
+}
+
+TEST_F(UpdateWindowTest, TheCurrentVersionIsReportedAndTheWindowCloses)
+{
+    check(readFile(QStringLiteral(KVR_FIXTURES_DIR "/web/update-current.xml")));
+    ASSERT_TRUE(closedSoon());
+    EXPECT_EQ(dialogs().messages(), QStringList{"You are using the current version. No update is available."});
+    EXPECT_EQ(server.lastRequest().path, "/updates/update3.xml");
+}
+
+TEST_F(UpdateWindowTest, FreeWordingFollowsTheFreeElementExactly)
+{
+    const struct {
+        QByteArray free;
+        bool isFree;
+    } cases[] = {{"YES", true}, {"yes", true}, {"No", false}, {"", false}, {" Yes", false}};
+    for (const auto& c : cases) {
+        dialogs().clear();
+        dialogs().queueButton(DialogButton::Cancel);
+        check(document("4.5.8", c.free, ""));
+        ASSERT_TRUE(closedSoon());
+        ASSERT_EQ(dialogs().calls().size(), 1);
+        const auto& offer = dialogs().calls().first();
+        EXPECT_TRUE(offer.text.startsWith("New version available!")) << offer.text.toStdString();
+        EXPECT_EQ(offer.text.contains("This is a free upgrade."), c.isFree) << c.free.constData();
+        EXPECT_EQ(offer.detail, "");
+        server.clearRoutes();
+    }
+}
+
+TEST_F(UpdateWindowTest, GoToWebsiteLeavesTheWindowOpenUntilCancel)
+{
+    dialogs().queueButton(DialogButton::No);
+    check(document("4.5.6"));
+    QTest::qWait(50);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(dialogs().calls().first().detail, "Faster graphs.");
+    ASSERT_EQ(recordingUrls(app->services()).opened.size(), 1);
+    EXPECT_EQ(recordingUrls(app->services()).opened.first(), app->services().endpoints->url("MakerWebsite"));
+    EXPECT_FALSE(window->ProgressBar1()->isVisible());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(closedSoon());
+}
+
+TEST_F(UpdateWindowTest, AnAddressThatIsNotHttpsIsNotDownloaded)
+{
+    dialogs().queueButton(DialogButton::Yes);
+    check(document("4.6.0", "Yes", "", "http://example.com/Setup.zip"));
+    EXPECT_TRUE(closedSoon());
+    EXPECT_TRUE(QDir(desktop()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(UpdateWindowTest, ADownloadShowsItsProgressAndAnArchiveIsOpenedOnRequest)
+{
+    const QByteArray zip = QByteArray("PK\x03\x04", 4) + QByteArray(1536000 - 4, 'z');
+    server.addChunked("/files/Setup.zip", zip, 4, 30);
+    server.addRoute("/updates/update3.xml", 200, {}, document("4.6.0"));
+    window = updateWindow::UpdateWindowInstance();
+    window->show();
+    QStringList labels;
+    QTimer sample;
+    QObject::connect(&sample, &QTimer::timeout, [&] {
+        if (window && !labels.contains(window->StaticText1()->text()))
+            labels << window->StaticText1()->text();
+    });
+    sample.start(5);
+    QTest::qWaitFor([&] { return !dialogs().messages().isEmpty(); }, 10000);
+    dialogs().clear();
+    dialogs().queueButton(DialogButton::Yes);   // open the archive
+    window->StartDownload(server.url("/files/Setup.zip").toString());
+    ASSERT_TRUE(closedSoon());
+    EXPECT_EQ(labels.last(), "Downloading: 1,500KB downloaded...");
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_EQ(dialogs().messages().first(),
+              "Download Complete!\r\n\r\nThe file 'Setup.zip' is on your Desktop. Would you like to unzip it now?");
+    const QString file = QDir(desktop()).filePath("Setup.zip");
+    EXPECT_EQ(readFile(file), zip);
+    EXPECT_EQ(opened, QStringList{file});
+}
+
+TEST_F(UpdateWindowTest, AFileThatIsNotAnArchiveIsNeverOpened)
+{
+    server.addRoute("/files/Setup.exe", 200, {}, "MZ not an archive");
+    server.addRoute("/updates/update3.xml", 200, {}, document("4.6.0"));
+    window = updateWindow::UpdateWindowInstance();
+    QTest::qWaitFor([&] { return !dialogs().messages().isEmpty(); }, 10000);
+    dialogs().clear();
+    dialogs().queueButton(DialogButton::Yes);
+    window->StartDownload(server.url("/files/Setup.exe").toString());
+    ASSERT_TRUE(closedSoon());
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(dialogs().messages().size(), 2);
+    EXPECT_TRUE(dialogs().messages().at(1).startsWith("The downloaded file is not a zip archive"));
+    EXPECT_TRUE(QFile::exists(QDir(desktop()).filePath("Setup.exe")));
+}
+
+TEST_F(UpdateWindowTest, AnErrorPageIsNotSavedAsTheDownload)
+{
+    server.addRoute("/updates/update3.xml", 200, {}, document("4.6.0"));
+    window = updateWindow::UpdateWindowInstance();
+    QTest::qWaitFor([&] { return !dialogs().messages().isEmpty(); }, 10000);
+    dialogs().clear();
+    window->StartDownload(server.url("/files/missing.zip").toString());
+    ASSERT_TRUE(closedSoon());
+    EXPECT_EQ(dialogs().messages(),
+              QStringList{"There was a communication error with the website. Please try again later. (Code: 404)"});
+    EXPECT_TRUE(QDir(desktop()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(UpdateWindowTest, NoAnswerIsACommunicationErrorAndAnEmptyReplyClosesQuietly)
+{
+    // Nothing listens at the endpoint's closed port.
+    app->services().endpoints->set("UpdateDocument", QUrl("http://127.0.0.1:1"));
+    window = updateWindow::UpdateWindowInstance();
+    ASSERT_TRUE(closedSoon());
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_TRUE(dialogs().messages().first().startsWith("There was a communication error with the website. Please try again later. (Code: "));
+
+    dialogs().clear();
+    app->services().endpoints->pointAllAt(server.base());
+    check("");
+    EXPECT_TRUE(closedSoon());
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+}
+
+TEST_F(UpdateWindowTest, OneWindowAtATime)
+{
+    server.addSilent("/updates/update3.xml");
+    window = updateWindow::UpdateWindowInstance();
+    EXPECT_EQ(updateWindow::UpdateWindowInstance(), window.data());
+    EXPECT_EQ(window->ProgressBar1()->maximum(), 0);   // busy while it asks
+    window->PushButton1_Action();
+    ASSERT_TRUE(closedSoon());
+    EXPECT_NE(updateWindow::UpdateWindowInstance(), nullptr);
+    window = updateWindow::UpdateWindowInstance();
+}
+
+TEST_F(UpdateWindowTest, TheAutomaticCheckSaysNothingUnlessAnotherVersionIsPublished)
+{
+    server.addRoute("/updates/update3.xml", 200, {}, document("4.5.7"));
+    app->CheckForUpdates(true);
+    window = updateWindow::UpdateWindowInstance();
+    EXPECT_TRUE(closedSoon());
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+
+    server.clearRoutes();
+    server.addRoute("/updates/update3.xml", 200, {}, document("4.6.0"));
+    dialogs().queueButton(DialogButton::Cancel);
+    app->CheckForUpdates(true);
+    window = updateWindow::UpdateWindowInstance();
+    EXPECT_TRUE(closedSoon());
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_TRUE(dialogs().messages().first().startsWith("New version available!"));
+}
+
+TEST_F(UpdateWindowTest, CheckForUpdatesWaitsForTheWindowToClose)
+{
+    server.addRoute("/updates/update3.xml", 200, {}, document("4.5.7"));
+    EXPECT_TRUE(app->_HelpCheckforUpdates_Action());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dialogs().messages(), QStringList{"You are using the current version. No update is available."});
+}
+
+}  // namespace

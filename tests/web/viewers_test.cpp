@@ -1,0 +1,74 @@
+// What the help viewer and the news reader's item viewer really show (the few tests that wait
+// for the web engine).
+#include "../app/appfixture.h"
+#include "web/feeds.h"
+#include "web/helpwindow.h"
+#include "web/readerwindow.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QListWidget>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <memory>
+
+namespace {
+
+// The page's text once it holds `marker`, or what it held when the time ran out. The engine's
+// answer may come after a round of waiting ends, so it writes into state that outlives the wait.
+QString textOnceItHolds(QWebEngineView* view, const QString& marker)
+{
+    auto text = std::make_shared<QString>();
+    QDeadlineTimer deadline(20000);
+    while (!text->contains(marker) && !deadline.hasExpired()) {
+        view->page()->toPlainText([text](const QString& t) { *text = t; });
+        QEventLoop loop;
+        QTimer::singleShot(100, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return *text;
+}
+
+class ViewerTest : public AppFixture {
+protected:
+    void TearDown() override
+    {
+        delete help.data();
+        delete reader.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppFixture::TearDown();
+    }
+    QPointer<WinHelpWindow> help;
+    QPointer<ReaderWindow> reader;
+};
+
+TEST_F(ViewerTest, TheHelpViewerShowsTheClickedTopicsPage)
+{
+    writeFile(resources.filePath("001 Introduction.html"), "<html><body><p>Welcome</p></body></html>");
+    writeFile(resources.filePath("003 Stock Analysis.html"), "<html><body><p>The analysis process</p></body></html>");
+    help = WinHelpWindow::WinHelpWindowInstance();
+    EXPECT_TRUE(textOnceItHolds(help->WinHTMLviewer(), "Welcome").contains("Welcome"));
+    help->lbHelp1_CellClick(8, 0, 0, 0);
+    EXPECT_TRUE(textOnceItHolds(help->WinHTMLviewer(), "analysis process").contains("The analysis process"));
+}
+
+TEST_F(ViewerTest, AFeedItemsScriptDoesNotRun)
+{
+    writeFile(resources.filePath("itemTemplate.html"), "<html><body>$$$item$$$ <a href=\"$$$link$$$\">more</a></body></html>");
+    reader = new ReaderWindow();
+    reader->Timer1()->stop();
+    reader->show();
+    const FeedParse parsed = ParseFeedText(
+        "<rss><channel><title>t</title><item><title>a</title><description><![CDATA[<p id='p'>story</p>"
+        "<script>document.getElementById('p').textContent='ran';</script>]]></description></item></channel></rss>");
+    ASSERT_TRUE(parsed.document);
+    reader->ViewItem(FeedQuery(*parsed.document, "rss/channel/item").first());
+    const QString shown = textOnceItHolds(reader->ItemViewer(), "Report Date");
+    EXPECT_TRUE(shown.contains("story")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("ran"));
+}
+
+}  // namespace
