@@ -41,6 +41,8 @@ QMap<QString, QString> Endpoints::defaults()
         {QStringLiteral("BrowserStartPage"), QStringLiteral("http://www.tavrinsoftware.com/blog")},
         {QStringLiteral("BrowserMakerHome"), QStringLiteral("http://www.tavrinsoftware.com")},
         {QStringLiteral("BigChartsSite"), QStringLiteral("https://bigcharts.marketwatch.com")},
+        {QStringLiteral("ZacksFeeds"), QStringLiteral("http://www.zacks.com")},
+        {QStringLiteral("ZacksSite"), QStringLiteral("http://www.zacks.com")},
         {QStringLiteral("NewsCnbc"), QStringLiteral("http://www.cnbc.com")},
         {QStringLiteral("NewsCnnMoney"), QStringLiteral("http://money.cnn.com")},
         {QStringLiteral("NewsForbes"), QStringLiteral("http://www.forbes.com")},
