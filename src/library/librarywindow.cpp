@@ -32,6 +32,8 @@
 #include "library/store/portfoliostore.h"
 #include "library/store/recordfiles.h"
 #include "library/store/recordreads.h"
+#include "library/web/batchupdate.h"
+#include "library/web/recordfetch.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -799,7 +801,7 @@ QStringList LibraryWindow::tickedStockIds() const
 }
 
 // The records are read (with their messages) here; the review and comparison windows that
-// show them come with their own work, and so does the batch update.
+// show them come with their own work.
 void LibraryWindow::OpenPARdata()
 {
     if (App* app = App::instance(); app && app->StocksDB)
@@ -823,7 +825,7 @@ void LibraryWindow::openWebBrowser()
 
 void LibraryWindow::BatchUpdateSSGdata()
 {
-    notAvailable(QStringLiteral("Updating records from the web"));
+    libraryweb::BatchUpdateSSGdata(*this);
 }
 
 void LibraryWindow::deletePortfolioCommand()
@@ -1249,16 +1251,7 @@ bool LibraryWindow::Matchlist_KeyDown(int key)
 
 void LibraryWindow::FetchSSG()
 {
-    App* app = App::instance();
-    if (!app)
-        return;
-    if (m_efTickerSymbol->text().trimmed().isEmpty()) {
-        app->dialogs().message(QStringLiteral("Enter stock ticker symbol before fetching SSG data"), DialogButton::Ok,
-                               DialogButton::Ok, MessageIcon::None, {}, this);
-        return;
-    }
-    // The record download into the library comes with the web-data work.
-    notAvailable(QStringLiteral("Fetching records from the web"));
+    libraryweb::FetchSSG(*this);
 }
 
 void LibraryWindow::GetCompanyName()
