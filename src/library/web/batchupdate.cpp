@@ -111,7 +111,7 @@ QString BatchRecordText(const QString& ticker, bool* stop)
     App& a = *App::instance();
     using pagecut::encoded;
     if (same(a.DataService, "NAIC"))
-        return fetchSync(MemberRecordRequest(a.email, a.password, a.Preparer, ticker), true, stop);
+        return fetchSync(MemberRecordRequest(a.email, a.password, a.Preparer, ticker, false), true, stop);
     if (same(a.DataService, "StockCentral"))
         return fetchSync(StockCentralRecordRequest(a.email2, a.password2, ticker), true, stop);
     if (same(a.DataService, "Corvane"))

@@ -134,14 +134,15 @@ QString MemberFetchKey()
 }
 
 WebRequest MemberRecordRequest(const QString& email, const QString& password, const QString& preparer,
-                               const QString& ticker)
+                               const QString& ticker, bool fetchKey)
 {
     using pagecut::encoded;
     const bool vip = IsPreparerForm(preparer);
     // Every value is percent-encoded, so an "&" or "=" in a password cannot change the query.
-    const QString query = QStringLiteral("email=") + encoded(email) + QStringLiteral("&password=") + encoded(password)
-                          + QStringLiteral("&key=") + encoded(vip ? FeedClientKey() : MemberFetchKey())
-                          + QStringLiteral("&ticker=") + encoded(ticker);
+    QString query = QStringLiteral("email=") + encoded(email) + QStringLiteral("&password=") + encoded(password);
+    if (vip || fetchKey)
+        query += QStringLiteral("&key=") + encoded(vip ? FeedClientKey() : MemberFetchKey());
+    query += QStringLiteral("&ticker=") + encoded(ticker);
     WebRequest request(pagecut::serviceUrl(QStringLiteral("MemberSsgService"), QStringLiteral("/ssgfile"), query));
     if (vip)
         request.headers.append({QByteArrayLiteral("User-Agent:"), FeedUserAgent()});

@@ -31,10 +31,12 @@ QString NoRecordText(int status);
 // Whether the preparer's name asks for the preparer form of the member request ("-VIP" at
 // its end, letter case ignored).
 bool IsPreparerForm(const QString& preparer);
-// The member service's fetch key for the plain form, and its record request for `ticker`.
+// The member service's fetch key for the plain form, and its record request for `ticker`:
+// the preparer form carries the data-service key and the agent header; the plain form carries
+// the fetch key when `fetchKey` is set (the one-stock fetch) and no key otherwise (the batch).
 QString MemberFetchKey();
 WebRequest MemberRecordRequest(const QString& email, const QString& password, const QString& preparer,
-                               const QString& ticker);
+                               const QString& ticker, bool fetchKey = true);
 
 // The record file of `ticker` under the record folder: in the first-letter subfolder when
 // `aaii` is "AAII" (letter case ignored). Empty when the ticker could name a file elsewhere.
