@@ -33,6 +33,7 @@
 #include "library/store/recordfiles.h"
 #include "library/store/recordreads.h"
 #include "library/web/batchupdate.h"
+#include "library/web/libraryquotes.h"
 #include "library/web/recordfetch.h"
 
 #include <QApplication>
@@ -759,6 +760,7 @@ void LibraryWindow::LibraryToolbar1_Action(QAction* item)
         {"Investment", &LibraryWindow::NewInvestment},
         {"Web", &LibraryWindow::openWebBrowser},
         {"UpdateData", &LibraryWindow::BatchUpdateSSGdata},
+        {"Quotes", &LibraryWindow::UpdateQuotes},
     };
     const QString name = item->objectName();
     for (const auto& [command, method] : commands)
@@ -1282,8 +1284,13 @@ QString LibraryWindow::QuoteTicker(const QString& ticker)
 
 void LibraryWindow::UpdateQuote()
 {
-    // The quote request ("/d/quotes.csv?f=l1jkd1&s=" + QuoteTicker) and its reply handler come
-    // with the web-data work; until then there is nothing to ask.
+    // QuoteTicker writes ":" as "%3A"; the request encodes the symbol itself.
+    libraryweb::SendOneQuote(*this, QUrl::fromPercentEncoding(QuoteTicker(m_efTickerSymbol->text()).toUtf8()));
+}
+
+void LibraryWindow::UpdateQuotes()
+{
+    libraryweb::UpdateQuotes(*this, [this] { showPortTotal(librarylists::CalculateInvestPort(*m_lbInvestments)); });
 }
 
 // ---------------------------------------------------------------- source list

@@ -211,13 +211,8 @@ void FetchSSG(LibraryWindow& w)
         tell(w, TickerMissingText());
         return;
     }
-    if (w.libraryList()->SelectedIndex() > 0 && a->StocksDB && storedStock(*a->StocksDB, ticker)
-        && a->dialogs().message(AlreadyStoredQuestion(ticker), DialogButton::Yes | DialogButton::No, DialogButton::None,
-                                MessageIcon::Question, {}, &w)
-               == DialogButton::Yes) {
-        LinkToSSGinLibrary(w);
+    if (OfferStoredStock(w, ticker))
         return;
-    }
 
     w.ProgressWheel1()->show();
     if (same(service, "NAIC")) {
@@ -270,6 +265,19 @@ void HttpStockData_PageReceived(LibraryWindow& w, const QString& askedTicker, co
         return;
     w.efTickerSymbol()->clear();
     w.UpdateLibraryList();
+}
+
+bool OfferStoredStock(LibraryWindow& w, const QString& ticker)
+{
+    App* a = App::instance();
+    if (!a || !a->StocksDB || w.libraryList()->SelectedIndex() <= 0 || !storedStock(*a->StocksDB, ticker))
+        return false;
+    if (a->dialogs().message(AlreadyStoredQuestion(ticker), DialogButton::Yes | DialogButton::No, DialogButton::None,
+                             MessageIcon::Question, {}, &w)
+        != DialogButton::Yes)
+        return false;
+    LinkToSSGinLibrary(w);
+    return true;
 }
 
 bool LinkToSSGinLibrary(LibraryWindow& w)

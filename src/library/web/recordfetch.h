@@ -52,6 +52,9 @@ void FetchSSG(LibraryWindow& w);
 // The record socket's reply to the request sent for `askedTicker`.
 void HttpStockData_PageReceived(LibraryWindow& w, const QString& askedTicker, const WebReply& reply);
 
+// While a portfolio is selected and the ticker is stored: asks whether to add the stored
+// stock to the portfolio, and does so on Yes. True when it was linked (nothing is fetched then).
+bool OfferStoredStock(LibraryWindow& w, const QString& ticker);
 // Adds the stored stock of the ticker field to the selected portfolio or investment portfolio.
 // True when a stock was linked.
 bool LinkToSSGinLibrary(LibraryWindow& w);
