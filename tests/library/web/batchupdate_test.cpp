@@ -12,13 +12,6 @@ namespace {
 
 class BatchUpdateTest : public LibraryWebFixture {
 protected:
-    void SetUp() override
-    {
-        LibraryWebFixture::SetUp();
-        app->DataService = QStringLiteral("NAIC");
-        app->email = QStringLiteral("me");
-        app->password = QStringLiteral("pw");
-    }
     // The member service answers `body` for the ticker (plain form).
     void serve(const QString& ticker, const QString& body, int delayMs = 0)
     {

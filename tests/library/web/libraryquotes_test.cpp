@@ -39,10 +39,6 @@ TEST(LibraryQuoteSymbols, DatesGetTwoDigitMonthsAndDaysAndAYearFirstKey)
 class LibraryQuotesTest : public LibraryWebFixture {
 protected:
     void answer(const QByteArray& csv) { server.addRoute(QStringLiteral("/d/quotes.csv"), 200, {}, csv); }
-    void settle()
-    {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->ProgressWheel1()->isVisible(); }, 5000));
-    }
 };
 
 TEST_F(LibraryQuotesTest, AQuoteLineUpdatesTheTickedStockItsRatiosAndItsRecord)

@@ -14,24 +14,10 @@ namespace {
 
 class RecordFetchTest : public LibraryWebFixture {
 protected:
-    void SetUp() override
-    {
-        LibraryWebFixture::SetUp();
-        app->DataService = QStringLiteral("NAIC");
-        app->email = QStringLiteral("me");
-        app->password = QStringLiteral("pw");
-        app->email2 = QStringLiteral("me2");
-        app->password2 = QStringLiteral("pw2");
-    }
     void fetch(const QString& ticker)
     {
         window->efTickerSymbol()->setText(ticker);
         window->FetchSSG();
-    }
-    // Waits for the reply to be handled (the wheel goes when it is).
-    void settle()
-    {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->ProgressWheel1()->isVisible(); }, 5000));
     }
     int stockCount() { return rows("SELECT COUNT(*) FROM Stocks").value(0).toInt(); }
 };

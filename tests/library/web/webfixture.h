@@ -1,6 +1,7 @@
 #pragma once
 // The library window on a small library with every outside service pointed at a loopback
-// server: stocks with stored records, a portfolio and an investment portfolio.
+// server: the member service chosen with both accounts filled in, a portfolio (row 1) and an
+// investment portfolio (row 2), both with ID 7.
 
 #include "../store/storefixture.h"
 
@@ -16,6 +17,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 #include <QUrlQuery>
 
 // A record text with lines ended by `end`: every line given, the rest empty (537 lines).
@@ -36,6 +38,12 @@ protected:
     {
         StoreFixture::SetUp();
         app->services().endpoints->pointAllAt(server.base());
+        // The member service with both accounts filled in.
+        app->DataService = QStringLiteral("NAIC");
+        app->email = QStringLiteral("me");
+        app->password = QStringLiteral("pw");
+        app->email2 = QStringLiteral("me2");
+        app->password2 = QStringLiteral("pw2");
         exec("INSERT INTO PortfolioList (ID, PortfolioName, IDlist) VALUES (7, 'Growth', '')");
         exec("INSERT INTO ListOrder (ID, PortfolioName, SortOrder) VALUES (7, 'Growth', 1)");
         exec("INSERT INTO InvestList (ID, PortfolioName, IDlist) VALUES (7, 'Retirement', '')");
@@ -66,6 +74,11 @@ protected:
         window = new LibraryWindow();
         window->show();
         return *window;
+    }
+    // Waits for a reply to be handled (the wheel goes when it is).
+    void settle()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->ProgressWheel1()->isVisible(); }, 5000));
     }
     void choose(int row) { window->libraryList()->SetSelectedIndex(row); }
     int rowOf(const QString& ticker)
