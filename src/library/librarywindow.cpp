@@ -32,6 +32,9 @@
 #include "library/store/portfoliostore.h"
 #include "library/store/recordfiles.h"
 #include "library/store/recordreads.h"
+#include "library/web/batchupdate.h"
+#include "library/web/libraryquotes.h"
+#include "library/web/recordfetch.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -757,6 +760,7 @@ void LibraryWindow::LibraryToolbar1_Action(QAction* item)
         {"Investment", &LibraryWindow::NewInvestment},
         {"Web", &LibraryWindow::openWebBrowser},
         {"UpdateData", &LibraryWindow::BatchUpdateSSGdata},
+        {"Quotes", &LibraryWindow::UpdateQuotes},
     };
     const QString name = item->objectName();
     for (const auto& [command, method] : commands)
@@ -799,7 +803,7 @@ QStringList LibraryWindow::tickedStockIds() const
 }
 
 // The records are read (with their messages) here; the review and comparison windows that
-// show them come with their own work, and so does the batch update.
+// show them come with their own work.
 void LibraryWindow::OpenPARdata()
 {
     if (App* app = App::instance(); app && app->StocksDB)
@@ -823,7 +827,7 @@ void LibraryWindow::openWebBrowser()
 
 void LibraryWindow::BatchUpdateSSGdata()
 {
-    notAvailable(QStringLiteral("Updating records from the web"));
+    libraryweb::BatchUpdateSSGdata(*this);
 }
 
 void LibraryWindow::deletePortfolioCommand()
@@ -1249,16 +1253,7 @@ bool LibraryWindow::Matchlist_KeyDown(int key)
 
 void LibraryWindow::FetchSSG()
 {
-    App* app = App::instance();
-    if (!app)
-        return;
-    if (m_efTickerSymbol->text().trimmed().isEmpty()) {
-        app->dialogs().message(QStringLiteral("Enter stock ticker symbol before fetching SSG data"), DialogButton::Ok,
-                               DialogButton::Ok, MessageIcon::None, {}, this);
-        return;
-    }
-    // The record download into the library comes with the web-data work.
-    notAvailable(QStringLiteral("Fetching records from the web"));
+    libraryweb::FetchSSG(*this);
 }
 
 void LibraryWindow::GetCompanyName()
@@ -1289,8 +1284,13 @@ QString LibraryWindow::QuoteTicker(const QString& ticker)
 
 void LibraryWindow::UpdateQuote()
 {
-    // The quote request ("/d/quotes.csv?f=l1jkd1&s=" + QuoteTicker) and its reply handler come
-    // with the web-data work; until then there is nothing to ask.
+    // QuoteTicker writes ":" as "%3A"; the request encodes the symbol itself.
+    libraryweb::SendOneQuote(*this, QUrl::fromPercentEncoding(QuoteTicker(m_efTickerSymbol->text()).toUtf8()));
+}
+
+void LibraryWindow::UpdateQuotes()
+{
+    libraryweb::UpdateQuotes(*this, [this] { showPortTotal(librarylists::CalculateInvestPort(*m_lbInvestments)); });
 }
 
 // ---------------------------------------------------------------- source list

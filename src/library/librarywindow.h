@@ -124,6 +124,10 @@ public:
 
     // The record the window assembles from the web for a new library stock.
     SSGRecord ssgdata;
+    // The record of the window's own free-data road (quote reply, price-history table).
+    SSGRecord ssgTemp;
+    // The multi-stock quote update of the ticked rows ("Quotes"; no toolbar item bears it).
+    void UpdateQuotes();
 
     // ---- Source list ----
     // Stores the in-place edited name of the selected portfolio.

@@ -402,10 +402,10 @@ TEST_F(LibraryWindowTest, NewInvestmentAddsAnInvestmentPortfolioOnly)
 TEST_F(LibraryWindowTest, CommandsOfLaterWindowsSayTheyAreNotAvailable)
 {
     LibraryWindow& w = open();
-    for (QAction* a : {toolbar().PAR, toolbar().CAR, toolbar().UpdateData})
+    for (QAction* a : {toolbar().PAR, toolbar().CAR})
         w.LibraryToolbar1_Action(a);
     const QStringList shown = dialogs().messages();
-    ASSERT_EQ(shown.size(), 3);
+    ASSERT_EQ(shown.size(), 2);
     for (const QString& m : shown)
         EXPECT_TRUE(m.endsWith(" is not available yet.")) << m.toStdString();
 }
@@ -999,6 +999,7 @@ TEST_F(TickerEntryTest, CorvaneSearchesItsOwnTable)
 
 TEST_F(TickerEntryTest, KeysMoveIntoTheListAndChooseARow)
 {
+    app->DataService = QStringLiteral("Folder");   // without a record folder a fetch says "File Not Found"
     LibraryWindow& w = open();
     QApplication::setActiveWindow(&w);
     w.efTickerSymbol()->setFocus();
@@ -1020,6 +1021,7 @@ TEST_F(TickerEntryTest, KeysMoveIntoTheListAndChooseARow)
 
 TEST_F(TickerEntryTest, AClickOnAMatchPutsItsSymbolInTheFieldAndFetchesIt)
 {
+    app->DataService = QStringLiteral("Folder");   // without a record folder a fetch says "File Not Found"
     LibraryWindow& w = open();
     type("IB");
     FormListBox* list = w.Matchlist();

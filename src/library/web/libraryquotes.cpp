@@ -1,0 +1,359 @@
+#include "library/web/libraryquotes.h"
+
+#include "analysis/webdata/pagecut.h"
+#include "app/app.h"
+#include "app/sqlconnection.h"
+#include "controls/kinds/formlistbox.h"
+#include "controls/kinds/progresswheel.h"
+#include "controls/sourcelist/librarylistbox.h"
+#include "core/numtext.h"
+#include "core/platform/connectivity.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/webclient.h"
+#include "library/librarywindow.h"
+#include "library/store/recordreads.h"
+#include "library/store/store.h"
+#include "library/web/recordfetch.h"
+
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <array>
+
+namespace libraryweb {
+
+namespace {
+
+// Market prefix, the suffix the quote service adds, and the last two characters of its symbol.
+struct Market {
+    const char* prefix;
+    const char* suffix;
+    const char* ending;
+};
+constexpr std::array<Market, 10> kMarkets{{
+    {"AU", ".AX", "AX"}, {"BE", ".BG", "BG"}, {"CA", ".TO", "TO"}, {"DE", ".DE", "DE"}, {"FR", ".PA", "PA"},
+    {"IT", ".MI", "MI"}, {"GB", ".L", ".L"},  {"NL", ".AS", "AS"}, {"ES", ".MS", "MS"}, {"SE", ".ST", "ST"},
+}};
+
+// A quote line is a few dozen characters; a reply for every stock of a library stays far below.
+constexpr qsizetype kMaxQuoteBytes = 1024 * 1024;
+
+QString s(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+bool ticked(const FormListBox* list, int row)
+{
+    const QTableWidgetItem* item = list->item(row, 0);
+    return item && item->checkState() == Qt::Checked;
+}
+
+bool holdingsShown(const LibraryWindow& w)
+{
+    return w.libraryList()->rowTag(w.libraryList()->SelectedIndex()).toString().endsWith(QLatin1Char('i'));
+}
+
+FormListBox* listShown(const LibraryWindow& w)
+{
+    return holdingsShown(w) ? w.lbInvestments() : w.StockLibrary();
+}
+
+void sendOn(LibraryWindow& w, const char* socket, const WebRequest& request, std::function<void(const QString&)> onText)
+{
+    if (request.url.isEmpty())
+        return;
+    const QString name = s(socket) + QLatin1Char('#') + QString::number(quintptr(&w), 16);
+    App::instance()->services().web->send(name, request, &w, [onText = std::move(onText)](const WebReply& reply) {
+        // A failed or superseded request brings no text; an oversized one is no quote.
+        onText(reply.answered() && reply.body.size() <= kMaxQuoteBytes ? QString::fromUtf8(reply.body) : QString());
+    });
+}
+
+// The lines of the reply as the service ends them: CR LF, else CR, else LF; text after the
+// last line end is no line.
+QStringList replyLines(const QString& text)
+{
+    for (const char* end : {"\r\n", "\r", "\n"}) {
+        QStringList pieces = text.split(s(end));
+        if (pieces.size() > 1) {
+            pieces.removeLast();
+            return pieces;
+        }
+    }
+    return {};
+}
+
+void updateHolding(const Store& store, FormListBox& list, int row, const QString& price, const QString& date)
+{
+    list.setCell(row, 5, price);
+    list.setCell(row, 6, date);
+    list.setCell(row, 11, QuoteDateKey(date));
+    Change change(store);
+    store.db.exec(s("UPDATE Investments SET Price = ?, PriceDate = ? WHERE ID = ?"),
+                  {price, date, list.cellTag(row, 1).toString()});
+    change.commit();
+}
+
+void updateStock(const Store& store, SSGRecord& ssgdata, FormListBox& list, int row, const QString& price, const QString& date)
+{
+    const QString id = list.cellTag(row, 0).toString();
+    QSqlQuery q = store.db.select(s("SELECT HighPrice, LowPrice, Yield, SSG FROM Stocks WHERE ID = ?"), {id});
+    if (!q.next()) {
+        store.db.clearError();
+        return;   // the stock is gone: its row waits for the next refill
+    }
+    list.setCell(row, 3, price);
+    list.setCell(row, 4, date);
+    list.setCell(row, 11, QuoteDateKey(date));
+    const double H = numtext::num(q.value(0).toString());
+    const double L = numtext::num(q.value(1).toString());
+    const double Y = numtext::num(q.value(2).toString());
+    const double P = numtext::num(price);
+
+    double U = 0;
+    if (P - L > 0) {
+        U = (H - P) / (P - L);
+        if (U == -1)
+            U = 0;   // no projection stored: high and low alike
+    }
+    if (!list.cell(row, 5).isEmpty())
+        list.setCell(row, 5, numtext::fmt(U, s("-#.0")));
+    double R = 0;
+    if (P != 0) {
+        const numtext::Guarded growth = numtext::safePow(H / P, 0.2);
+        R = growth ? (growth.value - 1) * 100 : 0;
+    }
+    R += Y;
+    if (!list.cell(row, 6).isEmpty())
+        list.setCell(row, 6, numtext::fmt(R, s("-#.00")));
+
+    ssgdata = librarystore::recordColumn(q.value(3).toString());
+    ssgdata.setLine(SSGRecord::CurrentPrice, list.cell(row, 3));
+    ssgdata.setLine(SSGRecord::UpDownRatio, list.cell(row, 5));
+    ssgdata.setLine(SSGRecord::CompoundAnnualReturn, list.cell(row, 6));
+    // A price of 0 gives no yield: the cell and the line keep what they held.
+    if (H != 0) {
+        if (const numtext::Guarded C = numtext::safeDiv(ssgdata.value(SSGRecord::CurrentDividend), P)) {
+            list.setCell(row, 9, numtext::fmt(C.value, s("-#.0%")));
+            ssgdata.setLine(SSGRecord::CurrentYield, numtext::fmt(C.value, s("#.000")));
+        }
+    }
+    Change change(store);
+    store.db.exec(s("UPDATE Stocks SET Price = ?, PriceDate = ?, SSG = ? WHERE ID = ?"), {price, date, recordText(ssgdata), id});
+    change.commit();
+}
+
+} // namespace
+
+QString QuoteSymbol(const QString& ticker)
+{
+    const qsizetype colon = ticker.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return ticker;
+    const QString rest = ticker.mid(colon + 1);
+    QString symbol = rest.left(rest.indexOf(QLatin1Char(':')));
+    const QString prefix = ticker.left(2);
+    for (const Market& m : kMarkets)
+        if (numtext::sameText(prefix, s(m.prefix)))
+            return symbol + s(m.suffix);
+    return symbol;
+}
+
+QString TickerOfQuoteSymbol(const QString& symbol)
+{
+    const bool classShare = symbol.endsWith(s(".A"), Qt::CaseInsensitive) || symbol.endsWith(s(".B"), Qt::CaseInsensitive);
+    if (!symbol.contains(QLatin1Char('.')) || classShare)
+        return symbol;
+    QString prefix;
+    for (const Market& m : kMarkets)
+        if (numtext::sameText(symbol.right(2), s(m.ending)))
+            prefix = s(m.prefix) + QLatin1Char(':');
+    return prefix + symbol.left(symbol.indexOf(QLatin1Char('.')));
+}
+
+QString QuoteSymbolList(const QStringList& tickers)
+{
+    QStringList symbols;
+    for (const QString& t : tickers)
+        symbols << QuoteSymbol(t);
+    QString list = symbols.join(QLatin1Char('+'));
+    for (const auto& [from, to] : {std::pair{"BRK.A", "BRK-A"}, {"BRKA", "BRK-A"}, {"BRK.B", "BRK-B"}, {"BRKB", "BRK-B"},
+                                   {"RCI.B.TO", "RCI-B.TO"}, {"RCI.A.TO", "RCI-A.TO"}})
+        list.replace(s(from), s(to), Qt::CaseInsensitive);
+    return list;
+}
+
+WebRequest QuoteListRequest(const QString& symbolList)
+{
+    // Each symbol is encoded; the "+" between them is the service's separator.
+    QStringList encodedSymbols;
+    for (const QString& symbol : symbolList.split(QLatin1Char('+')))
+        encodedSymbols << pagecut::encoded(symbol);
+    WebRequest request(pagecut::serviceUrl(s("QuoteCsvService"), s("/d/quotes.csv"),
+                                           s("f=sl1d1&s=") + encodedSymbols.join(QLatin1Char('+')) + s("&r")));
+    request.maxBytes = kMaxQuoteBytes;
+    return request;
+}
+
+QString QuoteDate(const QString& date)
+{
+    QString d = date;
+    if (d.section(QLatin1Char('/'), 0, 0).size() == 1)
+        d.prepend(QLatin1Char('0'));
+    const QStringList parts = d.split(QLatin1Char('/'));
+    if (parts.value(1).size() == 1)
+        d = parts.value(0) + s("/0") + parts.value(1) + QLatin1Char('/') + parts.value(2);
+    return d;
+}
+
+QString QuoteDateKey(const QString& normalisedDate)
+{
+    const QStringList parts = normalisedDate.split(QLatin1Char('/'));
+    return parts.value(2) + QLatin1Char('-') + parts.value(0) + QLatin1Char('-') + parts.value(1);
+}
+
+void UpdateQuotes(LibraryWindow& w, std::function<void()> CalculateInvestPort)
+{
+    if (!App::instance())
+        return;
+    w.ProgressWheel1()->show();
+    const FormListBox* list = listShown(w);
+    QStringList tickers;
+    for (int row = 0; row < list->rowCount(); ++row)
+        if (ticked(list, row))
+            tickers << list->cell(row, 0);
+    LibraryWindow* window = &w;
+    sendOn(w, "QuoteUpdateSocket", QuoteListRequest(QuoteSymbolList(tickers)),
+           [window, recalc = std::move(CalculateInvestPort)](const QString& text) {
+               QuoteUpdateSocket_PageReceived(*window, text, recalc);
+           });
+}
+
+void QuoteUpdateSocket_PageReceived(LibraryWindow& w, const QString& reply, const std::function<void()>& CalculateInvestPort)
+{
+    App* a = App::instance();
+    const bool holdings = holdingsShown(w);
+    w.ProgressWheel1()->hide();
+    if (!a || !a->StocksDB)
+        return;
+    QString text = reply;
+    text.remove(QLatin1Char('"'));
+    text.replace(s("BRK-A"), s("BRK.A"), Qt::CaseInsensitive);
+    text.replace(s("BRK-B"), s("BRK.B"), Qt::CaseInsensitive);
+
+    const Store store = Store::of(*a);
+    FormListBox* list = holdings ? w.lbInvestments() : w.StockLibrary();
+    for (const QString& line : replyLines(text)) {
+        const QString symbol = TickerOfQuoteSymbol(pagecut::field(line, QLatin1Char(','), 1));
+        const QString price = pagecut::field(line, QLatin1Char(','), 2);
+        const QString date = QuoteDate(pagecut::field(line, QLatin1Char(','), 3));
+        for (int row = 0; row < list->rowCount(); ++row) {
+            if (!ticked(list, row) || !numtext::sameText(list->cell(row, 0), symbol))
+                continue;
+            if (holdings)
+                updateHolding(store, *list, row, price, date);
+            else
+                updateStock(store, w.ssgdata, *list, row, price, date);
+        }
+        if (holdings && CalculateInvestPort)
+            CalculateInvestPort();
+    }
+}
+
+void SendOneQuote(LibraryWindow& w, const QString& symbol)
+{
+    if (!App::instance())
+        return;
+    WebRequest request(pagecut::serviceUrl(s("QuoteCsvService"), s("/d/quotes.csv"), s("f=l1jkd1&s=") + pagecut::encoded(symbol)));
+    request.maxBytes = kMaxQuoteBytes;
+    LibraryWindow* window = &w;
+    sendOn(w, "HTTPquote", request, [window](const QString& text) {
+        window->ProgressWheel1()->hide();
+        HTTPquote_PageReceived(window->ssgTemp, text);
+    });
+}
+
+void HTTPquote_PageReceived(SSGRecord& ssgTemp, const QString& reply)
+{
+    QString text = reply;
+    text.remove(QLatin1Char('"'));
+    ssgTemp.setLine(SSGRecord::CurrentPrice, pagecut::field(text, QLatin1Char(','), 1));
+    ssgTemp.setLine(SSGRecord::YearLow, pagecut::field(text, QLatin1Char(','), 2));
+    ssgTemp.setLine(SSGRecord::YearHigh, pagecut::field(text, QLatin1Char(','), 3));
+    // The date ends the reply line: its line end is no part of the date.
+    QString date = pagecut::field(text, QLatin1Char(','), 4);
+    date.remove(QLatin1Char('\n'));
+    date.remove(QLatin1Char('\r'));
+    ssgTemp.setLine(SSGRecord::SourceDate, date);
+}
+
+std::optional<SSGRecord> FetchData(LibraryWindow& w, const QString& ticker)
+{
+    App* a = App::instance();
+    if (!a || OfferStoredStock(w, ticker))
+        return std::nullopt;
+    w.ssgTemp = SSGRecord();
+    w.ssgTemp.setLine(SSGRecord::TickerSymbol, ticker);
+    w.ssgTemp.setLine(SSGRecord::DataSource, s("Other"));
+    if (ticker.isEmpty()) {
+        a->dialogs().message(s("Enter stock ticker symbol before fetching data"), DialogButton::Ok, DialogButton::Ok,
+                             MessageIcon::None, {}, &w);
+        return std::nullopt;
+    }
+    const Connectivity* net = a->services().connectivity.get();
+    if (!net || net->isOnline()) {
+        w.ProgressWheel1()->show();
+        if (ticker.contains(QLatin1Char(':')))
+            w.ProgressWheel1()->hide();   // the quote service has no market prefixes
+        else
+            SendOneQuote(w, ticker);
+    }
+    w.Matchlist()->hide();
+    return w.ssgTemp;
+}
+
+void HistoricalQuotes_PageReceived(SSGRecord& ssgTemp, const QString& page)
+{
+    const QString marker = numtext::dtf(ssgTemp.value(SSGRecord::LastFiscalYear) + 1);
+    const qsizetype open = page.indexOf(s("<tbody>"), 0, Qt::CaseInsensitive);
+    if (open < 0)
+        return;
+    const qsizetype from = open + 7;
+    // A body that is never closed runs to the end of the page.
+    const qsizetype close = page.indexOf(s("</tbody>"), from, Qt::CaseInsensitive);
+    QString body = page.mid(from, close < 0 ? -1 : close - from);
+    body.replace(s("<tr>"), s("%"), Qt::CaseInsensitive);
+    body.replace(s("</td><td>"), s("*"), Qt::CaseInsensitive);
+    for (const char* tag : {"</tr>", "<td>", "</td>", "</tbody>"})
+        body.remove(s(tag), Qt::CaseInsensitive);
+    body.remove(0, 1);
+
+    constexpr int kMonths = 120;   // ten years of twelve; later months are not read
+    QStringList highs, lows;
+    for (const QString& row : body.split(QLatin1Char('%'))) {
+        if (highs.size() >= kMonths)
+            break;
+        if (row.contains(s("Dividend"), Qt::CaseInsensitive) || row.contains(s("Split"), Qt::CaseInsensitive)
+            || row.contains(marker))
+            continue;
+        highs << pagecut::field(row, QLatin1Char('*'), 2);
+        lows << pagecut::field(row, QLatin1Char('*'), 3);
+    }
+    for (int year = 0; year < 10; ++year) {
+        float high = -1, low = 1000000;
+        for (int k = year * 12; k < year * 12 + 12; ++k) {
+            const float h = float(numtext::num(highs.value(k)));
+            const float l = float(numtext::num(lows.value(k)));
+            if (h > high)
+                high = h;
+            if (l < low && l != 0)
+                low = l;
+        }
+        if (high != -1 && high != 0)
+            ssgTemp.setLine(SSGRecord::AnnualHighPrice + 9 - year, numtext::fmtFloat(high, s("#.000")));
+        if (low != 1000000)
+            ssgTemp.setLine(SSGRecord::AnnualLowPrice + 9 - year, numtext::fmtFloat(low, s("#.000")));
+    }
+}
+
+} // namespace libraryweb

@@ -1,0 +1,318 @@
+#include "library/web/recordfetch.h"
+
+#include "analysis/entry/fetchssg.h"
+#include "analysis/webdata/pagecut.h"
+#include "app/app.h"
+#include "app/savedlocation.h"
+#include "app/sqlconnection.h"
+#include "controls/kinds/formlistbox.h"
+#include "controls/kinds/progresswheel.h"
+#include "controls/sourcelist/librarylistbox.h"
+#include "core/numtext.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/endpoints.h"
+#include "core/platform/webclient.h"
+#include "library/librarywindow.h"
+#include "library/store/portfoliostore.h"
+#include "library/store/recordfiles.h"
+#include "library/store/recordreads.h"
+#include "library/store/store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSqlQuery>
+
+namespace libraryweb {
+
+namespace {
+
+// An answer that never comes must not leave the wheel turning for ever.
+constexpr int kRecordTimeoutMs = 60000;
+
+void tell(LibraryWindow& w, const QString& text)
+{
+    App::instance()->dialogs().message(text, DialogButton::Ok, DialogButton::Ok, MessageIcon::None, {}, &w);
+}
+
+bool same(const QString& a, const char* b)
+{
+    return numtext::sameText(a, QString::fromLatin1(b));
+}
+
+// The first stored stock of the ticker as the field holds it; the database upper-cases its side.
+std::optional<qint64> storedStock(SqlConnection& db, const QString& ticker)
+{
+    bool found = false;
+    const qint64 id = store::scalar(db, QStringLiteral("SELECT ID FROM Stocks WHERE UPPER(StockTicker) = ? ORDER BY ID LIMIT 1"),
+                                    {ticker}, &found);
+    db.clearError();   // a failed look-up counts as no stored stock: the fetch goes on
+    return found ? std::optional<qint64>(id) : std::nullopt;
+}
+
+void linkStock(const Store& store, const QString& tag, qint64 id)
+{
+    if (PortfolioRef::fromTag(tag).isInvestment())
+        librarystore::AddStocktoInvest(store, tag, QString::number(id));
+    else
+        librarystore::AddStocktoPort(store, tag, QString::number(id));
+}
+
+// Sends the record request on the window's record socket; a newer fetch supersedes it.
+void sendRecordRequest(LibraryWindow& w, WebRequest request, const QString& ticker)
+{
+    if (!MayCarrySecret(request.url)) {
+        w.ProgressWheel1()->hide();
+        tell(w, InsecureFeedText());
+        return;
+    }
+    request.timeoutMs = kRecordTimeoutMs;
+    request.maxBytes = MaxRecordBytes;
+    const QString socket = QStringLiteral("HttpStockData#") + QString::number(quintptr(&w), 16);
+    LibraryWindow* window = &w;
+    App::instance()->services().web->send(socket, request, &w, [window, ticker](const WebReply& reply) {
+        HttpStockData_PageReceived(*window, ticker, reply);
+    });
+}
+
+void fetchFromFolder(LibraryWindow& w, const App& a, const QString& ticker)
+{
+    const std::optional<QString> folder = ResolveSavedLocation(a.ssglocation);
+    const QString path = folder ? RecordFilePath(*folder, a.AAII, ticker) : QString();
+    QFile file(path);
+    QByteArray bytes;
+    const bool read = !path.isEmpty() && QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)
+                      && !(bytes = file.read(MaxRecordBytes + 1)).isNull() && file.error() == QFileDevice::NoError;
+    if (!read) {
+        tell(w, FileNotFoundText());
+        return;
+    }
+    const RecordCheck check = checkRecordBytes(bytes);
+    if (!check.ok()) {
+        tell(w, check.message());
+        return;
+    }
+    if (librarystore::OpenFile(Store::of(*App::instance()), check.text, SelectedPortfolioTag(w))) {
+        w.efTickerSymbol()->clear();
+        w.UpdateLibraryList();
+    }
+}
+
+} // namespace
+
+QString AlreadyStoredQuestion(const QString& ticker)
+{
+    return ticker + QStringLiteral(" is currently in your Stock Library. Do you want to add that data file to the portfolio?");
+}
+
+QString CorvaneKeyMissingText()
+{
+    return QStringLiteral("Feature not availabe for the Corvane data service at this time. Fetch data from an Analysis window.");
+}
+
+QString NoAnswerText()
+{
+    return QStringLiteral("The data service did not answer. Check your network connection and try again.");
+}
+
+QString NoRecordText(int status)
+{
+    return QStringLiteral("The data service sent no stock record (HTTP status %1). Try again later.").arg(status);
+}
+
+bool IsPreparerForm(const QString& preparer)
+{
+    return preparer.size() >= 4 && numtext::sameText(preparer.right(4), QStringLiteral("-VIP"));
+}
+
+QString MemberFetchKey()
+{
+    const QString configured = App::instance() ? App::instance()->services().endpoints->serviceKey(QStringLiteral("MemberFetchKey"))
+                                               : QString();
+    return configured.isEmpty() ? QStringLiteral("RT47kpd") : configured;
+}
+
+WebRequest MemberRecordRequest(const QString& email, const QString& password, const QString& preparer,
+                               const QString& ticker, bool fetchKey)
+{
+    using pagecut::encoded;
+    const bool vip = IsPreparerForm(preparer);
+    // Every value is percent-encoded, so an "&" or "=" in a password cannot change the query.
+    QString query = QStringLiteral("email=") + encoded(email) + QStringLiteral("&password=") + encoded(password);
+    if (vip || fetchKey)
+        query += QStringLiteral("&key=") + encoded(vip ? FeedClientKey() : MemberFetchKey());
+    query += QStringLiteral("&ticker=") + encoded(ticker);
+    WebRequest request(pagecut::serviceUrl(QStringLiteral("MemberSsgService"), QStringLiteral("/ssgfile"), query));
+    if (vip)
+        request.headers.append({QByteArrayLiteral("User-Agent:"), FeedUserAgent()});
+    return request;
+}
+
+QString RecordFilePath(const QString& folder, const QString& aaii, const QString& ticker)
+{
+    if (!numtext::sameText(aaii, QStringLiteral("AAII")) || ticker.isEmpty())
+        return RecordFileInFolder(folder, ticker);
+    // The first letter names the subfolder; it passes the same check as the ticker.
+    const QString first = ticker.left(1);
+    if (RecordFileInFolder(folder, first).isEmpty() || first == QLatin1String("."))
+        return {};
+    return RecordFileInFolder(QDir(folder).filePath(first), ticker);
+}
+
+std::optional<QString> RefusalMessage(const QString& reply, const QString& ticker, bool* tickerNotFound)
+{
+    if (tickerNotFound)
+        *tickerNotFound = false;
+    const auto has = [&](const QString& phrase) { return reply.contains(phrase, Qt::CaseInsensitive); };
+    if (has(QStringLiteral("Email Not In Database")))
+        return QStringLiteral("NAIC Username not found\r\nCheck preferences settings");
+    if (has(QStringLiteral("Member is not authorized for OPS")))
+        return QStringLiteral("NAIC Member is not authorized for OPS");
+    if (has(QStringLiteral("Password Does Not Match")))
+        return QStringLiteral("NAIC password does not match username\r\nCheck preferences settings");
+    QString refusal = App::instance() ? App::instance()->services().endpoints->serviceKey(QStringLiteral("StockCentralRefusal"))
+                                      : QString();
+    if (refusal.isEmpty())
+        refusal = QStringLiteral("not a subscriber of StockCentral.com");
+    if (has(refusal))
+        return QStringLiteral("StockCentral username or password is not valid\r\nCheck preferences settings");
+    if (has(QStringLiteral("not found"))) {
+        if (tickerNotFound)
+            *tickerNotFound = true;
+        return QStringLiteral("Ticker Symbol ") + ticker + QStringLiteral(" Not Found");
+    }
+    return std::nullopt;
+}
+
+QString SelectedPortfolioTag(const LibraryWindow& w)
+{
+    const int s = w.libraryList()->SelectedIndex();
+    return s > 0 ? w.libraryList()->rowTag(s).toString() : QString();
+}
+
+void FetchSSG(LibraryWindow& w)
+{
+    App* a = App::instance();
+    if (!a)
+        return;
+    const QString service = a->DataService;
+    if (same(service, "NAIC") && (a->email.isEmpty() || a->password.isEmpty())) {
+        tell(w, AccountMissingText());
+        return;
+    }
+    if (same(service, "StockCentral") && (a->email2.isEmpty() || a->password2.isEmpty()))
+        tell(w, AccountMissingText());
+    if (same(service, "Corvane") && a->DadarudUva.isEmpty())
+        tell(w, CorvaneKeyMissingText());
+
+    const QString ticker = w.efTickerSymbol()->text();
+    if (ticker.trimmed().isEmpty()) {
+        tell(w, TickerMissingText());
+        return;
+    }
+    if (OfferStoredStock(w, ticker))
+        return;
+
+    w.ProgressWheel1()->show();
+    if (same(service, "NAIC")) {
+        sendRecordRequest(w, MemberRecordRequest(a->email, a->password, a->Preparer, ticker), ticker);
+    } else if (same(service, "StockCentral")) {
+        sendRecordRequest(w, StockCentralRecordRequest(a->email2, a->password2, ticker), ticker);
+    } else if (same(service, "Folder")) {
+        if (a->StocksDB)
+            fetchFromFolder(w, *a, ticker);
+        w.ProgressWheel1()->hide();
+        w.Matchlist()->hide();
+    } else {
+        w.ProgressWheel1()->hide();
+    }
+}
+
+void HttpStockData_PageReceived(LibraryWindow& w, const QString& askedTicker, const WebReply& reply)
+{
+    // A request superseded by a newer fetch: that one's answer is awaited.
+    if (reply.error == WebError::Aborted)
+        return;
+    w.ProgressWheel1()->hide();
+    App* a = App::instance();
+    if (!a || !a->StocksDB)
+        return;
+    if (!reply.answered()) {
+        tell(w, NoAnswerText());
+        return;
+    }
+    bool notFound = false;
+    if (const auto refusal = RefusalMessage(QString::fromUtf8(reply.body), askedTicker, &notFound)) {
+        tell(w, *refusal);
+        if (notFound)
+            w.Matchlist()->hide();
+        return;
+    }
+    // An error page is no record: storing it would make a stock of nothing.
+    if (!reply.ok()) {
+        tell(w, NoRecordText(reply.status));
+        return;
+    }
+    const RecordCheck check = checkRecordBytes(reply.body);
+    if (!check.ok()) {
+        tell(w, check.message());
+        return;
+    }
+    // The record is read afresh, so no line of the stock shown before survives.
+    w.ssgdata = librarystore::recordColumn(check.text);
+    if (!librarystore::OpenFile(Store::of(*a), check.text, SelectedPortfolioTag(w)))
+        return;
+    w.efTickerSymbol()->clear();
+    w.UpdateLibraryList();
+}
+
+bool OfferStoredStock(LibraryWindow& w, const QString& ticker)
+{
+    App* a = App::instance();
+    if (!a || !a->StocksDB || w.libraryList()->SelectedIndex() <= 0 || !storedStock(*a->StocksDB, ticker))
+        return false;
+    if (a->dialogs().message(AlreadyStoredQuestion(ticker), DialogButton::Yes | DialogButton::No, DialogButton::None,
+                             MessageIcon::Question, {}, &w)
+        != DialogButton::Yes)
+        return false;
+    LinkToSSGinLibrary(w);
+    return true;
+}
+
+bool LinkToSSGinLibrary(LibraryWindow& w)
+{
+    App* a = App::instance();
+    if (!a || !a->StocksDB)
+        return false;
+    const std::optional<qint64> id = storedStock(*a->StocksDB, w.efTickerSymbol()->text());
+    const QString tag = SelectedPortfolioTag(w);
+    w.Matchlist()->hide();
+    w.efTickerSymbol()->clear();
+    if (!id || tag.isEmpty())
+        return false;
+    linkStock(Store::of(*a), tag, *id);
+    w.UpdateLibraryList();
+    return true;
+}
+
+std::optional<qint64> SaveDatatoDatabase(LibraryWindow& w, const SSGRecord& record)
+{
+    App* a = App::instance();
+    if (!a || !a->StocksDB)
+        return std::nullopt;
+    const Store store = Store::of(*a);
+    const std::optional<qint64> id = librarystore::StoreRecordText(store, recordText(record));
+    if (!id)
+        return std::nullopt;
+    w.UpdateLibraryList();
+    w.efTickerSymbol()->clear();
+    if (const QString tag = SelectedPortfolioTag(w); !tag.isEmpty()) {
+        linkStock(store, tag, *id);
+        w.UpdateLibraryList();
+    }
+    w.ProgressWheel1()->hide();
+    return id;
+}
+
+} // namespace libraryweb

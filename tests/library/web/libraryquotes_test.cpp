@@ -1,0 +1,214 @@
+// The library window's quote roads: the multi-stock quote update of the ticked rows, the
+// one-stock quote and free-data fetch into ssgTemp, and the monthly price-history table.
+#include "webfixture.h"
+
+#include "core/platform/connectivity.h"
+#include "core/platform/testdoubles.h"
+#include "core/platform/webclient.h"
+#include "library/web/libraryquotes.h"
+
+#include <QTest>
+
+namespace {
+
+using namespace libraryweb;
+
+TEST(LibraryQuoteSymbols, TickersAreAskedAndAnsweredInTheServicesForm)
+{
+    EXPECT_EQ(QuoteSymbolList({"AU:BHP", "AAPL", "BRK.B"}), "BHP.AX+AAPL+BRK-B");
+    EXPECT_EQ(QuoteSymbolList({"XX:ABC", "brka", "CA:RCI.B"}), "ABC+BRK-A+RCI-B.TO");
+    EXPECT_EQ(QuoteSymbolList({}), "");
+    struct Case { const char* symbol; const char* ticker; };
+    const Case cases[] = {{"BHP.AX", "AU:BHP"}, {"VOD.L", "GB:VOD"}, {"ABN.AS", "NL:ABN"}, {"BRK.B", "BRK.B"},
+                          {"RCI-B.TO", "CA:RCI-B"}, {"XYZ.V", "XYZ"}, {"AAPL", "AAPL"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TickerOfQuoteSymbol(c.symbol), c.ticker) << c.symbol;
+}
+
+TEST(LibraryQuoteSymbols, DatesGetTwoDigitMonthsAndDaysAndAYearFirstKey)
+{
+    struct Case { const char* date; const char* normal; const char* key; };
+    const Case cases[] = {{"9/4/2020", "09/04/2020", "2020-09-04"}, {"12/25/2021", "12/25/2021", "2021-12-25"},
+                          {"N/A", "0N/0A/", "-0N-0A"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(QuoteDate(c.date), c.normal) << c.date;
+        EXPECT_EQ(QuoteDateKey(QuoteDate(c.date)), c.key) << c.date;
+    }
+}
+
+class LibraryQuotesTest : public LibraryWebFixture {
+protected:
+    void answer(const QByteArray& csv) { server.addRoute(QStringLiteral("/d/quotes.csv"), 200, {}, csv); }
+};
+
+TEST_F(LibraryQuotesTest, AQuoteLineUpdatesTheTickedStockItsRatiosAndItsRecord)
+{
+    const qint64 id = stored("AAPL", {{93, "0.6"}, {133, "1.0"}, {197, "5.00"}, {126, "0.1"}});
+    exec("UPDATE Stocks SET HighPrice = '60', LowPrice = '20', Yield = '2' WHERE ID = ?", {id});
+    const qint64 other = stored("MSFT");
+    answer("\"AAPL\",30,\"9/4/2020\"\r\nMSFT,99,9/4/2020\r\n");
+    LibraryWindow& w = open();
+    tick("AAPL");
+    w.StockLibrary()->setCell(rowOf("AAPL"), 5, "x");   // a shown ratio is rewritten
+    w.StockLibrary()->setCell(rowOf("AAPL"), 6, "x");
+    window->UpdateQuotes();
+    settle();
+    EXPECT_EQ(queryValue(server.lastRequest(), "s"), "AAPL");
+    EXPECT_EQ(queryValue(server.lastRequest(), "f"), "sl1d1");
+
+    const int row = rowOf("AAPL");
+    EXPECT_EQ(w.StockLibrary()->cell(row, 3), "30");
+    EXPECT_EQ(w.StockLibrary()->cell(row, 4), "09/04/2020");
+    EXPECT_EQ(w.StockLibrary()->cell(row, 11), "2020-09-04");
+    EXPECT_EQ(w.StockLibrary()->cell(row, 5), "3.0");
+    EXPECT_EQ(w.StockLibrary()->cell(row, 6), "16.87");
+    EXPECT_EQ(w.StockLibrary()->cell(row, 9), "2.0%");
+    EXPECT_EQ(rows(QStringLiteral("SELECT Price, PriceDate FROM Stocks WHERE ID = %1").arg(id)), QStringList({"30|09/04/2020"}));
+    const SSGRecord r = storedRecord(id);
+    EXPECT_EQ(r.line(91), "30");
+    EXPECT_EQ(r.line(133), "3.0");
+    EXPECT_EQ(r.line(197), "16.87");
+    EXPECT_EQ(r.line(354), ".020");
+    EXPECT_EQ(r.line(126), "0.1");
+    EXPECT_EQ(column(other, "Price"), "10");   // not ticked: untouched
+    EXPECT_TRUE(noOpenTransaction());
+}
+
+TEST_F(LibraryQuotesTest, WithoutAProjectionTheRatioIsZeroAndAZeroPriceGivesNoYield)
+{
+    const qint64 id = stored("AAPL", {{93, "0.6"}, {354, ".015"}});
+    answer("AAPL,50,1/2/2021\r\n");
+    LibraryWindow& w = open();
+    tick("AAPL");
+    w.StockLibrary()->setCell(rowOf("AAPL"), 5, "x");
+    w.UpdateQuotes();
+    settle();
+    EXPECT_EQ(w.StockLibrary()->cell(rowOf("AAPL"), 5), ".0");
+    EXPECT_EQ(w.StockLibrary()->cell(rowOf("AAPL"), 6), "");   // an empty cell stays empty
+    EXPECT_EQ(storedRecord(id).line(197), "");
+    EXPECT_EQ(storedRecord(id).line(354), ".015");   // no projection: the yield is left alone
+
+    exec("UPDATE Stocks SET HighPrice = '60', LowPrice = '20' WHERE ID = ?", {id});
+    server.clearRoutes();
+    answer("AAPL,0,1/3/2021\r\n");
+    tick("AAPL");
+    w.UpdateQuotes();
+    settle();
+    EXPECT_EQ(storedRecord(id).line(354), ".015");
+    EXPECT_EQ(storedRecord(id).line(91), "0");
+}
+
+TEST_F(LibraryQuotesTest, HoldingsTakeThePriceAndTheTotalIsRecomputed)
+{
+    const qint64 id = stored("BHP");
+    exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+         "VALUES (3, 'AU:BHP', 'BHP', '10', '100', '40', '1/1/2020', ?)", {id});
+    exec("UPDATE InvestList SET IDlist = '3' WHERE ID = 7");
+    answer("BHP.AX,45.5,2/3/2024\r\nBHP.AX,46,2/4/2024\r\n");
+    LibraryWindow& w = open();
+    choose(2);
+    w.lbInvestments()->item(0, 0)->setCheckState(Qt::Checked);
+    int recalculated = 0;
+    libraryweb::UpdateQuotes(w, [&] { ++recalculated; });
+    settle();
+    EXPECT_EQ(queryValue(server.lastRequest(), "s"), "BHP.AX");
+    EXPECT_EQ(w.lbInvestments()->cell(0, 5), "46");   // the later line wins
+    EXPECT_EQ(w.lbInvestments()->cell(0, 6), "02/04/2024");
+    EXPECT_EQ(rows("SELECT Price, PriceDate FROM Investments"), QStringList({"46|02/04/2024"}));
+    EXPECT_EQ(recalculated, 2);   // once a reply line
+    EXPECT_EQ(column(id, "Price"), "10");
+}
+
+TEST_F(LibraryQuotesTest, AReplyWithoutALineEndChangesNothing)
+{
+    const qint64 id = stored("AAPL");
+    answer("AAPL,115.36,9/4/2020");
+    LibraryWindow& w = open();
+    tick("AAPL");
+    w.UpdateQuotes();
+    settle();
+    EXPECT_EQ(column(id, "Price"), "10");
+}
+
+TEST_F(LibraryQuotesTest, TheOneStockQuoteFillsTheFreeDataRecord)
+{
+    server.addFile(QStringLiteral("/d/quotes.csv"), QStringLiteral("libweb/quote_line.csv"));
+    LibraryWindow& w = open();
+    w.ssgTemp.setLine(1, "kept");
+    w.efTickerSymbol()->setText("BRKB");
+    w.UpdateQuote();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.ssgTemp.line(91).isEmpty(); }, 5000));
+    EXPECT_EQ(server.lastRequest().query, "f=l1jkd1&s=BRK-B");
+    EXPECT_EQ(w.ssgTemp.line(91), "115.36");
+    EXPECT_EQ(w.ssgTemp.line(97), "80.10");
+    EXPECT_EQ(w.ssgTemp.line(96), "137.98");
+    EXPECT_EQ(w.ssgTemp.line(240), "9/4/2020");   // without the reply's line end
+    EXPECT_EQ(w.ssgTemp.line(1), "kept");
+
+    SSGRecord r;
+    HTTPquote_PageReceived(r, "N/A");
+    EXPECT_EQ(r.line(91), "N/A");
+    EXPECT_EQ(r.line(240), "");
+}
+
+TEST_F(LibraryQuotesTest, FreeDataStartsARecordAndAsksOnlyForTickersWithoutAPrefix)
+{
+    answer("1,2,3,4\r\n");
+    LibraryWindow& w = open();
+    auto record = FetchData(w, "AU:CBA");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->line(237), "AU:CBA");
+    EXPECT_EQ(record->line(239), "Other");
+    EXPECT_FALSE(w.ProgressWheel1()->isVisible());
+    EXPECT_EQ(server.requestCount(), 0);
+
+    static_cast<FixedConnectivity*>(app->services().connectivity.get())->setOnline(false);
+    EXPECT_TRUE(FetchData(w, "MSFT"));
+    EXPECT_EQ(server.requestCount(), 0);
+
+    static_cast<FixedConnectivity*>(app->services().connectivity.get())->setOnline(true);
+    EXPECT_TRUE(FetchData(w, "MSFT"));
+    settle();
+    EXPECT_EQ(w.ssgTemp.line(91), "1");
+    EXPECT_EQ(w.ssgTemp.line(237), "MSFT");
+
+    EXPECT_FALSE(FetchData(w, ""));
+    EXPECT_EQ(dialogs().messages(), QStringList({"Enter stock ticker symbol before fetching data"}));
+}
+
+TEST(LibraryPriceHistory, MonthsGroupIntoFiscalYearsPastDividendsSplitsAndTheNextYear)
+{
+    SSGRecord r;
+    r.setLine(SSGRecord::LastFiscalYear, "2012");
+    for (int line = 1; line <= 20; ++line)
+        r.setLine(line, "keep");
+    HistoricalQuotes_PageReceived(r, QString::fromUtf8(readFile(KVR_FIXTURES_DIR "/libweb/monthly_prices.html")));
+    EXPECT_EQ(r.line(10), "26.000");
+    EXPECT_EQ(r.line(20), "10.250");
+    EXPECT_EQ(r.line(9), "14.000");   // an unreadable high is passed over
+    EXPECT_EQ(r.line(19), "4.250");   // 0 is never a low
+    for (int line : {1, 8, 11, 18})
+        EXPECT_EQ(r.line(line), "keep") << line;
+
+    SSGRecord untouched;
+    untouched.setLine(10, "keep");
+    HistoricalQuotes_PageReceived(untouched, "<table><tr><td>1</td><td>5</td><td>4</td></tr></table>");
+    EXPECT_EQ(untouched.line(10), "keep");
+}
+
+TEST(LibraryPriceHistory, SlotsOneToTwelveAreTheNewestYearAndSlots109To120TheOldest)
+{
+    QString body;
+    for (int k = 1; k <= 130; ++k)
+        body += QStringLiteral("<tr><td>m%1</td><td>%2</td><td>%3</td></tr>").arg(k).arg(k).arg(k);
+    SSGRecord r;
+    r.setLine(SSGRecord::LastFiscalYear, "99");   // marker "100": the row m100 is skipped
+    HistoricalQuotes_PageReceived(r, "<tbody>" + body + "</tbody>");
+    EXPECT_EQ(r.line(10), "12.000");
+    EXPECT_EQ(r.line(20), "1.000");
+    // Row "m100" is skipped, so the oldest year holds months 110 to 121.
+    EXPECT_EQ(r.line(1), "121.000");
+    EXPECT_EQ(r.line(11), "110.000");
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+#pragma once
+// The library window on a small library with every outside service pointed at a loopback
+// server: the member service chosen with both accounts filled in, a portfolio (row 1) and an
+// investment portfolio (row 2), both with ID 7.
+
+#include "../store/storefixture.h"
+
+#include "analysis/record/ssgrecord.h"
+#include "controls/kinds/formlabel.h"
+#include "controls/kinds/formlistbox.h"
+#include "controls/kinds/progresswheel.h"
+#include "controls/sourcelist/librarylistbox.h"
+#include "controls/toolbars/librarytoolbar.h"
+#include "core/platform/endpoints.h"
+#include "library/librarywindow.h"
+#include "support/loopbackserver.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QUrlQuery>
+
+// A record text with lines ended by `end`: every line given, the rest empty (537 lines).
+inline QString recordWith(const std::map<int, QString>& lines, const QString& end = QStringLiteral("\r\n"))
+{
+    SSGRecord r;
+    for (const auto& [n, text] : lines)
+        r.setLine(n, text);
+    QString text = recordText(r);
+    if (end != QLatin1String("\r\n"))
+        text.replace(QStringLiteral("\r\n"), end);
+    return text;
+}
+
+class LibraryWebFixture : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        app->services().endpoints->pointAllAt(server.base());
+        // The member service with both accounts filled in.
+        app->DataService = QStringLiteral("NAIC");
+        app->email = QStringLiteral("me");
+        app->password = QStringLiteral("pw");
+        app->email2 = QStringLiteral("me2");
+        app->password2 = QStringLiteral("pw2");
+        exec("INSERT INTO PortfolioList (ID, PortfolioName, IDlist) VALUES (7, 'Growth', '')");
+        exec("INSERT INTO ListOrder (ID, PortfolioName, SortOrder) VALUES (7, 'Growth', 1)");
+        exec("INSERT INTO InvestList (ID, PortfolioName, IDlist) VALUES (7, 'Retirement', '')");
+        exec("INSERT INTO iListOrder (ID, PortfolioName, SortOrder) VALUES (7, 'Retirement', 1)");
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        StoreFixture::TearDown();
+    }
+
+    // A library stock with its own stored record; returns its ID.
+    qint64 stored(const QString& ticker, const std::map<int, QString>& lines = {})
+    {
+        std::map<int, QString> all = lines;
+        all.emplace(SSGRecord::TickerSymbol, ticker);
+        all.emplace(SSGRecord::CompanyName, ticker + QStringLiteral(" Corp"));
+        all.emplace(SSGRecord::SourceDate, QStringLiteral("1/1/2020"));
+        EXPECT_TRUE(db().exec(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
+                                             "VALUES (?, ?, '1/1/2020', '10', '1/1/2020', ?)"),
+                              {ticker, ticker + QStringLiteral(" Corp"), recordWith(all)}));
+        ++app->NumberofStocks;
+        return db().lastInsertId();
+    }
+
+    LibraryWindow& open()
+    {
+        window = new LibraryWindow();
+        window->show();
+        return *window;
+    }
+    // Waits for a reply to be handled (the wheel goes when it is).
+    void settle()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->ProgressWheel1()->isVisible(); }, 5000));
+    }
+    void choose(int row) { window->libraryList()->SetSelectedIndex(row); }
+    int rowOf(const QString& ticker)
+    {
+        for (int r = 0; r < window->StockLibrary()->rowCount(); ++r)
+            if (window->StockLibrary()->cell(r, 0) == ticker)
+                return r;
+        return -1;
+    }
+    void tick(const QString& ticker)
+    {
+        const int row = rowOf(ticker);
+        ASSERT_GE(row, 0) << ticker.toStdString();
+        window->StockLibrary()->item(row, 0)->setCheckState(Qt::Checked);
+    }
+    SSGRecord storedRecord(qint64 id)
+    {
+        SSGRecord r;
+        parseRecordText(rows(QStringLiteral("SELECT SSG FROM Stocks WHERE ID = %1").arg(id)).value(0), r);
+        return r;
+    }
+    QString column(qint64 id, const char* name)
+    {
+        return rows(QStringLiteral("SELECT %1 FROM Stocks WHERE ID = %2").arg(QLatin1String(name)).arg(id)).value(0);
+    }
+    static QString queryValue(const LoopbackServer::Request& r, const char* key)
+    {
+        return QUrlQuery(r.query).queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
+    }
+    static QByteArray header(const LoopbackServer::Request& r, const QByteArray& name)
+    {
+        for (const auto& [n, v] : r.headers)
+            if (n.compare(name, Qt::CaseInsensitive) == 0)
+                return v;
+        return {};
+    }
+
+    LoopbackServer server;
+    QPointer<LibraryWindow> window;
+};
