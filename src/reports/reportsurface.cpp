@@ -9,7 +9,7 @@ ReportOp ReportSurface::op(ReportOp::Kind kind) const
 {
     ReportOp o;
     o.kind = kind;
-    o.color = color();
+    o.color = color() & 0xFFFFFF;
     o.family = family();
     o.size = size();
     o.bold = bold();
