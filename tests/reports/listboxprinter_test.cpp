@@ -255,9 +255,11 @@ TEST_F(ComparisonPrint, ALongLabelIsShortenedInTheFirstColumnOnlyAndHiddenColumn
     const auto shortened = r.find(ReportOp::Text, [](const ReportOp& o) { return o.text.startsWith(QStringLiteral("(2) A")); });
     ASSERT_EQ(shortened.size(), 1u);
     EXPECT_TRUE(shortened[0]->text.endsWith(QStringLiteral("...")));
-    // Column 2 follows column 0 directly.
-    EXPECT_EQ(r.text(QStringLiteral("BBB"))->x > 15 + 172, true);
-    EXPECT_TRUE(r.find(ReportOp::Fill, [](const ReportOp& o) { return o.x == 15 + 172; }).size() > 0);
+    // Column 2 follows column 0 directly; the four star columns share the room column 1 left.
+    EXPECT_EQ(listboxPrinter().columnWidths, (std::vector<int>{168, 0, 98, 98, 98, 98}));
+    const auto header = r.find(ReportOp::Fill, [](const ReportOp& o) { return o.color == 0xE0E0E0; });
+    ASSERT_EQ(header.size(), 5u);
+    EXPECT_EQ(header[1]->x, 15 + 172);
 }
 
 TEST_F(ComparisonPrint, AListWithFewerThanTwoRowsPrintsTitleDateAndHeaderOnly)
