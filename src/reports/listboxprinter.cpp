@@ -83,8 +83,8 @@ PrintedList PrintedListOf(const FormListBox& list)
             cell.text = list.cell(r, c);
             const QVariant tag = list.cellTag(r, c);
             cell.tag = tag.typeId() == QMetaType::Bool && tag.toBool();
-            if (const QTableWidgetItem* item = list.item(r, c); item && item->flags().testFlag(Qt::ItemIsUserCheckable)) {
-                // The lists tick a whole column; a ticked cell makes it a check-box column.
+            if (const QTableWidgetItem* item = list.item(r, c); item && item->data(Qt::CheckStateRole).isValid()) {
+                // The lists give a whole column check boxes; one such cell makes it a check-box column.
                 out.checkColumn[size_t(c)] = true;
                 cell.checked = item->checkState() == Qt::Checked;
             }
