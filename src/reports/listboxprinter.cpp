@@ -178,12 +178,12 @@ QString truncateToWidth(const ReportSurface& page, const QString& text, int widt
 
 void drawCheckMark(ReportSurface& page, int x, int y, bool ticked)
 {
-    // A small box standing on (x, y), with a tick when the cell is ticked.
-    const double s = 6;
-    page.drawRect(x, y - s, s, s);
+    // A small box from (x, y - 3) down to the text's baseline, with a tick when ticked.
+    const double s = 5;
+    page.drawRect(x, y - 3, s, s);
     if (ticked) {
-        page.drawLine(x + 1, y - s / 2, x + s / 2 - 0.5, y - 1);
-        page.drawLine(x + s / 2 - 0.5, y - 1, x + s - 1, y - s + 1);
+        page.drawLine(x + 1, y - 0.5, x + 2, y + 1);
+        page.drawLine(x + 2, y + 1, x + 4, y - 2);
     }
 }
 

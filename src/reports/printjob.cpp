@@ -49,6 +49,13 @@ bool RunReportJob(const ReportJob& job, const std::function<void(ReportSurface&)
             job.inform(PrintJobFailedText());
         return false;
     }
+    // The printer's engine outlives the painter and keeps the last job's pen and brush; a
+    // painter that starts on its default black would never tell it, and the next job's first
+    // texts would print in the colour the last one ended with.
+    painter.setPen(Qt::white);
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::white);
+    painter.setBrush(Qt::NoBrush);
     const QRectF area = printer->pageLayout().paintRect(QPageLayout::Point);
     ReportSurface g(painter, area.width(), area.height());
     g.setPageBreaker([printer] { printer->newPage(); });

@@ -8,7 +8,9 @@
 #include "reports/listboxprinter.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -142,6 +144,38 @@ TEST(PrintedListOfAListBox, EveryColumnGetsAWidthTicksAreReadAndOnlyTrueTagsMark
     EXPECT_EQ(p.cell(1, 1).text, QStringLiteral("Company 1"));
     EXPECT_EQ(p.cell(5, 9).text, QString());
     EXPECT_EQ(p.fontName, list.font().family());
+}
+
+} // namespace
+
+namespace {
+
+// The darkest grey level in a box of the first page, rendered at 72 dots per inch.
+int darkestIn(const QString& pdf, const QRect& box)
+{
+    QTemporaryDir out;
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+                                         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                         QStringLiteral("-png"), pdf, out.filePath(QStringLiteral("page"))});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return -1;
+    const QImage page(out.filePath(QStringLiteral("page-1.png")));
+    int darkest = 255;
+    for (int y = box.top(); y <= box.bottom() && y < page.height(); ++y)
+        for (int x = box.left(); x <= box.right() && x < page.width(); ++x)
+            darkest = std::min(darkest, qGray(page.pixel(x, y)));
+    return darkest;
+}
+
+TEST_F(LibraryPrintCommand, ASecondPrintOnTheSamePrinterStartsInBlackNotInTheLastJobsGrey)
+{
+    EXPECT_TRUE(PrintLibrary(c));   // ends on the grey rules of its table
+    EXPECT_TRUE(PrintLibrary(c));
+    // The title, at (20, 30) of the printable area, a quarter inch in from the paper's edge.
+    const int level = darkestIn(target.outputPath(), QRect(30, 20, 150, 25));
+    EXPECT_GE(level, 0);
+    EXPECT_LT(level, 60);
 }
 
 } // namespace

@@ -342,10 +342,11 @@ TEST_F(LibraryPrint, TheTickerFollowsItsCheckMarkAndOtherColumnsStartTwoIn)
     EXPECT_EQ(ko->x, 15 + 2 + rh + 2);
     const double y1 = 60 + 2 * rh;   // row 1's position
     EXPECT_EQ(ko->y, y1 - 2);
-    // The check box stands at x + 2 + 4, with a tick only for the ticked row.
+    // The check box hangs from (x + 2 + 4, row position - 4), with a tick only for the ticked row.
     const auto boxes = r.find(ReportOp::Frame, [](const ReportOp& o) { return o.x == 21; });
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1]->y + boxes[1]->h, y1 - 4);
+    EXPECT_EQ(boxes[1]->y, y1 - 4 - 3);
+    EXPECT_EQ(boxes[1]->y + boxes[1]->h, y1 - 2);   // on the ticker's baseline
     EXPECT_EQ(r.find(ReportOp::Line, [](const ReportOp& o) { return o.x == 22; }).size(), 1u);
     // A ticker too long for the column is shortened.
     const auto longTicker = r.find(ReportOp::Text, [](const ReportOp& o) { return o.text.startsWith(QStringLiteral("ABC")); });
