@@ -1,6 +1,7 @@
 #include "reports/analysisreports.h"
 
 #include "analysis/evaluation/formview.h"
+#include "analysis/print/printpages.h"
 #include "analysis/print/twopageprint.h"
 #include "controls/chart/graphcanvas.h"
 #include "controls/form/formbuilder.h"
@@ -14,14 +15,9 @@
 
 namespace {
 
-constexpr QRgb kBlack = 0x000000;
+using printpages::kBlack;
 
-int whole(double v)
-{
-    if (!std::isfinite(v))
-        return 0;
-    return int(std::clamp(std::trunc(v), -1.0e9, 1.0e9));
-}
+int whole(double v) { return printpages::toInt(v); }
 
 QString T(const ReportSource& s, const char* name) { return s.form.text(QString::fromLatin1(name)); }
 

@@ -1,5 +1,6 @@
 #include "reports/listboxprinter.h"
 
+#include "analysis/print/printpages.h"
 #include "app/app.h"
 #include "controls/kinds/formlistbox.h"
 #include "core/numtext.h"
@@ -13,20 +14,14 @@
 
 namespace {
 
-constexpr QRgb kBlack = 0x000000;
+using printpages::kBlack;
 constexpr QRgb kWhite = 0xFFFFFF;
-constexpr QRgb kRule = 0xA0A0A0;
+constexpr QRgb kRule = printpages::kGrey;
 constexpr QRgb kHeaderFill = 0xE0E0E0;
 constexpr QRgb kHeaderFrame = 0xC0C0C0;
 constexpr QRgb kStripe = 0xEDF3FE;
 
-// Whole number toward zero; 0 for what is not finite, so no position becomes one.
-int whole(double v)
-{
-    if (!std::isfinite(v))
-        return 0;
-    return int(std::clamp(std::trunc(v), -1.0e9, 1.0e9));
-}
+int whole(double v) { return printpages::toInt(v); }
 
 int wholeNumber(const QString& text) { return whole(numtext::num(text)); }
 
@@ -205,6 +200,17 @@ void setUpTable(ReportSurface& page, const PrintSetup& setup, const PrintedList&
 
 namespace {
 
+// Where a cell's text starts in its box: centred in tw, at `right` for a right-aligned column,
+// else 2 in.
+int textOffset(const ReportSurface& page, const PrintSetup& setup, int alignment, const QString& text, int tw, int right)
+{
+    if (alignment == PrintedList::Centre)
+        return whole((tw - whole(page.stringWidth(text))) / 2.0);
+    if (alignment == PrintedList::Right)
+        return right;
+    return pointsToDevice(setup, 2);
+}
+
 int widthOf(int column)
 {
     const ListboxPrinter& s = listboxPrinter();
@@ -346,18 +352,7 @@ int drawComparisonCell(ReportSurface& page, const PrintSetup& setup, const Print
         if (row == 10)
             text = QStringLiteral("(7) % of Common Owned by Mgt");
     }
-    const int sw = whole(page.stringWidth(text));
-    int off = px2;
-    switch (list.columnAlignment(column)) {
-    case PrintedList::Centre:
-        off = whole((tw - sw) / 2.0);
-        break;
-    case PrintedList::Right:
-        off = tw - sw - px1;
-        break;
-    default:
-        break;
-    }
+    const int off = textOffset(page, setup, list.columnAlignment(column), text, tw, tw - whole(page.stringWidth(text)) - px1);
     const int fs = tableSize(setup, list);
     page.setSize(column == 0 ? fs + 1 : comparisonRowSize(row, fs));
     page.drawText(text, x + off, s.currentY - px2, w);
@@ -438,18 +433,8 @@ int drawLibraryCell(ReportSurface& page, const PrintSetup& setup, const PrintedL
     const PrintedList::Cell& cell = list.cell(row, column);
     const int tw = cell.checkType ? w : w - px2;
     const QString text = column == 0 ? truncateToWidth(page, cell.text, tw + 16, true) : cell.text;
-    const int sw = whole(page.stringWidth(text));
-    int off = px2;
-    switch (list.columnAlignment(column)) {
-    case PrintedList::Centre:
-        off = whole((tw - sw) / 2.0);
-        break;
-    case PrintedList::Right:
-        off = cell.checkType ? tw - s.rowHeight - px1 : tw - sw - px1;
-        break;
-    default:
-        break;
-    }
+    const int right = cell.checkType ? tw - s.rowHeight - px1 : tw - whole(page.stringWidth(text)) - px1;
+    const int off = textOffset(page, setup, list.columnAlignment(column), text, tw, right);
     if (list.isCheckCell(row, column)) {
         drawCheckMark(page, x + off + px4, s.currentY - px4, cell.checked);
         page.setColor(kBlack);

@@ -17,6 +17,16 @@ ReportOp ReportSurface::op(ReportOp::Kind kind) const
     return o;
 }
 
+ReportOp ReportSurface::boxOp(ReportOp::Kind kind, const QRectF& box) const
+{
+    ReportOp o = op(kind);
+    o.x = box.x();
+    o.y = box.y();
+    o.w = box.width();
+    o.h = box.height();
+    return o;
+}
+
 void ReportSurface::put(const ReportOp& o)
 {
     if (m_ops)
@@ -86,23 +96,13 @@ void ReportSurface::drawLine(double x1, double y1, double x2, double y2)
 
 void ReportSurface::drawRect(double x, double y, double w, double h)
 {
-    ReportOp o = op(ReportOp::Frame);
-    o.x = x;
-    o.y = y;
-    o.w = w;
-    o.h = h;
-    put(o);
+    put(boxOp(ReportOp::Frame, QRectF(x, y, w, h)));
     PrintSurface::drawRect(x, y, w, h);
 }
 
 void ReportSurface::fillRect(double x, double y, double w, double h)
 {
-    ReportOp o = op(ReportOp::Fill);
-    o.x = x;
-    o.y = y;
-    o.w = w;
-    o.h = h;
-    put(o);
+    put(boxOp(ReportOp::Fill, QRectF(x, y, w, h)));
     if (std::isfinite(x) && std::isfinite(y) && std::isfinite(w) && std::isfinite(h))
         m_painter.fillRect(QRectF(x, y, w, h), QColor(color()));
 }
@@ -111,11 +111,7 @@ void ReportSurface::drawPicture(const QImage& picture, const QRectF& box, const 
 {
     if (picture.isNull())
         return;
-    ReportOp o = op(ReportOp::Picture);
-    o.x = box.x();
-    o.y = box.y();
-    o.w = box.width();
-    o.h = box.height();
+    ReportOp o = boxOp(ReportOp::Picture, box);
     o.pictureSize = picture.size();
     o.source = source;
     put(o);

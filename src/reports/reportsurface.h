@@ -53,6 +53,7 @@ public:
 
 private:
     ReportOp op(ReportOp::Kind kind) const;
+    ReportOp boxOp(ReportOp::Kind kind, const QRectF& box) const;
     void put(const ReportOp& o);
 
     QPainter& m_painter;
