@@ -1,6 +1,7 @@
 #pragma once
-// The library window's print: the list it shows (the stock list of the library or of a
-// portfolio, or an investment portfolio's holdings) as a table over as many pages as it needs.
+// The list windows' prints: the library window's list (the stock list of the library or of a
+// portfolio, or an investment portfolio's holdings) as a table over as many pages as it needs,
+// and the comparison window's table on one page.
 //
 // The window needs a member `QString PrinterSettings;` (its page set-up, kept for the next
 // print) and its File > Print handler becomes:
@@ -44,3 +45,11 @@ struct LibraryPrintContext {
 
 // True when the list was printed; false when the dialog was cancelled or the job failed.
 bool PrintLibrary(LibraryPrintContext& c);
+
+// The comparison window's print of its table, for File > Print and the toolbar's PrintButton:
+//   PrintComparisonTable(*app->services().print, this, PrinterSettings, *lbCAR,
+//                        [this, app](const QString& t) { app->dialogs().inform(t, this); });
+// Like the library's print it keeps the printer's defaults as the window's page set-up when it
+// has none, then prints the table on one page with today's date and the comparison colour.
+bool PrintComparisonTable(PrintTarget& target, QWidget* parent, QString& PrinterSettings, const FormListBox& lbCAR,
+                          const std::function<void(const QString&)>& inform);

@@ -5,9 +5,8 @@
 // rows. Positions are in the page's units: R of them make an inch (R = 72 on our surfaces,
 // whose unit is the point).
 //
-// The comparison window calls, after its own printer dialog (RunReportJob with its page set-up):
-//   printStockComparison(page, PrintSetupOf(page), PrintedListOf(*lbCAR), 65, "100%", 0, -1);
-// The library window's print is PrintLibrary (libraryprint.h).
+// The comparison window's print command is PrintComparisonTable and the library window's is
+// PrintLibrary (libraryprint.h); each runs its dialog and then one of the prints below.
 #include <QColor>
 #include <QDate>
 #include <QString>

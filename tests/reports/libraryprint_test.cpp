@@ -179,3 +179,27 @@ TEST_F(LibraryPrintCommand, ASecondPrintOnTheSamePrinterStartsInBlackNotInTheLas
 }
 
 } // namespace
+
+namespace {
+
+TEST(ComparisonTableCommand, PrintsTheTableOnOnePageAndKeepsThePrintersSetUp)
+{
+    QTemporaryDir dir;
+    PdfPrintTarget target(dir.filePath(QStringLiteral("car.pdf")));
+    QString settings;
+    FormListBox lbCAR;
+    setUp(lbCAR, {"", "AAA", "BBB", "CCC", "DDD", "EEE"}, QStringLiteral("30%"), 0);
+    for (int r = 0; r < 44; ++r)
+        lbCAR.addRow({r == 42 ? QStringLiteral("(30) Where Traded") : QStringLiteral("(%1) line").arg(r),
+                      QStringLiteral("v%1").arg(r)});
+    EXPECT_TRUE(PrintComparisonTable(target, nullptr, settings, lbCAR, {}));
+    const QStringList p = pdfPageTexts(target.outputPath());
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_TRUE(p[0].contains(QStringLiteral("Stock Comparison")));
+    EXPECT_TRUE(p[0].contains(QStringLiteral("(30) Where Traded")));
+    EXPECT_TRUE(p[0].contains(QStringLiteral("v41")));
+    EXPECT_FALSE(p[0].contains(QStringLiteral("v43")));   // the list's last row is not printed
+    EXPECT_FALSE(settings.isEmpty());
+}
+
+} // namespace
