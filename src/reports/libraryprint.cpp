@@ -1,0 +1,56 @@
+#include "reports/libraryprint.h"
+
+#include "core/platform/printtarget.h"
+#include "reports/listboxprinter.h"
+#include "reports/printjob.h"
+#include "reports/reportsurface.h"
+
+#include <QPrinter>
+
+namespace {
+
+// A window without a page set-up keeps the printer's defaults as its own from the first print.
+bool keepPageSetup(PrintTarget& target, QString& settings)
+{
+    QPrinter* printer = target.printer();
+    if (!printer)
+        return false;
+    if (settings.isEmpty()) {
+        ApplyPageSetup(*printer, QString());
+        settings = PageSetupText(*printer);
+    }
+    return true;
+}
+
+} // namespace
+
+bool PrintLibrary(LibraryPrintContext& c)
+{
+    if (!keepPageSetup(c.target, c.PrinterSettings))
+        return false;
+    const FormListBox& list = c.stockListShown ? c.StockLibrary : c.lbInvestments;
+    ListboxPrinter& state = listboxPrinter();
+    if (c.stockListShown) {
+        state.reportTitle = c.selectedSource > 0 ? QStringLiteral("Portfolio: ") + c.selectedSourceText
+                                                 : QStringLiteral("Stock Library");
+        state.footerText.clear();
+    } else {
+        state.reportTitle = QStringLiteral("Portfolio: ") + c.selectedSourceText;
+        state.footerText = c.portTotal;
+    }
+    ReportJob job{c.target, c.parent, c.PrinterSettings, c.inform};
+    return RunReportJob(job, [&](ReportSurface& page) {
+        printLibraryList(page, PrintSetupOf(page), PrintedListOf(list), 60, QStringLiteral("100%"), 0, -1, c.today);
+    });
+}
+
+bool PrintComparisonTable(PrintTarget& target, QWidget* parent, QString& PrinterSettings, const FormListBox& lbCAR,
+                          const std::function<void(const QString&)>& inform)
+{
+    if (!keepPageSetup(target, PrinterSettings))
+        return false;
+    ReportJob job{target, parent, PrinterSettings, inform};
+    return RunReportJob(job, [&](ReportSurface& page) {
+        printStockComparison(page, PrintSetupOf(page), PrintedListOf(lbCAR), 65, QStringLiteral("100%"), 0, -1);
+    });
+}

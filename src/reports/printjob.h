@@ -1,0 +1,27 @@
+#pragma once
+// The printer dialog and the one print job of a report: a new set-up from the window's saved
+// page set-up text, the dialog, then the pages drawn on a report surface in points of the
+// printable area. A cancelled dialog prints and tells nothing.
+#include <QString>
+#include <functional>
+
+class PrintTarget;
+class QPrinter;
+class QWidget;
+class ReportSurface;
+
+// The page set-up as the windows store it ("<page size key>;portrait|landscape").
+QString PageSetupText(const QPrinter& printer);
+// The stored page set-up onto the printer; an empty one gives the defaults.
+void ApplyPageSetup(QPrinter& printer, const QString& settings);
+
+struct ReportJob {
+    PrintTarget& target;
+    QWidget* parent = nullptr;        // the dialog's parent; none for a dialog of its own
+    QString settings;                 // the window's page set-up; empty: the printer's defaults
+    std::function<void(const QString&)> inform;   // tells that the job could not start; may be empty
+};
+
+// Runs the dialog and, when the user prints, `draw` on the first page. False when cancelled
+// or when the printer could not start the job (then `inform` is told).
+bool RunReportJob(const ReportJob& job, const std::function<void(ReportSurface&)>& draw);

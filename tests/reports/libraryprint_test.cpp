@@ -1,0 +1,205 @@
+// The library window's print of the list it shows, through the printer dialog to a PDF, and
+// what the table printer reads of a real list box.
+#include "support/pdftext.h"
+
+#include "controls/kinds/formlistbox.h"
+#include "core/platform/printtarget.h"
+#include "reports/libraryprint.h"
+#include "reports/listboxprinter.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void tick(FormListBox& list, int row, bool on)
+{
+    list.setCell(row, 0, list.cell(row, 0));
+    QTableWidgetItem* item = list.item(row, 0);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+void setUp(FormListBox& list, const QStringList& headings, const QString& widths, int rows)
+{
+    list.setColumnCount(int(headings.size()));
+    list.setHasHeading(true);
+    for (int c = 0; c < headings.size(); ++c)
+        list.setHeading(c, headings[c]);
+    list.setColumnWidths(widths);
+    for (int r = 0; r < rows; ++r) {
+        list.addRow({QStringLiteral("T%1").arg(r), QStringLiteral("Company %1").arg(r)});
+        list.setCellTag(r, 0, qint64(100 + r));   // the row's stock ID
+        tick(list, r, r % 2 == 1);
+    }
+}
+
+struct LibraryPrintCommand : ::testing::Test {
+    QTemporaryDir dir;
+    PdfPrintTarget target;
+    QString settings;
+    FormListBox stocks, holdings;
+    LibraryPrintContext c{target, nullptr, settings, stocks, holdings};
+
+    void SetUp() override
+    {
+        target.setOutputPath(dir.filePath(QStringLiteral("list.pdf")));
+        setUp(stocks,
+              {"Ticker", "Name", "KVR Date", "Price  ", "Quote Date", "Up/Down", "Proj. Rtn", "KVR EPS % ", "ACE  % ",
+               "Yield  ", "", ""},
+              QStringLiteral("9%, 25%, 10%, 9%, 10%, 7%, 7%, 8%, 8%, 8%, 0%, 0%"), 3);
+        setUp(holdings,
+              {"Ticker", "Name", "Quantity ", "Unit Cost", "Total Cost", "Share Price", "    Date", "Value ", "Gain",
+               "% Gain", "Port %  ", ""},
+              QStringLiteral("7%, 22%, 7%, 8%, 8%, 8%, 10%, 8%, 8%, 8%, 7%, 0%"), 2);
+        c.today = QDate(2024, 3, 15);
+    }
+    QStringList pages() const { return pdfPageTexts(target.outputPath()); }
+};
+
+TEST_F(LibraryPrintCommand, TheLibraryPrintsItsStocksUnderItsTitle)
+{
+    EXPECT_TRUE(PrintLibrary(c));
+    const QStringList p = pages();
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_TRUE(p[0].contains(QStringLiteral("Stock Library")));
+    EXPECT_TRUE(p[0].contains(QStringLiteral("Total Number of Stocks: 3")));
+    EXPECT_TRUE(p[0].contains(QStringLiteral("Company 2")));
+    EXPECT_TRUE(listboxPrinter().footerText.isEmpty());
+}
+
+TEST_F(LibraryPrintCommand, APortfolioAndAnInvestmentPortfolioAreTitledByTheirSourceRow)
+{
+    c.selectedSource = 2;
+    c.selectedSourceText = QStringLiteral("Growth");
+    c.portTotal = QStringLiteral("Total: $1,234.00");
+    EXPECT_TRUE(PrintLibrary(c));
+    QStringList p = pages();
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_TRUE(p[0].contains(QStringLiteral("Portfolio: Growth")));
+    EXPECT_FALSE(p[0].contains(QStringLiteral("Total: $")));   // a stock list has no footer
+
+    c.stockListShown = false;
+    c.selectedSourceText = QStringLiteral("Income");
+    EXPECT_TRUE(PrintLibrary(c));
+    p = pages();
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_TRUE(p[0].contains(QStringLiteral("Portfolio: Income")));
+    EXPECT_TRUE(p[0].contains(QStringLiteral("Total Number of Stocks: 2")));
+    EXPECT_TRUE(p[0].contains(QStringLiteral("Total: $1,234.00")));
+    EXPECT_TRUE(p[0].contains(QStringLiteral("Share Price")));
+}
+
+TEST_F(LibraryPrintCommand, ALongListRunsOverPagesWithTheHeaderOnEach)
+{
+    stocks.deleteAllRows();
+    for (int r = 0; r < 150; ++r)
+        stocks.addRow({QStringLiteral("T%1").arg(r), QStringLiteral("Company %1").arg(r)});
+    EXPECT_TRUE(PrintLibrary(c));
+    const QStringList p = pages();
+    ASSERT_GE(p.size(), 2);
+    for (const QString& page : p)
+        EXPECT_TRUE(page.contains(QStringLiteral("Quote Date")));
+    EXPECT_TRUE(p.last().contains(QStringLiteral("Company 149")));
+    EXPECT_FALSE(p[1].contains(QStringLiteral("Stock Library")));
+}
+
+TEST_F(LibraryPrintCommand, TheFirstPrintKeepsThePrintersSetUpAndACancelPrintsNothing)
+{
+    target.setAccept(false);
+    EXPECT_FALSE(PrintLibrary(c));
+    EXPECT_FALSE(QFile::exists(target.outputPath()));
+    // The set-up was taken before the dialog and stays for the next print.
+    EXPECT_FALSE(settings.isEmpty());
+    EXPECT_TRUE(settings.contains(QLatin1Char(';')));
+
+    settings = QStringLiteral("Legal;landscape");
+    target.setAccept(true);
+    EXPECT_TRUE(PrintLibrary(c));
+    EXPECT_EQ(target.printer()->pageLayout().pageSize().id(), QPageSize::Legal);
+    EXPECT_EQ(settings, QStringLiteral("Legal;landscape"));
+}
+
+TEST(PrintedListOfAListBox, EveryColumnGetsAWidthTicksAreReadAndOnlyTrueTagsMark)
+{
+    FormListBox list;
+    setUp(list, {"", "A", "B", "C", "D", "E"}, QStringLiteral("30%"), 2);
+    list.setColumnAlignment(2, FormAlign::Centre);
+    list.setCellTag(1, 3, true);
+    const PrintedList p = PrintedListOf(list);
+    EXPECT_EQ(p.columnWidths.split(QLatin1Char(',')).size(), 6);
+    EXPECT_EQ(p.columnCount(), 6);
+    EXPECT_EQ(p.listCount(), 2);
+    EXPECT_EQ(p.columnAlignment(2), PrintedList::Centre);
+    EXPECT_TRUE(p.checkColumn[0]);
+    EXPECT_FALSE(p.checkColumn[1]);
+    EXPECT_FALSE(p.cell(0, 0).checked);
+    EXPECT_TRUE(p.cell(1, 0).checked);
+    EXPECT_FALSE(p.cell(1, 0).tag);   // a stock ID is no mark
+    EXPECT_TRUE(p.cell(1, 3).tag);
+    EXPECT_EQ(p.cell(1, 1).text, QStringLiteral("Company 1"));
+    EXPECT_EQ(p.cell(5, 9).text, QString());
+    EXPECT_EQ(p.fontName, list.font().family());
+}
+
+} // namespace
+
+namespace {
+
+// The darkest grey level in a box of the first page, rendered at 72 dots per inch.
+int darkestIn(const QString& pdf, const QRect& box)
+{
+    QTemporaryDir out;
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+                                         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                         QStringLiteral("-png"), pdf, out.filePath(QStringLiteral("page"))});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return -1;
+    const QImage page(out.filePath(QStringLiteral("page-1.png")));
+    int darkest = 255;
+    for (int y = box.top(); y <= box.bottom() && y < page.height(); ++y)
+        for (int x = box.left(); x <= box.right() && x < page.width(); ++x)
+            darkest = std::min(darkest, qGray(page.pixel(x, y)));
+    return darkest;
+}
+
+TEST_F(LibraryPrintCommand, ASecondPrintOnTheSamePrinterStartsInBlackNotInTheLastJobsGrey)
+{
+    EXPECT_TRUE(PrintLibrary(c));   // ends on the grey rules of its table
+    EXPECT_TRUE(PrintLibrary(c));
+    // The title, at (20, 30) of the printable area, a quarter inch in from the paper's edge.
+    const int level = darkestIn(target.outputPath(), QRect(30, 20, 150, 25));
+    EXPECT_GE(level, 0);
+    EXPECT_LT(level, 60);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ComparisonTableCommand, PrintsTheTableOnOnePageAndKeepsThePrintersSetUp)
+{
+    QTemporaryDir dir;
+    PdfPrintTarget target(dir.filePath(QStringLiteral("car.pdf")));
+    QString settings;
+    FormListBox lbCAR;
+    setUp(lbCAR, {"", "AAA", "BBB", "CCC", "DDD", "EEE"}, QStringLiteral("30%"), 0);
+    for (int r = 0; r < 44; ++r)
+        lbCAR.addRow({r == 42 ? QStringLiteral("(30) Where Traded") : QStringLiteral("(%1) line").arg(r),
+                      QStringLiteral("v%1").arg(r)});
+    EXPECT_TRUE(PrintComparisonTable(target, nullptr, settings, lbCAR, {}));
+    const QStringList p = pdfPageTexts(target.outputPath());
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_TRUE(p[0].contains(QStringLiteral("Stock Comparison")));
+    EXPECT_TRUE(p[0].contains(QStringLiteral("(30) Where Traded")));
+    EXPECT_TRUE(p[0].contains(QStringLiteral("v41")));
+    EXPECT_FALSE(p[0].contains(QStringLiteral("v43")));   // the list's last row is not printed
+    EXPECT_FALSE(settings.isEmpty());
+}
+
+} // namespace
