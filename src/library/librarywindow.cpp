@@ -32,6 +32,8 @@
 #include "library/store/portfoliostore.h"
 #include "library/store/recordfiles.h"
 #include "library/store/recordreads.h"
+#include "reports/review/carwindow.h"
+#include "reports/review/parwindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -798,20 +800,30 @@ QStringList LibraryWindow::tickedStockIds() const
     return ids;
 }
 
-// The records are read (with their messages) here; the review and comparison windows that
-// show them come with their own work, and so does the batch update.
+// The ticked stocks' records (with their messages) go to a new window, which fills its table
+// once; with nothing ticked it opens empty.
 void LibraryWindow::OpenPARdata()
 {
+    std::vector<SSGRecord> records;
     if (App* app = App::instance(); app && app->StocksDB)
-        librarystore::ReviewRecords(Store::of(*app), tickedStockIds());
-    notAvailable(QStringLiteral("The Portfolio Analysis Review"));
+        records = librarystore::ReviewRecords(Store::of(*app), tickedStockIds());
+    auto* review = new PARwindow();
+    review->setWindowTitle(QStringLiteral("Portfolio Analysis Review"));
+    review->SetRecords(std::move(records));
+    review->show();
+    review->FillTable();
 }
 
 void LibraryWindow::OpenCARdata()
 {
+    std::vector<SSGRecord> records;
     if (App* app = App::instance(); app && app->StocksDB)
-        librarystore::ComparisonRecords(Store::of(*app), tickedStockIds());
-    notAvailable(QStringLiteral("The Stock Comparison"));
+        records = librarystore::ComparisonRecords(Store::of(*app), tickedStockIds());
+    auto* comparison = new CARwindow();
+    comparison->setWindowTitle(QStringLiteral("Stock Comparison"));
+    comparison->SetRecords(std::move(records));
+    comparison->show();
+    comparison->FillTable();
 }
 
 void LibraryWindow::openWebBrowser()
