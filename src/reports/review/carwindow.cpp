@@ -7,12 +7,14 @@
 #include "controls/form/formfonts.h"
 #include "controls/kinds/formlistbox.h"
 #include "controls/toolbars/analysistoolbars.h"
+#include "core/platform/clock.h"
 #include "core/platform/dialogs.h"
 #include "reports/review/comparisonlines.h"
 #include "reports/review/reviewprint.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QLocale>
 #include <QPainter>
 #include <QTimer>
 
@@ -281,4 +283,30 @@ bool CARwindow::_FilePrintPage_Action()
         [this, &print](PrintSurface& g) { print(g, *m_lbCAR, MyColor); },
         [app, this](const QString& text) { app->dialogs().inform(text, this); });
     return true;
+}
+
+// ---------------------------------------------------------------- printed form
+
+QRgb CARwindow::getcellcolor(int, int) const
+{
+    // The comparison has no up/down column and no red tags: its texts print black.
+    return 0x000000;
+}
+
+void CARwindow::PrintForm(PrintSurface& g)
+{
+    const QString date = review::PrintDate();
+    review::PrintComparisonForm(g, TT, {m_lbCAR->heading(0), m_lbCAR->heading(1), m_lbCAR->heading(2)}, date);
+}
+
+void CARwindow::PrintReport(PrintSurface& g)
+{
+    review::ReviewRows rows;
+    rows.columns = m_lbCAR->columnCount();
+    rows.Filecount = Filecount;
+    rows.numpages = numpages;
+    rows.cell = [this](int r, int c) { return m_lbCAR->cell(r, c); };
+    rows.color = [this](int r, int c) { return getcellcolor(r, c); };
+    rows.form = [this](PrintSurface& page) { PrintForm(page); };
+    review::PrintComparisonReport(g, rows);
 }

@@ -18,6 +18,7 @@
 
 #include <QMainWindow>
 #include <QRgb>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -48,6 +49,7 @@ public:
     int ClickedColumn = 0;
     QRgb MyColor = 0;
     QString PrinterSettings;
+    std::array<int, 20> TT{};
 
     void SetRecords(std::vector<SSGRecord> records);
 
@@ -72,6 +74,11 @@ public:
     using ListPrinter = std::function<void(PrintSurface& page, FormListBox& list, QRgb markColour)>;
     static void SetListPrinter(ListPrinter printer);
     static QString PrintingNotAvailableText();
+
+    // The comparison's own printed form and rows, on a page the caller has opened.
+    QRgb getcellcolor(int row, int column) const;
+    void PrintForm(PrintSurface& g);
+    void PrintReport(PrintSurface& g);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

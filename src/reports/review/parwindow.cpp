@@ -413,9 +413,7 @@ bool PARwindow::_FilePrintPage_Action()
 
 void PARwindow::PrintForm(PrintSurface& g)
 {
-    QString date;
-    if (App* app = App::instance(); app && app->services().clock)
-        date = QLocale().toString(app->services().clock->today(), QLocale::ShortFormat);
+    const QString date = review::PrintDate();
     review::PrintForm(g, TT, {m_lbPAR->heading(0), m_lbPAR->heading(1), m_lbPAR->heading(2)}, !m_lbKey->isHidden(),
                       date);
 }

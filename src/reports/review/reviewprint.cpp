@@ -2,9 +2,11 @@
 
 #include "analysis/print/printsurface.h"
 #include "app/app.h"
+#include "core/platform/clock.h"
 #include "core/platform/dialogs.h"
 #include "core/platform/printtarget.h"
 
+#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -107,6 +109,13 @@ void RunPageSetup(PrintTarget& target, Dialogs& dialogs, QString& settings, QWid
         settings = settingsText(printer->pageLayout());
 }
 
+QString PrintDate()
+{
+    App* app = App::instance();
+    return app && app->services().clock ? QLocale().toString(app->services().clock->today(), QLocale::ShortFormat)
+                                        : QString();
+}
+
 void DrawTextLines(PrintSurface& g, const QString& text, double x, double y, double wrapWidth)
 {
     QString t = text;
@@ -121,24 +130,12 @@ void DrawTextLines(PrintSurface& g, const QString& text, double x, double y, dou
     }
 }
 
-void PrintForm(PrintSurface& g, std::array<int, 20>& TT, const QStringList& headings, bool keyShown, const QString& date)
+namespace {
+
+// The eighteen column headings, each relative to its column's x in TT; the first three are
+// the table's own headings.
+void drawHeadings(PrintSurface& g, const std::array<int, 20>& TT, const QStringList& headings)
 {
-    static constexpr int kTT[18] = {15, 45, 98, 121, 146, 205, 262, 327, 384, 417, 450, 469, 516, 555, 591, 625, 655, 688};
-    for (int k = 0; k < 18; ++k)
-        TT[k] = kTT[k];
-    const double R = std::trunc(g.width() - 5);
-    const double B = std::trunc(g.height() - 30);
-
-    g.setFamily(QStringLiteral("Times"));
-    g.setBold(true);
-    g.setSize(44);
-    g.drawText(QStringLiteral("PAR"), 25, 30);
-    g.setSize(18);
-    g.drawText(QStringLiteral("Portfolio Analysis Review"), 25, 45);
-    g.setBold(false);
-    g.setFamily(QStringLiteral("Arial"));
-    g.setSize(8);
-
     struct Heading { int k; int dx; int y; const char* text; };
     static constexpr Heading kHeadings[] = {
         {3, 2, 66, "Est."}, {3, 0, 80, "EPS"},
@@ -158,23 +155,48 @@ void PrintForm(PrintSurface& g, std::array<int, 20>& TT, const QStringList& head
         {17, 0, 66, "   5 Yr."}, {17, 0, 80, " High Pr"},
     };
     for (int k = 0; k < 3; ++k)
-        g.drawText(headings.value(k), TT[k], 80);
+        g.drawText(headings.value(k), TT[size_t(k)], 80);
     for (const Heading& h : kHeadings)
-        g.drawText(QString::fromLatin1(h.text), TT[h.k] + h.dx, h.y);
+        g.drawText(QString::fromLatin1(h.text), TT[size_t(h.k)] + h.dx, h.y);
+}
+
+void setPen(PrintSurface& g, int thickness)
+{
+    g.setPenWidth(thickness);
+    g.setPenHeight(thickness);
+}
+
+} // namespace
+
+void PrintForm(PrintSurface& g, std::array<int, 20>& TT, const QStringList& headings, bool keyShown, const QString& date)
+{
+    static constexpr int kTT[18] = {15, 45, 98, 121, 146, 205, 262, 327, 384, 417, 450, 469, 516, 555, 591, 625, 655, 688};
+    for (int k = 0; k < 18; ++k)
+        TT[size_t(k)] = kTT[k];
+    const double R = std::trunc(g.width() - 5);
+    const double B = std::trunc(g.height() - 30);
+
+    g.setFamily(QStringLiteral("Times"));
+    g.setBold(true);
+    g.setSize(44);
+    g.drawText(QStringLiteral("PAR"), 25, 30);
+    g.setSize(18);
+    g.drawText(QStringLiteral("Portfolio Analysis Review"), 25, 45);
+    g.setBold(false);
+    g.setFamily(QStringLiteral("Arial"));
+    g.setSize(8);
+    drawHeadings(g, TT, headings);
 
     g.drawText(date, R - g.stringWidth(date), 41);
 
-    g.setPenWidth(1);
-    g.setPenHeight(1);
+    setPen(g, 1);
     g.drawLine(12, 51, R, 51);
     g.drawLine(12, 51, 12, B);
     g.drawLine(R, 51, R, B);
     g.drawLine(12, B, R, B);
-    g.setPenWidth(2);
-    g.setPenHeight(2);
+    setPen(g, 2);
     g.drawLine(12, 94, R, 94);
-    g.setPenWidth(1);
-    g.setPenHeight(1);
+    setPen(g, 1);
     for (int x : {32, 95, 117, 141, 201, 255, 323, 379, 410, 441, 468, 518, 553, 587, 620, 653, 686})
         g.drawLine(x, 51, x, B);
 
@@ -194,25 +216,44 @@ void PrintForm(PrintSurface& g, std::array<int, 20>& TT, const QStringList& head
     g.setItalic(false);
 }
 
-void PrintReport(PrintSurface& g, const ReviewRows& rows)
+namespace {
+
+// Where and how a table's rows print: thirteen places a page, each page after the first
+// started here with its form.
+struct RowLayout {
+    std::array<int, 18> x;
+    int nameX;
+    bool throughFilecount;   // rows 0 to Filecount, one more than the stocks
+    bool narrowColumn14;
+};
+
+void printRows(PrintSurface& g, const ReviewRows& rows, const RowLayout& layout)
 {
-    static constexpr int kX[18] = {14, 36, 99, 121, 145, 205, 258, 324, 384, 414, 445, 472, 522, 559, 594, 624, 657, 689};
     g.setSize(8);
+    const int last = layout.throughFilecount ? rows.Filecount : rows.Filecount - 1;
     for (int page = 0; page < rows.numpages; ++page) {
         for (int p = 0; p < 13; ++p) {
+            // Each page starts where the previous one ended, so no row prints twice.
             const int r = 13 * page + p;
-            if (r >= rows.Filecount)
+            if (r > last)
                 continue;
             const double y = 105 + 35 * p;
-            for (int c = 0; c < 18; ++c) {
+            for (int c = 0; c < std::min(rows.columns, 18); ++c) {
                 const QRgb colour = rows.color ? rows.color(r, c) : 0;
                 g.setColor(colour);
                 g.setItalic(qRgb(qRed(colour), qGreen(colour), qBlue(colour)) == qRgb(255, 0, 0));
                 const QString text = rows.cell ? rows.cell(r, c) : QString();
-                if (c == 1)
-                    DrawTextLines(g, text.size() <= 25 ? text : text.left(22), 36, y, 59);
-                else
-                    DrawTextLines(g, text, kX[c], y);
+                if (c == 1) {
+                    DrawTextLines(g, text.size() <= 25 ? text : text.left(22), layout.nameX, y, 59);
+                } else if (c == 14 && layout.narrowColumn14) {
+                    g.setSize(g.size() - 1);
+                    g.setFamily(QStringLiteral("Arial Narrow"));
+                    DrawTextLines(g, text, layout.x[size_t(c)], y);
+                    g.setFamily(QStringLiteral("Arial"));
+                    g.setSize(g.size() + 1);
+                } else {
+                    DrawTextLines(g, text, layout.x[size_t(c)], y);
+                }
             }
         }
         if (page < rows.numpages - 1) {
@@ -223,6 +264,49 @@ void PrintReport(PrintSurface& g, const ReviewRows& rows)
                 rows.form(g);
         }
     }
+}
+
+} // namespace
+
+void PrintReport(PrintSurface& g, const ReviewRows& rows)
+{
+    // The font stays as the form left it.
+    printRows(g, rows, {{14, 36, 99, 121, 145, 205, 258, 324, 384, 414, 445, 472, 522, 559, 594, 624, 657, 689}, 36, false, false});
+}
+
+void PrintComparisonForm(PrintSurface& g, std::array<int, 20>& TT, const QStringList& headings, const QString& date)
+{
+    static constexpr int kTT[18] = {20, 100, 130, 160, 190, 220, 250, 280, 389, 422, 455, 474, 521, 560, 596, 630, 660, 693};
+    for (int k = 0; k < 18; ++k)
+        TT[size_t(k)] = kTT[k];
+    const double R = std::trunc(g.width() - 10);
+    const double B = std::trunc(g.height() - 30);
+
+    g.setSize(36);
+    g.setBold(true);
+    g.setFamily(QStringLiteral("Times"));
+    g.drawText(QStringLiteral("Stock Comparison"), 30, 30);
+    g.setBold(false);
+    g.setFamily(QStringLiteral("Arial"));
+    g.setSize(8);
+    drawHeadings(g, TT, headings);
+    g.drawText(date, R - g.stringWidth(date), 41);
+
+    g.drawLine(17, 51, R, 51);
+    g.drawLine(17, 51, 17, B);
+    g.drawLine(R, 51, R, B);
+    g.drawLine(17, B, R, B);
+    setPen(g, 2);
+    g.drawLine(17, 81, R, 81);
+    setPen(g, 1);
+    for (int x : {220, 290, 360, 430, 500})
+        g.drawLine(x, 51, x, B);
+}
+
+void PrintComparisonReport(PrintSurface& g, const ReviewRows& rows)
+{
+    g.setFamily(QStringLiteral("Arial"));
+    printRows(g, rows, {{15, 37, 100, 124, 146, 206, 259, 325, 385, 415, 446, 473, 523, 560, 595, 625, 658, 690}, 37, true, true});
 }
 
 } // namespace review

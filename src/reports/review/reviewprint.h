@@ -31,6 +31,9 @@ bool RunPrintJob(PrintTarget& target, QString& settings, bool landscape, QWidget
 void RunPageSetup(PrintTarget& target, Dialogs& dialogs, QString& settings, QWidget* parent);
 inline const QString kPageSetupReminder = QStringLiteral("Set page to landscape with 0.5 inch margins.");
 
+// Today in the short date form, for the forms' date line.
+QString PrintDate();
+
 // Draws `text` from (x, y) on, a line under another at each CR or LF; with wrapWidth > 0 long
 // lines also break between words to fit it.
 void DrawTextLines(PrintSurface& g, const QString& text, double x, double y, double wrapWidth = 0);
@@ -42,6 +45,7 @@ void PrintForm(PrintSurface& g, std::array<int, 20>& TT, const QStringList& head
 
 // What the review rows are printed from.
 struct ReviewRows {
+    int columns = 18;   // the table's columns; the print columns beyond them stay empty
     int Filecount = 0;
     int numpages = 1;
     std::function<QString(int row, int column)> cell;
@@ -50,5 +54,12 @@ struct ReviewRows {
 };
 // The rows, thirteen a page, starting on the page the form was drawn on.
 void PrintReport(PrintSurface& g, const ReviewRows& rows);
+
+// The comparison's printed form: the same headings over a frame with five column rules. Writes
+// TT[0..17]; leaves Arial 8, regular, pen 1 and the colour and italic it found.
+void PrintComparisonForm(PrintSurface& g, std::array<int, 20>& TT, const QStringList& headings, const QString& date);
+// The comparison's rows 0 to Filecount on each page's thirteen places; the form of each
+// further page comes from rows.form.
+void PrintComparisonReport(PrintSurface& g, const ReviewRows& rows);
 
 } // namespace review

@@ -280,3 +280,31 @@ TEST_F(CARwindowTest, PageSetupRemindsOfLandscapeAndClosingAsksNothing)
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(dialogs().messages().size(), 1);
 }
+
+TEST_F(CARwindowTest, OwnPrintedFormCarriesTheFirstRowsOfTheList)
+{
+    CARwindow& w = openThree();
+    QImage image(800, 600, QImage::Format_RGB32);
+    QPainter painter(&image);
+    std::vector<PrintOp> ops;
+    PrintSurface g(painter, 720, 540);
+    g.record(&ops);
+    w.PrintForm(g);
+    w.PrintReport(g);
+    const auto at = [&](const QString& text) {
+        for (const PrintOp& o : ops)
+            if (o.kind == PrintOp::Text && o.text == text)
+                return QPointF(o.x1, o.y1);
+        return QPointF(-1, -1);
+    };
+    EXPECT_EQ(at("Stock Comparison"), QPointF(30, 30));
+    EXPECT_EQ(at("   AAA"), QPointF(100, 80));
+    EXPECT_EQ(at("   BBB"), QPointF(130, 80));
+    // Three stocks: rows 0 to 3 of the list, labels at the left, values in the stock columns.
+    EXPECT_EQ(at("Comparison of Growth"), QPointF(15, 140));
+    EXPECT_EQ(at("(2) Projected Sales Growth %"), QPointF(15, 210));
+    EXPECT_EQ(at("   15"), QPointF(100, 175));
+    EXPECT_EQ(at("(3) Historical EPS Growth %"), QPointF(-1, -1));
+    for (const PrintOp& o : ops)
+        EXPECT_NE(o.kind, PrintOp::PageBreak);
+}

@@ -304,3 +304,89 @@ TEST(ReviewRows, WrappedTextBreaksBetweenWords)
     EXPECT_EQ(p.ops[0].y1, 105);
     EXPECT_GT(p.ops[1].y1, 105);
 }
+
+TEST(ComparisonForm, TitleFrameAndFiveColumnRules)
+{
+    Page p(720, 540);
+    p.g.setColor(qRgb(0, 0, 255));
+    p.g.setItalic(true);
+    std::array<int, 20> TT{};
+    PrintComparisonForm(p.g, TT, {" ", "   AAA", " "}, QStringLiteral("3/15/24"));
+    const int expected[18] = {20, 100, 130, 160, 190, 220, 250, 280, 389, 422, 455, 474, 521, 560, 596, 630, 660, 693};
+    for (int k = 0; k < 18; ++k)
+        EXPECT_EQ(TT[size_t(k)], expected[k]) << k;
+    const auto title = textsOf(p.ops, "Stock Comparison");
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_EQ(title[0].family, "Times");
+    EXPECT_EQ(title[0].size, 36);
+    EXPECT_TRUE(title[0].bold);
+    EXPECT_EQ(title[0].x1, 30);
+    EXPECT_TRUE(textsOf(p.ops, "PAR").empty());
+    ASSERT_EQ(textsOf(p.ops, "   AAA").size(), 1u);
+    EXPECT_EQ(textsOf(p.ops, "   AAA")[0].x1, 100);
+    EXPECT_EQ(textsOf(p.ops, "Est.")[0].x1, 162);
+    EXPECT_EQ(textsOf(p.ops, "Comp.")[0].x1, 629);
+    const auto date = textsOf(p.ops, "3/15/24");
+    ASSERT_EQ(date.size(), 1u);
+    EXPECT_NEAR(date[0].x1 + p.g.stringWidth("3/15/24"), 710, 0.001);
+
+    EXPECT_TRUE(hasLine(p.ops, 17, 51, 710, 51));
+    EXPECT_TRUE(hasLine(p.ops, 17, 51, 17, 510));
+    EXPECT_TRUE(hasLine(p.ops, 710, 51, 710, 510));
+    EXPECT_TRUE(hasLine(p.ops, 17, 510, 710, 510));
+    EXPECT_TRUE(hasLine(p.ops, 17, 81, 710, 81));
+    int rules = 0;
+    for (const PrintOp& o : linesOf(p.ops))
+        if (o.x1 == o.x2 && o.x1 != 17 && o.x1 != 710) {
+            ++rules;
+            EXPECT_EQ(o.y2, 510);
+        }
+    EXPECT_EQ(rules, 5);
+    // The form keeps the colour and italic it was given.
+    EXPECT_EQ(p.g.color(), qRgb(0, 0, 255));
+    EXPECT_TRUE(p.g.italic());
+    EXPECT_EQ(p.g.family(), "Arial");
+    EXPECT_EQ(p.g.penHeight(), 1);
+}
+
+TEST(ComparisonRows, RowsThroughTheStockCountOnOnePage)
+{
+    Page p;
+    int forms = 0;
+    ReviewRows rows = tableOf(1, forms);
+    rows.columns = 6;
+    rows.numpages = 1;
+    PrintComparisonReport(p.g, rows);
+    QStringList texts;
+    for (const PrintOp& o : p.ops)
+        if (o.kind == PrintOp::Text)
+            texts << o.text;
+    // One stock: the blank top row and the first title row, six columns each.
+    EXPECT_EQ(texts.size(), 12);
+    EXPECT_TRUE(texts.contains("r1c5"));
+    EXPECT_FALSE(texts.contains("r2c0"));
+    EXPECT_EQ(textsOf(p.ops, "r1c0")[0].x1, 15);
+    EXPECT_EQ(textsOf(p.ops, "r1c1")[0].x1, 37);
+    EXPECT_EQ(textsOf(p.ops, "r1c0")[0].y1, 140);
+    EXPECT_EQ(forms, 0);
+
+    Page none;
+    rows.numpages = 0;
+    PrintComparisonReport(none.g, rows);
+    EXPECT_TRUE(none.ops.empty());
+}
+
+TEST(ComparisonRows, TheFifteenthColumnPrintsNarrow)
+{
+    Page p;
+    int forms = 0;
+    ReviewRows rows = tableOf(0, forms);
+    PrintComparisonReport(p.g, rows);
+    const auto narrow = textsOf(p.ops, "r0c14");
+    ASSERT_EQ(narrow.size(), 1u);
+    EXPECT_EQ(narrow[0].family, "Arial Narrow");
+    EXPECT_EQ(narrow[0].size, 7);
+    EXPECT_EQ(narrow[0].x1, 595);
+    EXPECT_EQ(textsOf(p.ops, "r0c15")[0].family, "Arial");
+    EXPECT_EQ(textsOf(p.ops, "r0c15")[0].size, 8);
+}
