@@ -132,10 +132,14 @@ void DrawTextLines(PrintSurface& g, const QString& text, double x, double y, dou
 
 namespace {
 
-// The eighteen column headings, each relative to its column's x in TT; the first three are
-// the table's own headings.
-void drawHeadings(PrintSurface& g, const std::array<int, 20>& TT, const QStringList& headings)
+// After the title: the eighteen column headings in Arial 8, each relative to its column's x in
+// TT (the first three are the table's own headings), and the date ending at the right edge R.
+void drawHeadings(PrintSurface& g, const std::array<int, 20>& TT, const QStringList& headings, const QString& date,
+                  double R)
 {
+    g.setBold(false);
+    g.setFamily(QStringLiteral("Arial"));
+    g.setSize(8);
     struct Heading { int k; int dx; int y; const char* text; };
     static constexpr Heading kHeadings[] = {
         {3, 2, 66, "Est."}, {3, 0, 80, "EPS"},
@@ -158,6 +162,15 @@ void drawHeadings(PrintSurface& g, const std::array<int, 20>& TT, const QStringL
         g.drawText(headings.value(k), TT[size_t(k)], 80);
     for (const Heading& h : kHeadings)
         g.drawText(QString::fromLatin1(h.text), TT[size_t(h.k)] + h.dx, h.y);
+    g.drawText(date, R - g.stringWidth(date), 41);
+}
+
+void drawFrame(PrintSurface& g, double left, double R, double B)
+{
+    g.drawLine(left, 51, R, 51);
+    g.drawLine(left, 51, left, B);
+    g.drawLine(R, 51, R, B);
+    g.drawLine(left, B, R, B);
 }
 
 void setPen(PrintSurface& g, int thickness)
@@ -182,18 +195,10 @@ void PrintForm(PrintSurface& g, std::array<int, 20>& TT, const QStringList& head
     g.drawText(QStringLiteral("PAR"), 25, 30);
     g.setSize(18);
     g.drawText(QStringLiteral("Portfolio Analysis Review"), 25, 45);
-    g.setBold(false);
-    g.setFamily(QStringLiteral("Arial"));
-    g.setSize(8);
-    drawHeadings(g, TT, headings);
-
-    g.drawText(date, R - g.stringWidth(date), 41);
+    drawHeadings(g, TT, headings, date, R);
 
     setPen(g, 1);
-    g.drawLine(12, 51, R, 51);
-    g.drawLine(12, 51, 12, B);
-    g.drawLine(R, 51, R, B);
-    g.drawLine(12, B, R, B);
+    drawFrame(g, 12, R, B);
     setPen(g, 2);
     g.drawLine(12, 94, R, 94);
     setPen(g, 1);
@@ -286,16 +291,8 @@ void PrintComparisonForm(PrintSurface& g, std::array<int, 20>& TT, const QString
     g.setBold(true);
     g.setFamily(QStringLiteral("Times"));
     g.drawText(QStringLiteral("Stock Comparison"), 30, 30);
-    g.setBold(false);
-    g.setFamily(QStringLiteral("Arial"));
-    g.setSize(8);
-    drawHeadings(g, TT, headings);
-    g.drawText(date, R - g.stringWidth(date), 41);
-
-    g.drawLine(17, 51, R, 51);
-    g.drawLine(17, 51, 17, B);
-    g.drawLine(R, 51, R, B);
-    g.drawLine(17, B, R, B);
+    drawHeadings(g, TT, headings, date, R);
+    drawFrame(g, 17, R, B);
     setPen(g, 2);
     g.drawLine(17, 81, R, 81);
     setPen(g, 1);

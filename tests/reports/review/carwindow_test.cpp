@@ -6,6 +6,7 @@
 #include "controls/kinds/formlistbox.h"
 #include "controls/toolbars/analysistoolbars.h"
 #include "reports/review/carwindow.h"
+#include "reports/review/reviewfixtures.h"
 #include "reports/review/reviewprint.h"
 
 #include <QAction>
@@ -35,11 +36,9 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        for (const auto& [file, colour] : kPictures) {
-            QPixmap pm(16, 16);
-            pm.fill(QColor(colour));
-            pm.save(resources.filePath(QString::fromLatin1(file)));
-        }
+        writePictures(QDir(resources.path()), {{"pencil_off.png", qRgb(60, 0, 0)}, {"pencil_on.png", qRgb(70, 0, 0)},
+                                               {"paintbucket_on.png", qRgb(80, 0, 0)},
+                                               {"paintbucket_off.png", qRgb(90, 0, 0)}});
         ResetResourceCache();
     }
     void TearDown() override
@@ -75,11 +74,8 @@ protected:
         return out;
     }
 
-    static QRgb iconColour(QAction* a) { return a->icon().pixmap(16, 16).toImage().pixel(8, 8) | 0xFF000000u; }
+    static QRgb iconColour(QAction* a) { return iconColourOf(a->icon()); }
 
-    static constexpr std::pair<const char*, QRgb> kPictures[] = {
-        {"pencil_off.png", qRgb(60, 0, 0)}, {"pencil_on.png", qRgb(70, 0, 0)},
-        {"paintbucket_on.png", qRgb(80, 0, 0)}, {"paintbucket_off.png", qRgb(90, 0, 0)}};
 
     QPointer<CARwindow> window;
 };

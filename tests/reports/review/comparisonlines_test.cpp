@@ -3,19 +3,13 @@
 #include "analysis/record/ssgrecord.h"
 #include "reports/review/comparisonlines.h"
 
+#include "reports/review/reviewfixtures.h"
+
 #include <gtest/gtest.h>
 
 using namespace comparison;
 
 namespace {
-
-SSGRecord recordOf(std::initializer_list<std::pair<int, const char*>> lines)
-{
-    SSGRecord r;
-    for (const auto& [n, text] : lines)
-        r.setLine(n, QString::fromLatin1(text));
-    return r;
-}
 
 void setYears(SSGRecord& r, int block, std::initializer_list<const char*> fiveLatest)
 {

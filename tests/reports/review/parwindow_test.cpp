@@ -6,6 +6,7 @@
 #include "controls/kinds/formlistbox.h"
 #include "controls/toolbars/analysistoolbars.h"
 #include "reports/review/parwindow.h"
+#include "reports/review/reviewfixtures.h"
 #include "reports/review/reviewprint.h"
 #include "support/pdftext.h"
 
@@ -42,11 +43,8 @@ protected:
     {
         AppFixture::SetUp();
         // Pictures of one colour each, so a test can tell which one an item shows.
-        for (const auto& [file, colour] : kPictures) {
-            QPixmap pm(16, 16);
-            pm.fill(QColor(colour));
-            pm.save(resources.filePath(QString::fromLatin1(file)));
-        }
+        writePictures(QDir(resources.path()),
+                      {{"keyicon.png", qRgb(40, 0, 0)}, {"Keyicon_down.png", qRgb(50, 0, 0)}, {"PrinterIcon.png", qRgb(30, 0, 0)}});
         ResetResourceCache();
     }
     void TearDown() override
@@ -80,10 +78,8 @@ protected:
         return out;
     }
 
-    static QRgb iconColour(QAction* a) { return a->icon().pixmap(16, 16).toImage().pixel(8, 8) | 0xFF000000u; }
+    static QRgb iconColour(QAction* a) { return iconColourOf(a->icon()); }
 
-    static constexpr std::pair<const char*, QRgb> kPictures[] = {
-        {"keyicon.png", qRgb(40, 0, 0)}, {"Keyicon_down.png", qRgb(50, 0, 0)}, {"PrinterIcon.png", qRgb(30, 0, 0)}};
 
     QPointer<PARwindow> window;
 };

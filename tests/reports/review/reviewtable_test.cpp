@@ -2,19 +2,13 @@
 #include "analysis/record/ssgrecord.h"
 #include "reports/review/reviewtable.h"
 
+#include "reports/review/reviewfixtures.h"
+
 #include <gtest/gtest.h>
 
 using namespace review;
 
 namespace {
-
-SSGRecord recordOf(std::initializer_list<std::pair<int, const char*>> lines)
-{
-    SSGRecord r;
-    for (const auto& [n, text] : lines)
-        r.setLine(n, QString::fromLatin1(text));
-    return r;
-}
 
 // A complete analysis with the values the cases below build on.
 SSGRecord sample()
