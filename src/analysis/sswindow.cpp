@@ -26,6 +26,7 @@
 #include "analysis/entry/tickerentry.h"
 #include "analysis/performance/performance.h"
 #include "analysis/print/twopageprint.h"
+#include "reports/analysisreports.h"
 #include "analysis/performance/performancetables.h"
 #include "analysis/performance/ratiocharts.h"
 #include "analysis/score/scorecard.h"
@@ -364,13 +365,6 @@ void ssWindow::bindFormHandlers()
         HttpStockData_PageReceived(e.value.toByteArray());
         return false;
     });
-    const auto print = [this](QObject*, FormEvent&) {
-        reportPrintingNotAvailable();
-        return false;
-    };
-    // The report prints; the two-page form's buttons are bound by bindPrinting.
-    for (const char* method : {"BevelButton5_Action", "Canvas6_MouseDown", "BevelButton4_Action", "Canvas5_MouseDown"})
-        add(QString::fromLatin1(method), print);
 }
 
 void ssWindow::bindPrinting()
@@ -406,10 +400,30 @@ void ssWindow::bindPrinting()
         run(c);
     };
     BindTwoPagePrintHandlers(*this, m_print);
+    m_reports = [this](const std::function<void(ReportCommand&, ReportSource&)>& run) {
+        ReportCommand cmd{*app().services().print, this, PrinterSettings};
+        cmd.inform = [this](const QString& text) { app().dialogs().inform(text, this); };
+        ReportSource src{*m_view, BuyZone, HoldZone, ZoningType};
+        ReadControlsOf(src, *m_form);
+        src.exchangeText = [this] {
+            auto* m = control<QComboBox>(QStringLiteral("pmExchange"));
+            return m && m->currentIndex() >= 0 ? m->currentText() : QString();
+        };
+        src.offScrGraph = &ThePlot->offScrGraph;
+        src.mypic = &mypic;
+        src.CreateGraph = [this] {
+            withGraph([&] {
+                GraphContext cx = graphContext();
+                CreateGraph(cx, zones);
+            });
+        };
+        run(cmd, src);
+    };
+    BindReportPrintHandlers(*this, m_reports);
 }
 
-// The tab's own print: the growth graph's front page, the evaluation's back page; the other
-// tabs' reports are not built yet.
+// The tab's own print: the growth graph's front page, the evaluation's back page, the company
+// sheet, the performance report or the data graph; the later tabs print nothing.
 void ssWindow::printCurrentTab()
 {
     if (currentTab() == Graph)
@@ -417,7 +431,7 @@ void ssWindow::printCurrentTab()
     else if (currentTab() == Analysis)
         m_print([](PrintCommandContext& c) { PrintBackPage(c); });
     else if (currentTab() <= DataGraphs)
-        reportPrintingNotAvailable();
+        m_reports([this](ReportCommand& c, ReportSource& s) { PrintTabReport(c, s, currentTab()); });
 }
 
 void ssWindow::bindEvaluationHandlers()
@@ -1253,9 +1267,7 @@ QString ssWindow::refusalOf(const QByteArray& reply, QString* text, bool* accoun
     }
     const QString body = QString::fromUtf8(reply);
     const auto has = [&](const char* what) { return body.contains(QLatin1String(what), Qt::CaseInsensitive); };
-    const qsizetype notice = body.indexOf(QLatin1String("You are not a "), 0, Qt::CaseInsensitive);
-    *accountError = has("Email Not In Database") || has("Password Does Not Match") ||
-                    (notice >= 0 && body.indexOf(QLatin1String(" subscriber"), notice, Qt::CaseInsensitive) >= 0);
+    *accountError = has("Email Not In Database") || has("Password Does Not Match") || IsStockCentralRefusal(body);
     if (has("Email Not In Database"))
         return QStringLiteral("Better Investing Username not found\r\nCheck preferences settings");
     if (has("Password Does Not Match"))
@@ -1660,16 +1672,6 @@ void ssWindow::KVRtoolbar1_Action(QAction* item)
     } else if (name.compare(QStringLiteral("PrintButton"), Qt::CaseInsensitive) == 0) {
         printCurrentTab();
     }
-}
-
-QString ssWindow::PrintingNotAvailableText()
-{
-    return QStringLiteral("Printing is not available yet.");
-}
-
-void ssWindow::reportPrintingNotAvailable()
-{
-    app().dialogs().inform(PrintingNotAvailableText(), this);
 }
 
 bool ssWindow::_EditCopy_Action()

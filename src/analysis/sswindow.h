@@ -11,6 +11,7 @@
 #include "controls/form/formbuilder.h"
 #include "core/platform/webclient.h"
 #include "analysis/print/twopageprint.h"
+#include "reports/analysisreports.h"
 #include "analysis/webdata/freedata.h"
 #include "analysis/webdata/quoterefresh.h"
 #include "controls/chart/dataset.h"
@@ -181,7 +182,6 @@ public:
     static const std::array<const char*, 7>& totalsLabels();
 
     // Shown until printing exists.
-    static QString PrintingNotAvailableText();
 
     // The form's handler methods that are still empty on this window.
     const QStringList& PendingHandlers() const { return m_pendingHandlers; }
@@ -219,7 +219,6 @@ private:
     void writeWindowSizeFile();
     void refreshLibraryWindow();
     void removeTitleMark();
-    void reportPrintingNotAvailable();
     void bindPrinting();
     void printCurrentTab();
     void bindMenuHandlers();
@@ -263,5 +262,6 @@ private:
     std::unique_ptr<class ListColumnsOfForm> m_columns;
     std::unique_ptr<Evaluation> m_eval;
     PrintCommandRunner m_print;   // the two-page form's print commands
+    ReportRunner m_reports;       // the other tabs' reports
     FreeDataState freeData;       // what the free-data fetch has asked for and keeps between replies
 };

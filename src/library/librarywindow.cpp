@@ -35,6 +35,9 @@
 #include "library/web/batchupdate.h"
 #include "library/web/libraryquotes.h"
 #include "library/web/recordfetch.h"
+#include "reports/libraryprint.h"
+#include "reports/review/carwindow.h"
+#include "reports/review/parwindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -719,18 +722,6 @@ void LibraryWindow::PopulateListBox(FormListBox* list, QSqlQuery* rows)
 
 // ---------------------------------------------------------------- toolbar commands
 
-QString LibraryWindow::NotAvailableText(const QString& what)
-{
-    return what + QStringLiteral(" is not available yet.");
-}
-
-void LibraryWindow::notAvailable(const QString& what)
-{
-    if (App* app = App::instance())
-        app->dialogs().message(NotAvailableText(what), DialogButton::Ok, DialogButton::Ok, MessageIcon::Information, {},
-                               this);
-}
-
 bool LibraryWindow::ask(const QString& question)
 {
     App* app = App::instance();
@@ -802,20 +793,30 @@ QStringList LibraryWindow::tickedStockIds() const
     return ids;
 }
 
-// The records are read (with their messages) here; the review and comparison windows that
-// show them come with their own work.
+// The ticked stocks' records (with their messages) go to a new window, which fills its table
+// once; with nothing ticked it opens empty.
 void LibraryWindow::OpenPARdata()
 {
+    std::vector<SSGRecord> records;
     if (App* app = App::instance(); app && app->StocksDB)
-        librarystore::ReviewRecords(Store::of(*app), tickedStockIds());
-    notAvailable(QStringLiteral("The Portfolio Analysis Review"));
+        records = librarystore::ReviewRecords(Store::of(*app), tickedStockIds());
+    auto* review = new PARwindow();
+    review->setWindowTitle(QStringLiteral("Portfolio Analysis Review"));
+    review->SetRecords(std::move(records));
+    review->show();
+    review->FillTable();
 }
 
 void LibraryWindow::OpenCARdata()
 {
+    std::vector<SSGRecord> records;
     if (App* app = App::instance(); app && app->StocksDB)
-        librarystore::ComparisonRecords(Store::of(*app), tickedStockIds());
-    notAvailable(QStringLiteral("The Stock Comparison"));
+        records = librarystore::ComparisonRecords(Store::of(*app), tickedStockIds());
+    auto* comparison = new CARwindow();
+    comparison->setWindowTitle(QStringLiteral("Stock Comparison"));
+    comparison->SetRecords(std::move(records));
+    comparison->show();
+    comparison->FillTable();
 }
 
 void LibraryWindow::openWebBrowser()
@@ -1507,8 +1508,17 @@ bool LibraryWindow::_NewPortfolio_Action()
 
 bool LibraryWindow::_FilePrintPage_Action()
 {
-    // The library list print comes with the report printing work.
-    notAvailable(QStringLiteral("Printing"));
+    App* app = App::instance();
+    if (!app || !app->services().print)
+        return true;
+    LibraryPrintContext c{*app->services().print, this, PrinterSettings, *m_StockLibrary, *m_lbInvestments};
+    c.stockListShown = m_StockLibrary->isVisible();
+    c.selectedSource = m_libraryList->SelectedIndex();
+    c.selectedSourceText = m_libraryList->List(c.selectedSource);
+    c.portTotal = m_stPortTotal->text();
+    c.today = app->services().clock->today();
+    c.inform = [this, app](const QString& t) { app->dialogs().inform(t, this); };
+    PrintLibrary(c);
     return true;
 }
 

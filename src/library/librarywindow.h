@@ -82,7 +82,6 @@ public:
     void OpenCARdata();
     void BatchUpdateSSGdata();
     // "... is not available yet." for the commands whose windows come later.
-    static QString NotAvailableText(const QString& what);
 
     // ---- Opening stocks ----
     // The SSG text of the Stocks row (Description and Notes read with it), or "Error" after
@@ -182,7 +181,6 @@ private:
     void openWebBrowser();
     QStringList tickedStockIds() const;
     bool ask(const QString& question);
-    void notAvailable(const QString& what);
     void StockLibrary_CellAction(int row, int column);
     void StockLibrary_CellClick();
     void StockLibrary_LostFocus();
@@ -217,6 +215,7 @@ private:
     FormListBox* m_Matchlist = nullptr;
     FormLabel* m_STworking = nullptr;
     QLineEdit* m_DWsearchfield1 = nullptr;
+    QString PrinterSettings;   // the list print's page set-up, kept while the window lives
     LibraryListbox* m_libraryList = nullptr;
     QNetworkAccessManager* m_HttpStockData = nullptr;
     FormLabel* m_stBottomStatus = nullptr;

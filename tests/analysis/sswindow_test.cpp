@@ -831,7 +831,7 @@ TEST_F(SsWindowTest, TotalsLabelsShiftFromTheirDesignPlaceOnlyOnWideWindows)
     }
 }
 
-TEST_F(SsWindowTest, PrintCommandsPrintTheFormsPagesAndSayTheOtherReportsAreNotAvailable)
+TEST_F(SsWindowTest, PrintCommandsPrintTheReportOfTheShownTab)
 {
     auto* target = dynamic_cast<PdfPrintTarget*>(app->services().print.get());
     ASSERT_TRUE(target);
@@ -851,12 +851,14 @@ TEST_F(SsWindowTest, PrintCommandsPrintTheFormsPagesAndSayTheOtherReportsAreNotA
     EXPECT_EQ(printed("back.pdf", [&] { w->control<QAbstractButton>("BevelButton2")->click(); }).size(), 1);
     EXPECT_TRUE(dialogs().messages().isEmpty());
 
-    // The company sheet is one of the reports still to come; the Position tab prints nothing.
+    // The Company Data tab prints the company sheet; the Position tab prints nothing.
     w->form().tabPanel()->setValue(0);
-    w->menus()->dispatch("FilePrintPage");
+    const QStringList sheet = printed("sheet.pdf", [&] { w->menus()->dispatch("FilePrintPage"); });
+    ASSERT_EQ(sheet.size(), 1);
+    EXPECT_TRUE(sheet[0].contains("Sample Widgets Inc")) << sheet[0].toStdString();
     w->form().tabPanel()->setValue(6);
-    w->menus()->dispatch("FilePrintPage");
-    EXPECT_EQ(dialogs().messages(), QStringList{ssWindow::PrintingNotAvailableText()});
+    EXPECT_TRUE(printed("none.pdf", [&] { w->menus()->dispatch("FilePrintPage"); }).isEmpty());
+    EXPECT_TRUE(dialogs().messages().isEmpty());
 }
 
 TEST_F(SsWindowTest, HelpCommandsOpenOneAddressEach)
@@ -990,12 +992,17 @@ TEST_F(SsWindowTest, TwoWindowsAskingAtOnceBothGetTheirAnswer)
 
 TEST_F(SsWindowTest, ToolbarPrintReportsOnlyOnThePrintableTabs)
 {
-    ssWindow* w = newWindow();
+    auto* target = dynamic_cast<PdfPrintTarget*>(app->services().print.get());
+    ASSERT_TRUE(target);
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
     for (int tab : {0, 4, 5, 8}) {
+        target->setOutputPath(dir.filePath(QStringLiteral("tab%1.pdf").arg(tab)));
         w->form().tabPanel()->setValue(tab);
         w->KVRtoolbar1_Action(w->toolbar()->PrintButton);
+        EXPECT_EQ(QFileInfo::exists(target->outputPath()), tab <= 4) << tab;
     }
-    EXPECT_EQ(dialogs().messages().size(), 2);
+    EXPECT_TRUE(dialogs().messages().isEmpty());
 }
 
 

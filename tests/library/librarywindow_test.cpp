@@ -399,17 +399,6 @@ TEST_F(LibraryWindowTest, NewInvestmentAddsAnInvestmentPortfolioOnly)
     EXPECT_EQ(rows("SELECT PortfolioName FROM PortfolioList ORDER BY ID"), QStringList({"Old name", "Untitled"}));
 }
 
-TEST_F(LibraryWindowTest, CommandsOfLaterWindowsSayTheyAreNotAvailable)
-{
-    LibraryWindow& w = open();
-    for (QAction* a : {toolbar().PAR, toolbar().CAR})
-        w.LibraryToolbar1_Action(a);
-    const QStringList shown = dialogs().messages();
-    ASSERT_EQ(shown.size(), 2);
-    for (const QString& m : shown)
-        EXPECT_TRUE(m.endsWith(" is not available yet.")) << m.toStdString();
-}
-
 TEST_F(LibraryWindowTest, WebOpensANewBrowserBesideTheLibrary)
 {
     LoopbackServer server;   // nothing the browser may load leaves this machine

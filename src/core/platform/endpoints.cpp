@@ -64,6 +64,7 @@ QMap<QString, QString> Endpoints::serviceKeyDefaults()
 {
     return {
         {QStringLiteral("FeedClientKey"), QStringLiteral("qm3rbWNP")},
+        {QStringLiteral("MemberFetchKey"), QStringLiteral("RT47kpd")},
     };
 }
 

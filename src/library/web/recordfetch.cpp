@@ -128,9 +128,7 @@ bool IsPreparerForm(const QString& preparer)
 
 QString MemberFetchKey()
 {
-    const QString configured = App::instance() ? App::instance()->services().endpoints->serviceKey(QStringLiteral("MemberFetchKey"))
-                                               : QString();
-    return configured.isEmpty() ? QStringLiteral("RT47kpd") : configured;
+    return ServiceKey(QStringLiteral("MemberFetchKey"));
 }
 
 WebRequest MemberRecordRequest(const QString& email, const QString& password, const QString& preparer,
@@ -171,11 +169,7 @@ std::optional<QString> RefusalMessage(const QString& reply, const QString& ticke
         return QStringLiteral("NAIC Member is not authorized for OPS");
     if (has(QStringLiteral("Password Does Not Match")))
         return QStringLiteral("NAIC password does not match username\r\nCheck preferences settings");
-    QString refusal = App::instance() ? App::instance()->services().endpoints->serviceKey(QStringLiteral("StockCentralRefusal"))
-                                      : QString();
-    if (refusal.isEmpty())
-        refusal = QStringLiteral("not a subscriber of StockCentral.com");
-    if (has(refusal))
+    if (IsStockCentralRefusal(reply))
         return QStringLiteral("StockCentral username or password is not valid\r\nCheck preferences settings");
     if (has(QStringLiteral("not found"))) {
         if (tickerNotFound)

@@ -1,0 +1,218 @@
+#include "reports/review/comparisonlines.h"
+
+#include "analysis/record/ssgrecord.h"
+#include "core/numtext.h"
+
+#include <cmath>
+#include <limits>
+
+using numtext::fmt;
+using numtext::num;
+
+namespace comparison {
+
+namespace {
+
+const QString kBlanks = QStringLiteral("   ");
+
+// Floating-point division as the lines define it: a zero divisor gives an infinite or undefined
+// value, which the formatting shows as "NMF" and the marking reads as 0.
+double divide(double a, double b)
+{
+    if (b != 0)
+        return a / b;
+    if (a == 0 || std::isnan(a))
+        return std::numeric_limits<double>::quiet_NaN();
+    return std::copysign(std::numeric_limits<double>::infinity(), a);
+}
+
+QString money(double v) { return fmt(v, QStringLiteral("#.00")); }
+QString range(double from, double to) { return QLatin1Char('$') + money(from) + QStringLiteral(" - $") + money(to); }
+
+// Mean of five yearly ratios, summed in single precision as the stored forms were.
+double fiveYearMean(const SSGRecord& r, int numerators, int denominators)
+{
+    float sum = 0;
+    for (int k = 5; k <= 9; ++k) {
+        const float v = float(divide(100 * r.value(numerators + k), r.value(denominators + k)));
+        sum = float(double(sum) + double(v));
+    }
+    return double(sum) / 5.0;
+}
+
+// The rows compared by value: highest wins on all but line (16).
+constexpr int kHighestWins[] = {2, 3, 4, 5, 8, 9, 10, 13, 31, 32, 33};
+constexpr int kLowestWins = 24;
+constexpr int kZoneRow = 30;
+
+} // namespace
+
+QStringList RowLabels()
+{
+    return {"",
+            "Comparison of Growth",
+            "(1) Historical Sales Growth %",
+            "(2) Projected Sales Growth %",
+            "(3) Historical EPS Growth %",
+            "(4) Projected EPS Growth %",
+            "",
+            "Management Comparisons",
+            "(5) Average 5 Yr Pretax Profit Margin",
+            "(6) % Earned on Invested Capital",
+            "(7) % of Common Owned by Management",
+            "",
+            "Price Comparisons",
+            "(8) Total 5 Year EPS Estimate",
+            "(9) Price Range Over Last 5 Years",
+            "(10) Present Price",
+            "",
+            "5 Year Price Earnings Ratio",
+            "(11) Highest",
+            "(12) Average High",
+            "(13) Average",
+            "(14) Average Low",
+            "(15) Lowest",
+            "",
+            "(16) Current PE Ratio",
+            "",
+            "(17) Buy Zone",
+            "(18) Hold Zone",
+            "(19) Sell Zone",
+            "",
+            "(20) Current Price Range",
+            "(21) Up/Downside Ratio",
+            "(22) Current Yield",
+            "(23) Expected Total Return",
+            "",
+            "Other Comparisons",
+            "(24) Common Shares Outstanding",
+            "(25) Potential Dilution",
+            "(26) Percent Payout",
+            "(27) Expected Annual Return",
+            "(28) PE:Growth (PEG) Ratio",
+            "(29) Date of Source Material",
+            "(30) Where Traded"};
+}
+
+bool IsSectionTitle(int row, int column)
+{
+    return row == 1 || row == 7 || row == 12 || row == 17 || (row == 35 && column == 0);
+}
+
+QString ZoneWord(double price, double low, double high)
+{
+    const double third = (high - low) / 3;
+    const double buyEnd = low + third;
+    const double holdEnd = buyEnd + third;
+    // Each zone holds its upper end, as the zone lines show it.
+    if (price <= buyEnd)
+        return QStringLiteral("BUY");
+    return price <= holdEnd ? QStringLiteral("HOLD") : QStringLiteral("SELL");
+}
+
+StockColumn ComparisonColumn(const SSGRecord& r)
+{
+    StockColumn out;
+    out.heading = kBlanks + r.line(SSGRecord::TickerSymbol);
+    auto& c = out.cells;
+
+    const double L = r.value(SSGRecord::SelectedLowPrice);
+    const double H = r.value(SSGRecord::ForecastHighPrice);
+    const double S = (H - L) / 3;
+    const double P = r.value(SSGRecord::CurrentPrice);
+    const double D = r.value(SSGRecord::CurrentDividend);
+    const double pe = r.value(SSGRecord::ProjectedPE);
+
+    c[2] = kBlanks + r.line(SSGRecord::HistoricalSalesGrowth);
+    c[3] = kBlanks + fmt(100 * r.value(SSGRecord::EstSalesGrowth), QStringLiteral("-#.00"));
+    c[4] = kBlanks + r.line(SSGRecord::HistoricalEPSGrowth);
+    c[5] = kBlanks + fmt(100 * r.value(SSGRecord::EstEPSGrowth), QStringLiteral("-#.00"));
+    c[8] = kBlanks + fmt(fiveYearMean(r, SSGRecord::AnnualPretaxProfit, SSGRecord::AnnualSales), QStringLiteral("-#.00"));
+    c[9] = kBlanks + fmt(fiveYearMean(r, SSGRecord::AnnualEPS, SSGRecord::AnnualBookValue), QStringLiteral("-#.00"));
+
+    const double e = r.value(SSGRecord::AnnualEPS + 9);
+    const double g = r.value(SSGRecord::EstEPSGrowth);
+    float total = 0;
+    for (int n = 1; n <= 5; ++n)
+        total = float(e * std::pow(1 + g, n) + double(total));
+    c[13] = kBlanks + fmt(double(total), QStringLiteral("-#.00"));
+
+    double lowest = r.value(SSGRecord::AnnualLowPrice + 5), highest = r.value(SSGRecord::AnnualHighPrice + 5);
+    for (int k = 6; k <= 9; ++k) {
+        lowest = std::min(lowest, r.value(SSGRecord::AnnualLowPrice + k));
+        highest = std::max(highest, r.value(SSGRecord::AnnualHighPrice + k));
+    }
+    c[14] = range(lowest, highest);
+    c[15] = kBlanks + QLatin1Char('$') + money(P);
+
+    double highPE = 0, lowPE = 999999;
+    for (int k = 9; k >= 5; --k) {
+        const double eps = r.value(SSGRecord::AnnualEPS + k);
+        if (eps == 0)
+            continue;
+        highPE = std::max(highPE, r.value(SSGRecord::AnnualHighPrice + k) / eps);
+        lowPE = std::min(lowPE, r.value(SSGRecord::AnnualLowPrice + k) / eps);
+    }
+    const double aveHigh = r.value(SSGRecord::AverageHighPE), aveLow = r.value(SSGRecord::AverageLowPE);
+    c[18] = money(highPE);
+    c[19] = money(aveHigh);
+    c[20] = numtext::fmtFloat(float((aveHigh + aveLow) / 2), QStringLiteral("#.00"));
+    c[21] = money(aveLow);
+    c[22] = money(lowPE);
+    c[24] = money(pe);
+
+    c[26] = range(L, L + S);
+    c[27] = range(L + S, L + S + S);
+    c[28] = range(L + S + S, H);
+    c[30] = ZoneWord(P, L, H);
+    c[31] = fmt(divide(H - P, P - L), QStringLiteral("-#.0"));
+    if (P != 0)
+        c[32] = money(100 * D / P) + QLatin1Char('%');
+    if (const double ret = r.value(SSGRecord::CompoundAnnualReturn); ret != 0)
+        c[33] = fmt(ret, QStringLiteral("#.0")) + QLatin1Char('%');
+
+    c[36] = fmt(r.value(SSGRecord::CommonIssued), QStringLiteral("#.0"));
+    c[37] = fmt(r.value(SSGRecord::Diluted), QStringLiteral("#.0"));
+    c[38] = fmt(r.value(SSGRecord::AvePayout), QStringLiteral("#.0"));
+
+    const double target = r.value(SSGRecord::EstHighEPS) * r.value(SSGRecord::AveragePE);
+    const double gain = divide(target - P, P);
+    c[39] = fmt((std::pow(1 + gain, 0.2) - 1) * 100 + divide(4 * D, P), QStringLiteral("#.0"));
+
+    if (pe != 0) {
+        const double G = r.isEmpty(SSGRecord::ACEestimate) ? num(c[5]) : 100 * r.value(SSGRecord::ACEestimate);
+        c[40] = fmt(divide(pe, G), QStringLiteral("#.0"));
+    }
+    c[41] = r.line(SSGRecord::SourceDate);
+    c[42] = r.line(SSGRecord::Exchange);
+    return out;
+}
+
+std::vector<std::pair<int, int>> BestCells(const Grid& cells)
+{
+    std::vector<std::pair<int, int>> marks;
+    const auto best = [&](int row, bool highest) {
+        const auto& line = cells[row];
+        // The running best is kept in single precision, as the marks have always been decided.
+        float value = float(num(line[0]));
+        int at = 0;
+        for (int s = 1; s < kStockColumns; ++s) {
+            const double v = num(line[s]);
+            if (highest ? v > double(value) : v < double(value)) {
+                value = float(v);
+                at = s;
+            }
+        }
+        if (!line[at].isEmpty())
+            marks.emplace_back(row, at);
+    };
+    for (int row : kHighestWins)
+        best(row, true);
+    best(kLowestWins, false);
+    for (int s = 0; s < kStockColumns; ++s)
+        if (numtext::sameText(cells[kZoneRow][s], QStringLiteral("Buy")))
+            marks.emplace_back(kZoneRow, s);
+    return marks;
+}
+
+} // namespace comparison

@@ -1,0 +1,430 @@
+#include "reports/review/parwindow.h"
+
+#include "analysis/print/printsurface.h"
+#include "app/app.h"
+#include "app/menus.h"
+#include "app/resources.h"
+#include "core/platform/clock.h"
+#include "core/platform/dialogs.h"
+#include "controls/form/formfonts.h"
+#include "controls/kinds/formlistbox.h"
+#include "controls/toolbars/analysistoolbars.h"
+#include "reports/review/reviewprint.h"
+#include "reports/review/reviewtable.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+constexpr int kDesignWidth = 800;
+constexpr int kDesignHeight = 580;
+constexpr int kKeyHeight = 18;
+
+// Height of a text wrapped to `width` in the painter's font.
+double wrappedHeight(const QPainter& g, const QString& text, int width)
+{
+    return g.fontMetrics().boundingRect(QRect(0, 0, std::max(1, width), 100000), Qt::TextWordWrap, text).height();
+}
+} // namespace
+
+PARwindow::PARwindow(QWidget* parent) : ElasticWindow(parent)
+{
+    setObjectName(QStringLiteral("PARwindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Portfolio Analysis Review"));
+    setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+
+    m_menus = new WindowMenuBar(MenuPAR(), this);
+    m_menus->bind(QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
+    m_menus->bind(QStringLiteral("FilePageSetup"), [this] { return _FilePageSetup_Action(); });
+    m_menus->bind(QStringLiteral("FilePrintPage"), [this] { return _FilePrintPage_Action(); });
+    m_menus->bind(QStringLiteral("Preferences"), [this] { return _Preferences_Action(); });
+    m_menus->bind(QStringLiteral("ViewShowKey"), [this] { return _ViewShowKey_Action(); });
+    m_menus->setEnabler([this](WindowMenuBar& bar) { Event_EnableMenuItems(bar); });
+
+    createControls();
+    SetContentSize(kDesignWidth, kDesignHeight);
+    setMinimumSize(size());
+    setMaximumSize(3075, 3075);
+}
+
+PARwindow::~PARwindow() = default;
+
+void PARwindow::createControls()
+{
+    QWidget* c = contentArea();
+
+    m_lbPAR = new FormListBox(c);
+    m_lbPAR->setObjectName(QStringLiteral("lbPAR"));
+    m_lbPAR->setGeometry(0, 7, 800, 555);
+    m_lbPAR->setColumnCount(review::kColumns);
+    m_lbPAR->setHasHeading(true);
+    const QStringList headings = review::Headings();
+    for (int i = 0; i < review::kColumns; ++i)
+        m_lbPAR->setHeading(i, headings[i]);
+    m_lbPAR->setColumnWidths(review::ColumnWidths());
+    m_lbPAR->setDefaultRowHeight(37);
+    m_lbPAR->setGridLines(FormGrid::ThinDotted, FormGrid::ThinDotted);
+    m_lbPAR->setMultipleSelection(true);
+    m_lbPAR->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_lbPAR->setFocusPolicy(Qt::ClickFocus);
+    m_lbPAR->setFont(FormFont("Arial", 10));   // lbPAR_Open
+    m_lbPAR->setMouseTracking(true);
+    m_lbPAR->horizontalHeader()->setMouseTracking(true);
+    m_lbPAR->horizontalHeader()->installEventFilter(this);
+    m_lbPAR->viewport()->installEventFilter(this);
+
+    m_stwarning = new QLabel(QStringLiteral("Gray Entries Indicate Incomplete Analysis"), c);
+    m_stwarning->setObjectName(QStringLiteral("stwarning"));
+    m_stwarning->setGeometry(290, 561, 237, 26);
+    m_stwarning->setAlignment(Qt::AlignCenter);
+    m_stwarning->setFont(FormFont(nullptr, 11));
+    QPalette grey = m_stwarning->palette();
+    grey.setColor(QPalette::WindowText, QColor(0x66, 0x66, 0x66));
+    m_stwarning->setPalette(grey);
+    m_stwarning->setVisible(false);
+
+    m_lbKey = new FormListBox(c);
+    m_lbKey->setObjectName(QStringLiteral("lbKey"));
+    m_lbKey->setGeometry(2, -8, 800, kKeyHeight);
+    const QStringList key = review::KeyHeadings();
+    m_lbKey->setColumnCount(int(key.size()));
+    m_lbKey->setHasHeading(true);
+    for (int i = 0; i < key.size(); ++i)
+        m_lbKey->setHeading(i, key[i]);
+    m_lbKey->setColumnWidths(review::KeyWidths());
+    m_lbKey->setFont(FormFont("Arial", 9));
+    m_lbKey->horizontalHeader()->setFont(FormFont("Arial", 9));
+    m_lbKey->setMouseTracking(true);
+    m_lbKey->installEventFilter(this);
+    m_lbKey->setVisible(false);
+
+    m_PARtoolbar1 = new PARtoolbar(this);
+    addToolBar(m_PARtoolbar1);
+
+    setTabOrder(m_lbPAR, m_lbKey);
+
+    m_lbPAR->cellTextPaint = [this](QPainter& g, int row, int column, QSize size) {
+        return lbPAR_CellTextPaint(g, row, column, size);
+    };
+    m_lbPAR->cellBackgroundPaint = [this](QPainter& g, int row, int column, QSize size) {
+        return lbPAR_CellBackgroundPaint(g, row, column, size);
+    };
+    m_lbPAR->cellClick = [this](int row, int column, QPoint) { return lbPAR_CellClick(row, column); };
+    m_lbPAR->sortColumn = [this](int column) { return lbPAR_HeaderPressed(column); };
+    m_lbKey->sortColumn = [this](int column) { return lbKey_HeaderPressed(column); };
+    connect(m_PARtoolbar1, &PARtoolbar::Action, this, &PARwindow::PARtoolbar1_Action);
+}
+
+void PARwindow::SetRecords(std::vector<SSGRecord> records)
+{
+    ssgdata = std::move(records);
+    Filecount = int(ssgdata.size());
+}
+
+int PARwindow::windowHeight() const
+{
+    return contentArea()->height();
+}
+
+// ---------------------------------------------------------------- window events
+
+void PARwindow::Open()
+{
+    const App* app = App::instance();
+    if (app && app->winwidth > 0 && app->winheight > 0)
+        SetContentSize(int(app->winwidth), int(app->winheight));
+}
+
+void PARwindow::Resized()
+{
+    m_lbPAR->setDefaultRowHeight(review::RowHeightFor(windowHeight()));
+}
+
+void PARwindow::closeEvent(QCloseEvent* event)
+{
+    // Nothing of the review is kept, so closing asks nothing.
+    event->accept();
+    ElasticWindow::closeEvent(event);
+}
+
+void PARwindow::Event_EnableMenuItems(WindowMenuBar& bar)
+{
+    bar.enable(QStringLiteral("FilePageSetup"), true);
+    bar.enable(QStringLiteral("Preferences"), true);
+    bar.enable(QStringLiteral("ViewShowKey"), true);
+}
+
+// ---------------------------------------------------------------- table
+
+void PARwindow::FillTable()
+{
+    m_lbPAR->deleteAllRows();
+    numpages = review::ReviewPages(Filecount);
+    const int n = std::min<int>(Filecount, int(ssgdata.size()));
+    for (int i = 0; i < n; ++i) {
+        const review::ReviewRow row = review::ReviewRowOf(ssgdata[size_t(i)]);
+        m_lbPAR->addRow(row.cells);
+        if (row.incomplete)
+            if (QTableWidgetItem* it = m_lbPAR->item(i, review::Name)) {
+                QFont f = it->font();
+                f.setBold(true);
+                f.setItalic(true);
+                it->setFont(f);
+            }
+    }
+}
+
+QRgb PARwindow::getcellcolor(int row, int column) const
+{
+    return review::CellColor(m_lbPAR->cell(row, review::USDS), m_lbPAR->cellTag(row, column).toString());
+}
+
+PARwindow::CellStyle PARwindow::StyleCell(int row, int column)
+{
+    const QString name = m_lbPAR->cell(row, review::Name);
+    if (const QString cut = review::CutName(name); cut != name)
+        m_lbPAR->setCell(row, review::Name, cut);
+
+    QStringList cells;
+    for (int c = 0; c < review::kColumns; ++c)
+        cells << m_lbPAR->cell(row, c);
+    if (cells[review::USDS].isEmpty()) {
+        m_stwarning->setVisible(true);
+        return {review::kGrey, false};
+    }
+    const bool red = review::CellIsRed(cells, column);
+    const QString tag = red ? QStringLiteral("Red") : QStringLiteral("Black");
+    if (m_lbPAR->cellTag(row, column).toString() != tag)
+        m_lbPAR->setCellTag(row, column, tag);
+    return red ? CellStyle{review::kRed, true} : CellStyle{review::kBlack, false};
+}
+
+bool PARwindow::lbPAR_CellTextPaint(QPainter& g, int row, int column, QSize size)
+{
+    const CellStyle style = StyleCell(row, column);
+    QFont f = m_lbPAR->font();
+    if (const QTableWidgetItem* it = m_lbPAR->item(row, column))
+        f.setBold(it->font().bold());
+    f.setItalic(style.italic || (column == review::Name && m_lbPAR->cellItalic(row, column)));
+    g.setFont(f);
+    g.setPen(QColor(style.color));
+    QString text = m_lbPAR->cell(row, column);
+    const bool multiLine = (column >= review::EPS && column <= review::TwelveMoEPS) || column == review::AvePE;
+    if (multiLine) {
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const int x = 2;
+        const double t = wrappedHeight(g, text, size.width() - x);
+        const int y = int(std::trunc(size.height() / 2.0 - std::trunc(t) / 4));
+        // y is the first baseline; the rectangle starts one ascent above it.
+        g.drawText(QRect(x, y - g.fontMetrics().ascent(), size.width() - x, size.height()), Qt::TextWordWrap, text);
+    } else {
+        g.drawText(QRect(2, 0, size.width() - 4, size.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   text);
+    }
+    return true;
+}
+
+bool PARwindow::lbPAR_CellBackgroundPaint(QPainter& g, int row, int, QSize size)
+{
+    const bool highlight = m_lbPAR->rowSelected(row) && !RowToggle;
+    g.fillRect(QRect(QPoint(), size), highlight ? QColor(0xF7, 0xFD, 0x95) : QColor(Qt::white));
+    return true;
+}
+
+bool PARwindow::lbPAR_CellClick(int row, int)
+{
+    RowToggle = m_lbPAR->rowSelected(row) && !RowToggle;
+    m_lbPAR->viewport()->update();
+    return false;
+}
+
+bool PARwindow::lbPAR_HeaderPressed(int column)
+{
+    QHeaderView* header = m_lbPAR->horizontalHeader();
+    if (!review::SortsBy(column)) {
+        header->setSortIndicatorShown(false);
+        m_sortColumn = -1;
+        RowToggle = true;
+        m_lbPAR->viewport()->update();
+        return true;
+    }
+    m_sortOrder = column == m_sortColumn && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    m_sortColumn = column;
+    sortRows(column, m_sortOrder);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(column, m_sortOrder);
+    return true;   // sorted here, by value
+}
+
+void PARwindow::sortRows(int column, Qt::SortOrder order)
+{
+    const int rows = m_lbPAR->rowCount(), cols = m_lbPAR->columnCount();
+    std::vector<QStringList> cells(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            cells[size_t(r)] << m_lbPAR->cell(r, c);
+    std::vector<int> order_(static_cast<size_t>(rows));
+    std::iota(order_.begin(), order_.end(), 0);
+    const auto less = [&](int a, int b) {
+        if (column == review::Name)
+            return cells[size_t(a)][column].compare(cells[size_t(b)][column], Qt::CaseInsensitive) < 0;
+        return review::SortValue(cells[size_t(a)], column) < review::SortValue(cells[size_t(b)], column);
+    };
+    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+        return order == Qt::AscendingOrder ? less(a, b) : less(b, a);
+    });
+    // Items move whole, with their tags and fonts.
+    std::vector<std::vector<QTableWidgetItem*>> items(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            items[size_t(r)].push_back(m_lbPAR->takeItem(r, c));
+    m_lbPAR->clearSelection();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            m_lbPAR->setItem(r, c, items[size_t(order_[size_t(r)])][size_t(c)]);
+}
+
+void PARwindow::lbPAR_MouseMove(int x, int y)
+{
+    QHeaderView* header = m_lbPAR->horizontalHeader();
+    if (review::OverSortableHeading(x, y, m_lbPAR->width()))
+        header->setCursor(CheckmarkCursor());
+    else
+        header->setCursor(Qt::ArrowCursor);
+}
+
+void PARwindow::lbPAR_MouseExit()
+{
+    m_lbPAR->horizontalHeader()->setCursor(Qt::ArrowCursor);
+}
+
+void PARwindow::lbKey_MouseMove()
+{
+    m_lbKey->setCursor(Qt::ArrowCursor);
+}
+
+bool PARwindow::lbKey_HeaderPressed(int)
+{
+    m_lbKey->horizontalHeader()->setSortIndicatorShown(false);
+    return true;   // the key has no rows to sort
+}
+
+bool PARwindow::eventFilter(QObject* watched, QEvent* event)
+{
+    QHeaderView* header = m_lbPAR ? m_lbPAR->horizontalHeader() : nullptr;
+    if (header && (watched == header || watched == m_lbPAR->viewport())) {
+        if (event->type() == QEvent::MouseMove) {
+            const QPoint p = m_lbPAR->mapFrom(static_cast<QWidget*>(watched),
+                                              static_cast<QMouseEvent*>(event)->position().toPoint());
+            lbPAR_MouseMove(p.x(), p.y());
+        } else if (event->type() == QEvent::Leave && watched == header) {
+            lbPAR_MouseExit();
+        }
+    } else if (watched == m_lbKey && event->type() == QEvent::MouseMove) {
+        lbKey_MouseMove();
+    }
+    return ElasticWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- key, toolbar and menus
+
+void PARwindow::placeKey(bool shown)
+{
+    const int h = windowHeight();
+    if (shown) {
+        m_lbPAR->setGeometry(m_lbPAR->x(), 7 + 20, m_lbPAR->width(), h - 50);
+        m_lbKey->move(m_lbKey->x(), 7);
+    } else {
+        m_lbPAR->setGeometry(m_lbPAR->x(), 7, m_lbPAR->width(), h - 32);
+        m_lbKey->move(m_lbKey->x(), -10);
+    }
+    m_lbKey->setVisible(shown);
+    if (QAction* item = m_menus->item(QStringLiteral("ViewShowKey")))
+        item->setText(shown ? QStringLiteral("Hide Column Key") : QStringLiteral("Show Column Key"));
+}
+
+void PARwindow::PARtoolbar1_Action(QAction* item)
+{
+    if (!item)
+        return;
+    const QString name = item->objectName();
+    if (name == QLatin1String("ColumnKey")) {
+        const bool pressed = item->isChecked();
+        KvrToolbarBase::SetIcon(item, pressed ? KeyIconDownPicture() : KeyIconPicture());
+        placeKey(pressed);
+    } else if (name == QLatin1String("Print")) {
+        _FilePrintPage_Action();
+    }
+}
+
+bool PARwindow::_ViewShowKey_Action()
+{
+    // The toolbar button keeps its own state; the menu only shows or hides the key.
+    placeKey(m_lbKey->isHidden());
+    return true;
+}
+
+bool PARwindow::_FileClose_Action()
+{
+    close();
+    return true;
+}
+
+bool PARwindow::_Preferences_Action()
+{
+    review::OpenPreferencesWindow();
+    return true;
+}
+
+bool PARwindow::_FilePageSetup_Action()
+{
+    if (App* app = App::instance(); app && app->services().print)
+        review::RunPageSetup(*app->services().print, app->dialogs(), PrinterSettings, this);
+    return true;
+}
+
+bool PARwindow::_FilePrintPage_Action()
+{
+    App* app = App::instance();
+    if (!app || !app->services().print)
+        return true;
+    review::RunPrintJob(
+        *app->services().print, PrinterSettings, true, nullptr,
+        [this](PrintSurface& g) {
+            if (printRecord)
+                g.record(printRecord);
+            PrintForm(g);
+            PrintReport(g);
+        },
+        [app, this](const QString& text) { app->dialogs().inform(text, this); });
+    return true;
+}
+
+// ---------------------------------------------------------------- printing
+
+void PARwindow::PrintForm(PrintSurface& g)
+{
+    const QString date = review::PrintDate();
+    review::PrintForm(g, TT, {m_lbPAR->heading(0), m_lbPAR->heading(1), m_lbPAR->heading(2)}, !m_lbKey->isHidden(),
+                      date);
+}
+
+void PARwindow::PrintReport(PrintSurface& g)
+{
+    review::ReviewRows rows;
+    rows.Filecount = std::min(Filecount, m_lbPAR->rowCount());
+    rows.numpages = numpages;
+    rows.cell = [this](int r, int c) { return m_lbPAR->cell(r, c); };
+    rows.color = [this](int r, int c) { return getcellcolor(r, c); };
+    rows.form = [this](PrintSurface& page) { PrintForm(page); };
+    review::PrintReport(g, rows);
+}

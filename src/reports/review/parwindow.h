@@ -1,0 +1,102 @@
+#pragma once
+// The Portfolio Analysis Review window: one computed table row per stock that the library
+// window hands over, with a column key above the table, sorting by the numeric columns, red
+// marks of the weak figures, grey rows for unfinished analyses and the landscape printed form.
+//
+// The library window opens it:
+//   auto* w = new PARwindow();
+//   w->setWindowTitle(QStringLiteral("Portfolio Analysis Review"));
+//   w->SetRecords(librarystore::ReviewRecords(store, tickedStockIds()));
+//   w->show();
+//   w->FillTable();
+#include "analysis/record/ssgrecord.h"
+#include "controls/elastic/elasticwindow.h"
+
+#include <QRgb>
+#include <array>
+#include <vector>
+
+class FormListBox;
+class PARtoolbar;
+class QAction;
+class QLabel;
+class QPainter;
+class WindowMenuBar;
+struct PrintOp;
+class PrintSurface;
+
+class PARwindow : public ElasticWindow {
+    Q_OBJECT
+public:
+    explicit PARwindow(QWidget* parent = nullptr);
+    ~PARwindow() override;
+
+    FormListBox* lbPAR() const { return m_lbPAR; }
+    QLabel* stwarning() const { return m_stwarning; }
+    FormListBox* lbKey() const { return m_lbKey; }
+    PARtoolbar* PARtoolbar1() const { return m_PARtoolbar1; }
+    WindowMenuBar* menus() const { return m_menus; }
+
+    // ---- Properties ----
+    std::vector<SSGRecord> ssgdata;   // one record per stock
+    int Filecount = 0;
+    int numpages = 0;
+    std::array<int, 20> TT{};
+    QString PrinterSettings;
+    bool RowToggle = false;
+    // Tests: every drawing call of a print goes here too.
+    std::vector<PrintOp>* printRecord = nullptr;
+
+    // The records and their count.
+    void SetRecords(std::vector<SSGRecord> records);
+
+    // ---- Table ----
+    void FillTable();
+    QRgb getcellcolor(int row, int column) const;
+
+    // ---- List handlers ----
+    // Name cut, red test, tag and warning of one cell; returns its text colour and italic flag.
+    struct CellStyle { QRgb color = 0; bool italic = false; };
+    CellStyle StyleCell(int row, int column);
+    bool lbPAR_CellTextPaint(QPainter& g, int row, int column, QSize size);
+    bool lbPAR_CellBackgroundPaint(QPainter& g, int row, int column, QSize size);
+    bool lbPAR_CellClick(int row, int column);
+    bool lbPAR_HeaderPressed(int column);
+    void lbPAR_MouseMove(int x, int y);
+    void lbPAR_MouseExit();
+    void lbKey_MouseMove();
+    bool lbKey_HeaderPressed(int column);
+
+    // ---- Toolbar and menus ----
+    void PARtoolbar1_Action(QAction* item);
+    void Event_EnableMenuItems(WindowMenuBar& bar);
+    bool _FileClose_Action();
+    bool _FilePageSetup_Action();
+    bool _FilePrintPage_Action();
+    bool _Preferences_Action();
+    bool _ViewShowKey_Action();
+
+    // ---- Printing ----
+    void PrintForm(PrintSurface& g);
+    void PrintReport(PrintSurface& g);
+
+protected:
+    void Open() override;
+    void Resized() override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void placeKey(bool shown);
+    void sortRows(int column, Qt::SortOrder order);
+    int windowHeight() const;
+
+    FormListBox* m_lbPAR = nullptr;
+    QLabel* m_stwarning = nullptr;
+    FormListBox* m_lbKey = nullptr;
+    PARtoolbar* m_PARtoolbar1 = nullptr;
+    WindowMenuBar* m_menus = nullptr;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+};

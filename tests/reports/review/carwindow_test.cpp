@@ -1,0 +1,300 @@
+// The Stock Comparison window: opening settings, the filled lines and automatic marks, the two
+// toolbar modes, clicks and painting of marks, and its print and page-setup commands.
+#include "analysis/print/printsurface.h"
+#include "app/appfixture.h"
+#include "app/menus.h"
+#include "controls/kinds/formlistbox.h"
+#include "controls/toolbars/analysistoolbars.h"
+#include "reports/review/carwindow.h"
+#include "reports/review/reviewfixtures.h"
+#include "reports/review/reviewprint.h"
+#include "support/pdftext.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QTest>
+
+namespace {
+
+SSGRecord stock(const char* ticker, const char* salesGrowth, const char* pe, const char* price)
+{
+    SSGRecord r;
+    r.setLine(237, QString::fromLatin1(ticker));
+    r.setLine(143, QString::fromLatin1(salesGrowth));
+    r.setLine(92, QString::fromLatin1(pe));
+    r.setLine(91, QString::fromLatin1(price));
+    r.setLine(110, QStringLiteral("20"));
+    r.setLine(151, QStringLiteral("50"));
+    return r;
+}
+
+class CARwindowTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        writePictures(QDir(resources.path()), {{"pencil_off.png", qRgb(60, 0, 0)}, {"pencil_on.png", qRgb(70, 0, 0)},
+                                               {"paintbucket_on.png", qRgb(80, 0, 0)},
+                                               {"paintbucket_off.png", qRgb(90, 0, 0)}});
+        ResetResourceCache();
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        AppFixture::TearDown();
+    }
+
+    CARwindow& open(std::vector<SSGRecord> records = {})
+    {
+        window = new CARwindow();
+        window->SetRecords(std::move(records));
+        window->show();
+        window->FillTable();
+        QCoreApplication::processEvents();
+        return *window;
+    }
+
+    // Three stocks: sales growth 10, 15, 12; PE 20, 15, 18; prices in the buy, hold and buy zone.
+    CARwindow& openThree()
+    {
+        return open({stock("AAA", "10", "20", "25"), stock("BBB", "15", "15", "35"), stock("CCC", "12", "18", "22")});
+    }
+
+    std::vector<std::pair<int, int>> marks() const
+    {
+        std::vector<std::pair<int, int>> out;
+        for (int r = 0; r < window->lbCAR()->rowCount(); ++r)
+            for (int c = 0; c < 6; ++c)
+                if (window->IsMarked(r, c))
+                    out.emplace_back(r, c);
+        return out;
+    }
+
+    static QRgb iconColour(QAction* a) { return iconColourOf(a->icon()); }
+
+
+    QPointer<CARwindow> window;
+};
+
+using Marks = std::vector<std::pair<int, int>>;
+
+} // namespace
+
+TEST_F(CARwindowTest, OpensWithTheFixedRowsAndTheComparisonColour)
+{
+    CARwindow& w = open();
+    EXPECT_EQ(w.size(), QSize(800, 580));
+    EXPECT_EQ(w.MyColor, 0xFFFF88u);
+    EXPECT_EQ(w.windowTitle(), "Stock Comparison");
+    FormListBox* lb = w.lbCAR();
+    ASSERT_EQ(lb->rowCount(), 43);
+    ASSERT_EQ(lb->columnCount(), 6);
+    EXPECT_EQ(lb->cell(1, 0), "Comparison of Growth");
+    EXPECT_EQ(lb->cell(42, 0), "(30) Where Traded");
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(lb->heading(c), " ") << c;
+    EXPECT_FALSE(lb->isCellEditable(2, 0));
+    for (int c = 1; c < 6; ++c) {
+        EXPECT_TRUE(lb->isCellEditable(2, c)) << c;
+        EXPECT_EQ(lb->columnAlignment(c), FormAlign::Centre);
+    }
+    EXPECT_EQ(w.numpages, 1);
+    EXPECT_TRUE(marks().empty());
+    delete window.data();
+
+    app->CARcolor = 0x3366CC;
+    app->winwidth = 1000;
+    app->winheight = 700;
+    CARwindow& sized = open();
+    EXPECT_EQ(sized.MyColor, 0x3366CCu);
+    EXPECT_EQ(sized.size(), QSize(1000, 700));
+}
+
+TEST_F(CARwindowTest, FillsOneColumnPerStockAndMarksTheBest)
+{
+    CARwindow& w = openThree();
+    FormListBox* lb = w.lbCAR();
+    EXPECT_EQ(lb->heading(1), "   AAA");
+    EXPECT_EQ(lb->heading(3), "   CCC");
+    EXPECT_EQ(lb->heading(4), " ");
+    EXPECT_EQ(lb->cell(2, 2), "   15");
+    EXPECT_EQ(lb->cell(2, 4), "");
+    EXPECT_EQ(lb->cell(30, 1), "BUY");
+    EXPECT_EQ(lb->cell(30, 2), "HOLD");
+    for (int c = 1; c < 6; ++c)
+        EXPECT_EQ(lb->cell(10, c), "") << c;
+    const Marks m = marks();
+    const auto has = [&](int row, int column) { return std::find(m.begin(), m.end(), std::pair{row, column}) != m.end(); };
+    EXPECT_TRUE(has(2, 2));    // highest sales growth
+    EXPECT_TRUE(has(30, 1));   // both stocks in their buy zone
+    EXPECT_TRUE(has(30, 3));
+    EXPECT_FALSE(has(30, 2));
+    // The lowest PE is an empty column (0), which gets no mark.
+    for (int c = 1; c < 6; ++c)
+        EXPECT_FALSE(has(24, c)) << c;
+}
+
+TEST_F(CARwindowTest, ModesSwitchEditingAndTheIcons)
+{
+    CARwindow& w = openThree();
+    CARtoolbar* tb = w.CARtoolbar1();
+    EXPECT_TRUE(tb->EditButton->isChecked());
+    EXPECT_FALSE(w.HighlightCells);
+
+    tb->PaintButton->trigger();
+    EXPECT_TRUE(w.HighlightCells);
+    EXPECT_EQ(iconColour(tb->EditButton), qRgb(70, 0, 0));
+    EXPECT_EQ(iconColour(tb->PaintButton), qRgb(90, 0, 0));
+    for (int c = 1; c < 6; ++c)
+        EXPECT_FALSE(w.lbCAR()->isCellEditable(5, c)) << c;
+    const Marks before = marks();
+
+    tb->EditButton->trigger();
+    EXPECT_FALSE(w.HighlightCells);
+    EXPECT_EQ(iconColour(tb->EditButton), qRgb(60, 0, 0));
+    EXPECT_EQ(iconColour(tb->PaintButton), qRgb(80, 0, 0));
+    for (int c = 1; c < 6; ++c)
+        EXPECT_TRUE(w.lbCAR()->isCellEditable(5, c)) << c;
+    EXPECT_FALSE(w.lbCAR()->isCellEditable(5, 0));
+    EXPECT_EQ(marks(), before);
+}
+
+TEST_F(CARwindowTest, ClicksToggleMarksOnlyInColourMode)
+{
+    CARwindow& w = openThree();
+    const Marks before = marks();
+    w.lbCAR_CellClick(3, 2);
+    EXPECT_EQ(marks(), before);
+    EXPECT_TRUE(w.isSelected);
+    EXPECT_EQ(w.clickedrow, 3);
+    EXPECT_EQ(w.ClickedColumn, 2);
+
+    w.CARtoolbar1()->PaintButton->trigger();
+    w.lbCAR_CellClick(2, 2);   // the automatic mark
+    EXPECT_FALSE(w.IsMarked(2, 2));
+    w.lbCAR_CellClick(2, 2);
+    EXPECT_TRUE(w.IsMarked(2, 2));
+    w.lbCAR_CellClick(1, 0);   // any cell, labels included
+    EXPECT_TRUE(w.IsMarked(1, 0));
+}
+
+TEST_F(CARwindowTest, TheOwnershipLineOpensForTypingInEitherMode)
+{
+    CARwindow& w = openThree();
+    w.CARtoolbar1()->PaintButton->trigger();
+    w.lbCAR_CellClick(10, 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.lbCAR()->editingRow(), 10);
+    EXPECT_EQ(w.lbCAR()->editingColumn(), 3);
+    EXPECT_TRUE(w.IsMarked(10, 3));
+}
+
+TEST_F(CARwindowTest, HeadingClicksSortNothing)
+{
+    CARwindow& w = openThree();
+    QHeaderView* header = w.lbCAR()->horizontalHeader();
+    emit header->sectionClicked(0);
+    emit header->sectionClicked(2);
+    EXPECT_EQ(w.lbCAR()->cell(0, 0), "");
+    EXPECT_EQ(w.lbCAR()->cell(1, 0), "Comparison of Growth");
+    EXPECT_EQ(w.lbCAR()->cell(2, 2), "   15");
+    EXPECT_FALSE(header->isSortIndicatorShown());
+}
+
+TEST_F(CARwindowTest, MarkedCellsPaintInTheComparisonColour)
+{
+    CARwindow& w = openThree();
+    QImage cell(60, 30, QImage::Format_RGB32);
+    const auto paint = [&](int row, int column) {
+        cell.fill(Qt::black);
+        QPainter g(&cell);
+        g.setFont(w.lbCAR()->font());
+        w.lbCAR_CellBackgroundPaint(g, row, column, cell.size());
+    };
+    paint(2, 2);
+    EXPECT_EQ(cell.pixel(30, 15), qRgb(0xFF, 0xFF, 0x88));
+    paint(2, 1);
+    EXPECT_EQ(cell.pixel(30, 15), qRgb(255, 255, 255));
+
+    // After a click the clicked cell carries the highlight strip, a marked one stays coloured.
+    w.lbCAR_CellClick(15, 1);
+    paint(15, 1);
+    EXPECT_EQ(cell.pixel(30, 25), qRgb(255, 255, 255));
+    EXPECT_EQ(cell.pixel(30, 2), w.lbCAR()->palette().color(QPalette::Highlight).rgb());
+    w.lbCAR_CellClick(2, 2);
+    paint(2, 2);
+    EXPECT_EQ(cell.pixel(30, 2), qRgb(0xFF, 0xFF, 0x88));
+}
+
+TEST_F(CARwindowTest, PrintPrintsTheComparisonListWithTheWindowsPageSetup)
+{
+    QTemporaryDir dir;
+    PdfPrintTarget& print = pdfPrint(app->services());
+    print.setOutputPath(dir.filePath("car.pdf"));
+    CARwindow& w = openThree();
+
+    print.setAccept(false);
+    w.menus()->dispatch(QStringLiteral("FilePrintPage"));
+    EXPECT_FALSE(QFileInfo::exists(print.outputPath()));
+    EXPECT_FALSE(w.PrinterSettings.isEmpty());
+
+    print.setAccept(true);
+    w.PrinterSettings = QStringLiteral("A4;landscape");
+    w.CARtoolbar1()->PrintButton->trigger();
+    EXPECT_EQ(print.printer()->pageLayout().orientation(), QPageLayout::Landscape);
+    const QStringList pages = pdfPageTexts(print.outputPath());
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(w.lbCAR()->heading(1))) << pages[0].toStdString();
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+}
+
+TEST_F(CARwindowTest, PageSetupRemindsOfLandscapeAndClosingAsksNothing)
+{
+    CARwindow& w = openThree();
+    pdfPrint(app->services()).setAccept(false);
+    w.menus()->dispatch(QStringLiteral("FilePageSetup"));
+    EXPECT_EQ(dialogs().messages(), QStringList{review::kPageSetupReminder});
+    EXPECT_TRUE(w.PrinterSettings.isEmpty());
+    w.menus()->refresh();
+    EXPECT_TRUE(w.menus()->item(QStringLiteral("FilePrintPage"))->isEnabled());
+    EXPECT_TRUE(w.menus()->item(QStringLiteral("FilePageSetup"))->isEnabled());
+
+    EXPECT_TRUE(w.menus()->dispatch(QStringLiteral("FileClose")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(dialogs().messages().size(), 1);
+}
+
+TEST_F(CARwindowTest, OwnPrintedFormCarriesTheFirstRowsOfTheList)
+{
+    CARwindow& w = openThree();
+    QImage image(800, 600, QImage::Format_RGB32);
+    QPainter painter(&image);
+    std::vector<PrintOp> ops;
+    PrintSurface g(painter, 720, 540);
+    g.record(&ops);
+    w.PrintForm(g);
+    w.PrintReport(g);
+    const auto at = [&](const QString& text) {
+        for (const PrintOp& o : ops)
+            if (o.kind == PrintOp::Text && o.text == text)
+                return QPointF(o.x1, o.y1);
+        return QPointF(-1, -1);
+    };
+    EXPECT_EQ(at("Stock Comparison"), QPointF(30, 30));
+    EXPECT_EQ(at("   AAA"), QPointF(100, 80));
+    EXPECT_EQ(at("   BBB"), QPointF(130, 80));
+    // Three stocks: rows 0 to 3 of the list, labels at the left, values in the stock columns.
+    EXPECT_EQ(at("Comparison of Growth"), QPointF(15, 140));
+    EXPECT_EQ(at("(2) Projected Sales Growth %"), QPointF(15, 210));
+    EXPECT_EQ(at("   15"), QPointF(100, 175));
+    EXPECT_EQ(at("(3) Historical EPS Growth %"), QPointF(-1, -1));
+    for (const PrintOp& o : ops)
+        EXPECT_NE(o.kind, PrintOp::PageBreak);
+}

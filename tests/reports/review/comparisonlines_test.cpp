@@ -1,0 +1,215 @@
+// The comparison's lines computed from one record, the zone word, and the marks of each line's
+// best stock.
+#include "analysis/record/ssgrecord.h"
+#include "reports/review/comparisonlines.h"
+
+#include "reports/review/reviewfixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace comparison;
+
+namespace {
+
+void setYears(SSGRecord& r, int block, std::initializer_list<const char*> fiveLatest)
+{
+    int k = 5;
+    for (const char* v : fiveLatest)
+        r.setLine(block + k++, QString::fromLatin1(v));
+}
+
+QString cellOf(const StockColumn& c, int row)
+{
+    const auto it = c.cells.find(row);
+    return it == c.cells.end() ? QStringLiteral("<none>") : it->second;
+}
+
+Grid gridWith(int row, std::initializer_list<const char*> texts)
+{
+    Grid g;
+    int s = 0;
+    for (const char* t : texts)
+        g[size_t(row)][size_t(s++)] = QString::fromLatin1(t);
+    return g;
+}
+
+std::vector<std::pair<int, int>> marksOf(int row, std::initializer_list<const char*> texts)
+{
+    return BestCells(gridWith(row, texts));
+}
+
+using Marks = std::vector<std::pair<int, int>>;
+
+} // namespace
+
+TEST(ComparisonRows, FortyThreeFixedRowsWithFiveSectionTitles)
+{
+    const QStringList labels = RowLabels();
+    ASSERT_EQ(labels.size(), kRows);
+    EXPECT_EQ(labels[2], "(1) Historical Sales Growth %");
+    EXPECT_EQ(labels[10], "(7) % of Common Owned by Management");
+    EXPECT_EQ(labels[24], "(16) Current PE Ratio");
+    EXPECT_EQ(labels[42], "(30) Where Traded");
+    for (int row : {0, 6, 11, 16, 23, 25, 29, 34})
+        EXPECT_TRUE(labels[row].isEmpty()) << row;
+    for (int row : {1, 7, 12, 17})
+        EXPECT_TRUE(IsSectionTitle(row, 3)) << row;
+    EXPECT_TRUE(IsSectionTitle(35, 0));
+    EXPECT_FALSE(IsSectionTitle(35, 1));
+    EXPECT_FALSE(IsSectionTitle(2, 0));
+}
+
+TEST(ComparisonLines, GrowthMarginsAndReturnsOfOneStock)
+{
+    SSGRecord r = recordOf({{237, "ABC"}, {143, "12.5"}, {128, "0.08"}, {131, "NA"}, {126, "0.10"}, {111, "20"},
+                            {112, "11"}, {92, "18"}, {229, "0.12"}, {98, "1234.56"}, {103, "1300"}, {148, "25.04"},
+                            {240, "2024-03-01"}, {238, "NYSE"}});
+    setYears(r, SSGRecord::AnnualPretaxProfit, {"10", "12", "14", "15", "18"});
+    setYears(r, SSGRecord::AnnualSales, {"100", "110", "120", "125", "140"});
+    setYears(r, SSGRecord::AnnualEPS, {"1.0", "1.2", "1.4", "1.5", "2.00"});
+    setYears(r, SSGRecord::AnnualBookValue, {"10", "11", "12", "13", "14"});
+    setYears(r, SSGRecord::AnnualHighPrice, {"20", "25", "22", "30", "28"});
+    setYears(r, SSGRecord::AnnualLowPrice, {"10", "12", "9", "15", "11"});
+    const StockColumn c = ComparisonColumn(r);
+    EXPECT_EQ(c.heading, "   ABC");
+    EXPECT_EQ(cellOf(c, 2), "   12.5");
+    EXPECT_EQ(cellOf(c, 3), "   8.00");
+    EXPECT_EQ(cellOf(c, 4), "   NA");
+    EXPECT_EQ(cellOf(c, 5), "   10.00");
+    EXPECT_EQ(cellOf(c, 8), "   11.49");
+    EXPECT_EQ(cellOf(c, 10), "<none>");   // typed by the user
+    EXPECT_EQ(cellOf(c, 13), "   13.43");
+    EXPECT_EQ(cellOf(c, 14), "$9.00 - $30.00");
+    EXPECT_EQ(cellOf(c, 18), "20.83");
+    EXPECT_EQ(cellOf(c, 19), "20.00");
+    EXPECT_EQ(cellOf(c, 20), "15.50");
+    EXPECT_EQ(cellOf(c, 21), "11.00");
+    EXPECT_EQ(cellOf(c, 24), "18.00");
+    EXPECT_EQ(cellOf(c, 36), "1234.6");
+    EXPECT_EQ(cellOf(c, 37), "1300.0");
+    EXPECT_EQ(cellOf(c, 38), "25.0");
+    EXPECT_EQ(cellOf(c, 40), "1.5");
+    EXPECT_EQ(cellOf(c, 41), "2024-03-01");
+    EXPECT_EQ(cellOf(c, 42), "NYSE");
+    // Rows without a numbered line are never written.
+    for (int row : {0, 1, 6, 7, 11, 12, 16, 17, 23, 25, 29, 34, 35})
+        EXPECT_EQ(cellOf(c, row), "<none>") << row;
+}
+
+TEST(ComparisonLines, ReturnOnBookValueAndTheLowestPE)
+{
+    SSGRecord r;
+    setYears(r, SSGRecord::AnnualEPS, {"1.0", "1.2", "1.4", "1.5", "1.8"});
+    setYears(r, SSGRecord::AnnualBookValue, {"10", "11", "12", "13", "14"});
+    setYears(r, SSGRecord::AnnualHighPrice, {"20", "25", "22", "30", "28"});
+    setYears(r, SSGRecord::AnnualLowPrice, {"10", "12", "9", "15", "11"});
+    const StockColumn c = ComparisonColumn(r);
+    EXPECT_EQ(cellOf(c, 9), "   11.39");
+    EXPECT_EQ(cellOf(c, 18), "20.83");
+    EXPECT_EQ(cellOf(c, 22), "6.11");
+}
+
+TEST(ComparisonLines, NoEarningsYearsLeaveTheStartingExtremes)
+{
+    const StockColumn c = ComparisonColumn(SSGRecord());
+    EXPECT_EQ(cellOf(c, 18), ".00");
+    EXPECT_EQ(cellOf(c, 22), "999999.00");
+    // A year without sales or book value cannot give a margin.
+    EXPECT_EQ(cellOf(c, 8), "   NMF");
+    EXPECT_EQ(cellOf(c, 9), "   NMF");
+}
+
+TEST(ComparisonLines, ZonesAndThePriceInThem)
+{
+    SSGRecord r = recordOf({{110, "20"}, {151, "50"}, {91, "35"}, {93, "1.20"}});
+    StockColumn c = ComparisonColumn(r);
+    EXPECT_EQ(cellOf(c, 26), "$20.00 - $30.00");
+    EXPECT_EQ(cellOf(c, 27), "$30.00 - $40.00");
+    EXPECT_EQ(cellOf(c, 28), "$40.00 - $50.00");
+    EXPECT_EQ(cellOf(c, 30), "HOLD");
+    EXPECT_EQ(cellOf(c, 31), "1.0");
+    EXPECT_EQ(cellOf(c, 15), "   $35.00");
+
+    r.setLine(91, QStringLiteral("55"));
+    EXPECT_EQ(cellOf(ComparisonColumn(r), 31), "-.1");
+    r.setLine(91, QStringLiteral("20"));
+    EXPECT_EQ(cellOf(ComparisonColumn(r), 31), "NMF");   // the price at the low: no downside
+}
+
+TEST(ComparisonLines, ZoneWordSplitsTheRangeInThirds)
+{
+    const std::pair<double, const char*> cases[] = {{25, "BUY"},  {30, "BUY"},   {30.01, "HOLD"}, {35, "HOLD"},
+                                                    {40, "HOLD"}, {40.01, "SELL"}, {55, "SELL"},   {10, "BUY"}};
+    for (const auto& [price, word] : cases)
+        EXPECT_EQ(ZoneWord(price, 20, 50), QString::fromLatin1(word)) << price;
+}
+
+TEST(ComparisonLines, YieldAndTotalReturnOnlyWhenTheyHaveAValue)
+{
+    SSGRecord r = recordOf({{91, "40"}, {93, "1.20"}, {197, "12.34"}});
+    StockColumn c = ComparisonColumn(r);
+    EXPECT_EQ(cellOf(c, 32), "3.00%");
+    EXPECT_EQ(cellOf(c, 33), "12.3%");
+    r.setLine(91, QString());
+    r.setLine(197, QStringLiteral("0"));
+    c = ComparisonColumn(r);
+    EXPECT_EQ(cellOf(c, 32), "<none>");
+    EXPECT_EQ(cellOf(c, 33), "<none>");
+}
+
+TEST(ComparisonLines, ExpectedAnnualReturnAndPEG)
+{
+    SSGRecord r = recordOf({{150, "3"}, {132, "20"}, {91, "40"}, {93, "1"}, {92, "18"}, {126, "0.15"}});
+    StockColumn c = ComparisonColumn(r);
+    EXPECT_EQ(cellOf(c, 39), "8.5");
+    EXPECT_EQ(cellOf(c, 40), "1.2");   // from line (4) without an estimate of its own
+    r.setLine(92, QStringLiteral("0"));
+    EXPECT_EQ(cellOf(ComparisonColumn(r), 40), "<none>");
+    r.setLine(92, QStringLiteral("18"));
+    r.setLine(126, QStringLiteral("0"));
+    EXPECT_EQ(cellOf(ComparisonColumn(r), 40), "NMF");
+    r.setLine(91, QStringLiteral("0"));
+    EXPECT_EQ(cellOf(ComparisonColumn(r), 39), "NMF");
+}
+
+TEST(ComparisonMarks, HighestWinsAndLowestPEWins)
+{
+    EXPECT_EQ(marksOf(2, {"   10", "   12", "   15", "   11", "   18"}), (Marks{{2, 4}}));
+    EXPECT_EQ(marksOf(13, {"   5.00", "   9.00", "   7.00", "   8.00", "   6.00"}), (Marks{{13, 1}}));
+    EXPECT_EQ(marksOf(24, {"20.00", "18.00", "15.00", "17.00", "16.00"}), (Marks{{24, 2}}));
+}
+
+TEST(ComparisonMarks, EmptyColumnsCountAsZero)
+{
+    // Three stocks: the empty columns take part with 0.
+    EXPECT_EQ(marksOf(5, {"   -1.00", "   -2.00", "   -3.00"}), Marks{});
+    EXPECT_EQ(marksOf(5, {"   -1.00", "   2.00", "   -3.00"}), (Marks{{5, 1}}));
+    EXPECT_EQ(marksOf(24, {"15.00", "12.00", "18.00"}), Marks{});
+    EXPECT_EQ(marksOf(24, {"15.00", "NMF", "18.00"}), (Marks{{24, 1}}));
+    // Blanks alone are a cell with the value 0, so they can win.
+    EXPECT_EQ(marksOf(2, {"   ", "   -1", "   -2", "   -3", "   -4"}), (Marks{{2, 0}}));
+    EXPECT_EQ(marksOf(2, {"   NMF", "   -1", "   -2", "   -3", "   -4"}), (Marks{{2, 0}}));
+}
+
+TEST(ComparisonMarks, TiesAreDecidedInSinglePrecision)
+{
+    EXPECT_EQ(marksOf(3, {"0.70", "0.70", "0.10", "0.20", "0.30"}), (Marks{{3, 1}}));
+    EXPECT_EQ(marksOf(3, {"12.50", "12.50", "1", "2", "3"}), (Marks{{3, 0}}));
+    EXPECT_EQ(marksOf(3, {"12.34", "12.34", "1", "2", "3"}), (Marks{{3, 0}}));
+    EXPECT_EQ(marksOf(24, {"20", "12.34", "12.34", "30", "40"}), (Marks{{24, 2}}));
+    EXPECT_EQ(marksOf(24, {"20", "15.20", "15.20", "30", "40"}), (Marks{{24, 1}}));
+}
+
+TEST(ComparisonMarks, EveryStockInItsBuyZone)
+{
+    EXPECT_EQ(marksOf(30, {"BUY", "HOLD", "BUY"}), (Marks{{30, 0}, {30, 2}}));
+    EXPECT_EQ(marksOf(30, {"HOLD", "SELL"}), Marks{});
+    EXPECT_EQ(marksOf(30, {"buy"}), (Marks{{30, 0}}));
+}
+
+TEST(ComparisonMarks, LinesWithoutADirectionAreNeverMarked)
+{
+    for (int row : {14, 15, 18, 19, 20, 21, 22, 26, 36, 39, 40, 41, 42})
+        EXPECT_EQ(marksOf(row, {"1", "2", "3", "4", "5"}), Marks{}) << row;
+    EXPECT_EQ(BestCells(Grid{}), Marks{});
+}

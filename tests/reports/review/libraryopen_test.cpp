@@ -1,0 +1,96 @@
+// The library window's review and comparison commands open their windows on the ticked stocks.
+#include "library/store/storefixture.h"
+#include "controls/kinds/formlistbox.h"
+#include "controls/toolbars/librarytoolbar.h"
+#include "library/librarywindow.h"
+#include "library/store/recordreads.h"
+#include "reports/review/carwindow.h"
+#include "reports/review/parwindow.h"
+#include "support/toplevels.h"
+
+#include <QAction>
+#include <QPointer>
+
+namespace {
+
+class LibraryOpensReviews : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        for (const char* t : {"AAA", "BBB", "CCC", "DDD", "EEE", "FFF"})
+            addStock(QString::fromLatin1(t), QStringLiteral("%1 Corp").arg(QString::fromLatin1(t)));
+        window = new LibraryWindow();
+        window->show();
+    }
+    void TearDown() override
+    {
+        DeleteAll(reviews);
+        DeleteAll(comparisons);
+        delete window.data();
+        StoreFixture::TearDown();
+    }
+
+    void tick(const QString& ticker)
+    {
+        FormListBox* list = window->StockLibrary();
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->cell(r, 0) == ticker)
+                list->item(r, 0)->setCheckState(Qt::Checked);
+    }
+
+    QPointer<LibraryWindow> window;
+    QList<QPointer<PARwindow>> reviews;
+    QList<QPointer<CARwindow>> comparisons;
+};
+
+} // namespace
+
+TEST_F(LibraryOpensReviews, ReviewShowsOneRowPerTickedStockInListOrder)
+{
+    tick("EEE");
+    tick("BBB");
+    window->LibraryToolbar1()->PAR->trigger();
+    AddNewTopLevels(reviews);
+    ASSERT_EQ(reviews.size(), 1);
+    PARwindow* w = reviews[0];
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), "Portfolio Analysis Review");
+    EXPECT_EQ(w->Filecount, 2);
+    ASSERT_EQ(w->lbPAR()->rowCount(), 2);
+    QStringList names{w->lbPAR()->cell(0, 1), w->lbPAR()->cell(1, 1)};
+    QStringList expected;
+    for (int r = 0; r < window->StockLibrary()->rowCount(); ++r)
+        if (window->StockLibrary()->cell(r, 0) == "BBB" || window->StockLibrary()->cell(r, 0) == "EEE")
+            expected << window->StockLibrary()->cell(r, 0) + QStringLiteral(" Corp");
+    EXPECT_EQ(names, expected);
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+
+    // Nothing ticked: an empty review, and every opening is a window of its own.
+    for (int r = 0; r < window->StockLibrary()->rowCount(); ++r)
+        window->StockLibrary()->item(r, 0)->setCheckState(Qt::Unchecked);
+    window->LibraryToolbar1()->PAR->trigger();
+    AddNewTopLevels(reviews);
+    ASSERT_EQ(reviews.size(), 2);
+    EXPECT_EQ(reviews[1]->lbPAR()->rowCount(), 0);
+}
+
+TEST_F(LibraryOpensReviews, ComparisonTakesTheFirstFiveTickedStocks)
+{
+    for (const char* t : {"AAA", "BBB", "CCC", "DDD", "EEE", "FFF"})
+        tick(QString::fromLatin1(t));
+    window->LibraryToolbar1()->CAR->trigger();
+    EXPECT_EQ(dialogs().messages(), QStringList{librarystore::kFirstFiveOnly});
+    AddNewTopLevels(comparisons);
+    ASSERT_EQ(comparisons.size(), 1);
+    CARwindow* w = comparisons[0];
+    EXPECT_EQ(w->windowTitle(), "Stock Comparison");
+    EXPECT_EQ(w->Filecount, 5);
+    QStringList headings;
+    for (int c = 1; c <= 5; ++c)
+        headings << w->lbCAR()->heading(c).trimmed();
+    QStringList firstFive;
+    for (int r = 0; r < 5; ++r)
+        firstFive << window->StockLibrary()->cell(r, 0);
+    EXPECT_EQ(headings, firstFive);
+}

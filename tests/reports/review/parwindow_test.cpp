@@ -1,0 +1,370 @@
+// The Portfolio Analysis Review window: its size rules, the column key, the filled table with
+// its colours, tags and sorting, and its print and page-setup commands.
+#include "analysis/print/printsurface.h"
+#include "app/appfixture.h"
+#include "app/menus.h"
+#include "controls/kinds/formlistbox.h"
+#include "controls/toolbars/analysistoolbars.h"
+#include "reports/review/parwindow.h"
+#include "reports/review/reviewfixtures.h"
+#include "reports/review/reviewprint.h"
+#include "support/pdftext.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QTest>
+
+namespace {
+
+SSGRecord stock(const char* name, const char* eps, const char* change, const char* updown, const char* rv = "20")
+{
+    SSGRecord r;
+    r.setLine(236, QString::fromLatin1(name));
+    r.setLine(91, QStringLiteral("40"));
+    r.setLine(92, QStringLiteral("18"));
+    r.setLine(93, QStringLiteral("1.20"));
+    r.setLine(126, QStringLiteral("0.12"));
+    r.setLine(132, QString::fromLatin1(rv));
+    r.setLine(133, QString::fromLatin1(updown));
+    r.setLine(197, QStringLiteral("16"));
+    r.setLine(213, QString::fromLatin1(eps));
+    r.setLine(217, QString::fromLatin1(change));
+    return r;
+}
+
+class PARwindowTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        // Pictures of one colour each, so a test can tell which one an item shows.
+        writePictures(QDir(resources.path()),
+                      {{"keyicon.png", qRgb(40, 0, 0)}, {"Keyicon_down.png", qRgb(50, 0, 0)}, {"PrinterIcon.png", qRgb(30, 0, 0)}});
+        ResetResourceCache();
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        AppFixture::TearDown();
+    }
+
+    PARwindow& open(std::vector<SSGRecord> records = {})
+    {
+        window = new PARwindow();
+        window->SetRecords(std::move(records));
+        window->show();
+        window->FillTable();
+        QCoreApplication::processEvents();
+        return *window;
+    }
+
+    // Three stocks: EPS changes of 10 %, 50 % and 0 %; the second has no up/down ratio.
+    PARwindow& openThree()
+    {
+        return open({stock("Alpha", "0.50", "0.55", "2.5"), stock("Beta", "0.40", "0.60", ""),
+                     stock("Gamma", "1.00", "1.00", "3.0", "10")});
+    }
+
+    QStringList names() const
+    {
+        QStringList out;
+        for (int r = 0; r < window->lbPAR()->rowCount(); ++r)
+            out << window->lbPAR()->cell(r, 1);
+        return out;
+    }
+
+    static QRgb iconColour(QAction* a) { return iconColourOf(a->icon()); }
+
+
+    QPointer<PARwindow> window;
+};
+
+} // namespace
+
+TEST_F(PARwindowTest, OpensAtTheDesignSizeUnlessASizeIsKept)
+{
+    PARwindow& w = open();
+    EXPECT_EQ(w.contentArea()->size(), QSize(800, 580));
+    EXPECT_EQ(w.windowTitle(), "Portfolio Analysis Review");
+    delete window.data();
+
+    app->winwidth = 1000;
+    app->winheight = 0;
+    EXPECT_EQ(open().contentArea()->size(), QSize(800, 580));
+    delete window.data();
+
+    app->winheight = 700;
+    EXPECT_EQ(open().contentArea()->size(), QSize(1000, 700));
+}
+
+TEST_F(PARwindowTest, RowHeightFollowsTheWindowHeight)
+{
+    PARwindow& w = open();
+    for (const auto& [h, rowHeight] : {std::pair{901, 47}, {900, 42}, {751, 42}, {750, 39}}) {
+        w.SetContentSize(900, h);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.lbPAR()->defaultRowHeight(), rowHeight) << h;
+    }
+}
+
+TEST_F(PARwindowTest, ColumnKeyButtonMakesRoomForTheKey)
+{
+    PARwindow& w = open();
+    w.SetContentSize(800, 700);
+    QCoreApplication::processEvents();
+    QAction* key = w.PARtoolbar1()->ColumnKey;
+    QAction* menu = w.menus()->item(QStringLiteral("ViewShowKey"));
+
+    key->trigger();
+    EXPECT_TRUE(key->isChecked());
+    EXPECT_EQ(w.lbPAR()->y(), 27);
+    EXPECT_EQ(w.lbPAR()->height(), 650);
+    EXPECT_EQ(w.lbKey()->y(), 7);
+    EXPECT_FALSE(w.lbKey()->isHidden());
+    EXPECT_EQ(menu->text(), "Hide Column Key");
+    EXPECT_EQ(iconColour(key), qRgb(50, 0, 0));
+
+    key->trigger();
+    EXPECT_EQ(w.lbPAR()->y(), 7);
+    EXPECT_EQ(w.lbPAR()->height(), 668);
+    EXPECT_EQ(w.lbKey()->y(), -10);
+    EXPECT_TRUE(w.lbKey()->isHidden());
+    EXPECT_EQ(menu->text(), "Show Column Key");
+    EXPECT_EQ(iconColour(key), qRgb(40, 0, 0));
+}
+
+TEST_F(PARwindowTest, ViewMenuShowsAndHidesTheKeyAndLeavesTheButton)
+{
+    PARwindow& w = open();
+    w.menus()->refresh();
+    QAction* menu = w.menus()->item(QStringLiteral("ViewShowKey"));
+    EXPECT_TRUE(menu->isEnabled());
+    EXPECT_TRUE(w.menus()->dispatch(QStringLiteral("ViewShowKey")));
+    EXPECT_FALSE(w.lbKey()->isHidden());
+    EXPECT_GT(w.lbPAR()->y(), w.lbKey()->y() + w.lbKey()->height() - 1);
+    EXPECT_EQ(menu->text(), "Hide Column Key");
+    EXPECT_FALSE(w.PARtoolbar1()->ColumnKey->isChecked());
+    w.menus()->dispatch(QStringLiteral("ViewShowKey"));
+    EXPECT_TRUE(w.lbKey()->isHidden());
+    EXPECT_EQ(w.lbPAR()->y(), 7);
+    EXPECT_EQ(menu->text(), "Show Column Key");
+}
+
+TEST_F(PARwindowTest, FillsOneRowPerStockAndMarksUnfinishedAnalyses)
+{
+    PARwindow& w = openThree();
+    EXPECT_EQ(w.numpages, 1);
+    EXPECT_EQ(names(), QStringList({"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(w.lbPAR()->cell(0, 18), "10.00");
+    const QFont unfinished = w.lbPAR()->item(1, 1)->font();
+    EXPECT_TRUE(unfinished.bold());
+    EXPECT_TRUE(unfinished.italic());
+    EXPECT_FALSE(w.lbPAR()->item(0, 1)->font().bold());
+
+    w.lbPAR()->setCellTag(1, 10, QStringLiteral("Red"));
+    w.lbPAR()->setCellTag(0, 10, QStringLiteral("Red"));
+    EXPECT_EQ(w.getcellcolor(1, 10), 0x555555u);
+    EXPECT_EQ(w.getcellcolor(0, 10), 0xFF0000u);
+    EXPECT_EQ(w.getcellcolor(0, 9), 0x000000u);
+
+    // A second window starts from its own records.
+    delete window.data();
+    EXPECT_EQ(open().lbPAR()->rowCount(), 0);
+    EXPECT_EQ(window->numpages, 1);
+}
+
+TEST_F(PARwindowTest, PaintingTagsCompleteRowsAndShowsTheWarningForUnfinishedOnes)
+{
+    PARwindow& w = openThree();
+    // Alpha: EPS change 10 below its 12 % rate, RV 90; Gamma: change 0, RV 180.
+    EXPECT_EQ(w.StyleCell(0, 4).color, 0xFF0000u);
+    EXPECT_TRUE(w.StyleCell(0, 4).italic);
+    EXPECT_EQ(w.StyleCell(0, 10).color, 0x000000u);
+    EXPECT_EQ(w.StyleCell(2, 10).color, 0xFF0000u);
+    EXPECT_EQ(w.lbPAR()->cellTag(0, 4).toString(), "Red");
+    EXPECT_EQ(w.lbPAR()->cellTag(0, 10).toString(), "Black");
+
+    const PARwindow::CellStyle grey = w.StyleCell(1, 4);
+    EXPECT_EQ(grey.color, 0x555555u);
+    EXPECT_FALSE(grey.italic);
+    EXPECT_FALSE(w.lbPAR()->cellTag(1, 4).isValid());
+
+    // Real painting tags every shown cell of the complete rows.
+    w.lbPAR()->grab();
+    EXPECT_FALSE(w.stwarning()->isHidden());
+    for (int c = 0; c < 18; ++c) {
+        EXPECT_FALSE(w.lbPAR()->cellTag(2, c).toString().isEmpty()) << c;
+        EXPECT_FALSE(w.lbPAR()->cellTag(1, c).isValid()) << c;
+    }
+}
+
+TEST_F(PARwindowTest, PaintingCutsLongNamesOnce)
+{
+    PARwindow& w = open({stock("ABCDEFGHIJKLMNOPQRSTUVWXYZ", "1", "1", "1")});
+    // The table holds the name cut to 23 and dots; the first painting cuts that to 25.
+    w.lbPAR()->grab();
+    EXPECT_EQ(w.lbPAR()->cell(0, 1), "ABCDEFGHIJKLMNOPQRSTUVW.....");
+    w.StyleCell(0, 6);
+    EXPECT_EQ(w.lbPAR()->cell(0, 1), "ABCDEFGHIJKLMNOPQRSTUVW.....");
+    EXPECT_TRUE(w.stwarning()->isHidden());   // every analysis is complete
+}
+
+TEST_F(PARwindowTest, HeaderClicksSortByValueAndCarryTheTags)
+{
+    PARwindow& w = openThree();
+    w.lbPAR()->setCellTag(0, 4, QStringLiteral("Red"));
+    QHeaderView* header = w.lbPAR()->horizontalHeader();
+    // The header's click signal, as a click on a heading sends it.
+    const auto clickHeading = [&](int column) { emit header->sectionClicked(column); };
+    // EPS sorts by its hidden change: Gamma 0 %, Alpha 10 %, Beta 50 %.
+    clickHeading(4);
+    EXPECT_EQ(names(), QStringList({"Gamma", "Alpha", "Beta"}));
+    EXPECT_EQ(w.lbPAR()->cellTag(1, 4).toString(), "Red");
+    clickHeading(4);
+    EXPECT_EQ(names(), QStringList({"Beta", "Alpha", "Gamma"}));
+    clickHeading(1);
+    EXPECT_EQ(names(), QStringList({"Alpha", "Beta", "Gamma"}));
+
+    // A column without a sort sorts nothing and drops the highlight.
+    EXPECT_TRUE(w.lbPAR_HeaderPressed(9));
+    const QStringList before = names();
+    EXPECT_FALSE(w.RowToggle);
+    clickHeading(0);
+    EXPECT_EQ(names(), before);
+    EXPECT_TRUE(w.RowToggle);
+    EXPECT_FALSE(header->isSortIndicatorShown());
+}
+
+TEST_F(PARwindowTest, SortPutsNmfWithTheZeros)
+{
+    PARwindow& w = openThree();
+    w.lbPAR()->setCell(0, 8, QStringLiteral("NMF"));
+    w.lbPAR()->setCell(1, 8, QStringLiteral(" 5.0"));
+    w.lbPAR()->setCell(2, 8, QStringLiteral(" -1.0"));
+    w.lbPAR_HeaderPressed(8);
+    EXPECT_EQ(names(), QStringList({"Gamma", "Alpha", "Beta"}));
+}
+
+TEST_F(PARwindowTest, ClickingAHighlightedRowTogglesItsHighlight)
+{
+    PARwindow& w = openThree();
+    w.lbPAR()->setRowSelected(0, true);
+    w.lbPAR_CellClick(0, 2);
+    EXPECT_TRUE(w.RowToggle);
+    w.lbPAR_CellClick(0, 2);
+    EXPECT_FALSE(w.RowToggle);
+    w.lbPAR_CellClick(1, 2);   // not selected
+    EXPECT_FALSE(w.RowToggle);
+
+    QImage cell(20, 20, QImage::Format_RGB32);
+    {
+        QPainter g(&cell);
+        w.lbPAR_CellBackgroundPaint(g, 0, 3, cell.size());
+    }
+    EXPECT_EQ(cell.pixel(10, 10), qRgb(0xF7, 0xFD, 0x95));
+    w.RowToggle = true;
+    {
+        QPainter g(&cell);
+        w.lbPAR_CellBackgroundPaint(g, 0, 3, cell.size());
+    }
+    EXPECT_EQ(cell.pixel(10, 10), qRgb(255, 255, 255));
+}
+
+TEST_F(PARwindowTest, CheckmarkCursorOverTheSortableHeadings)
+{
+    PARwindow& w = open();
+    QHeaderView* header = w.lbPAR()->horizontalHeader();
+    const int W = w.lbPAR()->width();
+    w.lbPAR_MouseMove(int(0.1 * W), 8);
+    EXPECT_EQ(header->cursor().shape(), Qt::BitmapCursor);
+    w.lbPAR_MouseMove(int(0.15 * W), 8);
+    EXPECT_EQ(header->cursor().shape(), Qt::ArrowCursor);
+    w.lbPAR_MouseMove(int(0.3 * W), 8);
+    w.lbPAR_MouseExit();
+    EXPECT_EQ(header->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(PARwindowTest, PrintKeepsTheLandscapeSetUpAndPrintsEveryRow)
+{
+    QTemporaryDir dir;
+    PdfPrintTarget& print = pdfPrint(app->services());
+    print.setOutputPath(dir.filePath("par.pdf"));
+    std::vector<SSGRecord> records;
+    for (int i = 0; i < 14; ++i)
+        records.push_back(stock(QStringLiteral("Stock %1").arg(i).toLatin1().constData(), "1", "1", "2"));
+    PARwindow& w = open(std::move(records));
+    std::vector<PrintOp> ops;
+    w.printRecord = &ops;
+
+    print.setAccept(false);
+    w.PARtoolbar1()->Print->trigger();
+    EXPECT_TRUE(ops.empty());
+    EXPECT_TRUE(w.PrinterSettings.endsWith(";landscape")) << w.PrinterSettings.toStdString();
+
+    print.setAccept(true);
+    EXPECT_TRUE(w.menus()->dispatch(QStringLiteral("FilePrintPage")));
+    EXPECT_EQ(print.printer()->pageLayout().orientation(), QPageLayout::Landscape);
+    int breaks = 0, titles = 0;
+    for (const PrintOp& o : ops) {
+        breaks += o.kind == PrintOp::PageBreak;
+        titles += o.kind == PrintOp::Text && o.text == QLatin1String("PAR");
+    }
+    EXPECT_EQ(breaks, 1);
+    EXPECT_EQ(titles, 2);
+    const QStringList pages = pdfPageTexts(print.outputPath());
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains("Portfolio Analysis Review"));
+    EXPECT_TRUE(pages[0].contains("Stock 12"));
+    EXPECT_TRUE(pages[1].contains("Stock 13"));
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+
+    // A kept set-up is loaded for the next print.
+    w.PrinterSettings = QStringLiteral("A4;portrait");
+    w._FilePrintPage_Action();
+    EXPECT_EQ(print.printer()->pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(print.printer()->pageLayout().pageSize().id(), QPageSize::A4);
+}
+
+TEST_F(PARwindowTest, PageSetupRemindsOfLandscapeAndKeepsAConfirmedSetUp)
+{
+    PARwindow& w = open();
+    PdfPrintTarget& print = pdfPrint(app->services());
+    print.setAccept(false);
+    w.PrinterSettings = QStringLiteral("A4;landscape");
+    w.menus()->dispatch(QStringLiteral("FilePageSetup"));
+    EXPECT_EQ(dialogs().messages(), QStringList{review::kPageSetupReminder});
+    EXPECT_EQ(w.PrinterSettings, "A4;landscape");
+    print.setAccept(true);
+    w._FilePageSetup_Action();
+    EXPECT_EQ(print.pageSetups(), 2);
+    EXPECT_EQ(dialogs().messages().size(), 2);
+    EXPECT_FALSE(w.PrinterSettings.isEmpty());
+    EXPECT_NE(w.PrinterSettings, "A4;landscape");
+}
+
+TEST_F(PARwindowTest, ClosesWithoutAQuestionAndOpensPreferencesEachTime)
+{
+    QList<QPointer<QWidget>> prefs;
+    app->NewPrefsWindow = [&prefs]() -> QWidget* {
+        prefs << new QWidget;
+        return prefs.last();
+    };
+    PARwindow& w = open();
+    w.menus()->dispatch(QStringLiteral("Preferences"));
+    w._Preferences_Action();
+    ASSERT_EQ(prefs.size(), 2);
+    EXPECT_TRUE(prefs[0]->isVisible());
+    EXPECT_NE(prefs[0], prefs[1]);
+    qDeleteAll(prefs);
+
+    EXPECT_TRUE(w.menus()->dispatch(QStringLiteral("FileClose")));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+}
