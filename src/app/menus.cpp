@@ -55,6 +55,8 @@ std::vector<MenuItemDef> helpItems()
 {
     return {
         item("HelpKVRHelp", "Marrowby Help", "Ctrl+?"),
+        // The news reader has no other way in: no toolbar carries the item that would open it.
+        item("HelpNewsReader", "News Reader"),
         item("HelpTavrinWebsite", "Tavrin Software Website"),
         item("HelpEmailTavrinSoftware", "Email Tavrin Software"),
         item("HelpCheckforUpdates", "Check for Updates"),

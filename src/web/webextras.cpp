@@ -1,4 +1,5 @@
 #include "web/webextras.h"
+#include "web/readerwindow.h"
 
 #include "app/app.h"
 #include "web/aboutwindow.h"
@@ -9,6 +10,10 @@ void RegisterWebExtras(App& app)
     app.ShowAboutWindow = [] { AboutWindow::ShowModal(); };
     app.menuHandlers().bind(QStringLiteral("HelpKVRHelp"), [] {
         ShowHelpWindow();
+        return true;
+    });
+    app.menuHandlers().bind(QStringLiteral("HelpNewsReader"), [] {
+        ReaderWindow::OpenReader();
         return true;
     });
 }

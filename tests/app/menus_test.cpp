@@ -73,7 +73,8 @@ TEST_F(Menus, MainBarHasEveryItem)
         "#AnalysisMenu|Analysis",
         "DataZoning|Use 25/50/25 Zoning||no|" + N, "WeightedEPS|Weighted Average EPS||no|" + N,
         "#HelpMenu|Help",
-        "HelpKVRHelp|Marrowby Help|Ctrl+?|yes|" + N, "HelpTavrinWebsite|Tavrin Software Website||yes|" + N,
+        "HelpKVRHelp|Marrowby Help|Ctrl+?|yes|" + N, "HelpNewsReader|News Reader||yes|" + N,
+        "HelpTavrinWebsite|Tavrin Software Website||yes|" + N,
         "HelpEmailTavrinSoftware|Email Tavrin Software||yes|" + N, "HelpCheckforUpdates|Check for Updates||yes|" + N,
     };
     EXPECT_EQ(layout(bar), expected);
@@ -102,7 +103,8 @@ TEST_F(Menus, ParBarHasEveryItem)
         "ViewShowKey|Show Column Key|Ctrl+K|no|" + N,
         "#WindowMenu|Window",
         "#HelpMenu|Help",
-        "HelpKVRHelp|Marrowby Help|Ctrl+?|yes|" + N, "HelpTavrinWebsite|Tavrin Software Website||yes|" + N,
+        "HelpKVRHelp|Marrowby Help|Ctrl+?|yes|" + N, "HelpNewsReader|News Reader||yes|" + N,
+        "HelpTavrinWebsite|Tavrin Software Website||yes|" + N,
         "HelpEmailTavrinSoftware|Email Tavrin Software||yes|" + N, "HelpCheckforUpdates|Check for Updates||yes|" + N,
     };
     EXPECT_EQ(layout(bar), expected);

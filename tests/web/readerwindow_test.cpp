@@ -6,7 +6,9 @@
 #include "web/feeds.h"
 #include "web/feedtestwindow.h"
 #include "web/readerwindow.h"
+#include "web/webextras.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QLocale>
@@ -150,6 +152,20 @@ TEST_F(ReaderTest, TheFeedsAreReadOnceASecondAfterOpening)
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 7; }, 15000));
     EXPECT_EQ(rowsOf(reader->FeedListBox()), QStringList{"Value"});
     EXPECT_FALSE(reader->Timer1()->isActive());
+}
+
+TEST_F(ReaderTest, TheHelpMenusNewsReaderItemOpensANewReader)
+{
+    fixedConnectivity(app->services()).setOnline(false);
+    RegisterWebExtras(*app);
+    const QWidgetList before = QApplication::topLevelWidgets();
+    EXPECT_TRUE(app->menuHandlers().run("HelpNewsReader"));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!before.contains(w))
+            if (auto* opened = qobject_cast<ReaderWindow*>(w))
+                reader = opened;
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(reader->isVisible());
 }
 
 TEST_F(ReaderTest, EveryOtherItemWithATitleIsListed)
