@@ -1718,10 +1718,7 @@ bool ssWindow::_FilePageSetup_Action()
     // window's choice never shows in another's dialog or in a second set-up.
     target.printer()->setPageLayout(QPrinter().pageLayout());
     if (target.pageSetup(nullptr)) {
-        const QPageLayout layout = target.printer()->pageLayout();
-        PrinterSettings = layout.pageSize().key() + QLatin1Char(';') +
-                          (layout.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape")
-                                                                          : QStringLiteral("portrait"));
+        PrinterSettings = PageSetupText(target.printer()->pageLayout());
     }
     return true;
 }

@@ -17,7 +17,7 @@ bool keepPageSetup(PrintTarget& target, QString& settings)
         return false;
     if (settings.isEmpty()) {
         ApplyPageSetup(*printer, QString());
-        settings = PageSetupText(*printer);
+        settings = PageSetupText(printer->pageLayout());
     }
     return true;
 }

@@ -2,18 +2,14 @@
 // The printer dialog and the one print job of a report: a new set-up from the window's saved
 // page set-up text, the dialog, then the pages drawn on a report surface in points of the
 // printable area. A cancelled dialog prints and tells nothing.
+#include "core/platform/printtarget.h"
+
 #include <QString>
 #include <functional>
 
-class PrintTarget;
-class QPrinter;
 class QWidget;
 class ReportSurface;
 
-// The page set-up as the windows store it ("<page size key>;portrait|landscape").
-QString PageSetupText(const QPrinter& printer);
-// The stored page set-up onto the printer; an empty one gives the defaults.
-void ApplyPageSetup(QPrinter& printer, const QString& settings);
 
 struct ReportJob {
     PrintTarget& target;

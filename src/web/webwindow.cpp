@@ -480,9 +480,7 @@ bool WebWindow::ViewerPageSetup(QString& settings)
         return true;
     PrintTarget& target = *app->services().print;
     if (target.pageSetup(nullptr)) {
-        const QPageLayout layout = target.printer()->pageLayout();
-        settings = layout.pageSize().key() + QLatin1Char(';') +
-                   (layout.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+        settings = PageSetupText(target.printer()->pageLayout());
     }
     return true;
 }

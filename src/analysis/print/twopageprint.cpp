@@ -23,30 +23,8 @@ QString FooterText(const TwoPageContext& c)
            c.form.text(QStringLiteral("efPreparer")) + QStringLiteral("      Using The Marrowby by Tavrin Software");
 }
 
-QString PrintJobFailedText() { return QStringLiteral("The printer could not start the print job."); }
 
 namespace {
-
-// The window's page set-up onto the shared printer; an empty one gives the defaults, so a
-// choice made in the printer dialog or in another window never carries over.
-void applyPageSetup(QPrinter& printer, const QString& settings)
-{
-    QPageLayout layout = QPrinter().pageLayout();
-    const QStringList parts = settings.split(QLatin1Char(';'));
-    if (!settings.isEmpty() && !parts.isEmpty()) {
-        for (int id = 0; id <= int(QPageSize::LastPageSize); ++id) {
-            const auto pid = QPageSize::PageSizeId(id);
-            if (QPageSize::key(pid) == parts.first()) {
-                layout.setPageSize(QPageSize(pid));
-                break;
-            }
-        }
-        if (parts.size() > 1)
-            layout.setOrientation(parts.at(1) == QLatin1String("landscape") ? QPageLayout::Landscape
-                                                                             : QPageLayout::Portrait);
-    }
-    printer.setPageLayout(layout);
-}
 
 enum class Pages { Front, Back, Both };
 
@@ -55,11 +33,11 @@ bool runJob(PrintCommandContext& c, Pages pages)
     QPrinter* printer = c.target.printer();
     if (!printer)
         return false;
-    applyPageSetup(*printer, c.PrinterSettings);
+    ApplyPageSetup(*printer, c.PrinterSettings);
     if (!c.target.printDialog(c.parent))
         return false;
     QPainter painter;
-    if (!painter.begin(printer)) {
+    if (!BeginPrintJob(painter, *printer)) {
         if (c.inform)
             c.inform(PrintJobFailedText());
         return false;

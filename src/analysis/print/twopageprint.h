@@ -51,6 +51,7 @@
 //   _FilePrintPage_Action and PrintButton, Graph tab:    m_print([](PrintCommandContext& c) { Printing(c); });
 //   _FilePrintPage_Action and PrintButton, Analysis tab: m_print([](PrintCommandContext& c) { PrintBackPage(c); });
 #include "analysis/graph/growthgraph.h"
+#include "core/platform/printtarget.h"
 
 #include <QDateTime>
 #include <QString>
@@ -138,8 +139,6 @@ bool Print2Pages(PrintCommandContext& c);   // front page, page break, back page
 bool Printing(PrintCommandContext& c);      // front page alone
 bool PrintBackPage(PrintCommandContext& c); // back page alone
 
-// Told when the printer refuses to start the job.
-QString PrintJobFailedText();
 
 using PrintCommandRunner = std::function<void(const std::function<void(PrintCommandContext&)>&)>;
 void BindTwoPagePrintHandlers(FormHandlerTable& host, PrintCommandRunner withContext);

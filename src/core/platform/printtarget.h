@@ -1,10 +1,26 @@
 #pragma once
 // Where printed pages go. Code paints on printer() between the dialogs' answer and the end of
 // its QPainter; tests print the same pages to a PDF file.
+#include <QPageLayout>
 #include <QString>
 
+class QPainter;
 class QPrinter;
 class QWidget;
+
+// A window's page set-up as it keeps it: "<page size key>;portrait" or ";landscape".
+QString PageSetupText(const QPageLayout& layout);
+// `base` with the page size and orientation of a kept set-up; what the text does not name
+// (an empty text, an unknown size) stays as in `base`.
+QPageLayout PageLayoutOf(const QString& settings, QPageLayout base);
+// Puts a kept set-up on the shared printer, starting from the defaults, so a choice made in
+// another window or in the print dialog never carries over.
+void ApplyPageSetup(QPrinter& printer, const QString& settings);
+// Starts painting a job on the printer. The printer's engine outlives the painter and keeps
+// the last job's pen and brush, so they are set afresh; false when the job cannot start.
+bool BeginPrintJob(QPainter& painter, QPrinter& printer);
+// "The printer could not start the print job."
+QString PrintJobFailedText();
 
 class PrintTarget {
 public:

@@ -17,27 +17,6 @@ namespace review {
 
 namespace {
 
-QString settingsText(const QPageLayout& layout)
-{
-    return layout.pageSize().key() + QLatin1Char(';') +
-           (layout.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
-}
-
-QPageLayout layoutOf(const QString& settings, QPageLayout layout)
-{
-    const QStringList parts = settings.split(QLatin1Char(';'));
-    for (int id = 0; id <= int(QPageSize::LastPageSize); ++id) {
-        const auto pid = QPageSize::PageSizeId(id);
-        if (QPageSize::key(pid) == parts.value(0)) {
-            layout.setPageSize(QPageSize(pid));
-            break;
-        }
-    }
-    if (parts.size() > 1)
-        layout.setOrientation(parts.at(1) == QLatin1String("landscape") ? QPageLayout::Landscape : QPageLayout::Portrait);
-    return layout;
-}
-
 // Breaks one line between words so that each piece fits `width`; a word wider than that
 // stands alone on its line.
 QStringList wrapLine(const PrintSurface& g, const QString& line, double width)
@@ -77,16 +56,16 @@ bool RunPrintJob(PrintTarget& target, QString& settings, bool landscape, QWidget
     if (landscape)
         layout.setOrientation(QPageLayout::Landscape);
     if (settings.isEmpty())
-        settings = settingsText(layout);
+        settings = PageSetupText(layout);
     else
-        layout = layoutOf(settings, layout);
+        layout = PageLayoutOf(settings, layout);
     printer->setPageLayout(layout);
     if (!target.printDialog(parent))
         return false;
     QPainter painter;
-    if (!painter.begin(printer)) {
+    if (!BeginPrintJob(painter, *printer)) {
         if (inform)
-            inform(QStringLiteral("The printer could not start the print job."));
+            inform(PrintJobFailedText());
         return false;
     }
     const QRectF area = printer->pageLayout().paintRect(QPageLayout::Point);
@@ -106,7 +85,7 @@ void RunPageSetup(PrintTarget& target, Dialogs& dialogs, QString& settings, QWid
         return;
     printer->setPageLayout(QPrinter().pageLayout());
     if (target.pageSetup(nullptr))
-        settings = settingsText(printer->pageLayout());
+        settings = PageSetupText(printer->pageLayout());
 }
 
 QString PrintDate()
