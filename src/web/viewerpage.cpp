@@ -56,19 +56,7 @@ void BindViewerMenus(WindowMenuBar& bar, QWebEngineView* view, QString& settings
         QWidget* f = QApplication::focusWidget();
         return f && (f == view || view->isAncestorOf(f));
     };
-    const std::pair<const char*, QWebEnginePage::WebAction> edits[] = {
-        {"EditCut", QWebEnginePage::Cut},
-        {"EditCopy", QWebEnginePage::Copy},
-        {"EditPaste", QWebEnginePage::Paste},
-        {"EditSelectAll", QWebEnginePage::SelectAll},
-    };
-    for (const auto& [name, action] : edits)
-        bar.bind(QString::fromLatin1(name), [view, focused, action = action] {
-            if (!focused())
-                return false;
-            view->page()->triggerAction(action);
-            return true;
-        });
+    BindViewerEditCommands(bar, [view] { return view; }, focused);
     // Clear has nothing to remove on a page that cannot be edited.
     bar.bind(QStringLiteral("EditClear"), [focused] { return focused(); });
 }
@@ -81,4 +69,23 @@ QUrl ServicePageURL(const QString& key, const QString& fallback, const QString& 
     Endpoints own;
     own.set(key, QUrl(fallback));
     return SiteURL(own, key, pathAndQuery);
+}
+
+void BindViewerEditCommands(WindowMenuBar& bar, const std::function<QWebEngineView*()>& view,
+                            const std::function<bool()>& focused)
+{
+    const std::pair<const char*, QWebEnginePage::WebAction> edits[] = {
+        {"EditCut", QWebEnginePage::Cut},
+        {"EditCopy", QWebEnginePage::Copy},
+        {"EditPaste", QWebEnginePage::Paste},
+        {"EditSelectAll", QWebEnginePage::SelectAll},
+    };
+    for (const auto& [name, action] : edits)
+        bar.bind(QString::fromLatin1(name), [view, focused, action = action] {
+            QWebEngineView* v = view();
+            if (!v || !focused())
+                return false;
+            v->page()->triggerAction(action);
+            return true;
+        });
 }

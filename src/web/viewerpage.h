@@ -31,6 +31,10 @@ class WindowMenuBar;
 // page set-up kept in `settings`, print of the shown page, and the viewer's own Cut, Copy,
 // Paste, Clear and Select All while it has the keyboard focus.
 void BindViewerMenus(WindowMenuBar& bar, QWebEngineView* view, QString& settings);
+// Cut, Copy, Paste and Select All go to the viewer `view()` gives while `focused()` says it
+// has the keyboard focus; otherwise the command passes on.
+void BindViewerEditCommands(WindowMenuBar& bar, const std::function<QWebEngineView*()>& view,
+                            const std::function<bool()>& focused);
 
 // A path and query on an outside service; `fallback` is its address while no setting names one.
 QUrl ServicePageURL(const QString& key, const QString& fallback, const QString& pathAndQuery);

@@ -1,4 +1,5 @@
 #include "web/webwindow.h"
+#include "web/viewerpage.h"
 
 #include "app/app.h"
 #include "app/menus.h"
@@ -265,19 +266,7 @@ void WebWindow::bindMenuHandlers()
     m_menus->bind(QStringLiteral("filepagesetup"), [this] { return _filepagesetup_Action(); });
     m_menus->bind(QStringLiteral("fileprintpage"), [this] { return _fileprintpage_Action(); });
     // The viewer's own editing commands, while it has the keyboard focus.
-    const std::pair<const char*, QWebEnginePage::WebAction> edits[] = {
-        {"EditCut", QWebEnginePage::Cut},
-        {"EditCopy", QWebEnginePage::Copy},
-        {"EditPaste", QWebEnginePage::Paste},
-        {"EditSelectAll", QWebEnginePage::SelectAll},
-    };
-    for (const auto& [name, action] : edits)
-        m_menus->bind(QString::fromLatin1(name), [this, action = action] {
-            if (!viewerHasFocus())
-                return false;
-            m_HTML->page()->triggerAction(action);
-            return true;
-        });
+    BindViewerEditCommands(*m_menus, [this] { return m_HTML; }, [this] { return viewerHasFocus(); });
     m_menus->bind(QStringLiteral("EditClear"), [this] {
         if (!viewerHasFocus())
             return false;
