@@ -7,10 +7,18 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace convsupport {
 
 inline QString s(const char* name) { return QString::fromUtf8(name); }
+
+// Runs a step the caller may have left unset.
+inline void call(const std::function<void()>& f)
+{
+    if (f)
+        f();
+}
 
 // The whole part of a number, truncated toward zero and kept within a range any year, month
 // or count of the form can use, so a wild text never overflows an int.

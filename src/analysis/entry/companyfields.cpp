@@ -27,12 +27,6 @@ bool fitsNumericLine(const QString& t)
     return blank(t) || start.match(t).hasMatch();
 }
 
-void call(const std::function<void()>& f)
-{
-    if (f)
-        f();
-}
-
 void markChanged(CompanyFieldsContext& c, bool title)
 {
     c.cx.TextHasChanged = true;

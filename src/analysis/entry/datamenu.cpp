@@ -24,12 +24,6 @@ const QString kAnnual = QStringLiteral("lbAnnualData");
 const QString kQtrEnds = QStringLiteral("efQtrEnds");
 const QString kFiscalYear = QStringLiteral("efFiscalYear");
 
-void call(const std::function<void()>& f)
-{
-    if (f)
-        f();
-}
-
 void convertIn(DataMenuContext& c, const std::function<void(ConversionContext&)>& steps)
 {
     if (c.convert) {

@@ -2,6 +2,7 @@
 // the ticker from the record folder.
 #include "analysis/entry/fetchssg.h"
 
+#include "analysis/conversions/convsupport.h"
 #include "analysis/evaluation/formview.h"
 #include "analysis/record/ssgrecord.h"
 #include "app/app.h"
@@ -19,16 +20,12 @@
 #include <QPushButton>
 #include <QUrl>
 
+using convsupport::call;
+
 namespace {
 
 const QString kTicker = QStringLiteral("efTickerSymbol");
 const QString kWheel = QStringLiteral("progresswheel2");
-
-void call(const std::function<void()>& f)
-{
-    if (f)
-        f();
-}
 
 void tell(const FetchSsgContext& g, const QString& text)
 {

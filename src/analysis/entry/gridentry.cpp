@@ -81,12 +81,6 @@ void keepOldValue(GridEntryContext& g, const QString& list, int row, int column,
         g.form.setCell(list, row, column, before ? *before : recordValue);
 }
 
-void call(const std::function<void()>& f)
-{
-    if (f)
-        f();
-}
-
 // ---------------------------------------------------------------- record lines of the grids
 
 // Annual columns 1..9: block and commit mask.

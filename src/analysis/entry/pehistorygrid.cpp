@@ -2,6 +2,7 @@
 #include "analysis/entry/pehistorygrid.h"
 
 #include "analysis/evaluation/evaluation.h"
+#include "analysis/conversions/convsupport.h"
 #include "analysis/evaluation/formview.h"
 #include "analysis/record/ssgrecord.h"
 #include "app/resources.h"
@@ -16,6 +17,8 @@
 using numtext::fmt;
 using numtext::num;
 
+using convsupport::call;
+
 namespace {
 
 const QString kGrid = QStringLiteral("ssGrid");
@@ -26,12 +29,6 @@ constexpr int Columns = 9;
 constexpr int YearColumn = 0, HighPEColumn = 4, LowPEColumn = 5;
 // Grid row r is fiscal year r + 6 of the record's ten.
 constexpr int FirstYear = 6;
-
-void call(const std::function<void()>& f)
-{
-    if (f)
-        f();
-}
 
 void withEval(PeHistoryGridContext& g, const std::function<void(Evaluation&)>& step)
 {
