@@ -20,6 +20,9 @@ LibraryListbox::LibraryListbox(QWidget* parent) : QWidget(parent)
     mList->SetResizeable(true);
     mList->SetRowHeight(18);
     mList->SetSelectedIndex(0);
+    // Focus given to the container (by its owner after a choice) belongs to the drawn list,
+    // whose keys move the selection and reach the owner's key handler.
+    setFocusProxy(mList);
     connect(mList, &LibraryListboxList::Change, this, &LibraryListbox::Change);
     connect(mList, &LibraryListboxList::RowButtonAction, this, &LibraryListbox::RowButtonAction);
     connect(mList, &LibraryListboxList::Update, this, &LibraryListbox::behave);
