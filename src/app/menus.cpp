@@ -3,6 +3,10 @@
 #include "app/app.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QEvent>
 #include <QKeySequence>
 #include <QMainWindow>
@@ -262,8 +266,45 @@ void WindowMenuBar::refresh()
         app->Event_EnableMenuItems(*this);
 }
 
+namespace {
+
+// Cut, Copy and Paste chosen from the menu act on the window's focused text field first, as
+// their keys do; false when no text field of the window holds the focus.
+bool editFocusedText(QMainWindow* window, const QString& itemName)
+{
+    enum { None, Cut, Copy, Paste } command = None;
+    if (itemName.compare(QLatin1String("EditCut"), Qt::CaseInsensitive) == 0)
+        command = Cut;
+    else if (itemName.compare(QLatin1String("EditCopy"), Qt::CaseInsensitive) == 0)
+        command = Copy;
+    else if (itemName.compare(QLatin1String("EditPaste"), Qt::CaseInsensitive) == 0)
+        command = Paste;
+    QWidget* focused = window ? window->focusWidget() : nullptr;
+    if (command == None || !focused || !focused->isVisible())
+        return false;
+    if (auto* combo = qobject_cast<QComboBox*>(focused); combo && combo->lineEdit())
+        focused = combo->lineEdit();
+    if (auto* field = qobject_cast<QLineEdit*>(focused)) {
+        command == Cut ? field->cut() : command == Copy ? field->copy() : field->paste();
+        return true;
+    }
+    if (auto* text = qobject_cast<QTextEdit*>(focused)) {
+        command == Cut ? text->cut() : command == Copy ? text->copy() : text->paste();
+        return true;
+    }
+    if (auto* text = qobject_cast<QPlainTextEdit*>(focused)) {
+        command == Cut ? text->cut() : command == Copy ? text->copy() : text->paste();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool WindowMenuBar::dispatch(const QString& itemName)
 {
+    if (editFocusedText(m_window, itemName))
+        return true;
     if (m_handlers.run(itemName))
         return true;
     App* app = App::instance();
