@@ -12,6 +12,7 @@
 #include "controls/kinds/formrectangle.h"
 #include "controls/kinds/formseparator.h"
 #include "controls/kinds/progresswheel.h"
+#include "controls/kinds/tickerfield.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -80,6 +81,11 @@ bool isVisual(FormKind k)
 // characters real tickers hold (letters, digits, ".", ":", "-"; see design notes on tickers).
 void applyMask(QLineEdit* field, const QString& mask)
 {
+    // The forms' one masked field is the ticker field, which follows the rule of every ticker field.
+    if (mask == QLatin1String(">aaaaCaa")) {
+        tickerfield::SetUp(field);
+        return;
+    }
     int places = 0;
     bool upper = false, lower = false;
     for (QChar c : mask) {

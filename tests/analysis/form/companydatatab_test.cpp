@@ -193,7 +193,7 @@ TEST(CompanyDataTab, TickerFieldTakesRealTickersInUpperCase)
     };
     const Case cases[] = {
         {"brk.b", "BRK.B"}, {"au:bhp", "AU:BHP"}, {"rds-a", "RDS-A"},
-        {"abcdefgh", "ABCDEFG"},   // seven places in the mask
+        {"rci.b.to", "RCI.B.TO"}, {"abcdefghijkl", "ABCDEFGHIJ"},   // ten characters at most
         {"a/b c", "ABC"},          // no slash or blank
     };
     Tab t;

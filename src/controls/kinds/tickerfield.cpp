@@ -1,0 +1,42 @@
+#include "controls/kinds/tickerfield.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QValidator>
+
+namespace tickerfield {
+
+namespace {
+
+const QRegularExpression& pattern()
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Z0-9.:\\-]{0,%1}$").arg(kMaxLength));
+    return re;
+}
+
+// Turns what is typed or pasted into capitals, and refuses what no ticker holds.
+class TickerValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return pattern().match(input).hasMatch() ? Acceptable : Invalid;
+    }
+};
+
+} // namespace
+
+bool Takes(const QString& text)
+{
+    return pattern().match(text.toUpper()).hasMatch();
+}
+
+void SetUp(QLineEdit* field)
+{
+    field->setInputMask(QString());
+    field->setMaxLength(kMaxLength);
+    field->setValidator(new TickerValidator(field));
+}
+
+} // namespace tickerfield
