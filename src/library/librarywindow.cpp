@@ -11,11 +11,13 @@
 #include "app/filetypes.h"
 #include "app/sqlconnection.h"
 #include "app/symbolsearch.h"
+#include "controls/form/formfonts.h"
 #include "controls/kinds/bevelbutton.h"
 #include "controls/kinds/formcanvas.h"
 #include "controls/kinds/formlabel.h"
 #include "controls/kinds/formlistbox.h"
 #include "controls/kinds/progresswheel.h"
+#include "controls/kinds/tickerfield.h"
 #include "controls/sourcelist/librarylistbox.h"
 #include "controls/sourcelist/librarylistboxlist.h"
 #include "controls/toolbars/librarytoolbar.h"
@@ -93,9 +95,8 @@ void setupLabel(FormLabel* label, const QString& name, const QString& text, int 
 {
     label->setObjectName(name);
     label->setText(text);
-    QFont f = label->font();
-    if (pointSize > 0)
-        f.setPointSize(pointSize);
+    // Sizes as the forms give them, in pixels, so the texts fit their labels on every screen.
+    QFont f = FormFont(nullptr, pointSize);
     f.setBold(bold);
     label->setFont(f);
     label->setAlignment(align | Qt::AlignVCenter);
@@ -184,9 +185,7 @@ void LibraryWindow::_CreateControls0()
     m_pbFetchSSG = new BevelButton(m_Canvas1);
     m_pbFetchSSG->setObjectName(QStringLiteral("pbFetchSSG"));
     m_pbFetchSSG->setText(QStringLiteral("Fetch SSG"));
-    QFont buttonFont = m_pbFetchSSG->font();
-    buttonFont.setPointSize(11);
-    m_pbFetchSSG->setFont(buttonFont);
+    m_pbFetchSSG->setFont(FormFont(nullptr, 11));
     m_pbFetchSSG->setGeometry(onCanvas(267, 10, 64, 20));
 
     m_ProgressWheel1 = new ProgressWheel(m_Canvas1);
@@ -196,8 +195,8 @@ void LibraryWindow::_CreateControls0()
 
     m_efTickerSymbol = new QLineEdit(m_Canvas1);
     m_efTickerSymbol->setObjectName(QStringLiteral("efTickerSymbol"));
-    // Upper case; four letters or digits, one character of any kind, two letters or digits.
-    m_efTickerSymbol->setInputMask(QStringLiteral(">nnnnxnn"));
+    // The same rule as the analysis window's ticker field, so any ticker typed there can be typed here.
+    tickerfield::SetUp(m_efTickerSymbol);
     m_efTickerSymbol->setGeometry(onCanvas(167, 10, 80, 20));
 
     m_SearchStatus = new FormLabel(m_Canvas1);
@@ -206,6 +205,7 @@ void LibraryWindow::_CreateControls0()
 
     m_Matchlist = new FormListBox(m_Canvas1);
     setupList(m_Matchlist, QStringLiteral("Matchlist"), 2, QStringLiteral("20%, 80%"), {}, 10);
+    m_Matchlist->setFont(FormFont(nullptr, 10));
     m_Matchlist->setGeometry(onCanvas(167, 36, 234, 150));
     m_Matchlist->setFocusPolicy(Qt::NoFocus);
     m_Matchlist->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -761,15 +761,43 @@ void LibraryWindow::LibraryToolbar1_Action(QAction* item)
         }
 }
 
+namespace {
+
+// The tag of a source row as text; the library row has none.
+QString sourceTag(const LibraryListbox& list, int row)
+{
+    return row > 0 ? list.rowTag(row).toString() : QString();
+}
+
+// After a rebuild the selection keeps its position, and a new portfolio pushes the investment
+// portfolios down a row: the row chosen before is chosen again, so the list on show and the
+// chosen source agree (choosing it refills the list).
+void chooseAgain(LibraryListbox& list, int before, const QString& tag)
+{
+    if (before < 0)
+        return;
+    for (int r = 0; r < list.ListCount(); ++r)
+        if (sourceTag(list, r) == tag) {
+            if (r != list.SelectedIndex())
+                list.SetSelectedIndex(r);
+            return;
+        }
+}
+
+} // namespace
+
+// A new portfolio or investment portfolio joins the source list; what the right-hand list
+// shows stays what the chosen source row holds.
 void LibraryWindow::NewPortfolio()
 {
     App* app = App::instance();
     if (!app || !app->StocksDB)
         return;
-    if (m_lbInvestments->isVisible())
-        m_lbInvestments->deleteAllRows();
+    const int before = m_libraryList->SelectedIndex();
+    const QString tag = sourceTag(*m_libraryList, before);
     librarystore::NewPortfolio(Store::of(*app));
     UpdatePortfolioList();
+    chooseAgain(*m_libraryList, before, tag);
 }
 
 void LibraryWindow::NewInvestment()
@@ -777,9 +805,11 @@ void LibraryWindow::NewInvestment()
     App* app = App::instance();
     if (!app || !app->StocksDB)
         return;
-    (m_lbInvestments->isVisible() ? m_lbInvestments : m_StockLibrary)->deleteAllRows();
+    const int before = m_libraryList->SelectedIndex();
+    const QString tag = sourceTag(*m_libraryList, before);
     librarystore::NewInvestment(Store::of(*app));
     UpdatePortfolioList();
+    chooseAgain(*m_libraryList, before, tag);
 }
 
 // The stock IDs of the ticked rows of the list on show, in row order.
@@ -1192,6 +1222,9 @@ void LibraryWindow::efTickerSymbol_TextChange()
     const int limit = MatchRowLimit(m_Matchlist->height());
     if (limit <= 0)
         return;
+    // The list has no scroll bar: its rows share its height, so every listed match shows.
+    const int inside = m_Matchlist->height() - 2 * m_Matchlist->frameWidth();
+    m_Matchlist->setDefaultRowHeight(std::max(1, inside / std::max(1, limit - 1)));
     st.sql += QStringLiteral(" LIMIT ?");
     st.values << limit;
     QSqlQuery q = app->SymbolsDB->select(st.sql, st.values);
@@ -1473,12 +1506,11 @@ bool LibraryWindow::_FileExportSSG_Action()
     App* app = App::instance();
     if (!app || !app->StocksDB)
         return true;
+    // The selected row, else the list's first row; the ticks only offer the command.
     int chosen = m_StockLibrary->listIndex();
-    if (chosen < 0) {
-        const QList<int> ticked = TickedRows(m_StockLibrary);
-        chosen = ticked.isEmpty() ? -1 : ticked.first();
-    }
     if (chosen < 0)
+        chosen = 0;
+    if (chosen >= m_StockLibrary->rowCount())
         return true;
     const Store store = Store::of(*app);
     const QString stock = m_StockLibrary->cell(chosen, 0) + QStringLiteral(" (") + m_StockLibrary->cell(chosen, 1) + QLatin1Char(')');

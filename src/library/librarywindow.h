@@ -146,7 +146,7 @@ public:
     void Event_EnableMenuItems(WindowMenuBar& bar);
     bool _FileExportDatabase_Action();
     bool _FileImportDatabase_Action();
-    // Writes the chosen stock (the selected row, else the first ticked one) as a ".ssg" file;
+    // Writes the chosen stock (the selected row, else the list's first row) as a ".ssg" file;
     // the save dialog names it.
     bool _FileExportSSG_Action();
     bool _FileSaveAs_Action() { return _FileExportSSG_Action(); }

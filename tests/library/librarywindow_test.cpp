@@ -186,14 +186,14 @@ TEST_F(LibraryWindowTest, MembersStandAtTheirPlacesInWindowCoordinates)
     EXPECT_TRUE(w.lbInvestments()->heading(11).isEmpty());
 }
 
-TEST_F(LibraryWindowTest, TickerEntryTakesSevenCharactersInUpperCase)
+TEST_F(LibraryWindowTest, TickerEntryTakesTickersInUpperCase)
 {
     LibraryWindow& w = open();
-    QTest::keyClicks(w.efTickerSymbol(), "brk b");   // a blank is refused among the first four
+    QTest::keyClicks(w.efTickerSymbol(), "brk b");   // no ticker holds a blank
     EXPECT_EQ(w.efTickerSymbol()->text(), "BRKB");
     w.efTickerSymbol()->clear();
-    QTest::keyClicks(w.efTickerSymbol(), "abcd.efgh");
-    EXPECT_EQ(w.efTickerSymbol()->text(), "ABCD.EF");
+    QTest::keyClicks(w.efTickerSymbol(), "abcd.efghijk");
+    EXPECT_EQ(w.efTickerSymbol()->text(), "ABCD.EFGHI");
 }
 
 TEST_F(LibraryWindowTest, SourceListNamesLibraryPortfoliosAndInvestmentPortfolios)
@@ -794,7 +794,9 @@ TEST_F(LibraryWindowTest, ExportItemsFollowTheTicksAndTheExportWritesTheChosenSt
     EXPECT_FALSE(bar->item("SaveToLibrary")->isEnabled());
 
     struct Case { const char* item; int selected; const char* ticker; };
-    const Case cases[] = {{"FileExportSSG", rowOf("AAPL"), "AAPL"}, {"FileSaveAs", -1, "MSFT"}};
+    // With no row selected the list's first row is written, not the ticked stock.
+    const Case cases[] = {{"FileExportSSG", rowOf("BAC"), "BAC"}, {"FileSaveAs", -1, "AAPL"}};
+    ASSERT_EQ(w.StockLibrary()->cell(0, 0), "AAPL");
     for (const Case& c : cases) {
         w.StockLibrary()->setListIndex(c.selected);
         const QString file = dir.filePath(QStringLiteral("%1.ssg").arg(c.ticker));
