@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using numtext::fmt;
 using numtext::num;
@@ -115,6 +116,18 @@ StockColumn ComparisonColumn(const SSGRecord& r)
     StockColumn out;
     out.heading = kBlanks + r.line(SSGRecord::TickerSymbol);
     auto& c = out.cells;
+    // A line whose record values are missing stays empty: a stock never analysed shows no
+    // verdict (no zone word, no ratio of zeros), and an empty cell is never marked best.
+    const auto held = [&](std::initializer_list<int> lines) {
+        for (int line : lines)
+            if (!numtext::holdsNumber(r.line(line)))
+                return false;
+        return true;
+    };
+    const auto asStored = [&](int row, int line) {
+        if (!r.isEmpty(line))
+            c[row] = kBlanks + r.line(line);
+    };
 
     const double L = r.value(SSGRecord::SelectedLowPrice);
     const double H = r.value(SSGRecord::ForecastHighPrice);
@@ -122,69 +135,109 @@ StockColumn ComparisonColumn(const SSGRecord& r)
     const double P = r.value(SSGRecord::CurrentPrice);
     const double D = r.value(SSGRecord::CurrentDividend);
     const double pe = r.value(SSGRecord::ProjectedPE);
+    const bool range_ = held({SSGRecord::SelectedLowPrice, SSGRecord::ForecastHighPrice});
+    const bool price = held({SSGRecord::CurrentPrice});
 
-    c[2] = kBlanks + r.line(SSGRecord::HistoricalSalesGrowth);
-    c[3] = kBlanks + fmt(100 * r.value(SSGRecord::EstSalesGrowth), QStringLiteral("-#.00"));
-    c[4] = kBlanks + r.line(SSGRecord::HistoricalEPSGrowth);
-    c[5] = kBlanks + fmt(100 * r.value(SSGRecord::EstEPSGrowth), QStringLiteral("-#.00"));
-    c[8] = kBlanks + fmt(fiveYearMean(r, SSGRecord::AnnualPretaxProfit, SSGRecord::AnnualSales), QStringLiteral("-#.00"));
-    c[9] = kBlanks + fmt(fiveYearMean(r, SSGRecord::AnnualEPS, SSGRecord::AnnualBookValue), QStringLiteral("-#.00"));
+    asStored(2, SSGRecord::HistoricalSalesGrowth);
+    if (held({SSGRecord::EstSalesGrowth}))
+        c[3] = kBlanks + fmt(100 * r.value(SSGRecord::EstSalesGrowth), QStringLiteral("-#.00"));
+    asStored(4, SSGRecord::HistoricalEPSGrowth);
+    if (held({SSGRecord::EstEPSGrowth}))
+        c[5] = kBlanks + fmt(100 * r.value(SSGRecord::EstEPSGrowth), QStringLiteral("-#.00"));
+    const auto anyYear = [&](int numerators, int denominators) {
+        for (int k = 5; k <= 9; ++k)
+            if (held({numerators + k, denominators + k}))
+                return true;
+        return false;
+    };
+    if (anyYear(SSGRecord::AnnualPretaxProfit, SSGRecord::AnnualSales))
+        c[8] = kBlanks + fmt(fiveYearMean(r, SSGRecord::AnnualPretaxProfit, SSGRecord::AnnualSales), QStringLiteral("-#.00"));
+    if (anyYear(SSGRecord::AnnualEPS, SSGRecord::AnnualBookValue))
+        c[9] = kBlanks + fmt(fiveYearMean(r, SSGRecord::AnnualEPS, SSGRecord::AnnualBookValue), QStringLiteral("-#.00"));
 
     const double e = r.value(SSGRecord::AnnualEPS + 9);
     const double g = r.value(SSGRecord::EstEPSGrowth);
     float total = 0;
     for (int n = 1; n <= 5; ++n)
         total = float(e * std::pow(1 + g, n) + double(total));
-    c[13] = kBlanks + fmt(double(total), QStringLiteral("-#.00"));
+    if (held({SSGRecord::AnnualEPS + 9, SSGRecord::EstEPSGrowth}))
+        c[13] = kBlanks + fmt(double(total), QStringLiteral("-#.00"));
 
-    double lowest = r.value(SSGRecord::AnnualLowPrice + 5), highest = r.value(SSGRecord::AnnualHighPrice + 5);
-    for (int k = 6; k <= 9; ++k) {
-        lowest = std::min(lowest, r.value(SSGRecord::AnnualLowPrice + k));
-        highest = std::max(highest, r.value(SSGRecord::AnnualHighPrice + k));
+    // Years without a price take no part in the range.
+    std::optional<double> lowest, highest;
+    for (int k = 5; k <= 9; ++k) {
+        if (held({SSGRecord::AnnualLowPrice + k}))
+            lowest = std::min(lowest.value_or(r.value(SSGRecord::AnnualLowPrice + k)), r.value(SSGRecord::AnnualLowPrice + k));
+        if (held({SSGRecord::AnnualHighPrice + k}))
+            highest = std::max(highest.value_or(r.value(SSGRecord::AnnualHighPrice + k)), r.value(SSGRecord::AnnualHighPrice + k));
     }
-    c[14] = range(lowest, highest);
-    c[15] = kBlanks + QLatin1Char('$') + money(P);
+    if (lowest && highest)
+        c[14] = range(*lowest, *highest);
+    if (price)
+        c[15] = kBlanks + QLatin1Char('$') + money(P);
 
-    double highPE = 0, lowPE = 999999;
+    std::optional<double> highPE, lowPE;
     for (int k = 9; k >= 5; --k) {
         const double eps = r.value(SSGRecord::AnnualEPS + k);
         if (eps == 0)
             continue;
-        highPE = std::max(highPE, r.value(SSGRecord::AnnualHighPrice + k) / eps);
-        lowPE = std::min(lowPE, r.value(SSGRecord::AnnualLowPrice + k) / eps);
+        if (held({SSGRecord::AnnualHighPrice + k}))
+            highPE = std::max(highPE.value_or(0.0), r.value(SSGRecord::AnnualHighPrice + k) / eps);
+        if (held({SSGRecord::AnnualLowPrice + k}))
+            lowPE = std::min(lowPE.value_or(999999.0), r.value(SSGRecord::AnnualLowPrice + k) / eps);
     }
     const double aveHigh = r.value(SSGRecord::AverageHighPE), aveLow = r.value(SSGRecord::AverageLowPE);
-    c[18] = money(highPE);
-    c[19] = money(aveHigh);
-    c[20] = numtext::fmtFloat(float((aveHigh + aveLow) / 2), QStringLiteral("#.00"));
-    c[21] = money(aveLow);
-    c[22] = money(lowPE);
-    c[24] = money(pe);
+    if (highPE)
+        c[18] = money(*highPE);
+    if (held({SSGRecord::AverageHighPE}))
+        c[19] = money(aveHigh);
+    if (held({SSGRecord::AverageHighPE, SSGRecord::AverageLowPE}))
+        c[20] = numtext::fmtFloat(float((aveHigh + aveLow) / 2), QStringLiteral("#.00"));
+    if (held({SSGRecord::AverageLowPE}))
+        c[21] = money(aveLow);
+    if (lowPE)
+        c[22] = money(*lowPE);
+    if (held({SSGRecord::ProjectedPE}))
+        c[24] = money(pe);
 
-    c[26] = range(L, L + S);
-    c[27] = range(L + S, L + S + S);
-    c[28] = range(L + S + S, H);
-    c[30] = ZoneWord(P, L, H);
-    c[31] = fmt(divide(H - P, P - L), QStringLiteral("-#.0"));
-    if (P != 0)
+    if (range_) {
+        c[26] = range(L, L + S);
+        c[27] = range(L + S, L + S + S);
+        c[28] = range(L + S + S, H);
+    }
+    if (range_ && price) {
+        c[30] = ZoneWord(P, L, H);
+        c[31] = fmt(divide(H - P, P - L), QStringLiteral("-#.0"));
+    }
+    if (P != 0 && held({SSGRecord::CurrentDividend}))
         c[32] = money(100 * D / P) + QLatin1Char('%');
     if (const double ret = r.value(SSGRecord::CompoundAnnualReturn); ret != 0)
         c[33] = fmt(ret, QStringLiteral("#.0")) + QLatin1Char('%');
 
-    c[36] = fmt(r.value(SSGRecord::CommonIssued), QStringLiteral("#.0"));
-    c[37] = fmt(r.value(SSGRecord::Diluted), QStringLiteral("#.0"));
-    c[38] = fmt(r.value(SSGRecord::AvePayout), QStringLiteral("#.0"));
+    if (held({SSGRecord::CommonIssued}))
+        c[36] = fmt(r.value(SSGRecord::CommonIssued), QStringLiteral("#.0"));
+    if (held({SSGRecord::Diluted}))
+        c[37] = fmt(r.value(SSGRecord::Diluted), QStringLiteral("#.0"));
+    if (held({SSGRecord::AvePayout}))
+        c[38] = fmt(r.value(SSGRecord::AvePayout), QStringLiteral("#.0"));
 
-    const double target = r.value(SSGRecord::EstHighEPS) * r.value(SSGRecord::AveragePE);
-    const double gain = divide(target - P, P);
-    c[39] = fmt((std::pow(1 + gain, 0.2) - 1) * 100 + divide(4 * D, P), QStringLiteral("#.0"));
+    if (price && held({SSGRecord::EstHighEPS, SSGRecord::AveragePE})) {
+        const double target = r.value(SSGRecord::EstHighEPS) * r.value(SSGRecord::AveragePE);
+        const double gain = divide(target - P, P);
+        c[39] = fmt((std::pow(1 + gain, 0.2) - 1) * 100 + divide(4 * D, P), QStringLiteral("#.0"));
+    }
 
     if (pe != 0) {
-        const double G = r.isEmpty(SSGRecord::ACEestimate) ? num(c[5]) : 100 * r.value(SSGRecord::ACEestimate);
-        c[40] = fmt(divide(pe, G), QStringLiteral("#.0"));
+        const bool ace = !r.isEmpty(SSGRecord::ACEestimate);
+        if (ace || c.count(5)) {
+            const double G = ace ? 100 * r.value(SSGRecord::ACEestimate) : num(c[5]);
+            c[40] = fmt(divide(pe, G), QStringLiteral("#.0"));
+        }
     }
-    c[41] = r.line(SSGRecord::SourceDate);
-    c[42] = r.line(SSGRecord::Exchange);
+    if (!r.isEmpty(SSGRecord::SourceDate))
+        c[41] = r.line(SSGRecord::SourceDate);
+    if (!r.isEmpty(SSGRecord::Exchange))
+        c[42] = r.line(SSGRecord::Exchange);
     return out;
 }
 
@@ -193,17 +246,21 @@ std::vector<std::pair<int, int>> BestCells(const Grid& cells)
     std::vector<std::pair<int, int>> marks;
     const auto best = [&](int row, bool highest) {
         const auto& line = cells[row];
-        // The running best is kept in single precision, as the marks have always been decided.
-        float value = float(num(line[0]));
-        int at = 0;
-        for (int s = 1; s < kStockColumns; ++s) {
+        // Only cells holding a number take part: an empty column, a stock without the value or
+        // "NMF" is never the best. The running best is kept in single precision, as the marks
+        // have always been decided.
+        float value = 0;
+        int at = -1;
+        for (int s = 0; s < kStockColumns; ++s) {
+            if (!numtext::holdsNumber(line[s]))
+                continue;
             const double v = num(line[s]);
-            if (highest ? v > double(value) : v < double(value)) {
+            if (at < 0 || (highest ? v > double(value) : v < double(value))) {
                 value = float(v);
                 at = s;
             }
         }
-        if (!line[at].isEmpty())
+        if (at >= 0)
             marks.emplace_back(row, at);
     };
     for (int row : kHighestWins)

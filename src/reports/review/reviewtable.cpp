@@ -85,68 +85,111 @@ ReviewRow ReviewRowOf(const SSGRecord& r)
         c << QString();
     c[0] = QStringLiteral(" ");
 
+    // A value the record does not hold is shown empty, never as zero: a stock that was never
+    // analysed shows no P/E of .00 and no prices of .0, and an empty cell is never marked red.
+    const auto held = [&](int line) { return numtext::holdsNumber(r.line(line)); };
+    const auto shown = [&](int line, const QString& mask) { return held(line) ? fmt(r.value(line), mask) : QString(); };
+
     const double price = r.value(SSGRecord::CurrentPrice);
     const double pe = r.value(SSGRecord::ProjectedPE);
     const double dividend = r.value(SSGRecord::CurrentDividend);
     const double growth = r.value(SSGRecord::EstEPSGrowth);
+    const bool hasGrowth = held(SSGRecord::EstEPSGrowth);
+    const bool hasPE = held(SSGRecord::ProjectedPE);
     row.incomplete = r.isEmpty(SSGRecord::UpDownRatio);
 
-    c[Div] = fmt(dividend, QStringLiteral("#.00"));
+    c[Div] = shown(SSGRecord::CurrentDividend, QStringLiteral("#.00"));
     const QString name = r.line(SSGRecord::CompanyName);
     c[Name] = name.size() > kNameLimit ? name.left(23) + QStringLiteral("...") : name;
-    if (!r.isEmpty(SSGRecord::CurrentDividend) && price != 0)
+    if (held(SSGRecord::CurrentDividend) && price != 0)
         c[Yld] = fmt(100 * dividend / price, QStringLiteral("-#.00"));
-    c[EstEPS] = fmt(100 * growth, QStringLiteral("-#.0"));
+    if (hasGrowth)
+        c[EstEPS] = fmt(100 * growth, QStringLiteral("-#.0"));
+
+    // A change of a value against its base: computed when the record holds both.
+    const auto changeOf = [&](bool both, double now, double base) {
+        return both ? change(now, base) : std::numeric_limits<double>::quiet_NaN();
+    };
+    const auto changeText = [&](bool both, double v, const QString& lead) {
+        return both ? lead + percent(v, QStringLiteral("-#.00")) : QString();
+    };
+    const auto changeFigure = [&](bool both, double v) { return both ? fmt(v, QStringLiteral("-#.00")) : QString(); };
 
     // EPS of the latest quarter against the same quarter a year earlier.
     const int q = SSGRecord::QuarterEPS;
     const QuarterLabels labels = QuarterLabelsOf(r.line(SSGRecord::QtrEnds));
-    const double epsChange = change(r.value(q + 7), r.value(q + 3));
-    c[EPS] = labels.latest + QStringLiteral("   ") + r.line(q + 7) + CR + labels.yearAgo + QStringLiteral("   ") +
-             r.line(q + 3) + CR + QStringLiteral("    ") + percent(epsChange, QStringLiteral("-#.00"));
-    c[EPSChange] = fmt(epsChange, QStringLiteral("-#.00"));
+    const bool epsBoth = held(q + 7) && held(q + 3);
+    const double epsChange = changeOf(epsBoth, r.value(q + 7), r.value(q + 3));
+    if (held(q + 7) || held(q + 3) || !labels.latest.isEmpty())
+        c[EPS] = labels.latest + QStringLiteral("   ") + r.line(q + 7) + CR + labels.yearAgo + QStringLiteral("   ") +
+                 r.line(q + 3) + CR + changeText(epsBoth, epsChange, QStringLiteral("    "));
+    c[EPSChange] = changeFigure(epsBoth, epsChange);
 
-    const double s7 = r.value(SSGRecord::QuarterSales + 7), s3 = r.value(SSGRecord::QuarterSales + 3);
-    const double salesChange = change(s7, s3);
-    c[Sales] = fmt(s7, QStringLiteral("#.0")) + CR + fmt(s3, QStringLiteral("#.0")) + CR +
-               percent(salesChange, QStringLiteral("-#.00"));
-    c[SalesChange] = fmt(salesChange, QStringLiteral("-#.00"));
+    const int S = SSGRecord::QuarterSales;
+    const double s7 = r.value(S + 7), s3 = r.value(S + 3);
+    const bool salesBoth = held(S + 7) && held(S + 3);
+    const double salesChange = changeOf(salesBoth, s7, s3);
+    if (held(S + 7) || held(S + 3))
+        c[Sales] = shown(S + 7, QStringLiteral("#.0")) + CR + shown(S + 3, QStringLiteral("#.0")) + CR +
+                   changeText(salesBoth, salesChange, QString());
+    c[SalesChange] = changeFigure(salesBoth, salesChange);
 
-    const double p7 = r.value(SSGRecord::QuarterPretaxProfit + 7), p3 = r.value(SSGRecord::QuarterPretaxProfit + 3);
-    const double ptaxChange = change(p7, p3);
-    c[PtaxProfit] = fmt(p7, QStringLiteral("#.0")) + QStringLiteral("  ") + percent(ratio(100 * p7, s7), QStringLiteral("-#.0")) +
-                    CR + fmt(p3, QStringLiteral("#.0")) + QStringLiteral("  ") +
-                    percent(ratio(100 * p3, s3), QStringLiteral("-#.0")) + CR + percent(ptaxChange, QStringLiteral("-#.00"));
-    c[PtaxChange] = fmt(ptaxChange, QStringLiteral("-#.00"));
+    const int P = SSGRecord::QuarterPretaxProfit;
+    const double p7 = r.value(P + 7), p3 = r.value(P + 3);
+    const bool ptaxBoth = held(P + 7) && held(P + 3);
+    const double ptaxChange = changeOf(ptaxBoth, p7, p3);
+    const auto profitLine = [&](int k, double profit, double sales) {
+        if (!held(P + k))
+            return QString();
+        return fmt(profit, QStringLiteral("#.0")) + QStringLiteral("  ") +
+               (held(S + k) ? percent(ratio(100 * profit, sales), QStringLiteral("-#.0")) : QString());
+    };
+    if (held(P + 7) || held(P + 3))
+        c[PtaxProfit] = profitLine(7, p7, s7) + CR + profitLine(3, p3, s3) + CR + changeText(ptaxBoth, ptaxChange, QString());
+    c[PtaxChange] = changeFigure(ptaxBoth, ptaxChange);
 
+    // The trailing year: the latest four quarters against the four before, each sum only when
+    // all four quarters are held.
     double t = 0, u = 0;
+    bool hasT = true, hasU = true;
     for (int i = 0; i < 4; ++i) {
         u += r.value(q + i);
         t += r.value(q + 4 + i);
+        hasU = hasU && held(q + i);
+        hasT = hasT && held(q + 4 + i);
     }
-    const double trailingChange = change(t, u);
-    c[TwelveMoEPS] = QLatin1Char(' ') + fmt(t, QStringLiteral("#.00")) + CR + QLatin1Char(' ') +
-                     fmt(u, QStringLiteral("#.00")) + CR + QStringLiteral("  ") +
-                     percent(trailingChange, QStringLiteral("-#.00"));
-    c[TwelveMoChange] = fmt(trailingChange, QStringLiteral("-#.00"));
+    const double trailingChange = changeOf(hasT && hasU, t, u);
+    if (hasT || hasU)
+        c[TwelveMoEPS] = (hasT ? QLatin1Char(' ') + fmt(t, QStringLiteral("#.00")) : QString()) + CR +
+                         (hasU ? QLatin1Char(' ') + fmt(u, QStringLiteral("#.00")) : QString()) + CR +
+                         changeText(hasT && hasU, trailingChange, QStringLiteral("  "));
+    c[TwelveMoChange] = changeFigure(hasT && hasU, trailingChange);
 
-    c[CurrPE] = QLatin1Char(' ') + fmt(pe, QStringLiteral("#.0"));
-    c[Price] = QLatin1Char(' ') + fmt(price, QStringLiteral("#.00"));
+    if (hasPE)
+        c[CurrPE] = QLatin1Char(' ') + fmt(pe, QStringLiteral("#.0"));
+    if (held(SSGRecord::CurrentPrice))
+        c[Price] = QLatin1Char(' ') + fmt(price, QStringLiteral("#.00"));
     const double averagePE = r.value(SSGRecord::AveragePE);
-    if (averagePE != 0)
+    if (hasPE && averagePE != 0)
         c[RV] = fmt(100 * pe / averagePE, QStringLiteral("#.0"));
     const double high = r.value(SSGRecord::AverageHighPE), low = r.value(SSGRecord::AverageLowPE);
-    c[AvePE] = QStringLiteral("High: ") + fmt(high, QStringLiteral("#.0")) + CR + QStringLiteral(" Ave: ") +
-               fmt((high + low) / 2, QStringLiteral("#.0")) + CR + QStringLiteral(" Low: ") + fmt(low, QStringLiteral("#.0"));
-    c[EPSRate] = QLatin1Char(' ') + fmt(100 * growth, QStringLiteral("#.0")) + QLatin1Char('%');
-    if (growth != 0)
+    const bool hasHigh = held(SSGRecord::AverageHighPE), hasLow = held(SSGRecord::AverageLowPE);
+    if (hasHigh || hasLow)
+        c[AvePE] = QStringLiteral("High: ") + shown(SSGRecord::AverageHighPE, QStringLiteral("#.0")) + CR +
+                   QStringLiteral(" Ave: ") + (hasHigh && hasLow ? fmt((high + low) / 2, QStringLiteral("#.0")) : QString()) +
+                   CR + QStringLiteral(" Low: ") + shown(SSGRecord::AverageLowPE, QStringLiteral("#.0"));
+    if (hasGrowth)
+        c[EPSRate] = QLatin1Char(' ') + fmt(100 * growth, QStringLiteral("#.0")) + QLatin1Char('%');
+    if (hasPE && growth != 0)
         c[PEPercent] = QStringLiteral("  ") + fmt(pe / growth, QStringLiteral("#.0"));
     if (!row.incomplete)
         c[USDS] = QStringLiteral("  ") + fmt(r.value(SSGRecord::UpDownRatio), QStringLiteral("-#.00"));
-    if (!r.isEmpty(SSGRecord::CompoundAnnualReturn))
+    if (held(SSGRecord::CompoundAnnualReturn))
         c[Rtn] = QStringLiteral("  ") + fmt(r.value(SSGRecord::CompoundAnnualReturn), QStringLiteral("#.0"));
-    c[LowPr] = QLatin1Char(' ') + fmt(r.value(SSGRecord::SelectedLowPrice), QStringLiteral("#.0"));
-    c[HighPr] = QLatin1Char(' ') + fmt(r.value(SSGRecord::ForecastHighPrice), QStringLiteral("#.0"));
+    if (held(SSGRecord::SelectedLowPrice))
+        c[LowPr] = QLatin1Char(' ') + fmt(r.value(SSGRecord::SelectedLowPrice), QStringLiteral("#.0"));
+    if (held(SSGRecord::ForecastHighPrice))
+        c[HighPr] = QLatin1Char(' ') + fmt(r.value(SSGRecord::ForecastHighPrice), QStringLiteral("#.0"));
     return row;
 }
 
@@ -159,18 +202,20 @@ bool CellIsRed(const QStringList& cells, int column)
 {
     if (cells.value(USDS).isEmpty())
         return false;
+    // A verdict needs its figures: an empty cell or "NMF" is never red.
+    const auto holds = [&](int c) { return numtext::holdsNumber(cells.value(c)); };
     switch (column) {
     case EPS:
     case Sales:
     case PtaxProfit:
     case TwelveMoEPS:
-        return num(cells.value(column + 14)) < num(cells.value(EPSRate));
+        return holds(column + 14) && holds(EPSRate) && num(cells.value(column + 14)) < num(cells.value(EPSRate));
     case RV: {
         const double v = num(cells.value(RV));
-        return v < 80 || v > 120;
+        return holds(RV) && (v < 80 || v > 120);
     }
     case Rtn:
-        return num(cells.value(Rtn)) < 15;
+        return holds(Rtn) && num(cells.value(Rtn)) < 15;
     default:
         return false;
     }

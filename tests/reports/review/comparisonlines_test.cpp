@@ -109,14 +109,26 @@ TEST(ComparisonLines, ReturnOnBookValueAndTheLowestPE)
     EXPECT_EQ(cellOf(c, 22), "6.11");
 }
 
-TEST(ComparisonLines, NoEarningsYearsLeaveTheStartingExtremes)
+TEST(ComparisonLines, AStockNeverAnalysedShowsNoVerdict)
 {
-    const StockColumn c = ComparisonColumn(SSGRecord());
-    EXPECT_EQ(cellOf(c, 18), ".00");
-    EXPECT_EQ(cellOf(c, 22), "999999.00");
-    // A year without sales or book value cannot give a margin.
-    EXPECT_EQ(cellOf(c, 8), "   NMF");
-    EXPECT_EQ(cellOf(c, 9), "   NMF");
+    // No value at all: no line is written, not even zeros, blanks or a zone word.
+    EXPECT_TRUE(ComparisonColumn(SSGRecord()).cells.empty());
+
+    // Prices and earnings fetched, nothing evaluated: the evaluated lines stay empty.
+    SSGRecord r = recordOf({{91, "40"}, {93, "1"}, {237, "NEW"}});
+    setYears(r, SSGRecord::AnnualEPS, {"0", "0", "0", "0", "0"});
+    setYears(r, SSGRecord::AnnualHighPrice, {"", "25", "", "30", ""});
+    setYears(r, SSGRecord::AnnualLowPrice, {"", "12", "", "15", ""});
+    const StockColumn c = ComparisonColumn(r);
+    for (int row : {2, 3, 4, 5, 8, 9, 13, 18, 19, 20, 21, 22, 24, 26, 27, 28, 30, 31, 33, 39, 40})
+        EXPECT_EQ(cellOf(c, row), "<none>") << row;
+    EXPECT_EQ(cellOf(c, 14), "$12.00 - $30.00");   // years without a price take no part
+    EXPECT_EQ(cellOf(c, 15), "   $40.00");
+    EXPECT_EQ(cellOf(c, 32), "2.50%");
+
+    // A year with a value but no sales or book value cannot give a margin.
+    SSGRecord noSales = recordOf({{SSGRecord::AnnualPretaxProfit + 9, "10"}, {SSGRecord::AnnualSales + 9, "0"}});
+    EXPECT_EQ(cellOf(ComparisonColumn(noSales), 8), "   NMF");
 }
 
 TEST(ComparisonLines, ZonesAndThePriceInThem)
@@ -179,16 +191,20 @@ TEST(ComparisonMarks, HighestWinsAndLowestPEWins)
     EXPECT_EQ(marksOf(24, {"20.00", "18.00", "15.00", "17.00", "16.00"}), (Marks{{24, 2}}));
 }
 
-TEST(ComparisonMarks, EmptyColumnsCountAsZero)
+TEST(ComparisonMarks, CellsWithoutANumberTakeNoPart)
 {
-    // Three stocks: the empty columns take part with 0.
-    EXPECT_EQ(marksOf(5, {"   -1.00", "   -2.00", "   -3.00"}), Marks{});
+    // Three stocks: the empty columns are no rivals.
+    EXPECT_EQ(marksOf(5, {"   -1.00", "   -2.00", "   -3.00"}), (Marks{{5, 0}}));
     EXPECT_EQ(marksOf(5, {"   -1.00", "   2.00", "   -3.00"}), (Marks{{5, 1}}));
-    EXPECT_EQ(marksOf(24, {"15.00", "12.00", "18.00"}), Marks{});
-    EXPECT_EQ(marksOf(24, {"15.00", "NMF", "18.00"}), (Marks{{24, 1}}));
-    // Blanks alone are a cell with the value 0, so they can win.
-    EXPECT_EQ(marksOf(2, {"   ", "   -1", "   -2", "   -3", "   -4"}), (Marks{{2, 0}}));
-    EXPECT_EQ(marksOf(2, {"   NMF", "   -1", "   -2", "   -3", "   -4"}), (Marks{{2, 0}}));
+    EXPECT_EQ(marksOf(24, {"15.00", "12.00", "18.00"}), (Marks{{24, 1}}));
+    EXPECT_EQ(marksOf(24, {"15.00", "NMF", "18.00"}), (Marks{{24, 0}}));
+    EXPECT_EQ(marksOf(24, {"", "", "18.00", "", ""}), (Marks{{24, 2}}));
+    // Blanks alone or "NMF" are no value and never win.
+    EXPECT_EQ(marksOf(2, {"   ", "   -1", "   -2", "   -3", "   -4"}), (Marks{{2, 1}}));
+    EXPECT_EQ(marksOf(2, {"   NMF", "   -1", "   -2", "   -3", "   -4"}), (Marks{{2, 1}}));
+    EXPECT_EQ(marksOf(31, {"", "NMF", "   "}), Marks{});
+    // A genuine zero is a value.
+    EXPECT_EQ(marksOf(24, {"15.00", ".00", "18.00"}), (Marks{{24, 1}}));
 }
 
 TEST(ComparisonMarks, TiesAreDecidedInSinglePrecision)

@@ -73,12 +73,12 @@ TEST(ReviewRow, DivisorsOfZeroLeaveTheirCellsEmpty)
     r.setLine(126, QStringLiteral("NA"));
     r.setLine(197, QString());
     ReviewRow row = ReviewRowOf(r);
-    EXPECT_EQ(row.cells[Div], ".00");
+    EXPECT_EQ(row.cells[Div], "");   // not held: empty, not .00
     EXPECT_EQ(row.cells[Yld], "");
     EXPECT_EQ(row.cells[RV], "");
     EXPECT_EQ(row.cells[PEPercent], "");
-    EXPECT_EQ(row.cells[EstEPS], ".0");
-    EXPECT_EQ(row.cells[EPSRate], " .0%");
+    EXPECT_EQ(row.cells[EstEPS], "");
+    EXPECT_EQ(row.cells[EPSRate], "");
     EXPECT_EQ(row.cells[Rtn], "");
 
     r = sample();
@@ -90,7 +90,7 @@ TEST(ReviewRow, DivisorsOfZeroLeaveTheirCellsEmpty)
     EXPECT_EQ(row.cells[Rtn], "  .0");
 }
 
-TEST(ReviewRow, ChangesWithoutABaseShowNmfAndSortAsZero)
+TEST(ReviewRow, ChangesWithoutABaseShowNmfAndWithoutAValueNothing)
 {
     SSGRecord r = sample();
     for (int n : {205, 213, 318})
@@ -98,12 +98,26 @@ TEST(ReviewRow, ChangesWithoutABaseShowNmfAndSortAsZero)
     for (int n = 210; n <= 213; ++n)
         r.setLine(n, QString());
     const ReviewRow row = ReviewRowOf(r);
-    EXPECT_EQ(linesOf(row.cells[EPS]).last(), "    NMF");
-    EXPECT_EQ(row.cells[EPSChange], "NMF");
+    // The year-ago EPS and the four older quarters are not held: no change is shown.
+    EXPECT_EQ(linesOf(row.cells[EPS]), QStringList({"3/23   0.55", "3/22   ", ""}));
+    EXPECT_EQ(row.cells[EPSChange], "");
+    EXPECT_EQ(linesOf(row.cells[TwelveMoEPS]), QStringList({" 1.52", "", ""}));
+    EXPECT_EQ(row.cells[TwelveMoChange], "");
+    // A base of zero that the record holds: not computable.
     EXPECT_EQ(linesOf(row.cells[Sales]).last(), "NMF");
     EXPECT_EQ(linesOf(row.cells[PtaxProfit]), QStringList({"15.0  12.5%", ".0  NMF", "NMF"}));
-    EXPECT_EQ(linesOf(row.cells[TwelveMoEPS]).last(), "  NMF");
     EXPECT_EQ(SortValue(row.cells, EPS), 0.0);
+}
+
+TEST(ReviewRow, AStockNeverAnalysedShowsOnlyWhatItsRecordHolds)
+{
+    const ReviewRow row = ReviewRowOf(recordOf({{91, "40"}, {236, "Fresh Fetch Inc"}, {111, "NMF"}}));
+    EXPECT_TRUE(row.incomplete);
+    EXPECT_EQ(row.cells[Name], "Fresh Fetch Inc");
+    EXPECT_EQ(row.cells[Price], " 40.00");
+    for (int c : {Div, Yld, EstEPS, EPS, Sales, PtaxProfit, TwelveMoEPS, CurrPE, RV, AvePE, EPSRate, PEPercent, USDS, Rtn,
+                  LowPr, HighPr, EPSChange, SalesChange, PtaxChange, TwelveMoChange})
+        EXPECT_EQ(row.cells[c], "") << c;
 }
 
 TEST(ReviewRow, AnUnfinishedAnalysisHasNoUpDownRatio)
@@ -159,8 +173,9 @@ TEST(ReviewColours, RedMarksOnlyInACompleteRow)
     QStringList cells = ReviewRowOf(sample()).cells;
     const struct { int column; const char* text; bool red; } cases[] = {
         {RV, "80", false},      {RV, "120", false},     {RV, "79.9", true}, {RV, "120.1", true},
-        {RV, "", true},         {Rtn, "  15", false},   {Rtn, "  14.9", true},
-        {EPSChange, "12.00", false}, {EPSChange, "11.99", true}, {EPSChange, "NMF", true}, {EPSChange, "", true},
+        {RV, "", false},        {RV, "NMF", false},     {Rtn, "  15", false},   {Rtn, "  14.9", true},
+        {Rtn, "", false},       {EPSChange, "12.00", false}, {EPSChange, "11.99", true},
+        {EPSChange, "NMF", false}, {EPSChange, "", false},
         {TwelveMoChange, "13", false}, {Div, "0", false}, {CurrPE, "500", false},
     };
     for (const auto& c : cases) {
@@ -172,6 +187,12 @@ TEST(ReviewColours, RedMarksOnlyInACompleteRow)
         row[USDS] = QString();
         EXPECT_FALSE(CellIsRed(row, painted));
     }
+    // Without a growth rate there is nothing to fall short of.
+    QStringList noRate = cells;
+    noRate[EPSChange] = QStringLiteral("-5.00");
+    EXPECT_TRUE(CellIsRed(noRate, EPS));
+    noRate[EPSRate] = QString();
+    EXPECT_FALSE(CellIsRed(noRate, EPS));
 }
 
 TEST(ReviewColours, GreyForAnIncompleteRowWhateverTheTag)
