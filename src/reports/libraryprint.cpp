@@ -1,5 +1,6 @@
 #include "reports/libraryprint.h"
 
+#include "controls/kinds/formlistbox.h"
 #include "core/platform/printtarget.h"
 #include "reports/listboxprinter.h"
 #include "reports/printjob.h"
@@ -49,8 +50,14 @@ bool PrintComparisonTable(PrintTarget& target, QWidget* parent, QString& Printer
 {
     if (!keepPageSetup(target, PrinterSettings))
         return false;
+    // The print leaves out the list's last row, meant to be the empty one after line (30); the
+    // window's list ends with that line, so the printed list is given its empty row.
+    PrintedList rows = PrintedListOf(lbCAR);
+    rows.rows.emplace_back(size_t(rows.columnCount()));
+    // The list's 12 is a form size in pixels; printed from it the price ranges get 7 points.
+    rows.fontSize = FormSizeOf(lbCAR.font());
     ReportJob job{target, parent, PrinterSettings, inform};
     return RunReportJob(job, [&](ReportSurface& page) {
-        printStockComparison(page, PrintSetupOf(page), PrintedListOf(lbCAR), 65, QStringLiteral("100%"), 0, -1);
+        printStockComparison(page, PrintSetupOf(page), rows, 65, QStringLiteral("100%"), 0, -1);
     });
 }

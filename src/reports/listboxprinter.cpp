@@ -7,8 +7,12 @@
 #include "core/platform/clock.h"
 #include "core/platform/services.h"
 #include "reports/reportsurface.h"
+#include "reports/review/comparisonlines.h"
 
 #include <QDate>
+#include <QFont>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLocale>
 #include <cmath>
 
@@ -28,6 +32,7 @@ int wholeNumber(const QString& text) { return whole(numtext::num(text)); }
 bool isStar(const QString& entry) { return entry.contains(QLatin1Char('*')) || entry.trimmed().isEmpty(); }
 
 QString withoutStars(const QString& entry) { return QString(entry).remove(QLatin1Char('*')).trimmed(); }
+
 
 const PrintedList::Cell& emptyCell()
 {
@@ -87,6 +92,17 @@ PrintedList PrintedListOf(const FormListBox& list)
         out.rows.push_back(std::move(cells));
     }
     return out;
+}
+
+double FormSizeOf(const QFont& font)
+{
+    if (font.pixelSize() > 0)
+        return font.pixelSize();
+    if (font.pointSizeF() <= 0)
+        return 12;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() : 96.0;
+    return std::round(font.pointSizeF() * dpi / 72.0);
 }
 
 PrintSetup PrintSetupOf(const ReportSurface& page) { return {page.width(), page.height(), 72}; }
@@ -289,7 +305,8 @@ void printStockComparison(ReportSurface& page, const PrintSetup& setup, const Pr
                           const QString& widthSpec, int firstRow, int lastRow)
 {
     App* app = App::instance();
-    const QRgb highlight = app ? QRgb(app->CARcolor) : kBlack;
+    // An unset comparison colour (0) marks in the default yellow, as the window does.
+    const QRgb highlight = app && app->CARcolor != 0 ? QRgb(app->CARcolor) : QRgb(0xFFFF88);
     const QDate today = app && app->services().clock ? app->services().clock->today() : QDate::currentDate();
     printStockComparison(page, setup, list, startY, widthSpec, firstRow, lastRow, highlight, today);
 }
@@ -355,7 +372,10 @@ int drawComparisonCell(ReportSurface& page, const PrintSetup& setup, const Print
     const int off = textOffset(page, setup, list.columnAlignment(column), text, tw, tw - whole(page.stringWidth(text)) - px1);
     const int fs = tableSize(setup, list);
     page.setSize(column == 0 ? fs + 1 : comparisonRowSize(row, fs));
+    // The section titles print bold, as the window shows them.
+    page.setBold(comparison::IsSectionTitle(row, column));
     page.drawText(text, x + off, s.currentY - px2, w);
+    page.setBold(false);
     return x + w + px4;
 }
 

@@ -189,7 +189,8 @@ TEST(ComparisonTableCommand, PrintsTheTableOnOnePageAndKeepsThePrintersSetUp)
     QString settings;
     FormListBox lbCAR;
     setUp(lbCAR, {"", "AAA", "BBB", "CCC", "DDD", "EEE"}, QStringLiteral("30%"), 0);
-    for (int r = 0; r < 44; ++r)
+    // The window's 43 rows, the last of them line (30), which prints too.
+    for (int r = 0; r < 43; ++r)
         lbCAR.addRow({r == 42 ? QStringLiteral("(30) Where Traded") : QStringLiteral("(%1) line").arg(r),
                       QStringLiteral("v%1").arg(r)});
     EXPECT_TRUE(PrintComparisonTable(target, nullptr, settings, lbCAR, {}));
@@ -198,7 +199,7 @@ TEST(ComparisonTableCommand, PrintsTheTableOnOnePageAndKeepsThePrintersSetUp)
     EXPECT_TRUE(p[0].contains(QStringLiteral("Stock Comparison")));
     EXPECT_TRUE(p[0].contains(QStringLiteral("(30) Where Traded")));
     EXPECT_TRUE(p[0].contains(QStringLiteral("v41")));
-    EXPECT_FALSE(p[0].contains(QStringLiteral("v43")));   // the list's last row is not printed
+    EXPECT_TRUE(p[0].contains(QStringLiteral("v42")));
     EXPECT_FALSE(settings.isEmpty());
 }
 

@@ -11,6 +11,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 #include <cmath>
 
 namespace review {
@@ -59,6 +60,13 @@ bool RunPrintJob(PrintTarget& target, QString& settings, bool landscape, QWidget
         settings = PageSetupText(layout);
     else
         layout = PageLayoutOf(settings, layout);
+    // The forms are laid out for half-inch margins: their titles stand 30 points into the
+    // printable area and would reach the paper's edge, where printers clip, on a smaller one.
+    layout.setUnits(QPageLayout::Point);
+    const QMarginsF m = layout.margins();
+    constexpr double kHalfInch = 36;
+    layout.setMargins(QMarginsF(std::max(m.left(), kHalfInch), std::max(m.top(), kHalfInch),
+                                std::max(m.right(), kHalfInch), std::max(m.bottom(), kHalfInch)));
     printer->setPageLayout(layout);
     if (!target.printDialog(parent))
         return false;

@@ -11,6 +11,11 @@
 #include "support/pdftext.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTemporaryDir>
@@ -135,8 +140,9 @@ TEST_F(CARwindowTest, FillsOneColumnPerStockAndMarksTheBest)
     EXPECT_TRUE(has(30, 1));   // both stocks in their buy zone
     EXPECT_TRUE(has(30, 3));
     EXPECT_FALSE(has(30, 2));
-    // The lowest PE is an empty column (0), which gets no mark.
-    for (int c = 1; c < 6; ++c)
+    // The lowest PE of the three stocks; the empty columns are no rivals.
+    EXPECT_TRUE(has(24, 2));
+    for (int c : {1, 3, 4, 5})
         EXPECT_FALSE(has(24, c)) << c;
 }
 
@@ -297,4 +303,156 @@ TEST_F(CARwindowTest, OwnPrintedFormCarriesTheFirstRowsOfTheList)
     EXPECT_EQ(at("(3) Historical EPS Growth %"), QPointF(-1, -1));
     for (const PrintOp& o : ops)
         EXPECT_NE(o.kind, PrintOp::PageBreak);
+}
+
+namespace {
+
+// A stock that was fetched but never analysed: ticker and price, nothing evaluated.
+SSGRecord neverAnalysed(const char* ticker)
+{
+    return recordOf({{237, ticker}, {91, "30"}});
+}
+
+// A complete stock with its five latest years of prices and its exchange.
+SSGRecord traded(const char* ticker, const char* pe, const char* exchange)
+{
+    SSGRecord r = stock(ticker, "10", pe, "25");
+    r.setLine(238, QString::fromLatin1(exchange));
+    for (int k = 5; k <= 9; ++k) {
+        r.setLine(SSGRecord::AnnualHighPrice + k, QStringLiteral("30"));
+        r.setLine(SSGRecord::AnnualLowPrice + k, QStringLiteral("9"));
+    }
+    return r;
+}
+
+} // namespace
+
+TEST_F(CARwindowTest, AStockNeverAnalysedShowsNoVerdictAndIsNeverMarked)
+{
+    CARwindow& w = open({stock("AAA", "10", "20", "25"), neverAnalysed("NEW")});
+    FormListBox* lb = w.lbCAR();
+    EXPECT_EQ(lb->heading(2), "   NEW");
+    EXPECT_EQ(lb->cell(15, 2), "   $30.00");   // what the record holds
+    // Zone word, up/down, P/E, zones, returns: nothing the record holds, so nothing shown.
+    for (int row : {2, 3, 5, 13, 14, 18, 22, 24, 26, 27, 28, 30, 31, 32, 39, 40})
+        EXPECT_EQ(lb->cell(row, 2), "") << row;
+    // The lowest P/E is the analysed stock's, not the empty one of the new stock.
+    EXPECT_TRUE(w.IsMarked(24, 1));
+    for (int row = 0; row < 43; ++row)
+        EXPECT_FALSE(w.IsMarked(row, 2)) << row;
+}
+
+TEST_F(CARwindowTest, PrintedTableEndsWithWhereTradedUnderItsClosingRule)
+{
+    QTemporaryDir dir;
+    PdfPrintTarget& print = pdfPrint(app->services());
+    const QString pdf = dir.filePath("car.pdf");
+    print.setOutputPath(pdf);
+    CARwindow& w = open({traded("AAA", "20", "NYSE"), traded("BBB", "15", "NASDAQ"), traded("CCC", "18", "TSX")});
+    w.CARtoolbar1()->PrintButton->trigger();
+
+    const QStringList pages = pdfPageTexts(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    const QStringList lines = pages[0].split(QLatin1Char('\n'));
+    const auto lineWith = [&](const QString& text) {
+        for (const QString& l : lines)
+            if (l.contains(text))
+                return l.simplified();
+        return QString();
+    };
+    EXPECT_EQ(lineWith("(30) Where Traded"), "(30) Where Traded NYSE NASDAQ TSX");
+    EXPECT_EQ(lineWith("(29) Date of Source Material"), "(29) Date of Source Material");
+
+    // The closing rule: in the empty fifth stock column the lowest grey line of the page lies
+    // right under the last line's text.
+    const std::vector<PdfWord> words = pdfWords(pdf);
+    const PdfWord* last = findWord(words, QStringLiteral("NYSE"));
+    const PdfWord* first = findWord(words, QStringLiteral("AAA"));
+    const PdfWord* second = findWord(words, QStringLiteral("BBB"));
+    ASSERT_TRUE(last && first && second);
+    const QImage page = pdfPageImage(pdf, dir.filePath("car"));
+    ASSERT_FALSE(page.isNull());
+    const int x = int(second->box.center().x() + 3 * (second->box.center().x() - first->box.center().x()));
+    ASSERT_LT(x, page.width());
+    int lowestGrey = -1;
+    for (int y = 0; y < page.height(); ++y) {
+        const QRgb p = page.pixel(x, y);
+        if (qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qRed(p) >= 100 && qRed(p) <= 235)
+            lowestGrey = y;
+    }
+    EXPECT_GE(lowestGrey, int(last->box.bottom()) - 2);
+    EXPECT_LE(lowestGrey, int(last->box.bottom()) + 6);
+}
+
+TEST_F(CARwindowTest, PrintedPriceRangesAreReadableAndSectionTitlesBold)
+{
+    QTemporaryDir dir;
+    PdfPrintTarget& print = pdfPrint(app->services());
+    const QString pdf = dir.filePath("car.pdf");
+    print.setOutputPath(pdf);
+    CARwindow& w = open({traded("AAA", "20", "NYSE")});
+    w.CARtoolbar1()->PrintButton->trigger();
+
+    // The price range "$9.00 - $30.00" prints at the table's size less two, the present price
+    // "$25.00" at the size plus two: about 7 and 9 points of a 12-pixel list.
+    const std::vector<PdfWord> words = pdfWords(pdf);
+    const PdfWord* range = findWord(words, QStringLiteral("$9.00"));
+    const PdfWord* present = findWord(words, QStringLiteral("$25.00"));
+    ASSERT_TRUE(range && present);
+    EXPECT_GE(range->box.height(), 7.0);
+    EXPECT_GE(present->box.height(), 9.0);
+
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {pdf});
+    ASSERT_TRUE(fonts.waitForFinished(30000));
+    const QString listed = QString::fromUtf8(fonts.readAllStandardOutput());
+    const QString family = QString(w.lbCAR()->font().family()).remove(QLatin1Char(' '));
+    EXPECT_TRUE(listed.contains(family + QStringLiteral("-Bold"))) << listed.toStdString();
+}
+
+TEST_F(CARwindowTest, EditMenuPastesIntoTheCellBeingTyped)
+{
+    CARwindow& w = openThree();
+    QApplication::setActiveWindow(&w);
+    FormListBox* lb = w.lbCAR();
+    QTest::mouseClick(lb->viewport(), Qt::LeftButton, {}, lb->visualItemRect(lb->item(10, 1)).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(lb->editingRow(), 10);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    QApplication::clipboard()->setText(QStringLiteral("12.5"));
+    QAction* paste = w.menus()->item(QStringLiteral("EditPaste"));
+    w.menus()->refresh();
+    ASSERT_TRUE(paste->isEnabled());
+    paste->trigger();
+    EXPECT_EQ(editor->text(), "12.5");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();   // the edit ends after the key
+    EXPECT_EQ(lb->cell(10, 1), "12.5");
+}
+
+TEST_F(CARwindowTest, MarkedCellsPrintInTheComparisonColour)
+{
+    QTemporaryDir dir;
+    PdfPrintTarget& print = pdfPrint(app->services());
+    const QString pdf = dir.filePath("car.pdf");
+    print.setOutputPath(pdf);
+    const std::pair<int, QRgb> cases[] = {{0, qRgb(0xFF, 0xFF, 0x88)}, {0x3366CC, qRgb(0x33, 0x66, 0xCC)}};
+    for (const auto& [preference, colour] : cases) {
+        SCOPED_TRACE(preference);
+        app->CARcolor = preference;
+        delete window.data();
+        CARwindow& w = openThree();   // the second stock has the highest sales growth
+        ASSERT_TRUE(w.IsMarked(2, 2));
+        w.CARtoolbar1()->PrintButton->trigger();
+        const std::vector<PdfWord> words = pdfWords(pdf);
+        const PdfWord* label = findWord(words, QStringLiteral("Historical"));
+        const PdfWord* stock = findWord(words, QStringLiteral("BBB"));
+        ASSERT_TRUE(label && stock);
+        const QImage page = pdfPageImage(pdf, dir.filePath("car"));
+        // Beside the cell's centred text, inside its box.
+        const QRgb p = page.pixel(int(stock->box.center().x() - 20), int(label->box.center().y()));
+        EXPECT_LE(std::abs(qRed(p) - qRed(colour)) + std::abs(qGreen(p) - qGreen(colour)) + std::abs(qBlue(p) - qBlue(colour)), 12)
+            << std::hex << p;
+    }
 }

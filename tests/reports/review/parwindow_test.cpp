@@ -368,3 +368,43 @@ TEST_F(PARwindowTest, ClosesWithoutAQuestionAndOpensPreferencesEachTime)
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(dialogs().messages().isEmpty());
 }
+
+TEST_F(PARwindowTest, AStockNeverAnalysedShowsNoValueItsRecordLacks)
+{
+    SSGRecord fresh;
+    fresh.setLine(236, QStringLiteral("Fresh Fetch"));
+    fresh.setLine(91, QStringLiteral("30"));
+    SSGRecord noReturn = stock("Alpha", "0.50", "0.55", "2.5", "0");   // no average P/E: no RV
+    noReturn.setLine(197, QString());
+    PARwindow& w = open({fresh, noReturn});
+    FormListBox* lb = w.lbPAR();
+    EXPECT_EQ(lb->cell(0, 9), " 30.00");
+    for (int c : {0, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21})
+        EXPECT_EQ(lb->cell(0, c), "") << c;
+
+    // In a complete row an empty RV or return is no verdict: painted black, not red.
+    lb->grab();
+    EXPECT_EQ(lb->cell(1, 10), "");
+    EXPECT_EQ(lb->cell(1, 15), "");
+    EXPECT_EQ(lb->cellTag(1, 10).toString(), "Black");
+    EXPECT_EQ(lb->cellTag(1, 15).toString(), "Black");
+}
+
+TEST_F(PARwindowTest, PrintedTitleStandsClearOfThePaperEdge)
+{
+    QTemporaryDir dir;
+    PdfPrintTarget& print = pdfPrint(app->services());
+    const QString pdf = dir.filePath("par.pdf");
+    print.setOutputPath(pdf);
+    PARwindow& w = openThree();
+    w.PARtoolbar1()->Print->trigger();
+    const std::vector<PdfWord> words = pdfWords(pdf);
+    const PdfWord* title = findWord(words, QStringLiteral("PAR"));
+    const PdfWord* subtitle = findWord(words, QStringLiteral("Portfolio"));
+    ASSERT_TRUE(title && subtitle);
+    // A quarter inch at least between the paper's top and the title, and the form within
+    // half-inch margins at the left.
+    EXPECT_GE(title->box.top(), 18.0);
+    EXPECT_GE(title->box.left(), 36.0 + 20);
+    EXPECT_GT(subtitle->box.top(), title->box.top());
+}
