@@ -138,11 +138,13 @@ TEST_F(LibraryControlsTest, TickerFieldsTakeRealTickersWhereverTheUserClicks)
                 EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
             }
 
-    // Pasted text is taken in capitals too.
-    w.efTickerSymbol()->clear();
-    QApplication::clipboard()->setText(QStringLiteral("ca:rci.b"));
-    QTest::keyClick(w.efTickerSymbol(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(w.efTickerSymbol()->text(), "CA:RCI.B");
+    // Pasted text is taken in capitals too, without the blanks or line end copied with it.
+    for (const char* copied : {"ca:rci.b", " ca:rci.b\n"}) {
+        w.efTickerSymbol()->clear();
+        QApplication::clipboard()->setText(QString::fromLatin1(copied));
+        QTest::keyClick(w.efTickerSymbol(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(w.efTickerSymbol()->text(), "CA:RCI.B") << copied;
+    }
 }
 
 TEST_F(LibraryControlsTest, EditMenuCutCopyAndPasteWorkInTextFields)

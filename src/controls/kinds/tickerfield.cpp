@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QValidator>
+#include <algorithm>
 
 namespace tickerfield {
 
@@ -18,9 +19,11 @@ const QRegularExpression& pattern()
 class TickerValidator : public QValidator {
 public:
     using QValidator::QValidator;
-    State validate(QString& input, int&) const override
+    State validate(QString& input, int& pos) const override
     {
-        input = input.toUpper();
+        // A ticker pasted with the blanks or line end around it is taken without them.
+        input = input.trimmed().toUpper();
+        pos = std::min<int>(pos, int(input.size()));
         return pattern().match(input).hasMatch() ? Acceptable : Invalid;
     }
 };
