@@ -8,6 +8,7 @@
 //   QT_QPA_PLATFORM=offscreen /tmp/make_pictures resources
 
 #include <QGuiApplication>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QImage>
@@ -457,9 +458,46 @@ void textLines(QPainter& p, qreal top, int lines)
 
 } // namespace
 
+// The product icon, drawn on a 64 x 64 grid and scaled to the size asked for; below 32 pixels
+// the initials would be a smudge, so the small sizes show the chart alone.
+void appIcon(QPainter& p, int size)
+{
+    p.scale(size / 64.0, size / 64.0);
+    QLinearGradient g(0, 0, 0, 64);
+    g.setColorAt(0, QColor(60, 125, 205));
+    g.setColorAt(1, QColor(25, 65, 130));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+    p.setPen(pen(QColor(255, 255, 255, 90), 1));
+    for (int i = 1; i < 4; ++i)
+        p.drawLine(QPointF(10, 10 + i * 10), QPointF(54, 10 + i * 10));
+    p.setPen(pen(QColor(120, 230, 140), 4));
+    p.drawPolyline(QPolygonF({QPointF(10, 42), QPointF(24, 32), QPointF(34, 35), QPointF(54, 14)}));
+    p.setPen(pen(Qt::white, 3));
+    p.drawPolyline(QPolygonF({QPointF(10, 46), QPointF(30, 38), QPointF(54, 26)}));
+    if (size < 32)
+        return;
+    QFont font("Liberation Sans");
+    font.setBold(true);
+    font.setPixelSize(15);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(2, 44, 60, 16), Qt::AlignCenter, "KVR");
+}
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    // "--icons DIR" writes only the desktop icons, DIR/<n>x<n>/apps/kvr.png, for the icon theme.
+    if (argc > 2 && QByteArray(argv[1]) == "--icons") {
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            outDir = QString::fromLocal8Bit(argv[2]) + QStringLiteral("/%1x%1/apps").arg(size);
+            QDir().mkpath(outDir);
+            save("kvr.png", size, size, [size](QPainter& p) { appIcon(p, size); });
+        }
+        return failures == 0 ? 0 : 1;
+    }
     outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("resources");
 
     // Web window back button
@@ -670,27 +708,7 @@ int main(int argc, char** argv)
     checkBox("WINcheckmark_down.png", false, true);
 
     // About window: the program's icon
-    save("KVR4icon.png", 64, 64, [](QPainter& p) {
-        QLinearGradient g(0, 0, 0, 64);
-        g.setColorAt(0, QColor(60, 125, 205));
-        g.setColorAt(1, QColor(25, 65, 130));
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
-        p.setPen(pen(QColor(255, 255, 255, 90), 1));
-        for (int i = 1; i < 4; ++i)
-            p.drawLine(QPointF(10, 10 + i * 10), QPointF(54, 10 + i * 10));
-        p.setPen(pen(QColor(120, 230, 140), 4));
-        p.drawPolyline(QPolygonF({QPointF(10, 42), QPointF(24, 32), QPointF(34, 35), QPointF(54, 14)}));
-        p.setPen(pen(Qt::white, 3));
-        p.drawPolyline(QPolygonF({QPointF(10, 46), QPointF(30, 38), QPointF(54, 26)}));
-        QFont font("Liberation Sans");
-        font.setBold(true);
-        font.setPixelSize(15);
-        p.setFont(font);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(2, 44, 60, 16), Qt::AlignCenter, "KVR");
-    });
+    save("KVR4icon.png", 64, 64, [](QPainter& p) { appIcon(p, 64); });
 
     // Analysis window: payout box close widget, orange arrow buttons
     closeWidget("closewidget.png", QColor(150, 155, 165));

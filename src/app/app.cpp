@@ -473,7 +473,8 @@ void App::StartUpdateCheck()
 
 void App::CheckForUpdates(bool silent)
 {
-    // A silent check keeps the update window hidden unless another version is published.
+    // A silent check opens no window: it only offers a newer version, and shows the window
+    // once the user chooses to download it.
     updateWindow* window = updateWindow::UpdateWindowInstance();
     window->automaticCheck = silent;
     if (!silent)

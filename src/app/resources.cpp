@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QStandardPaths>
 
 #include <array>
 #include <optional>
@@ -134,14 +135,21 @@ QString resourceFolder()
 {
     if (!folderOverride().isEmpty())
         return folderOverride();
+    // Beside the program first (the build folder, a folder copied whole), then the data folder of
+    // an installed prefix, wherever that prefix was moved, then the system's data folders.
     const QString exeDir = QCoreApplication::applicationDirPath();
     QString exeName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     if (exeName.endsWith(QLatin1String(".exe")))
         exeName.chop(4);
-    const QString own = exeDir + QLatin1Char('/') + exeName + QLatin1String(" Resources");
-    if (QFileInfo(own).isDir())
-        return own;
-    return exeDir + QLatin1String("/Resources");
+    const QString beside = exeDir + QLatin1String("/Resources");
+    for (const QString& folder : {exeDir + QLatin1Char('/') + exeName + QLatin1String(" Resources"), beside,
+                                  QDir::cleanPath(exeDir + QLatin1String("/../share/kvr/Resources"))})
+        if (QFileInfo(folder).isDir())
+            return folder;
+    const QString installed =
+        QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("kvr/Resources"),
+                               QStandardPaths::LocateDirectory);
+    return installed.isEmpty() ? beside : installed;
 }
 
 // The file name is joined as given: no subfolders, letter case as catalogued.

@@ -2,8 +2,7 @@
 
 // Named resources: every delivered picture, help page, HTML template and data file, and the
 // check-mark cursor, each behind an accessor of its own. The first call loads the item from the
-// resources folder beside the program; later calls hand back the cached item without touching
-// the disk.
+// resources folder; later calls hand back the cached item without touching the disk.
 //
 // Pictures: a null QPixmap means "did not load"; a missing picture is looked for again on the
 // next call, a loaded one is the same shared QPixmap (same cacheKey()) for the rest of the run.
@@ -15,7 +14,9 @@
 class QPixmap;
 class QCursor;
 
-// Resource folder: "<exe name less .exe> Resources" beside the executable, else "Resources".
+// Resource folder: "<exe name less .exe> Resources" beside the executable, else "Resources" beside
+// it, else "../share/kvr/Resources" from the executable's folder (an installed prefix), else
+// "kvr/Resources" in the first of the system's data folders (XDG_DATA_HOME, XDG_DATA_DIRS) that has it.
 // SetResourceFolder overrides the look-up (tests, tools); an empty folder restores it.
 void SetResourceFolder(const QString& folder);
 // Forgets every loaded item and every first-use flag. Tests only.

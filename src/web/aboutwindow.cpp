@@ -75,7 +75,8 @@ AboutWindow::AboutWindow() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHi
     m_Canvas1->setObjectName(QStringLiteral("Canvas1"));
     m_Canvas1->setGeometry(125, 13, 48, 48);
     m_Canvas1->setAlignment(Qt::AlignCenter);
-    m_Canvas1->setEnabled(false);
+    // Inert to clicks and keys, but enabled: a disabled label would draw the icon greyed.
+    m_Canvas1->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_Canvas1->setFocusPolicy(Qt::NoFocus);
     // A picture that is not 48 x 48 is scaled into the canvas, keeping its shape.
     const QPixmap icon = KVR4iconPicture();

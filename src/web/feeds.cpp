@@ -21,6 +21,12 @@ FeedParse ParseFeedText(const QString& text)
             xml.raiseError(QStringLiteral("a document type declaration is not accepted"));
             break;
         case QXmlStreamReader::StartElement: {
+            // A feed is a few levels deep; a tree of unbounded depth would also be torn down
+            // by unbounded recursion.
+            if (open.size() > kFeedMaxDepth) {
+                xml.raiseError(QStringLiteral("the feed's elements are nested too deeply"));
+                break;
+            }
             auto node = std::make_shared<FeedNode>();
             node->name = xml.qualifiedName().toString();
             FeedNode* parent = open.last();

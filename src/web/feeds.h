@@ -15,6 +15,8 @@ using FeedDocument = std::shared_ptr<const FeedNode>;   // the root is a documen
 
 // A whole feed reply larger than this is refused before it is parsed.
 constexpr qsizetype kFeedCap = 4 * 1024 * 1024;
+// Elements nested deeper than this refuse the feed.
+constexpr qsizetype kFeedMaxDepth = 64;
 
 struct FeedParse {
     FeedDocument document;   // null when the text is not well-formed

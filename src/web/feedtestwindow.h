@@ -2,28 +2,33 @@
 // `Test`: a window for trying out web replies. It shows a received page's raw text, the
 // stock-screener page of the Zacks site, and parses a feed into a row of channel titles.
 //
-// Opened by the analysis window's announcement reply:
-//     auto* test = new Test();
-//     test->TextArea1()->setPlainText(page);
-//     test->show();
+// Opened by the analysis window's announcement reply, with the page as received:
+//     Test::ShowPage(page);
+// It carries the application's menu bar; its Edit commands go to the text area or the viewer,
+// whichever has the keyboard focus.
 #include "web/feeds.h"
 
-#include <QWidget>
+#include <QMainWindow>
 #include <vector>
 
 class QListWidget;
 class QTextEdit;
 class QWebEngineView;
+class WindowMenuBar;
 
-class Test : public QWidget {
+class Test : public QMainWindow {
     Q_OBJECT
 public:
     explicit Test(QWidget* parent = nullptr);
     ~Test() override;
 
+    // A new window showing `page` in its text area.
+    static Test* ShowPage(const QString& page);
+
     QListWidget* FeedListBox() const { return m_FeedListBox; }
     QWebEngineView* HTMLViewer1() const { return m_HTMLViewer1; }
     QTextEdit* TextArea1() const { return m_TextArea1; }
+    WindowMenuBar* menus() const { return m_menus; }
 
     static QUrl ScreenerURL();
 
@@ -33,6 +38,9 @@ public:
     FeedDocument FeedOfRow(int row) const;
 
 private:
+    void bindEditCommands();
+
+    WindowMenuBar* m_menus = nullptr;
     QListWidget* m_FeedListBox = nullptr;
     QWebEngineView* m_HTMLViewer1 = nullptr;
     QTextEdit* m_TextArea1 = nullptr;

@@ -14,12 +14,14 @@
 
 #include <QDate>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPointer>
 #include <QLocale>
 #include <QSaveFile>
 #include <QScreen>
@@ -99,6 +101,8 @@ ReaderWindow::ReaderWindow(QWidget* parent) : QMainWindow(parent)
     m_FeedListBox = list(c, "FeedListBox", {18, 56, 160, 110});
     m_FeedListBox->setFont(FormFont(nullptr, 10));
     m_HeadlinesListBox = list(c, "HeadlinesListBox", {187, 56, 593, 110});
+    // Set on the list itself: a desktop theme's own list font would otherwise replace it.
+    m_HeadlinesListBox->setFont(FormSystemFont());
     m_Canvas1 = new QLabel(c);
     m_Canvas1->setObjectName(QStringLiteral("Canvas1"));
     m_Canvas1->setGeometry(284, 0, 231, 50);
@@ -224,7 +228,9 @@ bool ReaderWindow::ItemViewer_CancelLoad(const QUrl& url)
     // The item page itself loads; nothing else on this machine does.
     if (url.isLocalFile())
         return QFileInfo(url.toLocalFile()).absoluteFilePath() != QFileInfo(ItemPagePath()).absoluteFilePath();
-    OpenInBrowser(url);
+    // Feed links come percent-encoded once more than they are meant ("%2520" for a blank): the
+    // whole address is decoded once before it goes to the browser.
+    OpenInBrowser(QUrl(QUrl::fromPercentEncoding(url.toEncoded()), QUrl::TolerantMode));
     return true;
 }
 
@@ -249,21 +255,72 @@ void ReaderWindow::AddFeed(const QString& url)
 
 // ---------------------------------------------------------------- feeds
 
+int& ReaderWindow::FeedTimeoutMs()
+{
+    static int timeout = kFeedTimeoutMs;
+    return timeout;
+}
+
+QString ReaderWindow::NoAnswerMessage(const QStringList& silent, int asked)
+{
+    if (silent.isEmpty())
+        return {};
+    if (silent.size() == asked)
+        return QStringLiteral("The news feeds did not answer. Check the Internet connection and try again later.");
+    return QStringLiteral("These news feeds did not answer: ") + silent.join(QStringLiteral(", ")) +
+           QStringLiteral(". Try again later.");
+}
+
 void ReaderWindow::CallData()
 {
     PlaceOnScreen();
     show();
     m_ProgressWheel1->setVisible(true);
-    for (const QString& name : CommentaryFeeds()) {
-        if (!app().services().connectivity->isOnline())
-            continue;
-        const QUrl url = FeedURL(name);
-        WebRequest request(url);
-        request.timeoutMs = kFeedTimeoutMs;
-        request.maxBytes = kFeedCap;
-        const WebReply reply = app().services().web->sendSync(request);
-        ParseAndAddFeed(url.toString(), reply.error == WebError::None ? QString::fromUtf8(reply.body) : QString());
+    if (!app().services().connectivity->isOnline()) {
+        m_ProgressWheel1->setVisible(false);
+        return;
     }
+    // The feeds are asked for all at once, so the pass waits for the slowest one rather than
+    // for each in turn; they are then read in the table's order.
+    const QStringList& names = CommentaryFeeds();
+    std::vector<WebReply> replies(size_t(names.size()));
+    int pending = int(names.size());
+    QEventLoop loop;
+    QPointer<ReaderWindow> self(this);
+    const QString prefix = kFeedSocket + QLatin1Char('.') + QString::number(quintptr(this), 16) + QLatin1Char('.');
+    for (int i = 0; i < names.size(); ++i) {
+        WebRequest request(FeedURL(names.at(i)));
+        request.timeoutMs = FeedTimeoutMs();
+        request.maxBytes = kFeedCap;
+        app().services().web->send(prefix + names.at(i), request, &loop, [&, i](const WebReply& reply) {
+            replies[size_t(i)] = reply;
+            if (--pending == 0)
+                loop.quit();
+        });
+    }
+    // User input waits, as it does for every synchronous request; painting goes on.
+    while (pending > 0)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!self)
+        return;
+
+    QStringList silent;
+    for (int i = 0; i < names.size(); ++i) {
+        const WebReply& reply = replies[size_t(i)];
+        if (reply.error == WebError::TooLarge) {
+            app().dialogs().message(QStringLiteral("An error occurred adding the RSS feed: the feed is too large"),
+                                    DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning, {}, this);
+            continue;
+        }
+        // A feed that did not answer (time-out, refused, no route) has nothing to parse.
+        if (!reply.answered()) {
+            silent << names.at(i);
+            continue;
+        }
+        ParseAndAddFeed(FeedURL(names.at(i)).toString(), QString::fromUtf8(reply.body));
+    }
+    if (const QString message = NoAnswerMessage(silent, int(names.size())); !message.isEmpty())
+        app().dialogs().message(message, DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning, {}, this);
     m_ProgressWheel1->setVisible(false);
 }
 

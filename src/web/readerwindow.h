@@ -45,6 +45,10 @@ public:
     static QUrl FeedURL(const QString& name);
     // Where the item page is written.
     static QString ItemPagePath();
+    // How long each feed may take to answer (7 s; tests shorten it).
+    static int& FeedTimeoutMs();
+    // The one message for the feeds that did not answer; empty when all did.
+    static QString NoAnswerMessage(const QStringList& silent, int asked);
     // The page text for an item, or the blank page for none.
     static QString ItemPage(const FeedNode* item, const QDate& date);
 

@@ -114,7 +114,43 @@ void updateWindow::onReply(const WebReply& reply)
         hp_Error(int(reply.error));
         return;
     }
-    hp_PageReceived(QString::fromUtf8(reply.body));
+    // An error page is not the update document, whatever it holds.
+    if (!reply.ok()) {
+        hp_Error(reply.status);
+        return;
+    }
+    const QString content = QString::fromUtf8(reply.body);
+    if (!content.isEmpty() && !IsUpdateDocument(content)) {
+        if (automaticCheck) {
+            close();
+            return;
+        }
+        App::instance()->dialogs().message(
+            QStringLiteral("The update information from the website could not be read. Please try again later."),
+            DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning, {}, this);
+        close();
+        return;
+    }
+    hp_PageReceived(content);
+}
+
+bool updateWindow::IsUpdateDocument(const QString& content)
+{
+    return content.contains(startTag(QStringLiteral("CurrentVersion")), Qt::CaseInsensitive) &&
+           content.contains(endTag(QStringLiteral("CurrentVersion")), Qt::CaseInsensitive);
+}
+
+bool updateWindow::IsNewerVersion(const QString& published, int major, int minor, int bug)
+{
+    const QStringList fields = published.split(QLatin1Char('.'));
+    const int running[3] = {major, minor, bug};
+    for (int i = 0; i < 3; ++i) {
+        // Compared as numbers, so a field too large for an integer is simply larger.
+        const double value = i < fields.size() ? numtext::num(fields.at(i)) : 0.0;
+        if (value != double(running[i]))
+            return value > double(running[i]);
+    }
+    return false;
 }
 
 QString updateWindow::returnValue(const QString& content, const QString& tag)
@@ -185,25 +221,37 @@ void updateWindow::hp_PageReceived(const QString& content)
         close();
         return;
     }
-    if (automaticCheck && !isVisible())
-        show();
+    // The check the user did not ask for tells only of a newer version.
+    if (automaticCheck && !IsNewerVersion(version, app->MajorVersion, app->MinorVersion, app->BugVersion)) {
+        close();
+        return;
+    }
     askUpgrade(version, description, downloadUrl, isFree);
 }
 
 void updateWindow::askUpgrade(const QString& version, const QString& description, const QString& downloadUrl, bool isFree)
 {
     App* app = App::instance();
-    // The message service offers Yes, No and Cancel: Yes downloads, No goes to the website.
+    MessageLabels labels;
+    labels.title = QStringLiteral("New version available!");
+    labels.yes = QStringLiteral("Download");
+    labels.no = QStringLiteral("Go to Website");
     const DialogButton answer =
-        app->dialogs().message(QStringLiteral("New version available!\r\n\r\n") + OfferText(version, app->ShortVersion, isFree),
+        app->dialogs().message(OfferText(version, app->ShortVersion, isFree),
                                DialogButton::Yes | DialogButton::No | DialogButton::Cancel, DialogButton::Yes,
-                               MessageIcon::Question, description, this);
+                               MessageIcon::Question, description, isVisible() ? this : nullptr, labels);
     switch (answer) {
     case DialogButton::Yes:
+        // The download shows its progress here, also after a check nobody asked for.
+        if (!isVisible())
+            show();
         download(downloadUrl);
         break;
     case DialogButton::No:
         services().urls->open(services().endpoints->url(QStringLiteral("MakerWebsite")));
+        // A window the user never saw has nothing left to show.
+        if (!isVisible())
+            close();
         break;
     default:
         close();
@@ -282,10 +330,12 @@ void updateWindow::hp_DownloadComplete(const QString& url, const QString& file)
 {
     App* app = App::instance();
     const QString name = QFileInfo(file).fileName().isEmpty() ? getFilename(url) : QFileInfo(file).fileName();
+    MessageLabels labels;
+    labels.title = QStringLiteral("Download Complete!");
     const DialogButton answer = app->dialogs().message(
-        QStringLiteral("Download Complete!\r\n\r\nThe file '") + name + QStringLiteral("' is on your Desktop. ") +
+        QStringLiteral("The file '") + name + QStringLiteral("' is on your Desktop. ") +
             QStringLiteral("Would you like to unzip it now?"),
-        DialogButton::Yes | DialogButton::No, DialogButton::Yes, MessageIcon::Question, {}, this);
+        DialogButton::Yes | DialogButton::No, DialogButton::Yes, MessageIcon::Question, {}, this, labels);
     if (answer == DialogButton::Yes) {
         // Only an archive goes to the system, which opens it in the archive viewer; nothing is run.
         if (IsZipArchive(file))

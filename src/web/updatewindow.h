@@ -25,8 +25,9 @@ public:
     // Shows the window application-modal and returns when it has closed.
     void ShowModal();
 
-    // A check the user did not ask for: the window stays hidden unless another version is
-    // published, and a current version or a failed request closes it without a word.
+    // A check the user did not ask for: the window stays hidden, only a newer version is
+    // offered, and the window shows only once the user chooses to download it; anything else
+    // closes it without a word.
     bool automaticCheck = false;
 
     QLabel* StaticText1() const { return m_StaticText1; }
@@ -56,6 +57,10 @@ public:
     // Field by field equality with the running version; missing fields count as 0, a fourth
     // field is ignored.
     static bool IsRunningVersion(const QString& published, int major, int minor, int bug);
+    // Whether the published version is later than the running one, field by field.
+    static bool IsNewerVersion(const QString& published, int major, int minor, int bug);
+    // Whether a reply holds the update document's version element.
+    static bool IsUpdateDocument(const QString& content);
     static QString OfferText(const QString& version, const QString& running, bool isFree);
     static QString ProgressText(qint64 bytesReceived);
     // The Desktop file a download of that URL goes to: its file name made safe, never an

@@ -154,6 +154,7 @@ WebWindow::WebWindow(QWidget* parent) : ElasticWindow(parent)
         else
             HTML_DocumentComplete(info.url().toString());
     });
+    connect(page, &QWebEnginePage::urlChanged, this, &WebWindow::showAddress);
     connect(page, &QWebEnginePage::loadProgress, this,
             [this](int percent) { HTML_DocumentProgressChanged(m_HTML->url().toString(), percent); });
 
@@ -359,6 +360,22 @@ void WebWindow::btnBackButton_Action()
     }
     m_btnBackButton->myURLindex = int(urlcache.size()) - 1;
     BackbuttonPushed = true;
+}
+
+void WebWindow::fitViewer()
+{
+    const QWidget* c = contentArea();
+    const int top = qBound(0, m_HTML->y(), c->height());
+    m_HTML->setGeometry(0, top, c->width(), c->height() - top);
+}
+
+void WebWindow::showAddress(const QUrl& url)
+{
+    if (!isWebAddress(url) || m_efURLAddressbar->hasFocus())
+        return;
+    m_efURLAddressbar->setText(url.toString());
+    m_efURLAddressbar->setCursorPosition(0);
+    setTextColour(m_efURLAddressbar, Qt::black);
 }
 
 // ---------------------------------------------------------------- controls

@@ -92,6 +92,9 @@ public:
     static bool ViewerPrint(QWebEngineView* view);
 
 protected:
+    // The viewer stays locked to all four edges whatever size the opener gave the window.
+    void Open() override { fitViewer(); }
+    void Resized() override { fitViewer(); }
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -100,6 +103,9 @@ private:
     void createControls();
     void bindMenuHandlers();
     void recordPage();
+    void fitViewer();
+    // The address bar shows the address of the page in view, unless the user is typing in it.
+    void showAddress(const QUrl& url);
     bool viewerHasFocus() const;
 
     QWebEngineView* m_HTML = nullptr;

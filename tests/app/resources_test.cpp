@@ -307,6 +307,47 @@ TEST_F(ResourcesTest, FolderNamedAfterTheProgramIsPreferred)
     EXPECT_EQ(page, "<html>own folder</html>");
 }
 
+// Where an installed program finds its items: each place is made in turn with its own page, and
+// the first existing one in the look-up order must serve it.
+TEST_F(ResourcesTest, LookUpTriesBesideTheProgramThenThePrefixThenTheDataFolders)
+{
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    const QString beside = exeDir + "/Resources";
+    const QString prefix = QDir::cleanPath(exeDir + "/../share/kvr/Resources");
+    QTemporaryDir dataDirs;
+    ASSERT_TRUE(dataDirs.isValid());
+    const QString system = dataDirs.filePath("share/kvr/Resources");
+    for (const QString& folder : {beside, prefix})
+        ASSERT_FALSE(QFileInfo::exists(folder)) << qPrintable(folder);
+    const QByteArray oldDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(dataDirs.filePath("empty") + ":" + dataDirs.filePath("share")));
+
+    auto place = [](const QString& folder, const QByteArray& page) {
+        QDir().mkpath(folder);
+        QFile f(folder + "/001 Introduction.html");
+        return f.open(QIODevice::WriteOnly) && f.write(page) == page.size();
+    };
+    auto found = [] {
+        ResetResourceCache();
+        SetResourceFolder(QString());
+        return IntroductionHelpPage();
+    };
+    EXPECT_EQ(found(), QString()) << "nothing placed yet";
+    ASSERT_TRUE(place(system, "system"));
+    EXPECT_EQ(found(), "system");
+    ASSERT_TRUE(place(prefix, "prefix"));
+    EXPECT_EQ(found(), "prefix");
+    ASSERT_TRUE(place(beside, "beside"));
+    EXPECT_EQ(found(), "beside");
+
+    QDir(beside).removeRecursively();
+    QDir(exeDir + "/../share").removeRecursively();
+    if (oldDirs.isEmpty())
+        qunsetenv("XDG_DATA_DIRS");
+    else
+        qputenv("XDG_DATA_DIRS", oldDirs);
+}
+
 TEST_F(ResourcesTest, CheckmarkCursorIsTheBlackTick)
 {
     const QCursor cursor = CheckmarkCursor();

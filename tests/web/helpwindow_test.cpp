@@ -225,8 +225,25 @@ TEST_F(HelpTest, TheAboutBoxShowsTheRunningVersionBeforeItIsSeen)
     EXPECT_EQ(about->minimumSize(), QSize(288, 233));
     EXPECT_EQ(about->maximumSize(), QSize(288, 233));
     EXPECT_FALSE(about->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_FALSE(about->Canvas1()->isEnabled());
+    EXPECT_TRUE(about->Canvas1()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(about->Canvas1()->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(AboutWindow::instance(), about.data());
+}
+
+TEST_F(HelpTest, TheAboutBoxDrawsTheIconInItsOwnColours)
+{
+    const QColor red(210, 30, 40);
+    QImage icon(48, 48, QImage::Format_ARGB32);
+    icon.fill(red);
+    ASSERT_TRUE(icon.save(resources.filePath("KVR4icon.png")));
+    about = AboutWindow::instance();
+    const QImage shown = about->grab().toImage();
+    const QRect canvas = about->Canvas1()->geometry();
+    for (const QPoint p : {canvas.center(), canvas.topLeft() + QPoint(4, 4), canvas.bottomRight() - QPoint(4, 4)}) {
+        const QColor c = shown.pixelColor(p);
+        EXPECT_LE(qAbs(c.red() - red.red()) + qAbs(c.green() - red.green()) + qAbs(c.blue() - red.blue()), 12)
+            << p.x() << "," << p.y() << " " << c.name().toStdString();
+    }
 }
 
 TEST_F(HelpTest, TheAboutCommandWaitsUntilTheBoxIsClosed)

@@ -9,6 +9,16 @@
 #include "web/webextras.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMenuBar>
+#include <QTextCursor>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFontInfo>
+#include <QSignalSpy>
+#include <QWebEngineView>
+#include <functional>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QLocale>
@@ -23,6 +33,24 @@ namespace {
 QByteArray feed(const QByteArray& title, const QByteArray& items = {})
 {
     return "<rss version=\"2.0\"><channel><title>" + title + "</title>" + items + "</channel></rss>";
+}
+
+// Waits in a running event loop, which the viewer's engine needs to do its work.
+bool waitFor(const std::function<bool()>& condition, int ms = 20000)
+{
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QDeadlineTimer deadline(ms);
+    QTimer poll;
+    poll.setInterval(2);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (condition() || deadline.hasExpired())
+            loop.quit();
+    });
+    poll.start();
+    loop.exec();
+    return condition();
 }
 
 QByteArray growthFeed() { return readFile(QStringLiteral(KVR_FIXTURES_DIR "/web/feed-growth.rss")); }
@@ -48,6 +76,7 @@ protected:
     }
     void TearDown() override
     {
+        ReaderWindow::FeedTimeoutMs() = 7000;
         delete reader.data();
         delete test.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -247,13 +276,15 @@ TEST_F(ReaderTest, OnlyTheItemPageLoadsAndWebLinksGoToTheBrowser)
     EXPECT_FALSE(reader->ItemViewer_CancelLoad(QUrl(page.toString().replace("file://", "FILE://"))));
     EXPECT_TRUE(reader->ItemViewer_CancelLoad(QUrl("file:///etc/passwd")));
     EXPECT_TRUE(reader->ItemViewer_CancelLoad(QUrl("http://example.com/a%20b")));
+    EXPECT_TRUE(reader->ItemViewer_CancelLoad(QUrl("http://example.com/d%2520e")));
     EXPECT_TRUE(reader->ItemViewer_CancelLoad(QUrl("https://example.com/c")));
     EXPECT_TRUE(reader->ItemViewer_CancelLoad(QUrl("mailto:x@example.com")));
     EXPECT_TRUE(reader->ItemViewer_CancelLoad(QUrl("javascript:alert(1)")));
     const auto& opened = recordingUrls(app->services()).opened;
-    ASSERT_EQ(opened.size(), 2);
+    ASSERT_EQ(opened.size(), 3);
     EXPECT_EQ(opened.at(0).path(), "/a b");
-    EXPECT_EQ(opened.at(1), QUrl("https://example.com/c"));
+    EXPECT_EQ(opened.at(1).path(), "/d e");   // decoded once, as a whole
+    EXPECT_EQ(opened.at(2), QUrl("https://example.com/c"));
 }
 
 TEST_F(ReaderTest, AFailedFetchNamesTheAddress)
@@ -288,6 +319,131 @@ TEST_F(ReaderTest, TheTestWindowListsTheWholeTitleAndShowsTheDocumentBox)
     EXPECT_TRUE(dialogs().messages().first().startsWith("An error occurred adding the RSS feed: "));
     EXPECT_EQ(test->FeedListBox()->count(), 1);
     EXPECT_EQ(test->TextArea1()->toPlainText(), "raw page");
+}
+
+TEST_F(ReaderTest, AClickedLinkOfTheItemPageReachesTheBrowserDecoded)
+{
+    writeFile(resources.filePath("itemTemplate.html"),
+              "<html><body style=\"margin:0\"><a href=\"$$$link$$$\" style=\"display:block;height:280px;"
+              "background:#0c0\">$$$item$$$</a></body></html>");
+    open();
+    reader->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(reader));
+    reader->ParseAndAddFeed({}, QString::fromUtf8(feed("x", "<item><title>t</title><description>go</description>"
+                                                            "<link>http://127.0.0.1:1/a%2520b%20c</link></item>")));
+    reader->FeedListBox()->setCurrentRow(0);
+    QListWidget* headlines = reader->HeadlinesListBox();
+    ASSERT_EQ(headlines->count(), 1);
+    QSignalSpy loaded(reader->ItemViewer()->page(), &QWebEnginePage::loadFinished);
+    QTest::mouseClick(headlines->viewport(), Qt::LeftButton, {}, headlines->visualItemRect(headlines->item(0)).center());
+    ASSERT_TRUE(waitFor([&] { return loaded.count() > 0 && reader->ItemViewer()->focusProxy(); }));
+    const auto& opened = recordingUrls(app->services()).opened;
+    ASSERT_TRUE(waitFor([&] {
+        QTest::mouseClick(reader->ItemViewer()->focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
+        return waitFor([&] { return !opened.isEmpty(); }, 500);
+    }));
+    EXPECT_EQ(opened.first().toEncoded(), "http://127.0.0.1:1/a%20b%20c");
+    EXPECT_EQ(reader->ItemViewer()->url(), QUrl::fromLocalFile(ReaderWindow::ItemPagePath()));
+}
+
+TEST_F(ReaderTest, AFeedNestedTooDeeplyIsRefusedLikeAnyBrokenFeed)
+{
+    const QByteArray deep = "<rss>" + QByteArray("<a>").repeated(200000);
+    ASSERT_LT(deep.size(), kFeedCap);
+    for (const QString& name : ReaderWindow::CommentaryFeeds())
+        serve(name, name == "Value" ? deep : feed(name.toUtf8()));
+    open();
+    reader->CallData();
+    EXPECT_FALSE(rowsOf(reader->FeedListBox()).contains("Value"));
+    EXPECT_EQ(reader->FeedListBox()->count(), 6);
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_TRUE(dialogs().messages().first().startsWith("An error occurred adding the RSS feed: "));
+
+    // Closed as well, the same depth is refused before it is built.
+    const QByteArray closed = "<rss>" + QByteArray("<a>").repeated(200000) + QByteArray("</a>").repeated(200000) + "</rss>";
+    EXPECT_FALSE(ParseFeedText(QString::fromUtf8(closed)).document);
+    // An ordinary feed with markup in its items is deep enough.
+    EXPECT_TRUE(ParseFeedText(QString::fromUtf8(growthFeed())).document);
+}
+
+TEST_F(ReaderTest, FeedsThatDoNotAnswerAreToldInOnePlainMessage)
+{
+    ReaderWindow::FeedTimeoutMs() = 300;
+    const QStringList names = ReaderWindow::CommentaryFeeds();
+    const struct {
+        QStringList silent;
+        QString message;
+        int rows;
+    } cases[] = {
+        {names, "The news feeds did not answer. Check the Internet connection and try again later.", 0},
+        {{"GrowthAndIncome", "BullOfTheDay"}, "These news feeds did not answer: GrowthAndIncome, BullOfTheDay. Try again later.", 5},
+    };
+    for (const auto& c : cases) {
+        server.clearRoutes();
+        dialogs().clear();
+        for (const QString& name : names) {
+            if (c.silent.contains(name))
+                server.addSilent("/commentary/" + name + "/rss");
+            else
+                serve(name, feed(name.toUtf8()));
+        }
+        open();
+        QElapsedTimer clock;
+        clock.start();
+        reader->CallData();
+        // The feeds are waited for together, not one time-out after another.
+        EXPECT_LT(clock.elapsed(), 4 * 300) << c.message.toStdString();
+        EXPECT_EQ(reader->FeedListBox()->count(), c.rows);
+        EXPECT_EQ(dialogs().messages(), QStringList{c.message});
+        EXPECT_FALSE(reader->ProgressWheel1()->isVisible());
+        delete reader.data();
+    }
+}
+
+TEST_F(ReaderTest, TheListsKeepTheirOwnPixelFontsWhateverTheDesktopsListFont)
+{
+    // A desktop theme may give lists a font of its own.
+    const QFont before = QApplication::font("QListWidget");
+    QFont themed("Liberation Serif");
+    themed.setPixelSize(9);
+    QApplication::setFont(themed, "QListWidget");
+    open();
+    const QFontInfo feeds(reader->FeedListBox()->font());
+    const QFontInfo headlines(reader->HeadlinesListBox()->font());
+    QApplication::setFont(before, "QListWidget");
+    EXPECT_EQ(feeds.pixelSize(), 10);
+    EXPECT_EQ(headlines.pixelSize(), 12);
+    EXPECT_EQ(headlines.family(), "Liberation Sans");
+}
+
+TEST_F(ReaderTest, TheTestWindowsEditMenuWorksOnItsTextArea)
+{
+    test = ::Test::ShowPage("raw page text");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(test));
+    EXPECT_EQ(test->TextArea1()->toPlainText(), "raw page text");
+    ASSERT_TRUE(test->menuBar());
+    QStringList menus;
+    for (QAction* a : test->menuBar()->actions())
+        menus << a->text().remove('&');
+    EXPECT_TRUE(menus.contains("Edit")) << menus.join(",").toStdString();
+
+    QTextEdit* text = test->TextArea1();
+    text->setFocus();
+    QTextCursor cursor = text->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(3, QTextCursor::KeepAnchor);   // "raw"
+    text->setTextCursor(cursor);
+    test->menus()->refresh();
+    QApplication::clipboard()->clear();
+    test->menus()->item("EditCopy")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "raw");
+    test->menus()->item("EditCut")->trigger();
+    EXPECT_EQ(text->toPlainText(), " page text");
+    cursor = text->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    text->setTextCursor(cursor);
+    test->menus()->item("EditPaste")->trigger();
+    EXPECT_EQ(text->toPlainText(), " page textraw");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "support/loopbackserver.h"
 #include "web/updatewindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
@@ -147,7 +148,8 @@ TEST_F(UpdateWindowTest, FreeWordingFollowsTheFreeElementExactly)
         ASSERT_TRUE(closedSoon());
         ASSERT_EQ(dialogs().calls().size(), 1);
         const auto& offer = dialogs().calls().first();
-        EXPECT_TRUE(offer.text.startsWith("New version available!")) << offer.text.toStdString();
+        EXPECT_EQ(offer.labels.title, "New version available!");
+        EXPECT_TRUE(offer.text.startsWith("Version 4.5.8 is now available. ")) << offer.text.toStdString();
         EXPECT_EQ(offer.text.contains("This is a free upgrade."), c.isFree) << c.free.constData();
         EXPECT_EQ(offer.detail, "");
         server.clearRoutes();
@@ -197,8 +199,9 @@ TEST_F(UpdateWindowTest, ADownloadShowsItsProgressAndAnArchiveIsOpenedOnRequest)
     ASSERT_TRUE(closedSoon());
     EXPECT_EQ(labels.last(), "Downloading: 1,500KB downloaded...");
     ASSERT_EQ(dialogs().messages().size(), 1);
-    EXPECT_EQ(dialogs().messages().first(),
-              "Download Complete!\r\n\r\nThe file 'Setup.zip' is on your Desktop. Would you like to unzip it now?");
+    EXPECT_EQ(dialogs().messages().first(), "The file 'Setup.zip' is on your Desktop. Would you like to unzip it now?");
+    EXPECT_EQ(dialogs().calls().first().labels.title, "Download Complete!");
+    EXPECT_EQ(dialogs().calls().first().buttons, DialogButton::Yes | DialogButton::No);
     const QString file = QDir(desktop()).filePath("Setup.zip");
     EXPECT_EQ(readFile(file), zip);
     EXPECT_EQ(opened, QStringList{file});
@@ -261,22 +264,124 @@ TEST_F(UpdateWindowTest, OneWindowAtATime)
     window = updateWindow::UpdateWindowInstance();
 }
 
-TEST_F(UpdateWindowTest, TheAutomaticCheckSaysNothingUnlessAnotherVersionIsPublished)
+TEST_F(UpdateWindowTest, TheOfferNamesItsThreeAnswersAndEachDoesItsOwnThing)
 {
-    server.addRoute("/updates/update3.xml", 200, {}, document("4.5.7"));
-    app->CheckForUpdates(true);
-    window = updateWindow::UpdateWindowInstance();
-    EXPECT_TRUE(closedSoon());
-    EXPECT_TRUE(dialogs().messages().isEmpty());
+    const struct {
+        DialogButton pressed;
+        bool windowStays;
+        int browserOpened;
+        const char* afterwards;   // the message that follows the offer, if any
+    } cases[] = {
+        // "Download": the download is asked for (nothing listens there, so it fails at once)
+        {DialogButton::Yes, false, 0, "There was a communication error with the website. Please try again later. (Code: "},
+        {DialogButton::No, true, 1, nullptr},   // "Go to Website"
+        {DialogButton::Cancel, false, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        dialogs().clear();
+        recordingUrls(app->services()).opened.clear();
+        dialogs().queueButton(c.pressed);
+        check(document("4.6.0", "Yes", "Faster graphs.", "https://127.0.0.1:1/files/Setup.zip"));
+        if (c.afterwards)
+            QTest::qWaitFor([&] { return dialogs().calls().size() > 1; }, 10000);
+        QTest::qWait(50);
+        ASSERT_GE(dialogs().calls().size(), 1);
+        const auto& offer = dialogs().calls().first();
+        EXPECT_EQ(offer.labels.title, "New version available!");
+        EXPECT_EQ(offer.labels.yes, "Download");
+        EXPECT_EQ(offer.labels.no, "Go to Website");
+        EXPECT_TRUE(offer.labels.cancel.isEmpty());   // the standard "Cancel"
+        EXPECT_EQ(offer.buttons, DialogButton::Yes | DialogButton::No | DialogButton::Cancel);
+        EXPECT_EQ(offer.detail, "Faster graphs.");
+        EXPECT_EQ(recordingUrls(app->services()).opened.size(), c.browserOpened) << int(c.pressed);
+        if (c.afterwards) {
+            ASSERT_EQ(dialogs().messages().size(), 2);
+            EXPECT_TRUE(dialogs().messages().at(1).startsWith(c.afterwards));
+        } else {
+            EXPECT_EQ(dialogs().messages().size(), 1);
+        }
+        if (c.windowStays) {
+            ASSERT_TRUE(window);
+            window->PushButton1_Action();
+        }
+        ASSERT_TRUE(closedSoon()) << int(c.pressed);
+        server.clearRoutes();
+    }
+}
 
-    server.clearRoutes();
-    server.addRoute("/updates/update3.xml", 200, {}, document("4.6.0"));
-    dialogs().queueButton(DialogButton::Cancel);
+TEST_F(UpdateWindowTest, OnlyASuccessfulUpdateDocumentIsAnAnswer)
+{
+    const struct {
+        int status;
+        QByteArray body;
+        const char* message;
+    } cases[] = {
+        {500, document("4.6.0"), "There was a communication error with the website. Please try again later. (Code: 500)"},
+        {404, "<html><body>Not here</body></html>", "There was a communication error with the website. Please try again later. (Code: 404)"},
+        {200, "<html><body>Parked domain</body></html>", "The update information from the website could not be read. Please try again later."},
+    };
+    for (const auto& c : cases) {
+        dialogs().clear();
+        check(c.body, c.status);
+        ASSERT_TRUE(closedSoon()) << c.status;
+        EXPECT_EQ(dialogs().messages(), QStringList{c.message}) << c.status;
+        server.clearRoutes();
+    }
+}
+
+TEST_F(UpdateWindowTest, TheStartUpCheckOpensNoWindowAndTellsOnlyOfANewerVersion)
+{
+    const struct {
+        int status;
+        QByteArray body;
+        bool offered;
+    } cases[] = {
+        {200, document("4.5.7"), false},
+        {200, document("4.5.6"), false},   // older: nothing to tell
+        {200, document("4.5"), false},
+        {500, document("4.6.0"), false},   // an error page is no answer
+        {200, "<html>not the document</html>", false},
+        {200, document("4.5.8"), true},
+        {200, document("5"), true},
+    };
+    for (const auto& c : cases) {
+        dialogs().clear();
+        server.clearRoutes();
+        server.addRoute("/updates/update3.xml", c.status, {}, c.body);
+        dialogs().queueButton(DialogButton::Cancel);
+        bool shown = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                shown = shown || (qobject_cast<updateWindow*>(w) && w->isVisible());
+        });
+        watch.start(1);
+        app->CheckForUpdates(true);
+        window = updateWindow::UpdateWindowInstance();
+        EXPECT_TRUE(closedSoon()) << c.body.constData();
+        EXPECT_FALSE(shown) << c.body.constData();
+        if (c.offered) {
+            ASSERT_EQ(dialogs().calls().size(), 1) << c.body.constData();
+            EXPECT_EQ(dialogs().calls().first().labels.title, "New version available!");
+        } else {
+            EXPECT_TRUE(dialogs().messages().isEmpty()) << c.body.constData();
+        }
+    }
+}
+
+TEST_F(UpdateWindowTest, DownloadingAfterTheStartUpOfferShowsTheWindow)
+{
+    server.addSilent("/files/Setup.zip");
+    server.addRoute("/updates/update3.xml", 200, {},
+                    document("4.6.0", "Yes", "", server.url("/files/Setup.zip").toString().replace("http:", "https:").toUtf8()));
+    dialogs().queueButton(DialogButton::Yes);
     app->CheckForUpdates(true);
     window = updateWindow::UpdateWindowInstance();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs().calls().isEmpty(); }, 10000));
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    window->PushButton1_Action();
     EXPECT_TRUE(closedSoon());
-    ASSERT_EQ(dialogs().messages().size(), 1);
-    EXPECT_TRUE(dialogs().messages().first().startsWith("New version available!"));
 }
 
 TEST_F(UpdateWindowTest, CheckForUpdatesWaitsForTheWindowToClose)

@@ -162,6 +162,38 @@ TEST_F(WebWindowTest, OpensWithItsControlsInPlace)
     EXPECT_EQ(w->NewsMenu()->itemText(12), "Seeking Alpha");
 }
 
+TEST_F(WebWindowTest, TheViewerFillsTheWindowWhateverSizeTheOpenerGaveIt)
+{
+    w = new WebWindow();
+    w->WebTimer()->stop();
+    w->resize(1000, 720);   // as the analysis window hands over its own size
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const auto fills = [&] {
+        const QRect view = w->HTML()->geometry();
+        const QSize content = w->contentArea()->size();
+        return view.left() == 0 && view.right() == content.width() - 1 && view.bottom() == content.height() - 1 &&
+               view.top() < w->PushButton1()->geometry().bottom() + 20;
+    };
+    EXPECT_TRUE(fills()) << w->HTML()->geometry().height() << " of " << w->contentArea()->height();
+    w->resize(900, 650);
+    ASSERT_TRUE(waitFor([&] { return w->contentArea()->width() < 1000; }, 2000));
+    EXPECT_TRUE(fills()) << w->HTML()->geometry().height() << " of " << w->contentArea()->height();
+}
+
+TEST_F(WebWindowTest, TheAddressBarShowsTheAddressOfThePageInView)
+{
+    server.addRoute("/advchart/frames/frames.asp", 200, {{"Content-Type", "text/html"}}, page("chart"));
+    open();
+    w->eftickersymbol()->setText("IBM");
+    QTest::mouseClick(w->PushButton1(), Qt::LeftButton);
+    ASSERT_TRUE(waitRecorded(1));
+    EXPECT_EQ(w->efURLAddressbar()->text(), WebWindow::ChartPageURL("IBM").toString());
+    EXPECT_EQ(w->efURLAddressbar()->palette().color(QPalette::Text), QColor(Qt::black));
+    load("/a", 2);
+    EXPECT_EQ(w->efURLAddressbar()->text(), at("/a"));
+}
+
 TEST_F(WebWindowTest, ResearchMenuOffersItsRowsInOrder)
 {
     open();
@@ -433,7 +465,8 @@ TEST_F(WebWindowTest, MenuRowsAskForTheirPagesWithTheTicker)
         EXPECT_EQ(lastQueryOf(c.path), c.query) << c.caption;
         ASSERT_TRUE(waitRecorded(++recorded)) << c.caption;   // a menu page enters the history
     }
-    EXPECT_EQ(w->efURLAddressbar()->text(), "Enter URLs Here");   // menus leave the address bar
+    // The address bar follows the page a menu brought up.
+    EXPECT_EQ(w->efURLAddressbar()->text(), w->HTML()->url().toString());
 }
 
 TEST_F(WebWindowTest, EmptyRowLoadsNothingButClearsTheBackFlag)

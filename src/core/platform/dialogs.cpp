@@ -1,6 +1,7 @@
 #include "core/platform/dialogs.h"
 
 #include <QColorDialog>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -9,7 +10,16 @@ Dialogs::~Dialogs() = default;
 DialogButton QtDialogs::showMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
                                 MessageIcon icon, const QString& explanation, QWidget* parent)
 {
+    return showLabelledMessage(text, buttons, defaultButton, icon, explanation, parent, {});
+}
+
+DialogButton QtDialogs::showLabelledMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
+                                            MessageIcon icon, const QString& explanation, QWidget* parent,
+                                            const MessageLabels& labels)
+{
     QMessageBox box(parent);
+    if (!labels.title.isEmpty())
+        box.setWindowTitle(labels.title);
     box.setText(text);
     if (!explanation.isEmpty())
         box.setInformativeText(explanation);
@@ -22,15 +32,17 @@ DialogButton QtDialogs::showMessage(const QString& text, DialogButtons buttons, 
     }
     if (buttons == DialogButtons())
         buttons = DialogButton::Ok;
-    const struct { DialogButton ours; QMessageBox::StandardButton qt; } map[] = {
-        {DialogButton::Yes, QMessageBox::Yes},
-        {DialogButton::No, QMessageBox::No},
-        {DialogButton::Ok, QMessageBox::Ok},
-        {DialogButton::Cancel, QMessageBox::Cancel},
+    const struct { DialogButton ours; QMessageBox::StandardButton qt; const QString& caption; } map[] = {
+        {DialogButton::Yes, QMessageBox::Yes, labels.yes},
+        {DialogButton::No, QMessageBox::No, labels.no},
+        {DialogButton::Ok, QMessageBox::Ok, labels.ok},
+        {DialogButton::Cancel, QMessageBox::Cancel, labels.cancel},
     };
     for (const auto& m : map)
         if (buttons.testFlag(m.ours)) {
             QPushButton* b = box.addButton(m.qt);
+            if (!m.caption.isEmpty())
+                b->setText(m.caption);
             if (m.ours == defaultButton)
                 box.setDefaultButton(b);
         }

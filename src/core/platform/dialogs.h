@@ -13,6 +13,12 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(DialogButtons)
 
 enum class MessageIcon { None, Information, Warning, Critical, Question };
 
+// A message box's title and the captions of its buttons, where they are not the standard ones.
+struct MessageLabels {
+    QString title;
+    QString yes, no, cancel, ok;
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs();
@@ -23,6 +29,12 @@ public:
                          const QString& explanation = {}, QWidget* parent = nullptr)
     {
         return showMessage(text, buttons, defaultButton, icon, explanation, parent);
+    }
+    // The same with a title and button captions of its own.
+    DialogButton message(const QString& text, DialogButtons buttons, DialogButton defaultButton, MessageIcon icon,
+                         const QString& explanation, QWidget* parent, const MessageLabels& labels)
+    {
+        return showLabelledMessage(text, buttons, defaultButton, icon, explanation, parent, labels);
     }
     // Shorthand: a box with OK.
     void inform(const QString& text, QWidget* parent = nullptr)
@@ -56,6 +68,13 @@ protected:
     // What each implementation provides (the public calls above carry the defaults).
     virtual DialogButton showMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
                                      MessageIcon icon, const QString& explanation, QWidget* parent) = 0;
+    // Without an implementation of its own, the labels are dropped and the standard box shows.
+    virtual DialogButton showLabelledMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
+                                             MessageIcon icon, const QString& explanation, QWidget* parent,
+                                             const MessageLabels&)
+    {
+        return showMessage(text, buttons, defaultButton, icon, explanation, parent);
+    }
     virtual QString showOpenFile(const QString& title, const QString& dir, const QString& filter, QWidget* parent) = 0;
     virtual QString showSaveFile(const QString& title, const QString& defaultPath, const QString& filter,
                                  QWidget* parent) = 0;
@@ -68,6 +87,9 @@ class QtDialogs : public Dialogs {
 protected:
     DialogButton showMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
                              MessageIcon icon, const QString& explanation, QWidget* parent) override;
+    DialogButton showLabelledMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
+                                     MessageIcon icon, const QString& explanation, QWidget* parent,
+                                     const MessageLabels& labels) override;
     QString showOpenFile(const QString& title, const QString& dir, const QString& filter, QWidget* parent) override;
     QString showSaveFile(const QString& title, const QString& defaultPath, const QString& filter,
                          QWidget* parent) override;

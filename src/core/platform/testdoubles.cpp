@@ -3,11 +3,18 @@
 #include "core/platform/services.h"
 
 DialogButton ScriptedDialogs::showMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
-                                      MessageIcon, const QString& explanation, QWidget*)
+                                      MessageIcon icon, const QString& explanation, QWidget* parent)
+{
+    return showLabelledMessage(text, buttons, defaultButton, icon, explanation, parent, {});
+}
+
+DialogButton ScriptedDialogs::showLabelledMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
+                                                  MessageIcon, const QString& explanation, QWidget*,
+                                                  const MessageLabels& labels)
 {
     if (buttons == DialogButtons())
         buttons = DialogButton::Ok;
-    m_calls.append({Kind::Message, text, explanation, buttons});
+    m_calls.append({Kind::Message, text, explanation, buttons, labels});
     if (!m_buttons.isEmpty())
         return m_buttons.dequeue();
     if (defaultButton != DialogButton::None && buttons.testFlag(defaultButton))
@@ -20,25 +27,25 @@ DialogButton ScriptedDialogs::showMessage(const QString& text, DialogButtons but
 
 QString ScriptedDialogs::showOpenFile(const QString& title, const QString& dir, const QString& filter, QWidget*)
 {
-    m_calls.append({Kind::OpenFile, title, dir + QLatin1Char('|') + filter, {}});
+    m_calls.append({Kind::OpenFile, title, dir + QLatin1Char('|') + filter, {}, {}});
     return m_paths.isEmpty() ? QString() : m_paths.dequeue();
 }
 
 QString ScriptedDialogs::showSaveFile(const QString& title, const QString& defaultPath, const QString& filter, QWidget*)
 {
-    m_calls.append({Kind::SaveFile, title, defaultPath + QLatin1Char('|') + filter, {}});
+    m_calls.append({Kind::SaveFile, title, defaultPath + QLatin1Char('|') + filter, {}, {}});
     return m_paths.isEmpty() ? QString() : m_paths.dequeue();
 }
 
 QString ScriptedDialogs::showFolder(const QString& title, const QString& dir, QWidget*)
 {
-    m_calls.append({Kind::Folder, title, dir, {}});
+    m_calls.append({Kind::Folder, title, dir, {}, {}});
     return m_paths.isEmpty() ? QString() : m_paths.dequeue();
 }
 
 std::optional<QColor> ScriptedDialogs::showColor(const QColor& initial, const QString& title, QWidget*)
 {
-    m_calls.append({Kind::Color, title, initial.name(), {}});
+    m_calls.append({Kind::Color, title, initial.name(), {}, {}});
     return m_colors.isEmpty() ? std::nullopt : m_colors.dequeue();
 }
 

@@ -24,6 +24,7 @@ public:
         QString text;          // message text, or the dialog title
         QString detail;        // explanation, filter, default path or dir
         DialogButtons buttons; // messages only
+        MessageLabels labels;  // messages only: title and button captions, when given
     };
 
     void queueButton(DialogButton b) { m_buttons.enqueue(b); }
@@ -38,6 +39,9 @@ public:
 protected:
     DialogButton showMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
                              MessageIcon icon, const QString& explanation, QWidget* parent) override;
+    DialogButton showLabelledMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
+                                     MessageIcon icon, const QString& explanation, QWidget* parent,
+                                     const MessageLabels& labels) override;
     QString showOpenFile(const QString& title, const QString& dir, const QString& filter, QWidget* parent) override;
     QString showSaveFile(const QString& title, const QString& defaultPath, const QString& filter,
                          QWidget* parent) override;
