@@ -253,7 +253,9 @@ void BatchUpdateSSGdata(LibraryWindow& w)
             continue;
         if (same(a->DataService, "Free"))
             break;
+        // The stock is fixed before the wait: the list may be refilled while its reply comes.
         const QString ticker = list->cell(row, 0);
+        const QString id = list->cellTag(row, 0).toString();
         const BatchReply reply = BatchRecordText(ticker);
         if (!reply.failure.isEmpty())
             failures << ticker + QStringLiteral(": ") + QString(reply.failure).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -264,18 +266,14 @@ void BatchUpdateSSGdata(LibraryWindow& w)
         }
         if (reply.text.isEmpty())
             continue;
-        if (row >= list->rowCount()) {
-            failures << ticker + QStringLiteral(": the list changed while its record was fetched");
-            break;
-        }
-        const QString id = list->cellTag(row, 0).toString();
         // A stock deleted meanwhile is told about and passed over; no row is made for it.
         const auto stock = librarystore::OpenSSGdata(store, id);
         if (!stock)
             continue;
         SSGRecord merged = librarystore::recordColumn(stock->ssg);
         MergeServiceRecord(librarystore::recordColumn(reply.text), merged);
-        list->setCell(row, 2, merged.line(SSGRecord::SourceDate));
+        if (row < list->rowCount() && list->cellTag(row, 0).toString() == id)
+            list->setCell(row, 2, merged.line(SSGRecord::SourceDate));
         if (!storeMerged(store, id, merged)) {
             failures << ticker + QStringLiteral(": the library could not store it");
             notTried(row + 1);

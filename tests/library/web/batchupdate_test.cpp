@@ -130,9 +130,10 @@ TEST_F(BatchUpdateTest, RepliesThatAreNoRecordOfTheTickerChangeNothing)
         bool stored;
         const char* told;   // the stock's line in the closing message, when it is not stored
     };
-    const QString busyPage = QStringLiteral("<html><body>")
-                             + QStringLiteral("Our service is busy, please come back later. ").repeated(20)
-                             + QStringLiteral("</body></html>");
+    // A page of HTML lines, long enough to pass for a record by its length alone.
+    const QString busyPage = QStringLiteral("<html>\r\n<body>\r\n")
+                             + QStringLiteral("<p>Our service is busy, please come back later.</p>\r\n").repeated(20)
+                             + QStringLiteral("</body>\r\n</html>\r\n");
     const Case cases[] = {
         {"PAGE", 200, busyPage, false, "PAGE: The data service did not answer with a stock record for PAGE."},
         {"GONE", 200, "Symbol GONE not found", false, "GONE: Ticker Symbol GONE Not Found"},
