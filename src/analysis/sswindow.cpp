@@ -10,6 +10,7 @@
 #include "analysis/graph/growthgraph.h"
 #include "analysis/graph/scalecommands.h"
 #include "analysis/record/recordcodes.h"
+#include "analysis/record/servicereply.h"
 #include "app/app.h"
 #include "app/filetypes.h"
 #include "app/menus.h"
@@ -1248,34 +1249,31 @@ void ssWindow::dropEvent(QDropEvent* event)
 
 QString ssWindow::refusalOf(const QByteArray& reply, QString* text, bool* accountError) const
 {
-    *accountError = false;
     const QString ticker = m_view->text(QStringLiteral("efTickerSymbol"));
-    if (reply.size() > MaxRecordBytes)
+    const ServiceReply r = checkServiceReply(reply, ticker, true);
+    *accountError = r.kind == ServiceReply::UnknownUser || r.kind == ServiceReply::WrongPassword
+                    || r.kind == ServiceReply::NotSubscriber;
+    switch (r.kind) {
+    case ServiceReply::Record:
+        *text = r.text;
+        return {};
+    case ServiceReply::TooLarge:
         return QStringLiteral("The reply for ") + ticker + QStringLiteral(" is too large to be a stock record.");
-    const RecordCheck check = checkRecordBytes(reply);
-    if (check.ok()) {
-        // A reply that is a record of this window's ticker is taken whatever its notes say.
-        SSGRecord candidate;
-        parseRecordTextCrLf(check.text, candidate);
-        if (check.text.count(QStringLiteral("\r\n")) >= SSGRecord::TickerSymbol) {
-            if (candidate.line(SSGRecord::TickerSymbol).trimmed().compare(ticker.trimmed(), Qt::CaseInsensitive) != 0)
-                return QStringLiteral("The data service answered with the record of ") +
-                       candidate.line(SSGRecord::TickerSymbol) + QStringLiteral(", not of ") + ticker + QLatin1Char('.');
-            *text = check.text;
-            return {};
-        }
-    }
-    const QString body = QString::fromUtf8(reply);
-    const auto has = [&](const char* what) { return body.contains(QLatin1String(what), Qt::CaseInsensitive); };
-    *accountError = has("Email Not In Database") || has("Password Does Not Match") || IsStockCentralRefusal(body);
-    if (has("Email Not In Database"))
+    case ServiceReply::OtherTicker:
+        return QStringLiteral("The data service answered with the record of ") + r.replyTicker + QStringLiteral(", not of ")
+               + ticker + QLatin1Char('.');
+    case ServiceReply::UnknownUser:
         return QStringLiteral("Better Investing Username not found\r\nCheck preferences settings");
-    if (has("Password Does Not Match"))
+    case ServiceReply::WrongPassword:
         return QStringLiteral("Better Investing password does not match username\r\nCheck preferences settings");
-    if (*accountError)
+    case ServiceReply::NotSubscriber:
         return QStringLiteral("StockCentral username or password is not valid\r\nCheck preferences settings");
-    if (has("not found"))
+    case ServiceReply::TickerNotFound:
         return QStringLiteral("Ticker Symbol ") + ticker + QStringLiteral(" Not Found");
+    case ServiceReply::NotAuthorized:
+    case ServiceReply::NoRecord:
+        break;
+    }
     return QStringLiteral("The data service did not answer with a stock record for ") + ticker + QLatin1Char('.');
 }
 

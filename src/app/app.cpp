@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include "app/closewindows.h"
+
 #include "analysis/sswindow.h"
 #include "app/filetypes.h"
 #include "app/libraryschema.h"
@@ -23,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
+#include <QPointer>
 #include <QThread>
 #include <QDir>
 #include <QFileInfo>
@@ -327,19 +330,29 @@ void App::RequestQuit()
         return;
     // The other windows are asked first: the library window ends the program as it closes, so
     // it must not go while an analysis window keeps itself open with unsaved changes.
-    const auto keptOpen = [this](bool library) {
-        bool kept = false;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (!w->isVisible() || !qobject_cast<QMainWindow*>(w) || (w == L.data()) != library)
-                continue;
-            if (!w->close())
-                kept = true;
-        }
-        return kept;
-    };
-    if (keptOpen(false) || keptOpen(true))
+    if (!CloseOtherWindows(L.data()))
+        return;
+    if (L && L->isVisible() && !L->close())
         return;
     Quit();
+}
+
+bool CloseOtherWindows(const QWidget* except)
+{
+    // A copy: each close may remove windows from the list.
+    const QList<QPointer<QWidget>> windows = [] {
+        QList<QPointer<QWidget>> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            out << w;
+        return out;
+    }();
+    for (const QPointer<QWidget>& w : windows) {
+        if (!w || w == except || !w->isVisible() || !qobject_cast<QMainWindow*>(w.data()))
+            continue;
+        if (!w->close())
+            return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- menus

@@ -4,10 +4,12 @@
 #include "core/numtext.h"
 #include "core/platform/clock.h"
 #include "core/platform/credentialstore.h"
+#include "core/platform/dialogs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -61,13 +63,59 @@ QString secret(App& app, const QString& line, const char* item)
     return app.credentials().read(QString::fromLatin1(item)).value_or(QString());
 }
 
-void storeSecret(App& app, const char* item, const QString& value)
+// The four secrets of the file: line, credential-store item, and the value as it is kept.
+struct Secret {
+    int line;
+    const char* item;
+    QString value;
+};
+
+QList<Secret> secretsOf(const App& app)
 {
-    const QString name = QString::fromLatin1(item);
-    if (value.isEmpty())
-        app.credentials().remove(name);
-    else
-        app.credentials().store(name, value);
+    QString key = app.DadarudUva;
+    if (!key.isEmpty() && !key.endsWith(QStringLiteral("==")))
+        key += QStringLiteral("==");
+    return {{2, kPasswordItem, app.password},
+            {17, kPassword2Item, app.password2},
+            {23, kQuandlItem, app.Quandl},
+            {24, kDadarudUvaItem, key}};
+}
+
+// Hands each secret to the credential store. A secret the store has not confirmed stays in
+// `inFile` (line number to text), so the file keeps it; the user is told once a run.
+// Returns how many secrets the store took.
+int keepSecrets(App& app, QHash<int, QString>* inFile)
+{
+    int taken = 0;
+    bool atStake = false;
+    for (const Secret& s : secretsOf(app)) {
+        const QString name = QString::fromLatin1(s.item);
+        if (s.value.isEmpty()) {
+            app.credentials().remove(name);
+            continue;
+        }
+        if (app.credentials().store(name, s.value)) {
+            ++taken;
+            continue;
+        }
+        inFile->insert(s.line, s.value);
+        atStake = true;
+    }
+    if (atStake && app.credentials().firstUnprotectedSecret())
+        app.dialogs().message(UnprotectedSecretsText(), DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
+    return taken;
+}
+
+QByteArray fileText(App& app, const QHash<int, QString>& secretLines)
+{
+    const QString date = QLocale().toString(app.services().clock->today(), QLocale::ShortFormat);
+    QByteArray text = PrefsText(app, date);
+    if (secretLines.isEmpty())
+        return text;
+    QStringList lines = QString::fromUtf8(text).split(kCrLf);
+    for (auto it = secretLines.constBegin(); it != secretLines.constEnd(); ++it)
+        lines[it.key() - 1] = it.value();
+    return lines.join(kCrLf).toUtf8();
 }
 
 bool readWhole(const QString& path, QString* text)
@@ -92,6 +140,12 @@ bool writeWhole(const QString& path, const QByteArray& bytes)
 }
 
 } // namespace
+
+QString UnprotectedSecretsText()
+{
+    return QStringLiteral("No password keyring answers on this machine, so passwords and keys cannot be protected "
+                          "here. They stay in the preference file \"KVR3 prefs\" as they are.");
+}
 
 QString PreferencesFolder()
 {
@@ -229,15 +283,9 @@ bool WritePrefs(App& app)
     const QString path = PrefsFilePath();
     if (path.isEmpty())
         return false;
-    storeSecret(app, kPasswordItem, app.password);
-    storeSecret(app, kPassword2Item, app.password2);
-    storeSecret(app, kQuandlItem, app.Quandl);
-    QString key = app.DadarudUva;
-    if (!key.isEmpty() && !key.endsWith(QStringLiteral("==")))
-        key += QStringLiteral("==");
-    storeSecret(app, kDadarudUvaItem, key);
-    const QString date = QLocale().toString(app.services().clock->today(), QLocale::ShortFormat);
-    return writeWhole(path, PrefsText(app, date));
+    QHash<int, QString> inFile;
+    keepSecrets(app, &inFile);
+    return writeWhole(path, fileText(app, inFile));
 }
 
 ReadResult ReadPrefs(App& app)
@@ -248,8 +296,13 @@ ReadResult ReadPrefs(App& app)
     QString text;
     if (!readWhole(path, &text))
         return ReadResult::Failed;
-    if (ApplyPrefs(app, text))
-        WritePrefs(app);
+    if (ApplyPrefs(app, text)) {
+        // Secrets in clear leave the file only once the store holds them; while it holds none
+        // of them the file stays as it is.
+        QHash<int, QString> inFile;
+        if (keepSecrets(app, &inFile) > 0)
+            writeWhole(path, fileText(app, inFile));
+    }
     return ReadResult::Read;
 }
 

@@ -2,8 +2,9 @@
 // The preference file "KVR3 prefs" and the window-size file "KVR3_window" in the user's
 // preferences folder: text, one value per line, every line ended by CR LF.
 //
-// The two passwords and the two service keys live in the credential store, never in the file;
-// their lines are written empty.
+// The two passwords and the two service keys live in the credential store once it has confirmed
+// that it holds them; their lines are then written empty. On a machine without a keyring the
+// file keeps them, and the user is told so once a run.
 
 #include <QByteArray>
 #include <QString>
@@ -25,6 +26,9 @@ extern const char* const kPassword2Item;
 extern const char* const kQuandlItem;
 extern const char* const kDadarudUvaItem;
 
+// What the user is told when a secret cannot be protected on this machine.
+QString UnprotectedSecretsText();
+
 // Line n (from 1) of a text split at CR LF; empty beyond the end. Nothing is trimmed.
 QString Line(const QString& text, int n);
 
@@ -36,10 +40,10 @@ bool ApplyPrefs(App& app, const QString& text);
 QByteArray PrefsText(const App& app, const QString& saveDate);
 
 // Reads "KVR3 prefs" when it exists. A file that still carried secrets in clear is written
-// again at once without them (the secrets go to the credential store).
+// again at once without those that the credential store took.
 ReadResult ReadPrefs(App& app);
-// Writes the whole file (and the secrets to the credential store). False when nothing could
-// be written; the old file is then left whole.
+// Writes the whole file, each secret to the credential store or, when the store cannot keep
+// it, to its line. False when nothing could be written; the old file is then left whole.
 bool WritePrefs(App& app);
 
 // Reads "KVR3_window" into winwidth and winheight.

@@ -5,6 +5,7 @@
 #include "analysis/record/ssgrecord.h"
 #include "analysis/sswindow.h"
 #include "app/app.h"
+#include "app/closewindows.h"
 #include "app/menus.h"
 #include "app/prefsfile.h"
 #include "app/resources.h"
@@ -371,6 +372,12 @@ void LibraryWindow::closeEvent(QCloseEvent* event)
     App* app = App::instance();
     if (!app) {
         ElasticWindow::closeEvent(event);
+        return;
+    }
+    // Closing it ends the program: every other window is asked first, as File > Exit asks, and
+    // one that stays open (its user cancelled) keeps the library open too.
+    if (!CloseOtherWindows(this)) {
+        event->ignore();
         return;
     }
     if (app->StocksDB && app->StocksDB->isOpen()) {

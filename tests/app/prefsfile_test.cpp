@@ -3,6 +3,7 @@
 #include "appfixture.h"
 
 #include "app/prefsfile.h"
+#include "core/platform/credentialstore.h"
 
 #include <functional>
 
@@ -167,6 +168,66 @@ TEST_F(PrefsFile, SecretsInClearAreMovedOutOfTheFileAtOnce)
     EXPECT_EQ(prefsfile::Line(QString::fromUtf8(file), 1), "me");
     EXPECT_EQ(app->credentials().read("password"), "pw1");
     EXPECT_EQ(app->credentials().read("DadarudUva"), "abc==");
+}
+
+TEST_F(PrefsFile, WithoutAKeyringTheFileKeepsItsSecretsAndTheUserIsToldOnce)
+{
+    memoryCredentials(app->services()).setKeyring(false);
+    const QByteArray original =
+        prefsText({{1, "me"}, {2, "pw1"}, {6, "NAIC"}, {16, "sc"}, {17, "pw2"}, {24, "abc"}}).toUtf8();
+    writeFile(prefsfile::PrefsFilePath(), original);
+    ASSERT_EQ(prefsfile::ReadPrefs(*app), prefsfile::ReadResult::Read);
+    EXPECT_EQ(app->password, "pw1");
+    EXPECT_EQ(app->password2, "pw2");
+    EXPECT_EQ(readFile(prefsfile::PrefsFilePath()), original) << "nothing is moved out of the file";
+    EXPECT_EQ(dialogs().messages(), QStringList({prefsfile::UnprotectedSecretsText()}));
+
+    // A save keeps them on their lines too; the user has been told already.
+    app->password2 = "pw3";
+    ASSERT_TRUE(prefsfile::WritePrefs(*app));
+    const QString file = QString::fromUtf8(readFile(prefsfile::PrefsFilePath()));
+    EXPECT_EQ(prefsfile::Line(file, 2), "pw1");
+    EXPECT_EQ(prefsfile::Line(file, 17), "pw3");
+    EXPECT_EQ(prefsfile::Line(file, 23), "");
+    EXPECT_EQ(prefsfile::Line(file, 24), "abc==");
+    EXPECT_EQ(dialogs().messages().size(), 1);
+
+    // The next start reads them back as they were.
+    App next(Services::makeTest());
+    ASSERT_EQ(prefsfile::ReadPrefs(next), prefsfile::ReadResult::Read);
+    EXPECT_EQ(next.password, "pw1");
+    EXPECT_EQ(next.password2, "pw3");
+    EXPECT_EQ(next.DadarudUva, "abc==");
+}
+
+TEST_F(PrefsFile, WithoutAKeyringAndWithoutSecretsNothingIsTold)
+{
+    memoryCredentials(app->services()).setKeyring(false);
+    writeFile(prefsfile::PrefsFilePath(), prefsText({{1, "me"}, {6, "NAIC"}}).toUtf8());
+    ASSERT_EQ(prefsfile::ReadPrefs(*app), prefsfile::ReadResult::Read);
+    ASSERT_TRUE(prefsfile::WritePrefs(*app));
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+}
+
+TEST_F(PrefsFile, ASecretLeavesTheFileOnlyWhenTheStoreTookIt)
+{
+    // A store that takes only some items: those stay out of the file, the others stay in it.
+    class Picky : public MemoryCredentialStore {
+    public:
+        bool store(const QString& item, const QString& secret) override
+        {
+            return item == QLatin1String("password2") && MemoryCredentialStore::store(item, secret);
+        }
+    };
+    Services services = Services::makeTest();
+    services.credentials = std::make_unique<Picky>();
+    App picky(std::move(services));
+    writeFile(prefsfile::PrefsFilePath(), prefsText({{1, "me"}, {2, "pw1"}, {16, "sc"}, {17, "pw2"}}).toUtf8());
+    ASSERT_EQ(prefsfile::ReadPrefs(picky), prefsfile::ReadResult::Read);
+    const QString file = QString::fromUtf8(readFile(prefsfile::PrefsFilePath()));
+    EXPECT_EQ(prefsfile::Line(file, 2), "pw1");
+    EXPECT_EQ(prefsfile::Line(file, 17), "");
+    EXPECT_EQ(picky.credentials().read("password2"), "pw2");
 }
 
 TEST_F(PrefsFile, MissingFilesChangeNothing)

@@ -86,6 +86,20 @@ TEST_F(PrefsSave, SaveWritesTheFileAndTheSettingsThenCloses)
     EXPECT_EQ(second.password2, "s3cret");
 }
 
+TEST_F(PrefsSave, WithoutAKeyringSaveKeepsThePasswordInTheFileAndTellsOnce)
+{
+    memoryCredentials(app->services()).setKeyring(false);
+    for (const char* password : {"s3cret", "n3wer"}) {
+        open();
+        field("efEmail2")->setText("sc@example.org");
+        field("efPassword2")->setText(QString::fromLatin1(password));
+        button("Apply")->click();
+        ASSERT_TRUE(closedAndGone());
+        EXPECT_EQ(fileLines().value(16), password);
+    }
+    EXPECT_EQ(dialogs().messages(), QStringList({prefsfile::UnprotectedSecretsText()}));
+}
+
 TEST_F(PrefsSave, FirstRunSaveStoresNormalZoningChartZeroAndYellow)
 {
     app->CARcolor = 0;

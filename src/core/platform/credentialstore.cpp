@@ -8,6 +8,8 @@ CredentialStore::~CredentialStore() = default;
 
 bool MemoryCredentialStore::store(const QString& item, const QString& secret)
 {
+    if (!m_keyring)
+        return false;
     m_items.insert(item, secret);
     return true;
 }
@@ -22,30 +24,9 @@ std::optional<QString> MemoryCredentialStore::read(const QString& item)
 
 bool MemoryCredentialStore::remove(const QString& item) { return m_items.remove(item) > 0; }
 
-KeychainCredentialStore::KeychainCredentialStore(const QString& service,
-                                                 std::function<void(const QString&)> onFallback, int timeoutMs)
-    : m_service(service), m_onFallback(std::move(onFallback)), m_timeoutMs(timeoutMs)
+KeychainCredentialStore::KeychainCredentialStore(const QString& service, int timeoutMs)
+    : m_service(service), m_timeoutMs(timeoutMs)
 {
-}
-
-void KeychainCredentialStore::setFallbackHandler(std::function<void(const QString&)> onFallback)
-{
-    m_onFallback = std::move(onFallback);
-}
-
-QString KeychainCredentialStore::fallbackMessage()
-{
-    return QStringLiteral("No password keyring is available. Passwords you enter are kept only until KVR quits.");
-}
-
-void KeychainCredentialStore::fallBack()
-{
-    m_fallenBack = true;
-    if (!m_told) {
-        m_told = true;
-        if (m_onFallback)
-            m_onFallback(fallbackMessage());
-    }
 }
 
 namespace {
@@ -96,9 +77,11 @@ bool KeychainCredentialStore::store(const QString& item, const QString& secret)
         }
         if (answered && !noKeyring(e))
             return false;
-        fallBack();
+        m_fallenBack = true;
     }
-    return m_session.store(item, secret);
+    // Held for this session only: the caller keeps it where it was.
+    m_session.store(item, secret);
+    return false;
 }
 
 std::optional<QString> KeychainCredentialStore::read(const QString& item)
@@ -116,7 +99,7 @@ std::optional<QString> KeychainCredentialStore::read(const QString& item)
         out = job->textData();
     job->deleteLater();
     if (!answered || noKeyring(e))
-        fallBack();
+        m_fallenBack = true;
     return out;
 }
 
@@ -131,7 +114,7 @@ bool KeychainCredentialStore::remove(const QString& item)
     const bool answered = runJob(job, m_timeoutMs, &e);
     job->deleteLater();
     if (!answered || noKeyring(e)) {
-        fallBack();
+        m_fallenBack = true;
         return hadSession;
     }
     return hadSession || e == QKeychain::NoError || e == QKeychain::EntryNotFound;

@@ -25,11 +25,8 @@ Services Services::makeReal()
         s.endpoints->loadOverrides(Endpoints::overridesFile());
     s.web = std::make_unique<WebClient>();
     s.dialogs = std::make_unique<QtDialogs>();
-    Dialogs* dialogs = s.dialogs.get();
-    s.credentials = std::make_unique<KeychainCredentialStore>(
-        QStringLiteral("KVR"), [dialogs](const QString& message) {
-            dialogs->message(message, DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
-        });
+    // Whoever keeps a secret tells the user when it cannot be protected (the preference file).
+    s.credentials = std::make_unique<KeychainCredentialStore>(QStringLiteral("KVR"));
     s.urls = std::make_unique<SystemUrlOpener>();
     s.print = std::make_unique<SystemPrintTarget>();
     s.clock = std::make_unique<SystemClock>();

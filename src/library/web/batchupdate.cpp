@@ -1,6 +1,7 @@
 #include "library/web/batchupdate.h"
 
 #include "analysis/entry/fetchssg.h"
+#include "analysis/record/servicereply.h"
 #include "analysis/record/ssgrecord.h"
 #include "analysis/webdata/pagecut.h"
 #include "app/app.h"
@@ -15,12 +16,14 @@
 #include "library/librarywindow.h"
 #include "library/store/recordreads.h"
 #include "library/store/store.h"
+#include "library/web/libraryquotes.h"
 #include "library/web/recordfetch.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSqlQuery>
 
 namespace libraryweb {
 
@@ -43,48 +46,122 @@ bool ticked(const FormListBox* list, int row)
     return item && item->checkState() == Qt::Checked;
 }
 
-// The reply's text when it is a record: an error page or a cut-off reply is none.
-QString replyRecord(const WebReply& reply)
+BatchReply failed(const QString& why, bool stop = false)
 {
-    if (!reply.ok())
-        return {};
-    const RecordCheck check = checkRecordBytes(reply.body);
-    return check.ok() ? check.text : QString();
+    BatchReply r;
+    r.failure = why;
+    r.stop = stop;
+    return r;
 }
 
-QString fetchSync(WebRequest request, bool secret, bool* stop)
+// The reply's record of the ticker, by the one-stock fetch's check.
+BatchReply replyRecord(const WebReply& reply, const QString& ticker)
 {
-    if (secret && !MayCarrySecret(request.url)) {
-        App::instance()->dialogs().message(InsecureFeedText());
-        *stop = true;
-        return {};
-    }
+    QString message;
+    ServiceReply checked;
+    std::optional<QString> text = RecordOfReply(reply, ticker, &message, &checked);
+    if (!text)
+        return failed(message, checked.accountRefused());
+    if (text->size() < kMinRecordChars)
+        return failed(ReplyRefusalText(ServiceReply(), ticker));
+    BatchReply r;
+    r.text = std::move(*text);
+    return r;
+}
+
+BatchReply fetchSync(WebRequest request, bool secret, const QString& ticker)
+{
+    if (secret && !MayCarrySecret(request.url))
+        return failed(InsecureFeedText(), true);
     request.timeoutMs = kBatchTimeoutMs;
     request.maxBytes = MaxRecordBytes;
-    return replyRecord(App::instance()->services().web->sendSync(request));
+    return replyRecord(App::instance()->services().web->sendSync(request), ticker);
 }
 
-QString readRecordFile(const App& a, const QString& ticker)
+BatchReply readRecordFile(const App& a, const QString& ticker)
 {
     const std::optional<QString> folder = ResolveSavedLocation(a.ssglocation);
     const QString path = folder ? RecordFilePath(*folder, a.AAII, ticker) : QString();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return {};
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        App::instance()->dialogs().message(FileNotFoundText());
-        return {};
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return failed(FileNotFoundText());
+    const QByteArray bytes = file.read(MaxRecordBytes + 1);
+    const ServiceReply checked = checkServiceReply(bytes, ticker, false);
+    if (!checked.isRecord()) {
+        const RecordCheck check = checkRecordBytes(bytes);
+        return failed(check.ok() ? ReplyRefusalText(checked, ticker) : check.message());
     }
-    const RecordCheck check = checkRecordBytes(file.read(MaxRecordBytes + 1));
-    return check.ok() ? check.text : QString();
+    if (checked.text.size() < kMinRecordChars)
+        return failed(ReplyRefusalText(ServiceReply(), ticker));
+    BatchReply r;
+    r.text = checked.text;
+    return r;
 }
 
-// Writes the merged record and its date into the stock's row. False when the batch must end.
-bool storeMerged(const Store& store, const QString& id, const SSGRecord& merged)
+// Lines 114 to 123 hold one flag a fiscal year, oldest first; line 252 the P/E flags of the
+// five latest years ("PE High" then "PE Low", each "1," or "0,"). `shift` is how many years
+// later the new last fiscal year is; nullopt when the years cannot be matched.
+void moveYearFlags(SSGRecord& r, std::optional<int> shift)
 {
+    const int first = SSGRecord::AnnualDontPlot;
+    const int years = SSGRecord::Years;
+    QStringList flags;
+    for (int k = 0; k < years; ++k)
+        flags << r.line(first + k);
+    const QStringList pe = r.line(SSGRecord::OmittedPEFlags).split(QLatin1Char(','));
+    const bool hadPe = !r.line(SSGRecord::OmittedPEFlags).isEmpty();
+    QString peText;
+    for (int k = 0; k < years; ++k) {
+        const int from = shift ? k + *shift : -1;
+        r.setLine(first + k, from >= 0 && from < years ? flags[from] : QString());
+    }
+    if (!hadPe)
+        return;
+    for (int half = 0; half < 2; ++half)
+        for (int row = 0; row < 5; ++row) {
+            const int from = shift ? row + *shift : -1;
+            const bool out = from >= 0 && from < 5 && pe.value(half * 5 + from) == QLatin1String("1");
+            peText += out ? QStringLiteral("1,") : QStringLiteral("0,");
+        }
+    r.setLine(SSGRecord::OmittedPEFlags, shift ? peText : QString());
+}
+
+// A four-digit fiscal year, or nothing.
+std::optional<int> fiscalYear(const QString& text)
+{
+    bool ok = false;
+    const int year = text.trimmed().toInt(&ok);
+    return ok && year > 0 ? std::optional<int>(year) : std::nullopt;
+}
+
+// Writes the merged record and its date into the stock's row, with the record's price as the
+// row's price (so the list shows what the record holds) and the ratios the list shows at that
+// price. False when the batch must end.
+bool storeMerged(const Store& store, const QString& id, SSGRecord& merged)
+{
+    const QString price = merged.line(SSGRecord::CurrentPrice);
+    QSqlQuery q = store.db.select(QStringLiteral("SELECT HighPrice, LowPrice, Yield FROM Stocks WHERE ID = ?"), {id});
+    if (q.next() && !price.isEmpty()) {
+        const double high = numtext::num(q.value(0).toString());
+        const double low = numtext::num(q.value(1).toString());
+        // Without a stored forecast range there is nothing to recompute from.
+        if (high > 0 && low > 0) {
+            const PriceRatios ratios = RatiosAtPrice(high, low, numtext::num(q.value(2).toString()), numtext::num(price));
+            if (!merged.line(SSGRecord::UpDownRatio).isEmpty())
+                merged.setLine(SSGRecord::UpDownRatio, ratios.upDown);
+            if (!merged.line(SSGRecord::CompoundAnnualReturn).isEmpty())
+                merged.setLine(SSGRecord::CompoundAnnualReturn, ratios.projectedReturn);
+        }
+    }
+    q = QSqlQuery();
+    store.db.clearError();
+    const QString date = merged.line(SSGRecord::SourceDate);
     Change change(store);
-    store.db.exec(QStringLiteral("UPDATE Stocks SET UpdateDate = ?, SSG = ? WHERE ID = ?"),
-                  {merged.line(SSGRecord::SourceDate), recordText(merged), id});
+    // A record without a price leaves the row's price and its date as they were.
+    store.db.exec(QStringLiteral("UPDATE Stocks SET UpdateDate = ?, SSG = ?, Price = COALESCE(?, Price), "
+                                 "PriceDate = COALESCE(?, PriceDate) WHERE ID = ?"),
+                  {date, recordText(merged), price.isEmpty() ? QVariant() : QVariant(price),
+                   price.isEmpty() ? QVariant() : QVariant(date), id});
     return change.commit();
 }
 
@@ -100,27 +177,37 @@ bool TakenFromService(int line)
 
 void MergeServiceRecord(const SSGRecord& received, SSGRecord& stored)
 {
+    const QString was = stored.line(SSGRecord::LastFiscalYear);
+    const QString now = received.line(SSGRecord::LastFiscalYear);
+    if (was.trimmed() != now.trimmed()) {
+        const std::optional<int> a = fiscalYear(was), b = fiscalYear(now);
+        moveYearFlags(stored, a && b ? std::optional<int>(*b - *a) : std::nullopt);
+    }
     for (const auto& [from, to] : kTakenRanges)
         for (int line = from; line <= to; ++line)
             stored.setLine(line, received.line(line));
 }
 
-QString BatchRecordText(const QString& ticker, bool* stop)
+BatchReply BatchRecordText(const QString& ticker)
 {
-    *stop = false;
     App& a = *App::instance();
     using pagecut::encoded;
     if (same(a.DataService, "NAIC"))
-        return fetchSync(MemberRecordRequest(a.email, a.password, a.Preparer, ticker, false), true, stop);
+        return fetchSync(MemberRecordRequest(a.email, a.password, a.Preparer, ticker, false), true, ticker);
     if (same(a.DataService, "StockCentral"))
-        return fetchSync(StockCentralRecordRequest(a.email2, a.password2, ticker), true, stop);
+        return fetchSync(StockCentralRecordRequest(a.email2, a.password2, ticker), true, ticker);
     if (same(a.DataService, "Corvane"))
         return fetchSync(WebRequest(pagecut::serviceUrl(QStringLiteral("CorvaneSsgService"),
                                                         QStringLiteral("/sa32/") + encoded(ticker) + QStringLiteral(".ssg"), {})),
-                         false, stop);
+                         false, ticker);
     if (same(a.DataService, "Folder"))
         return readRecordFile(a, ticker);
-    return {};
+    return failed(QStringLiteral("no data service is chosen"), true);
+}
+
+QString NotUpdatedText(const QStringList& failures)
+{
+    return QStringLiteral("These stocks were not updated:\r\n") + failures.join(QStringLiteral("\r\n"));
 }
 
 void BatchUpdateSSGdata(LibraryWindow& w)
@@ -142,40 +229,64 @@ void BatchUpdateSSGdata(LibraryWindow& w)
     FormListBox* list = w.StockLibrary();
     if (LibraryWindow::TickedRows(list).size() >= kWorkingLabelFrom)
         w.STworking()->show();
-    const auto closing = qScopeGuard([&w] {
+    const auto finish = [&w] {
         w.ProgressWheel1()->hide();
         w.STworking()->hide();
         w.setProperty(kRunning, false);
         w.UpdateLibraryList();
-    });
+    };
+    auto closing = qScopeGuard(finish);
     if (list->isHidden())
         return;   // the holdings list is on show: holdings are not updated
 
     const Store store = Store::of(*a);
+    QStringList failures;
+    const auto notTried = [&](int from) {
+        for (int later = from; later < list->rowCount(); ++later)
+            if (ticked(list, later))
+                failures << list->cell(later, 0) + QStringLiteral(": not tried");
+    };
     // The row count, the ticks, tickers and IDs are read afresh: the list may change while a
     // reply is awaited.
     for (int row = 0; row < list->rowCount(); ++row) {
         if (!ticked(list, row))
             continue;
         if (same(a->DataService, "Free"))
-            return;
-        bool stop = false;
-        const QString text = BatchRecordText(list->cell(row, 0), &stop);
-        if (stop || text.size() < kMinRecordChars || row >= list->rowCount())
-            return;
+            break;
+        // The stock is fixed before the wait: the list may be refilled while its reply comes.
+        const QString ticker = list->cell(row, 0);
         const QString id = list->cellTag(row, 0).toString();
+        const BatchReply reply = BatchRecordText(ticker);
+        if (!reply.failure.isEmpty())
+            failures << ticker + QStringLiteral(": ") + QString(reply.failure).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        if (reply.stop) {
+            // Every later stock would be refused alike: it is named, not asked for.
+            notTried(row + 1);
+            break;
+        }
+        if (reply.text.isEmpty())
+            continue;
         // A stock deleted meanwhile is told about and passed over; no row is made for it.
         const auto stock = librarystore::OpenSSGdata(store, id);
         if (!stock)
             continue;
         SSGRecord merged = librarystore::recordColumn(stock->ssg);
-        MergeServiceRecord(librarystore::recordColumn(text), merged);
-        list->setCell(row, 2, merged.line(SSGRecord::SourceDate));
-        if (!storeMerged(store, id, merged))
-            return;
+        MergeServiceRecord(librarystore::recordColumn(reply.text), merged);
+        if (row < list->rowCount() && list->cellTag(row, 0).toString() == id)
+            list->setCell(row, 2, merged.line(SSGRecord::SourceDate));
+        if (!storeMerged(store, id, merged)) {
+            failures << ticker + QStringLiteral(": the library could not store it");
+            notTried(row + 1);
+            break;
+        }
         // Folder reads never wait in an event loop: let the window paint between stocks.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+    // The list shows what is stored before the closing message is read.
+    closing.dismiss();
+    finish();
+    if (!failures.isEmpty())
+        a->dialogs().message(NotUpdatedText(failures), DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning, {}, &w);
 }
 
 } // namespace libraryweb

@@ -2,12 +2,14 @@
 // "Update Data": the records of the ticked stocks of the stock list renewed from the chosen data
 // service (or the record folder), one stock after another on the GUI thread. Each reply is
 // merged into the stored record (the service's lines replace the stored ones, the analyst's own
-// choices stay) and stored in a checked transaction of its own; the first stock without a
-// usable reply ends the batch, and the list is refilled at the end.
+// choices stay) and stored in a checked transaction of its own. A reply passes the same check
+// as the one-stock fetch; a stock without a usable record keeps what it has, the batch goes on,
+// and the stocks that were not updated are named when it ends. The list is refilled at the end.
 //
 // The window binds (librarywindow.cpp):
 //   void LibraryWindow::BatchUpdateSSGdata() { libraryweb::BatchUpdateSSGdata(*this); }
 #include <QString>
+#include <QStringList>
 
 class LibraryWindow;
 class SSGRecord;
@@ -22,13 +24,22 @@ constexpr int kBatchTimeoutMs = 30000;
 
 // Whether record line `line` (1 to 537) comes from the data service in an update.
 bool TakenFromService(int line);
-// The service's lines of `received` into `stored`; the other lines keep their values.
+// The service's lines of `received` into `stored`; the other lines keep their values. The
+// left-out-year flags (lines 114 to 123 and the P/E flags of line 252) stay with their calendar
+// years when the received last fiscal year differs, and are cleared when the years cannot be
+// matched.
 void MergeServiceRecord(const SSGRecord& received, SSGRecord& stored);
 
-// The record text of `ticker` by the road of the current data service; empty when nothing
-// usable arrived (or with "Free"). `stop` is set when the batch is to end without a message
-// of its own (an insecure address was told once).
-QString BatchRecordText(const QString& ticker, bool* stop);
+// What the road of the current data service brought for one stock.
+struct BatchReply {
+    QString text;       // the record text; empty when the stock cannot be updated
+    QString failure;    // why not, for the batch's closing message
+    bool stop = false;  // no later stock can fare better (the account was refused, ...)
+};
+BatchReply BatchRecordText(const QString& ticker);
+
+// The closing message of a batch that left stocks as they were ("TICKER: reason" lines).
+QString NotUpdatedText(const QStringList& failures);
 
 void BatchUpdateSSGdata(LibraryWindow& w);
 

@@ -110,22 +110,11 @@ void updateStock(const Store& store, SSGRecord& ssgdata, FormListBox& list, int 
     const double Y = numtext::num(q.value(2).toString());
     const double P = numtext::num(price);
 
-    double U = 0;
-    if (P - L > 0) {
-        U = (H - P) / (P - L);
-        if (U == -1)
-            U = 0;   // no projection stored: high and low alike
-    }
+    const PriceRatios ratios = RatiosAtPrice(H, L, Y, P);
     if (!list.cell(row, 5).isEmpty())
-        list.setCell(row, 5, numtext::fmt(U, s("-#.0")));
-    double R = 0;
-    if (P != 0) {
-        const numtext::Guarded growth = numtext::safePow(H / P, 0.2);
-        R = growth ? (growth.value - 1) * 100 : 0;
-    }
-    R += Y;
+        list.setCell(row, 5, ratios.upDown);
     if (!list.cell(row, 6).isEmpty())
-        list.setCell(row, 6, numtext::fmt(R, s("-#.00")));
+        list.setCell(row, 6, ratios.projectedReturn);
 
     ssgdata = librarystore::recordColumn(q.value(3).toString());
     ssgdata.setLine(SSGRecord::CurrentPrice, list.cell(row, 3));
@@ -144,6 +133,23 @@ void updateStock(const Store& store, SSGRecord& ssgdata, FormListBox& list, int 
 }
 
 } // namespace
+
+PriceRatios RatiosAtPrice(double H, double L, double Y, double P)
+{
+    double U = 0;
+    if (P - L > 0) {
+        U = (H - P) / (P - L);
+        if (U == -1)
+            U = 0;   // no projection stored: high and low alike
+    }
+    double R = 0;
+    if (P != 0) {
+        const numtext::Guarded growth = numtext::safePow(H / P, 0.2);
+        R = growth ? (growth.value - 1) * 100 : 0;
+    }
+    R += Y;
+    return {numtext::fmt(U, s("-#.0")), numtext::fmt(R, s("-#.00"))};
+}
 
 QString QuoteSymbol(const QString& ticker)
 {

@@ -40,6 +40,14 @@ WebRequest QuoteListRequest(const QString& symbolList);
 QString QuoteDate(const QString& date);
 QString QuoteDateKey(const QString& normalisedDate);
 
+// The up/down ratio ("-#.0") and the projected return ("-#.00") of a stock at `price`, from its
+// stored forecast high and low prices and its yield (the Stocks row's HighPrice, LowPrice, Yield).
+struct PriceRatios {
+    QString upDown;
+    QString projectedReturn;
+};
+PriceRatios RatiosAtPrice(double high, double low, double yield, double price);
+
 // The "Quotes" command: asks for the ticked rows of the list on show.
 void UpdateQuotes(LibraryWindow& w, std::function<void()> CalculateInvestPort);
 // Its reply: prices and dates into the ticked rows whose ticker a line names, and into the

@@ -158,25 +158,51 @@ QString RecordFilePath(const QString& folder, const QString& aaii, const QString
     return RecordFileInFolder(QDir(folder).filePath(first), ticker);
 }
 
-std::optional<QString> RefusalMessage(const QString& reply, const QString& ticker, bool* tickerNotFound)
+QString ReplyRefusalText(const ServiceReply& reply, const QString& ticker)
 {
-    if (tickerNotFound)
-        *tickerNotFound = false;
-    const auto has = [&](const QString& phrase) { return reply.contains(phrase, Qt::CaseInsensitive); };
-    if (has(QStringLiteral("Email Not In Database")))
+    switch (reply.kind) {
+    case ServiceReply::Record:
+        return {};
+    case ServiceReply::UnknownUser:
         return QStringLiteral("NAIC Username not found\r\nCheck preferences settings");
-    if (has(QStringLiteral("Member is not authorized for OPS")))
+    case ServiceReply::NotAuthorized:
         return QStringLiteral("NAIC Member is not authorized for OPS");
-    if (has(QStringLiteral("Password Does Not Match")))
+    case ServiceReply::WrongPassword:
         return QStringLiteral("NAIC password does not match username\r\nCheck preferences settings");
-    if (IsStockCentralRefusal(reply))
+    case ServiceReply::NotSubscriber:
         return QStringLiteral("StockCentral username or password is not valid\r\nCheck preferences settings");
-    if (has(QStringLiteral("not found"))) {
-        if (tickerNotFound)
-            *tickerNotFound = true;
+    case ServiceReply::TickerNotFound:
         return QStringLiteral("Ticker Symbol ") + ticker + QStringLiteral(" Not Found");
+    case ServiceReply::OtherTicker:
+        return QStringLiteral("The data service answered with the record of ") + reply.replyTicker
+               + QStringLiteral(", not of ") + ticker + QLatin1Char('.');
+    case ServiceReply::TooLarge:
+        return QStringLiteral("The reply for ") + ticker + QStringLiteral(" is too large to be a stock record.");
+    case ServiceReply::NoRecord:
+        break;
     }
-    return std::nullopt;
+    return QStringLiteral("The data service did not answer with a stock record for ") + ticker + QLatin1Char('.');
+}
+
+std::optional<QString> RecordOfReply(const WebReply& reply, const QString& ticker, QString* message, ServiceReply* refusal)
+{
+    if (!reply.answered()) {
+        *message = NoAnswerText();
+        return std::nullopt;
+    }
+    ServiceReply checked = checkServiceReply(reply.body, ticker, false);
+    if (refusal)
+        *refusal = checked;
+    // An error page is no record, whatever it holds; a refusal phrase still says more.
+    if (!reply.ok() && (checked.isRecord() || checked.kind == ServiceReply::NoRecord)) {
+        *message = NoRecordText(reply.status);
+        return std::nullopt;
+    }
+    if (!checked.isRecord()) {
+        *message = ReplyRefusalText(checked, ticker);
+        return std::nullopt;
+    }
+    return std::move(checked.text);
 }
 
 QString SelectedPortfolioTag(const LibraryWindow& w)
@@ -232,30 +258,18 @@ void HttpStockData_PageReceived(LibraryWindow& w, const QString& askedTicker, co
     App* a = App::instance();
     if (!a || !a->StocksDB)
         return;
-    if (!reply.answered()) {
-        tell(w, NoAnswerText());
-        return;
-    }
-    bool notFound = false;
-    if (const auto refusal = RefusalMessage(QString::fromUtf8(reply.body), askedTicker, &notFound)) {
-        tell(w, *refusal);
-        if (notFound)
+    QString message;
+    ServiceReply checked;
+    const std::optional<QString> text = RecordOfReply(reply, askedTicker, &message, &checked);
+    if (!text) {
+        tell(w, message);
+        if (checked.kind == ServiceReply::TickerNotFound)
             w.Matchlist()->hide();
         return;
     }
-    // An error page is no record: storing it would make a stock of nothing.
-    if (!reply.ok()) {
-        tell(w, NoRecordText(reply.status));
-        return;
-    }
-    const RecordCheck check = checkRecordBytes(reply.body);
-    if (!check.ok()) {
-        tell(w, check.message());
-        return;
-    }
     // The record is read afresh, so no line of the stock shown before survives.
-    w.ssgdata = librarystore::recordColumn(check.text);
-    if (!librarystore::OpenFile(Store::of(*a), check.text, SelectedPortfolioTag(w)))
+    w.ssgdata = librarystore::recordColumn(*text);
+    if (!librarystore::OpenFile(Store::of(*a), *text, SelectedPortfolioTag(w)))
         return;
     w.efTickerSymbol()->clear();
     w.UpdateLibraryList();

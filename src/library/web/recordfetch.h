@@ -8,6 +8,7 @@
 //   void LibraryWindow::FetchSSG() { libraryweb::FetchSSG(*this); }
 // The reply handler runs from the request's own completion, with the ticker it was sent for,
 // and only while the window lives.
+#include "analysis/record/servicereply.h"
 #include "analysis/record/ssgrecord.h"
 
 #include <QString>
@@ -42,10 +43,13 @@ WebRequest MemberRecordRequest(const QString& email, const QString& password, co
 // `aaii` is "AAII" (letter case ignored). Empty when the ticker could name a file elsewhere.
 QString RecordFilePath(const QString& folder, const QString& aaii, const QString& ticker);
 
-// The message for a service's refusal in `reply` (first phrase found, letter case ignored),
-// or nothing when the reply is no refusal. `ticker` goes into the not-found message;
-// `tickerNotFound` tells that the match list is to be hidden as well.
-std::optional<QString> RefusalMessage(const QString& reply, const QString& ticker, bool* tickerNotFound = nullptr);
+// What the library says of a reply that is no record of the asked `ticker` (the refusal
+// phrases in the services' order); empty for a record.
+QString ReplyRefusalText(const ServiceReply& reply, const QString& ticker);
+// The whole check of an answered request for `ticker`: the record text, or what to say.
+// `refusal` (when given) receives the check's verdict.
+std::optional<QString> RecordOfReply(const WebReply& reply, const QString& ticker, QString* message,
+                                     ServiceReply* refusal = nullptr);
 
 // "Fetch SSG".
 void FetchSSG(LibraryWindow& w);

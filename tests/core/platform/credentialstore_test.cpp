@@ -23,23 +23,30 @@ TEST(MemoryCredentialStore, StoresReadsReplacesAndRemoves)
     EXPECT_FALSE(s.remove("StockCentral"));
     EXPECT_FALSE(s.read("StockCentral").has_value());
     EXPECT_FALSE(s.persistent());
+
+    // Standing for a machine without a keyring, it confirms nothing and keeps nothing.
+    MemoryCredentialStore none;
+    none.setKeyring(false);
+    EXPECT_FALSE(none.store("StockCentral", "pa55"));
+    EXPECT_FALSE(none.read("StockCentral").has_value());
+    EXPECT_TRUE(none.firstUnprotectedSecret());
+    EXPECT_FALSE(none.firstUnprotectedSecret());
 }
 
-// Under the tests' temporary HOME there is no keyring session, so the store falls back to memory.
-TEST(KeychainCredentialStore, WithoutKeyringKeepsSecretsForTheSessionAndTellsOnce)
+// Under the tests' temporary HOME there is no keyring session, so the store falls back to memory
+// and confirms nothing: the caller keeps the secret.
+TEST(KeychainCredentialStore, WithoutKeyringHoldsSecretsForTheSessionButConfirmsNone)
 {
-    QStringList told;
-    KeychainCredentialStore s(QStringLiteral("KVR-test"), [&](const QString& m) { told << m; }, 1500);
-    ASSERT_TRUE(s.store("Corvane", "s3cret-value"));
+    KeychainCredentialStore s(QStringLiteral("KVR-test"), 1500);
+    const bool confirmed = s.store("Corvane", "s3cret-value");
     if (s.persistent()) {
         s.remove("Corvane");
         GTEST_SKIP() << "a system keyring answered on this machine";
     }
+    EXPECT_FALSE(confirmed);
     EXPECT_EQ(s.read("Corvane").value_or("?"), QString("s3cret-value"));
-    EXPECT_TRUE(s.store("Member", "other"));
+    EXPECT_FALSE(s.store("Member", "other"));
     EXPECT_FALSE(s.read("Nobody").has_value());
-    ASSERT_EQ(told.size(), 1) << "the user is told once";
-    EXPECT_EQ(told[0], KeychainCredentialStore::fallbackMessage());
     EXPECT_TRUE(s.remove("Corvane"));
     EXPECT_FALSE(s.read("Corvane").has_value());
 

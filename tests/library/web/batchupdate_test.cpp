@@ -19,6 +19,14 @@ protected:
                         body.toUtf8(), delayMs);
     }
     void update() { window->LibraryToolbar1_Action(window->LibraryToolbar1()->UpdateData); }
+    // "Update Data" as the user gives it: the toolbar item, enabled by the ticks.
+    void pressUpdateData()
+    {
+        QAction* item = window->LibraryToolbar1()->UpdateData;
+        ASSERT_TRUE(item->isEnabled());
+        item->trigger();
+    }
+    QString storedText(qint64 id) { return column(id, "SSG"); }
 };
 
 TEST_F(BatchUpdateTest, ServiceLinesReplaceStoredOnesAndTheAnalystsChoicesStay)
@@ -26,7 +34,7 @@ TEST_F(BatchUpdateTest, ServiceLinesReplaceStoredOnesAndTheAnalystsChoicesStay)
     const qint64 id = stored("AAPL", {{126, "0.12"}, {242, "Pat"}, {252, "1,0,0"}, {236, "Old Name"}, {478, "90"},
                                       {91, "150"}, {537, "99"}, {110, "80"}});
     serve("AAPL", recordWith({{126, "0.30"}, {242, "Service"}, {252, "0,1,1"}, {236, "Apple Inc."}, {478, "91"},
-                              {537, "100"}, {240, "6/30/2024"}, {110, "70"}}));
+                              {537, "100"}, {240, "6/30/2024"}, {110, "70"}, {237, "AAPL"}}));
     LibraryWindow& w = open();
     tick("AAPL");
     update();
@@ -63,7 +71,7 @@ TEST_F(BatchUpdateTest, EveryLineIsEitherTakenOrKept)
 TEST_F(BatchUpdateTest, AReplyWithLfLineEndsIsStoredAs537CrLfLines)
 {
     const qint64 id = stored("AAPL");
-    serve("AAPL", recordWith({{236, "Apple Inc."}, {240, "6/30/2024"}}, "\n"));
+    serve("AAPL", recordWith({{236, "Apple Inc."}, {240, "6/30/2024"}, {237, "AAPL"}}, "\n"));
     open();
     tick("AAPL");
     update();
@@ -73,40 +81,186 @@ TEST_F(BatchUpdateTest, AReplyWithLfLineEndsIsStoredAs537CrLfLines)
     EXPECT_EQ(storedRecord(id).line(236), "Apple Inc.");
 }
 
-TEST_F(BatchUpdateTest, AReplyShorterThan535CharactersEndsTheBatch)
+TEST_F(BatchUpdateTest, AReplyShorterThan535CharactersIsNoRecord)
 {
     struct Case { int length; bool stored; };
     for (const Case c : {Case{534, false}, Case{535, true}}) {
         server.clearRoutes();
-        const qint64 id = stored(QStringLiteral("T%1").arg(c.length));
-        QString body = QString(QStringLiteral("x\r\n")).repeated(178);   // 534 characters
-        if (c.length == 535)
-            body += QLatin1Char('y');
-        serve(QStringLiteral("T%1").arg(c.length), body);
+        dialogs().clear();
+        const QString ticker = QStringLiteral("T%1").arg(c.length);
+        const qint64 id = stored(ticker);
+        // Line 1 is padded so that the whole text, with the ticker on line 237, has the length.
+        const QString tail = QString(236, QLatin1Char('\n')) + ticker + QLatin1Char('\n');
+        const QString body = QString(c.length - tail.size(), QLatin1Char('x')) + tail;
+        ASSERT_EQ(body.size(), c.length);
+        serve(ticker, body);
         open();
-        tick(QStringLiteral("T%1").arg(c.length));
+        tick(ticker);
         update();
-        EXPECT_EQ(storedRecord(id).line(1) == "x", c.stored) << c.length;
+        EXPECT_EQ(storedRecord(id).line(1).startsWith(QLatin1Char('x')), c.stored) << c.length;
+        EXPECT_EQ(dialogs().messages().size(), c.stored ? 0 : 1) << c.length;
         delete window.data();
     }
 }
 
-TEST_F(BatchUpdateTest, AnUnknownTickerStopsTheBatchAndEarlierStocksKeepTheirUpdate)
+TEST_F(BatchUpdateTest, EveryTickedStockIsTriedAndTheOnesLeftAsTheyWereAreNamedAtTheEnd)
 {
     const qint64 a = stored("AAA"), b = stored("BBB"), c = stored("CCC");
-    serve("AAA", recordWith({{240, "2/2/2024"}}));
+    serve("AAA", recordWith({{240, "2/2/2024"}, {237, "AAA"}}));
     serve("BBB", "Ticker BBB not found");
-    serve("CCC", recordWith({{240, "3/3/2024"}}));
+    serve("CCC", recordWith({{240, "3/3/2024"}, {237, "CCC"}}));
     LibraryWindow& w = open();
     for (const char* t : {"AAA", "BBB", "CCC"})
         tick(t);
-    update();
+    pressUpdateData();
     EXPECT_EQ(column(a, "UpdateDate"), "2/2/2024");
     EXPECT_EQ(column(b, "UpdateDate"), "1/1/2020");
-    EXPECT_EQ(column(c, "UpdateDate"), "1/1/2020");
-    EXPECT_EQ(server.requestCount(), 2);
-    EXPECT_TRUE(dialogs().messages().isEmpty());
+    EXPECT_EQ(column(c, "UpdateDate"), "3/3/2024");
+    EXPECT_EQ(server.requestCount(), 3);
+    EXPECT_EQ(dialogs().messages(), QStringList({"These stocks were not updated:\r\nBBB: Ticker Symbol BBB Not Found"}));
     EXPECT_FALSE(w.ProgressWheel1()->isVisible());
+}
+
+TEST_F(BatchUpdateTest, RepliesThatAreNoRecordOfTheTickerChangeNothing)
+{
+    struct Case {
+        const char* ticker;
+        int status;
+        QString body;
+        bool stored;
+        const char* told;   // the stock's line in the closing message, when it is not stored
+    };
+    // A page of HTML lines, long enough to pass for a record by its length alone.
+    const QString busyPage = QStringLiteral("<html>\r\n<body>\r\n")
+                             + QStringLiteral("<p>Our service is busy, please come back later.</p>\r\n").repeated(20)
+                             + QStringLiteral("</body>\r\n</html>\r\n");
+    const Case cases[] = {
+        {"PAGE", 200, busyPage, false, "PAGE: The data service did not answer with a stock record for PAGE."},
+        {"GONE", 200, "Symbol GONE not found", false, "GONE: Ticker Symbol GONE Not Found"},
+        {"OTHR", 200, recordWith({{237, "ZZZ"}, {236, "Zeta Corp"}}), false,
+         "OTHR: The data service answered with the record of ZZZ, not of OTHR."},
+        {"ERRP", 500, recordWith({{237, "ERRP"}, {236, "Error Corp"}}), false,
+         "ERRP: The data service sent no stock record (HTTP status 500). Try again later."},
+        {"NOTE", 200, recordWith({{237, "NOTE"}, {236, "Note Inc."}, {251, "The chairman was not found guilty"}}), true, ""},
+        {"LOWR", 200, recordWith({{237, "lowr"}, {236, "Lower Inc."}}), true, ""},
+    };
+    std::map<QString, qint64> ids;
+    std::map<QString, QString> before;
+    for (const Case& c : cases) {
+        const QString t = QString::fromLatin1(c.ticker);
+        ids[t] = stored(t);
+        before[t] = storedText(ids[t]);
+        server.addRoute(QStringLiteral("/ssgfile"), QStringLiteral("email=me&password=pw&ticker=") + t, c.status, {},
+                        c.body.toUtf8());
+    }
+    open();
+    for (const Case& c : cases)
+        tick(QString::fromLatin1(c.ticker));
+    pressUpdateData();
+
+    QStringList told;
+    for (const Case& c : cases) {
+        const QString t = QString::fromLatin1(c.ticker);
+        if (c.stored) {
+            EXPECT_TRUE(storedRecord(ids[t]).line(236).endsWith(QStringLiteral(" Inc."))) << c.ticker;
+        } else {
+            EXPECT_EQ(storedText(ids[t]), before[t]) << c.ticker;
+            told << QString::fromLatin1(c.told);
+        }
+    }
+    EXPECT_EQ(server.requestCount(), int(std::size(cases)));
+    EXPECT_EQ(dialogs().messages(), QStringList({libraryweb::NotUpdatedText(told)}));
+    EXPECT_TRUE(noOpenTransaction());
+}
+
+TEST_F(BatchUpdateTest, ARefusedAccountEndsTheBatchAndNamesTheStocksNotTried)
+{
+    const qint64 a = stored("AAA");
+    stored("BBB");
+    stored("CCC");
+    serve("AAA", recordWith({{240, "2/2/2024"}, {237, "AAA"}}));
+    serve("BBB", "Password Does Not Match");
+    serve("CCC", recordWith({{240, "3/3/2024"}, {237, "CCC"}}));
+    open();
+    for (const char* t : {"AAA", "BBB", "CCC"})
+        tick(t);
+    pressUpdateData();
+    EXPECT_EQ(column(a, "UpdateDate"), "2/2/2024");
+    EXPECT_EQ(server.requestCount(), 2);
+    EXPECT_EQ(dialogs().messages(),
+              QStringList({libraryweb::NotUpdatedText(
+                  {"BBB: NAIC password does not match username Check preferences settings", "CCC: not tried"})}));
+}
+
+TEST_F(BatchUpdateTest, AStockWithoutARecordFileIsNamedAndTheNextOneIsStillRead)
+{
+    const qint64 a = stored("AAA"), b = stored("BBB");
+    app->DataService = QStringLiteral("Folder");
+    app->ssglocation = MakeSavedLocation(dir.path());
+    app->AAII = QStringLiteral("False");
+    writeFile(dir.filePath("BBB.ssg"), recordWith({{240, "4/4/2024"}, {237, "BBB"}}).toUtf8());
+    open();
+    tick("AAA");
+    tick("BBB");
+    pressUpdateData();
+    EXPECT_EQ(column(a, "UpdateDate"), "1/1/2020");
+    EXPECT_EQ(column(b, "UpdateDate"), "4/4/2024");
+    EXPECT_EQ(dialogs().messages(), QStringList({libraryweb::NotUpdatedText({"AAA: File Not Found"})}));
+}
+
+TEST_F(BatchUpdateTest, ALeftOutYearStaysTheSameCalendarYear)
+{
+    // Stored: fiscal years 2014 to 2023, 2020 left out (line 113 + 7) and 2021 taken in; the
+    // "PE High" of 2020 and the "PE Low" of 2023 left out (history rows 0 to 4 are 2019 to 2023).
+    const std::map<int, QString> storedLines = {{94, "2023"}, {120, "1"}, {121, "0"}, {252, "0,1,0,0,0,0,0,0,0,1,"}};
+    struct Case {
+        const char* received;            // line 94 of the fetched record
+        std::map<int, QString> flags;    // lines 114 to 123 afterwards (the others empty)
+        const char* peFlags;             // line 252 afterwards
+    };
+    const Case cases[] = {
+        {"2023", {{120, "1"}, {121, "0"}}, "0,1,0,0,0,0,0,0,0,1,"},
+        {"2024", {{119, "1"}, {120, "0"}}, "1,0,0,0,0,0,0,0,1,0,"},
+        {"2022", {{121, "1"}, {122, "0"}}, "0,0,1,0,0,0,0,0,0,0,"},
+        {"2033", {}, "0,0,0,0,0,0,0,0,0,0,"},
+        {"", {}, ""},
+    };
+    for (const Case& c : cases) {
+        server.clearRoutes();
+        const qint64 id = stored("AAPL", storedLines);
+        serve("AAPL", recordWith({{94, QString::fromLatin1(c.received)}, {237, "AAPL"}, {240, "6/30/2024"}}));
+        open();
+        tick("AAPL");
+        pressUpdateData();
+        const SSGRecord r = storedRecord(id);
+        EXPECT_EQ(r.line(94), c.received);
+        for (int line = 114; line <= 123; ++line) {
+            const auto it = c.flags.find(line);
+            EXPECT_EQ(r.line(line), it == c.flags.end() ? QString() : it->second) << c.received << " line " << line;
+        }
+        EXPECT_EQ(r.line(252), c.peFlags) << c.received;
+        delete window.data();
+        exec("DELETE FROM Stocks");
+    }
+}
+
+TEST_F(BatchUpdateTest, TheListShowsTheStoredPriceAndRatiosAfterABatch)
+{
+    const qint64 id = stored("AAPL", {{91, "10"}, {133, "9.9"}, {197, "1.0"}});
+    exec("UPDATE Stocks SET HighPrice = '30', LowPrice = '10', Yield = '2' WHERE ID = ?", {id});
+    serve("AAPL", recordWith({{91, "20"}, {237, "AAPL"}, {240, "6/30/2024"}}));
+    LibraryWindow& w = open();
+    tick("AAPL");
+    pressUpdateData();
+    EXPECT_EQ(column(id, "Price"), "20");
+    EXPECT_EQ(column(id, "PriceDate"), "6/30/2024");
+    // At 20, between the forecast high of 30 and low of 10: (30 - 20) / (20 - 10).
+    EXPECT_EQ(storedRecord(id).line(133), "1.0");
+    const int row = rowOf("AAPL");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(w.StockLibrary()->cell(row, 3), "20");
+    EXPECT_EQ(w.StockLibrary()->cell(row, 4), "6/30/2024");
+    EXPECT_EQ(w.StockLibrary()->cell(row, 5), "1.0");
 }
 
 TEST_F(BatchUpdateTest, AnErrorPageIsNoRecordHoweverLong)
@@ -187,8 +341,8 @@ TEST_F(BatchUpdateTest, TheFolderRoadReadsTheFirstLetterSubfolderWhenAsked)
     const qint64 id = stored("MSFT");
     app->DataService = QStringLiteral("Folder");
     app->ssglocation = MakeSavedLocation(dir.path());
-    writeFile(dir.filePath("M/MSFT.ssg"), recordWith({{240, "4/4/2024"}}).toUtf8());
-    writeFile(dir.filePath("MSFT.ssg"), recordWith({{240, "5/5/2024"}}).toUtf8());
+    writeFile(dir.filePath("M/MSFT.ssg"), recordWith({{240, "4/4/2024"}, {237, "MSFT"}}).toUtf8());
+    writeFile(dir.filePath("MSFT.ssg"), recordWith({{240, "5/5/2024"}, {237, "MSFT"}}).toUtf8());
     open();
     for (const auto& [aaii, date] : {std::pair{"AAII", "4/4/2024"}, std::pair{"False", "5/5/2024"}}) {
         app->AAII = QString::fromLatin1(aaii);

@@ -8,6 +8,7 @@
 
 #include "core/platform/webclient.h"
 
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -110,7 +111,7 @@ TEST_F(RecordFetchTest, RefusalsAreToldAndStoreNothing)
         {"Member is not authorized for OPS", "NAIC Member is not authorized for OPS"},
         {"password does not match", "NAIC password does not match username\r\nCheck preferences settings"},
         {"You are not a subscriber of StockCentral.com", "StockCentral username or password is not valid\r\nCheck preferences settings"},
-        {recordWith({{251, "Guidance Not Found yet"}, {237, "ACME"}}), "Ticker Symbol ACME Not Found"},
+        {"<html>Ticker ACME not found</html>", "Ticker Symbol ACME Not Found"},
     };
     open();
     for (const Case& c : cases) {
@@ -123,6 +124,34 @@ TEST_F(RecordFetchTest, RefusalsAreToldAndStoreNothing)
         EXPECT_EQ(stockCount(), 0);
         EXPECT_EQ(window->efTickerSymbol()->text(), "ACME");   // kept for a corrected fetch
     }
+}
+
+TEST_F(RecordFetchTest, ARecordOfTheTickerIsStoredWhateverItsNotesSayAndOneOfAnotherTickerIsNot)
+{
+    struct Case {
+        QString body;
+        QStringList told;
+        int stocksAfter;
+    };
+    const Case cases[] = {
+        {recordWith({{237, "ACME"}, {236, "Acme Corp"}, {251, "The founder was not found guilty"}}), {}, 1},
+        {recordWith({{237, "acme"}, {236, "Acme Corp"}}), {}, 2},
+        {recordWith({{237, "ZETA"}, {236, "Zeta Corp"}}), {"The data service answered with the record of ZETA, not of ACME."}, 2},
+    };
+    open();
+    auto* button = window->findChild<QPushButton*>(QStringLiteral("pbFetchSSG"));
+    ASSERT_TRUE(button);
+    for (const Case& c : cases) {
+        server.clearRoutes();
+        server.addRoute(QStringLiteral("/ssgfile"), 200, {}, c.body.toUtf8());
+        dialogs().clear();
+        window->efTickerSymbol()->setText(QStringLiteral("ACME"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(dialogs().messages(), c.told);
+        EXPECT_EQ(stockCount(), c.stocksAfter);
+    }
+    EXPECT_EQ(rows("SELECT Name FROM Stocks ORDER BY ID"), QStringList({"Acme Corp", "Acme Corp"}));
 }
 
 TEST_F(RecordFetchTest, NoAnswerOrAnErrorPageIsToldAndStoresNothing)

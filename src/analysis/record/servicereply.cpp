@@ -1,0 +1,66 @@
+#include "analysis/record/servicereply.h"
+
+#include "analysis/entry/fetchssg.h"
+#include "analysis/record/ssgrecord.h"
+
+#include <QByteArray>
+
+namespace {
+
+// The number of line ends of the text by the separator its parse uses.
+qsizetype lineEnds(const QString& text, bool crLfOnly)
+{
+    if (crLfOnly)
+        return text.count(QStringLiteral("\r\n"));
+    // As parseRecordText chooses: CR LF when one begins within the first 538 characters, else
+    // LF when one stands there, else CR.
+    const QStringView head = QStringView(text).left(539);
+    const qsizetype crlf = head.indexOf(u"\r\n");
+    if (crlf >= 0 && crlf < 538)
+        return text.count(QStringLiteral("\r\n"));
+    const qsizetype lf = head.indexOf(u'\n');
+    if (lf >= 0 && lf < 538)
+        return text.count(QLatin1Char('\n'));
+    return text.count(QLatin1Char('\r'));
+}
+
+} // namespace
+
+ServiceReply checkServiceReply(const QByteArray& reply, const QString& askedTicker, bool crLfOnly)
+{
+    ServiceReply r;
+    if (reply.size() > MaxRecordBytes) {
+        r.kind = ServiceReply::TooLarge;
+        return r;
+    }
+    const RecordCheck check = checkRecordBytes(reply);
+    if (check.ok() && lineEnds(check.text, crLfOnly) >= SSGRecord::TickerSymbol) {
+        SSGRecord candidate;
+        if (crLfOnly)
+            parseRecordTextCrLf(check.text, candidate);
+        else
+            parseRecordText(check.text, candidate);
+        const QString ticker = candidate.line(SSGRecord::TickerSymbol);
+        if (ticker.trimmed().compare(askedTicker.trimmed(), Qt::CaseInsensitive) != 0) {
+            r.kind = ServiceReply::OtherTicker;
+            r.replyTicker = ticker;
+            return r;
+        }
+        r.kind = ServiceReply::Record;
+        r.text = check.text;
+        return r;
+    }
+    const QString body = QString::fromUtf8(reply);
+    const auto has = [&](const char* phrase) { return body.contains(QLatin1String(phrase), Qt::CaseInsensitive); };
+    if (has("Email Not In Database"))
+        r.kind = ServiceReply::UnknownUser;
+    else if (has("Member is not authorized for OPS"))
+        r.kind = ServiceReply::NotAuthorized;
+    else if (has("Password Does Not Match"))
+        r.kind = ServiceReply::WrongPassword;
+    else if (IsStockCentralRefusal(body))
+        r.kind = ServiceReply::NotSubscriber;
+    else if (has("not found"))
+        r.kind = ServiceReply::TickerNotFound;
+    return r;
+}

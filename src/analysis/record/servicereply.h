@@ -1,0 +1,38 @@
+#pragma once
+// The one check a data service's reply passes before it may replace or renew a stock record.
+// Every road that fetches a record uses it: the analysis window's "Fetch SSG", the library's
+// "Fetch SSG" and its "Update Data". A reply that is a record of the asked ticker is taken
+// whatever its notes say; only a reply that is no record is searched for the services'
+// refusal phrases; a record of another ticker is refused.
+#include <QString>
+
+class QByteArray;
+
+struct ServiceReply {
+    enum Kind {
+        Record,          // a record of the asked ticker; `text` holds it
+        TooLarge,        // longer than any record can be
+        OtherTicker,     // a record, but of `replyTicker`
+        UnknownUser,     // "Email Not In Database"
+        NotAuthorized,   // "Member is not authorized for OPS"
+        WrongPassword,   // "Password Does Not Match"
+        NotSubscriber,   // StockCentral's notice that the account is not one of its subscribers
+        TickerNotFound,  // "not found" in a reply that is no record
+        NoRecord,        // anything else that is no record
+    };
+    Kind kind = NoRecord;
+    QString text;
+    QString replyTicker;
+
+    bool isRecord() const { return kind == Record; }
+    // A refusal of the account rather than of the ticker: every further request fails alike.
+    bool accountRefused() const
+    {
+        return kind == UnknownUser || kind == NotAuthorized || kind == WrongPassword || kind == NotSubscriber;
+    }
+};
+
+// Checks `reply` as the answer for `askedTicker` (letter case and surrounding blanks ignored).
+// `crLfOnly`: the road splits the reply at CR LF only; otherwise by the record text's own
+// separator rule. A record must pass checkRecordBytes and reach its ticker line.
+ServiceReply checkServiceReply(const QByteArray& reply, const QString& askedTicker, bool crLfOnly);
