@@ -176,7 +176,7 @@ protected:
 
 // ---------------------------------------------------------------- the link follows the record
 
-enum class Road { Drop, OpenMenu, FolderFetch, ServiceFetch };
+enum class Road { Drop, OpenMenu, FolderFetch, ServiceFetch, FetchData };
 
 const char* roadName(Road r)
 {
@@ -185,6 +185,7 @@ const char* roadName(Road r)
     case Road::OpenMenu: return "Open...";
     case Road::FolderFetch: return "folder Fetch SSG";
     case Road::ServiceFetch: return "service Fetch SSG";
+    case Road::FetchData: return "Fetch Data";
     }
     return "";
 }
@@ -201,7 +202,7 @@ TEST_F(RecordRoads, ARecordOfAnotherStockEndsTheLibraryLinkAndTheSameStockKeepsI
         {Road::Drop, "SWI", false},         {Road::Drop, "stdy", true},
         {Road::OpenMenu, "SWI", false},     {Road::OpenMenu, "STDY", true},
         {Road::FolderFetch, "SWI", false},  {Road::ServiceFetch, "SWI", false},
-        {Road::ServiceFetch, "STDY", true},
+        {Road::ServiceFetch, "STDY", true},  {Road::FetchData, "ACME", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(roadName(c.road)) + " " + c.ticker);
@@ -212,13 +213,16 @@ TEST_F(RecordRoads, ARecordOfAnotherStockEndsTheLibraryLinkAndTheSameStockKeepsI
         app->StocksDB->exec(QStringLiteral("INSERT INTO Investments (StockTicker, Name, Price, SSGid) VALUES ('STDY', 'Steady Corp', '10', ?)"),
                             {id});
         const QString holding = store::text(*app->StocksDB, QStringLiteral("SELECT ID FROM Investments"));
+        app->FreeData = c.road == Road::FetchData;
         ssWindow* w = openFromLibrary(id);
         ASSERT_TRUE(w);
         ASSERT_EQ(w->FileID, id);
         w->lbinvestID = holding;   // as a window opened from the stock's holding
         w->control<QTimer>(QStringLiteral("TimerForWindow"))->stop();
 
-        const QString name = c.sameStock ? QStringLiteral("Steady Corp Fresh") : QStringLiteral("Other Widgets");
+        const QString name = c.road == Road::FetchData ? QStringLiteral("Acme & Sons Corp")
+                             : c.sameStock          ? QStringLiteral("Steady Corp Fresh")
+                                                    : QStringLiteral("Other Widgets");
         const QByteArray arriving = recordWith([&](SSGRecord& r) {
             r.setLine(R::TickerSymbol, QString::fromLatin1(c.ticker));
             r.setLine(R::CompanyName, name);
@@ -249,6 +253,15 @@ TEST_F(RecordRoads, ARecordOfAnotherStockEndsTheLibraryLinkAndTheSameStockKeepsI
             ASSERT_TRUE(QTest::qWaitFor([&] { return w->ssgdata.line(R::CompanyName) == name; }, 5000))
                 << dialogs().messages().join('|').toStdString();
             break;
+        case Road::FetchData:
+            app->DataService = QStringLiteral("Free");
+            server.addRoute(QStringLiteral("/financials/ACME"), 200, {},
+                            readFile(QStringLiteral(KVR_FIXTURES_DIR "/freedata/financials.html")));
+            w->view().setText(QStringLiteral("efTickerSymbol"), QString::fromLatin1(c.ticker));
+            QTest::mouseClick(w->control<QAbstractButton>(QStringLiteral("pbFreeData")), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w->ssgdata.line(R::CompanyName) == name; }, 5000))
+                << dialogs().messages().join('|').toStdString();
+            break;
         }
         ASSERT_EQ(w->ssgdata.line(R::CompanyName), name) << dialogs().messages().join('|').toStdString();
         command(w, "SaveToLibrary");
@@ -259,7 +272,11 @@ TEST_F(RecordRoads, ARecordOfAnotherStockEndsTheLibraryLinkAndTheSameStockKeepsI
             EXPECT_EQ(rows(*app->StocksDB, QStringLiteral("SELECT Price FROM Investments")), QStringList{"77.70"});
         } else {
             // The first stock's row is as it was stored; the other stock has a row of its own.
-            EXPECT_EQ(storedTickers(), (QStringList{"STDY", QString::fromLatin1(c.ticker)}));
+            const QStringList tickers = storedTickers();
+            ASSERT_EQ(tickers.size(), 2);
+            EXPECT_EQ(tickers.first(), "STDY");
+            if (c.road != Road::FetchData)   // the page alone names no ticker
+                EXPECT_EQ(tickers.last(), QString::fromLatin1(c.ticker));
             EXPECT_EQ(storedSsg(id), QString::fromUtf8(steady));
             EXPECT_EQ(rows(*app->StocksDB, QStringLiteral("SELECT Price FROM Investments")), QStringList{"10"});
             EXPECT_NE(w->FileID, id);
@@ -267,6 +284,7 @@ TEST_F(RecordRoads, ARecordOfAnotherStockEndsTheLibraryLinkAndTheSameStockKeepsI
         w->TextHasChanged = false;
         w->close();
         app->DataService.clear();
+        app->FreeData = false;
     }
 }
 
