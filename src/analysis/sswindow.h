@@ -221,8 +221,9 @@ private:
     // "Fetch Data" for another ticker ends the link as an arriving record does.
     bool invoke(const QString& method, QObject* control, FormEvent& event) override;
     void recordToForm();
-    // The record onto the form, then the graph (when in front; with fillPlot its series on
-    // every tab) and evaluation sections 3 to 5.
+    // The record onto the form, then the graph (when in front; with fillPlot, the service's
+    // road, its series on every tab and the profile page's fields kept) and evaluation
+    // sections 3 to 5.
     void showLoadedRecord(bool fillPlot);
     void formToRecord();
     // Runs conversions with the window's shared state in a context and takes the state back.
