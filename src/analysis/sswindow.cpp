@@ -11,6 +11,7 @@
 #include "analysis/graph/scalecommands.h"
 #include "analysis/record/recordcodes.h"
 #include "analysis/record/servicereply.h"
+#include "analysis/record/recordfile.h"
 #include "app/app.h"
 #include "app/filetypes.h"
 #include "app/menus.h"
@@ -169,6 +170,8 @@ ssWindow::ssWindow()
         toEval();
     };
     evalContext.RefreshCanv = [this] { refreshCanvases(true); };
+    // The preferred-method figures fill the program's one preferred-procedure dialog.
+    evalContext.PreferredScreen = [] { return &PreferredScreen::instance()->logic(); };
     BindGridEntryHandlers(*this, [this](const std::function<void(GridEntryContext&)>& run) {
         convert([&](ConversionContext& cx) {
             GridEntryContext g{ssgdata, *m_view, cx};
@@ -652,8 +655,10 @@ void ssWindow::bindGraphMenus()
     }
 
     // The "Preferred EPS Procedure Calculation" link opens the dialog for this window.
+    // The dialog is modal: the window's state goes to the evaluation only around each of its
+    // steps, so a change made on the window while it is open is not undone by its closing.
     add(QStringLiteral("StaticText2_MouseDown"), [this](QObject*, FormEvent&) {
-        withEval([&] { PreferredScreen::openFor(*m_eval); });
+        PreferredScreen::openFor(*m_eval, [this](const std::function<void()>& step) { withEval(step); });
         return false;
     });
 }
@@ -1020,20 +1025,28 @@ void ssWindow::removeTitleMark()
         setWindowTitle(title.mid(1));
 }
 
+bool ssWindow::MayReplaceRecord()
+{
+    if (!TextHasChanged)
+        return true;
+    const DialogButton answer =
+        app().dialogs().message(QString::fromLatin1(kSaveQuestion), DialogButton::Yes | DialogButton::No | DialogButton::Cancel,
+                                DialogButton::Yes, MessageIcon::Question, {}, this);
+    if (answer == DialogButton::Yes) {
+        // A save that failed has said so; the record stays so the edits are not lost.
+        if (!SaveSSGtoLibrary())
+            return false;
+        TextHasChanged = false;
+        return true;
+    }
+    return answer == DialogButton::No;
+}
+
 bool ssWindow::Event_CancelClose(bool /*appQuitting*/)
 {
     if (TextHasChanged) {
-        const DialogButton answer =
-            app().dialogs().message(QString::fromLatin1(kSaveQuestion), DialogButton::Yes | DialogButton::No | DialogButton::Cancel,
-                                    DialogButton::Yes, MessageIcon::Question, {}, this);
-        if (answer == DialogButton::Yes) {
-            // A save that failed has said so; the window stays so the edits are not lost.
-            if (!SaveSSGtoLibrary())
-                return true;
-            TextHasChanged = false;
-        } else if (answer != DialogButton::No) {
+        if (!MayReplaceRecord())
             return true;
-        }
         app().CloseThisWindow(this);
         app().windowclosed = true;
         return false;
@@ -1076,10 +1089,41 @@ void ssWindow::resetForNewRecord()
 
 void ssWindow::OpenFile()
 {
+    SSGRecord incoming;
+    parseRecordText(app().streamin, incoming);
+    followRecordLink(incoming.line(SSGRecord::TickerSymbol));
     resetForNewRecord();
-    parseRecordText(app().streamin, ssgdata);
+    ssgdata = std::move(incoming);
     app().streamin.clear();
     LoadSSG();
+}
+
+void ssWindow::followRecordLink(const QString& arrivingTicker)
+{
+    if (FileID.isEmpty() && lbinvestID.isEmpty() && !OpenedFromLibrary)
+        return;
+    // The row's own ticker decides: the ticker field may already hold the new stock's.
+    QString linked = ssgdata.line(SSGRecord::TickerSymbol);
+    if (App* a = App::instance(); a && a->StocksDB && !FileID.isEmpty()) {
+        bool found = false;
+        const QString stored =
+            store::text(*a->StocksDB, QStringLiteral("SELECT StockTicker FROM Stocks WHERE ID = ?"), {FileID}, &found);
+        if (found)
+            linked = stored;
+    }
+    if (arrivingTicker.trimmed().compare(linked.trimmed(), Qt::CaseInsensitive) == 0)
+        return;
+    FileID.clear();
+    lbinvestID.clear();
+    OpenedFromLibrary = false;
+    website.clear();
+}
+
+bool ssWindow::invoke(const QString& method, QObject* control, FormEvent& event)
+{
+    if (m_form && method.compare(QLatin1String("pbFreeData_Action"), Qt::CaseInsensitive) == 0)
+        followRecordLink(m_view->text(QStringLiteral("efTickerSymbol")));
+    return FormHandlerTable::invoke(method, control, event);
 }
 
 void ssWindow::Loaddata()
@@ -1153,15 +1197,56 @@ void ssWindow::putGrowthFields()
 {
     const std::pair<int, const char*> fields[] = {{SSGRecord::EstEPSGrowth, "EstEPSGrowth"},
                                                   {SSGRecord::EstSalesGrowth, "EstSalesGrowth"}};
+    // An empty line empties its field: the previous stock's estimate is not this one's.
     for (const auto& [line, field] : fields)
-        if (!ssgdata.isEmpty(line))
-            m_view->setText(QString::fromLatin1(field), numtext::fmt(100.0 * ssgdata.value(line), QStringLiteral("-#.00")));
+        m_view->setText(QString::fromLatin1(field), ssgdata.isEmpty(line) ? QString()
+                                                    : numtext::fmt(100.0 * ssgdata.value(line), QStringLiteral("-#.00")));
+}
+
+void ssWindow::clearForNewRecord(bool profileFields)
+{
+    // The library puts its own quote date and description in after the load; on the service's
+    // road the profile page of the same request fills them, and may have come first.
+    if (profileFields)
+        for (const char* field : {"efQuoteDate", "efDescription"})
+            m_view->setText(QString::fromLatin1(field), QString());
+    // The Data Graphs chart is built by a click on its list: a new record starts without one.
+    if (auto* chart = control<GraphCanvas>(QStringLiteral("GraphCanvas1"))) {
+        chart->reset();
+        chart->forceUpdate();
+    }
+    for (const char* list : {"series", "values", "seriesprt2", "valuesprt2"})
+        if (auto* lb = control<FormListBox>(QString::fromLatin1(list)); lb && lb->rowCount() > 0)
+            lb->deleteAllRows();
+    if (auto* charts = control<FormListBox>(QStringLiteral("ChartListbox")))
+        charts->clearSelection();
+    Chartselected = 0;
+    SelectedSet.reset();
+    // The preferred-method EPS was the previous stock's.
+    m_eval->preferred = 0.0f;
+    preferred = 0.0f;
+    if (auto* info = control<QWidget>(QStringLiteral("GraphInfo")))
+        info->update();
+}
+
+void ssWindow::refreshPerformanceCharts()
+{
+    if (currentTab() == Performance) {
+        plotPerformanceCharts();
+        return;
+    }
+    for (const char* name : {"GraphCanvasprt1", "GraphCanvasprt2"})
+        if (auto* chart = control<GraphCanvas>(QString::fromLatin1(name))) {
+            chart->reset();
+            chart->forceUpdate();
+        }
 }
 
 void ssWindow::showLoadedRecord(bool fillPlot)
 {
     // A new record starts with an empty score card.
     ClearScoreCard(*m_view);
+    clearForNewRecord(!fillPlot);
     recordToForm();
     ExtraCycles = -1;
     // Section 3 stores the estimated high EPS field into the record: the field shows the
@@ -1188,6 +1273,7 @@ void ssWindow::LoadSSG()
     ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata);
     putGrowthFields();
     fillPerformanceTables();
+    refreshPerformanceCharts();
     FillQrtlyPRTtable(ssgdata, *m_view, NextQTR, NextQTRyy);
     if (app().updatequote && app().services().connectivity->isOnline()) {
         m_view->setVisible(QStringLiteral("progresswheel2"), true);
@@ -1200,20 +1286,17 @@ void ssWindow::LoadSSG()
 
 bool ssWindow::DropFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    const RecordFileRead read = ReadRecordFile(path);
+    if (!read.ok()) {
         QApplication::beep();
-        app().dialogs().inform(librarystore::kImportError, this);
+        app().dialogs().inform(read.refusal, this);
         return false;
     }
-    const RecordCheck check = checkRecordBytes(f.read(MaxRecordBytes + 1));
-    if (!check.ok()) {
-        QApplication::beep();
-        app().dialogs().inform(check.message(), this);
-        return false;
-    }
+    SSGRecord incoming;
+    parseRecordText(read.text, incoming);
+    followRecordLink(incoming.line(SSGRecord::TickerSymbol));
     resetForNewRecord();
-    parseRecordText(check.text, ssgdata);
+    ssgdata = std::move(incoming);
     LoadSSG();
     return true;
 }
@@ -1288,9 +1371,11 @@ void ssWindow::HttpStockData_PageReceived(const QByteArray& reply)
             m_view->setVisible(QStringLiteral("progresswheel2"), false);
         return;
     }
+    SSGRecord incoming;
+    parseRecordTextCrLf(text, incoming);
+    followRecordLink(incoming.line(SSGRecord::TickerSymbol));
     yearclicked = false;
-    ssgdata.clear();
-    parseRecordTextCrLf(text, ssgdata);
+    ssgdata = std::move(incoming);
     // The series are built on every tab here, so the evaluation follows the new record.
     showLoadedRecord(true);
     withEval([&] { m_eval->FillSection2(); });
@@ -1298,6 +1383,7 @@ void ssWindow::HttpStockData_PageReceived(const QByteArray& reply)
     ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata);
     putGrowthFields();
     fillPerformanceTables();
+    refreshPerformanceCharts();
     FillQrtlyPRTtable(ssgdata, *m_view, NextQTR, NextQTRyy);
     TextHasChanged = true;
     SSGdataLoaded = true;

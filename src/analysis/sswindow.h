@@ -156,6 +156,10 @@ public:
     // ---- Events ----
     // Runs the close question; true keeps the window open.
     bool Event_CancelClose(bool appQuitting);
+    // Before the record is replaced or the window closes: with unsaved changes, asks "Do you
+    // want to save changes to the Library?". True when the record may go (saved, or the
+    // changes given up), false when it stays (Cancel, or a save that failed).
+    bool MayReplaceRecord();
     void Event_EnableMenuItems(WindowMenuBar& bar);
     void Event_Activate();
     void TabPanel1_Change();
@@ -204,9 +208,22 @@ private:
     void applyZoning();
     void applyRowHeights();
     void resetForNewRecord();
+    // A record of another stock (its ticker differs from the one of the library row, case
+    // ignored) ends the link to that row and its holding, so a save inserts a row instead of
+    // overwriting the first stock's; fresh data of the same stock keeps the link.
+    void followRecordLink(const QString& arrivingTicker);
+    // Empties what the previous stock left that a record does not fill itself: the library's
+    // fields (with `profileFields`), the Data Graphs chart and its lists.
+    void clearForNewRecord(bool profileFields);
+    // After the tables of a new record: the performance charts follow them when their tab
+    // is in front and are emptied otherwise.
+    void refreshPerformanceCharts();
+    // "Fetch Data" for another ticker ends the link as an arriving record does.
+    bool invoke(const QString& method, QObject* control, FormEvent& event) override;
     void recordToForm();
-    // The record onto the form, then the graph (when in front; with fillPlot its series on
-    // every tab) and evaluation sections 3 to 5.
+    // The record onto the form, then the graph (when in front; with fillPlot, the service's
+    // road, its series on every tab and the profile page's fields kept) and evaluation
+    // sections 3 to 5.
     void showLoadedRecord(bool fillPlot);
     void formToRecord();
     // Runs conversions with the window's shared state in a context and takes the state back.

@@ -2,6 +2,7 @@
 
 #include "app/closewindows.h"
 
+#include "analysis/record/recordfile.h"
 #include "analysis/sswindow.h"
 #include "app/filetypes.h"
 #include "app/libraryschema.h"
@@ -384,13 +385,14 @@ void App::Event_EnableMenuItems(WindowMenuBar& bar)
 
 bool App::readRecordFile(const QString& file)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        dialogs().message(QStringLiteral("The file could not be opened:\r\n") + QDir::toNativeSeparators(file),
-                          DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
+    // The same size cap and record check as a file dropped on a window, with its message.
+    const RecordFileRead read = ReadRecordFile(file);
+    if (!read.ok()) {
+        QApplication::beep();
+        dialogs().inform(read.refusal);
         return false;
     }
-    streamin = QString::fromUtf8(f.readAll());
+    streamin = read.text;
     return true;
 }
 
@@ -439,6 +441,11 @@ bool App::_FileImportSSG_Action()
         return false;
     auto* front = qobject_cast<ssWindow*>(QApplication::activeWindow());
     if (!windowclosed && front) {
+        // The front window's unsaved record is not replaced without asking.
+        if (!front->MayReplaceRecord()) {
+            streamin.clear();
+            return false;
+        }
         front->setWindowTitle(QFileInfo(file).fileName());
         front->Document = file;
         front->SSGdataLoaded = true;

@@ -28,6 +28,27 @@ public:
 private:
     App& m_app;
 };
+} // namespace
+
+QStringList CommandLineDocuments(const QStringList& arguments)
+{
+    QStringList documents = arguments.mid(1);
+    documents.removeIf([](const QString& a) { return a.startsWith(QLatin1Char('-')); });
+    return documents;
+}
+
+void OpenCommandLineDocuments(App& app, const QStringList& arguments)
+{
+    for (const QString& file : CommandLineDocuments(arguments))
+        app.Event_OpenDocument(file);
+}
+
+std::unique_ptr<QObject> InstallOpenDocumentFilter(App& app)
+{
+    auto filter = std::make_unique<OpenDocumentFilter>(app);
+    if (QCoreApplication* core = QCoreApplication::instance())
+        core->installEventFilter(filter.get());
+    return filter;
 }
 
 int kvrMain(int argc, char** argv)
@@ -46,21 +67,17 @@ int kvrMain(int argc, char** argv)
     App app(Services::makeReal());
     RegisterPrefsWindow(app);
     RegisterWebExtras(app);
-    OpenDocumentFilter openDocuments(app);
-    qapp.installEventFilter(&openDocuments);
+    std::unique_ptr<QObject> openDocuments = InstallOpenDocumentFilter(app);
 
     // Record files named on the command line open as the shell's documents do.
-    QStringList documents = QApplication::arguments().mid(1);
-    documents.removeIf([](const QString& a) { return a.startsWith(QLatin1Char('-')); });
-
-    QTimer::singleShot(0, &app, [&app, documents] {
+    const QStringList arguments = QApplication::arguments();
+    QTimer::singleShot(0, &app, [&app, arguments] {
         app.Event_Open();
         if (app.quitRequested())
             return;
-        for (const QString& file : documents)
-            app.Event_OpenDocument(file);
+        OpenCommandLineDocuments(app, arguments);
     });
     const int code = qapp.exec();
-    qapp.removeEventFilter(&openDocuments);
+    openDocuments.reset();
     return code;
 }

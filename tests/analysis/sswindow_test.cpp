@@ -1203,6 +1203,7 @@ TEST_F(SsWindowTest, GraphTabShowsThePreferredRateOnlyForARecordWithASalesGrowth
 
     ssWindow* w = openCopy();   // its estimated sales growth is 8.5 %
     ASSERT_TRUE(w);
+    w->view().setText("efCommonAuth", "27");   // shares, so there is a preferred-method EPS to grow to
     w->form().tabPanel()->setValue(1);
     EXPECT_TRUE(w->view().visible("stPrefGrowthRate"));
     const QString shown = w->view().text("stPrefGrowthRate");

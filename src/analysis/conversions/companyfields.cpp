@@ -46,8 +46,7 @@ QString fiscalYearEndText(const QString& fiscalYearEnd, const QString& lastFisca
 void SSGdataToCompany(SSGRecord& ssgdata, FormView& form, ConversionContext& /*cx*/)
 {
     // Fields that only a non-empty line fills are emptied by an empty one, so they never show
-    // the previous stock's value. The notes are the exception: the library puts its own notes
-    // into the field before the load, and a record without notes must not erase them.
+    // the previous stock's value; the library puts its own notes in after the load.
     const SSGRecord& r = ssgdata;
     using R = SSGRecord;
 
@@ -111,8 +110,7 @@ void SSGdataToCompany(SSGRecord& ssgdata, FormView& form, ConversionContext& /*c
     const QString strengthCaption = s("S&&P Strength Rating: ") + strength;
     infoLabel(form, "stSPstrength", "S&&P Strength =", strength.isEmpty() ? nullptr : &strengthCaption);
 
-    if (!r.isEmpty(R::SourceNotes))
-        form.setText(s("efNotes"), r.line(R::SourceNotes));
+    form.setText(s("efNotes"), r.line(R::SourceNotes));
     form.setText(s("efIndustry"), r.line(R::Industry));
     const QString sector = r.line(R::Sector);
     form.setText(s("efSector"), sector.size() > 2 ? sector : QString());

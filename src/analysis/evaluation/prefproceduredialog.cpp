@@ -211,7 +211,10 @@ PreferredScreen::PreferredScreen() : mHandlers(std::make_unique<FormHandlerTable
         return false;
     });
     mHandlers->add(s("PushButton2_Action"), [this](QObject*, FormEvent&) {
-        mLogic->Use();
+        if (mWithTarget)
+            mWithTarget([this] { mLogic->Use(); });
+        else
+            mLogic->Use();
         close();
         return false;
     });
@@ -240,12 +243,16 @@ void PreferredScreen::keyPressEvent(QKeyEvent* event)
 
 PreferredScreen::~PreferredScreen() = default;
 
-void PreferredScreen::openFor(Evaluation& target)
+void PreferredScreen::openFor(Evaluation& target, TargetStep withTarget)
 {
     PreferredScreen* screen = instance();
     screen->logic().target = &target;
+    screen->mWithTarget = withTarget;
     screen->exec();
     // Closing ends the instance; the next fill makes a fresh one.
     delete screen;
-    target.PreferredProcedure();
+    if (withTarget)
+        withTarget([&target] { target.PreferredProcedure(); });
+    else
+        target.PreferredProcedure();
 }

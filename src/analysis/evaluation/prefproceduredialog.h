@@ -6,6 +6,7 @@
 // without a window; PreferredScreen is the dialog itself, one instance in the program.
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class Evaluation;
@@ -44,8 +45,12 @@ class PreferredScreen : public QDialog {
 public:
     // The program's one instance, made hidden on first use.
     static PreferredScreen* instance();
+    // Runs one step on the target with the target window's state handed over and back.
+    using TargetStep = std::function<void(const std::function<void()>&)>;
     // Shows the dialog modally for `target`, then recomputes the target's preferred figures.
-    static void openFor(Evaluation& target);
+    // The dialog's own steps on the target ("Use", the recomputation) run through
+    // `withTarget`, each on its own: what the window does while the dialog is open stays.
+    static void openFor(Evaluation& target, TargetStep withTarget = {});
 
     PreferredProcedureForm& logic() { return *mLogic; }
     Form* form() const { return mForm; }
@@ -62,5 +67,6 @@ private:
     Form* mForm = nullptr;
     std::unique_ptr<WidgetFormView> mView;
     std::unique_ptr<PreferredProcedureForm> mLogic;
+    TargetStep mWithTarget;
     static QPointer<PreferredScreen> sInstance;
 };

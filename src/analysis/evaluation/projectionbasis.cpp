@@ -58,6 +58,9 @@ float Evaluation::GetPrefRate()
         mCx.lastyearnumplotted = float(k);
         base = graphEps(k);
     }
+    // No preferred-method EPS for this record: no rate (not a fall to nothing).
+    if (preferred == 0.0f)
+        return std::numeric_limits<float>::quiet_NaN();
     const float B = float(base);
     const float R = float(double(preferred) / double(B));
     const int n = 15 - Prefyears;
@@ -74,5 +77,7 @@ void Evaluation::showPrefRate(float rate, bool withPercent)
     const QString shown = fmt(double(rate), s("-#.00"));
     mForm.setText(s("stPrefGrowthRate"), s("Preferred EPS Growth Rate = ") + shown
                                              + (withPercent && shown != QLatin1String("NMF") ? s("%") : QString()));
-    mRecord.setLine(SSGRecord::PrefGrowthRate, fmt(double(rate) / 100.0, s("-#.0000")));
+    // Without a rate the stored one stays as it was.
+    if (std::isfinite(rate))
+        mRecord.setLine(SSGRecord::PrefGrowthRate, fmt(double(rate) / 100.0, s("-#.0000")));
 }

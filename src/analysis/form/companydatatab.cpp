@@ -17,10 +17,12 @@ constexpr const char* kQuarterly =
 
 // Ten rows of eight blank cells and two empty ones; the closing line break adds an eleventh row.
 #define KVR_ANNUAL_ROW " \t \t \t \t \t \t \t \t\t\r\n"
+// The last row ends the text: a line end after it would make an eleventh row.
+#define KVR_ANNUAL_LAST_ROW " \t \t \t \t \t \t \t \t\t"
 constexpr const char* kAnnual =
     "Fiscal Year\tHigh Price\tLow Price\tE/S\tDiv\tBk Val\tSales\tNet Profit\t% Tax\tCashFlow/sh\r\n"
     KVR_ANNUAL_ROW KVR_ANNUAL_ROW KVR_ANNUAL_ROW KVR_ANNUAL_ROW KVR_ANNUAL_ROW
-    KVR_ANNUAL_ROW KVR_ANNUAL_ROW KVR_ANNUAL_ROW KVR_ANNUAL_ROW KVR_ANNUAL_ROW;
+    KVR_ANNUAL_ROW KVR_ANNUAL_ROW KVR_ANNUAL_ROW KVR_ANNUAL_ROW KVR_ANNUAL_LAST_ROW;
 #undef KVR_ANNUAL_ROW
 
 const FormRow kRows[] = {

@@ -7,10 +7,10 @@ namespace {
 constexpr std::uint8_t kRightTop = AnchorRight | AnchorTop;
 constexpr std::uint8_t kLeftBottom = AnchorLeft | AnchorBottom;
 
-// Headings, then empty rows: 21 quarters (one more than a record holds), 30 months, 10 years.
+// Headings, then empty rows: 20 quarters (what a record holds), 30 months, 10 years.
 constexpr const char* kQuarterContents =
     "Period\tSales\tPretax Profit\tEPS"
-    "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+    "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
 constexpr const char* kMonthlyContents =
     "Month\tClosing Price\t \tMonth\tClosing Price"
     "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"

@@ -3,6 +3,8 @@
 #include "analysis/evaluation/evalsupport.h"
 #include "analysis/record/ssgrecord.h"
 
+#include <cmath>
+
 namespace {
 
 const QString kSales = QStringLiteral("EstSalesGrowth");
@@ -21,7 +23,8 @@ void salesCommitted(GraphContext& cx)
     const float r = cx.calls.GetPrefRate ? cx.calls.GetPrefRate() : 0.0f;
     cx.form.setText(QStringLiteral("stPrefGrowthRate"),
                     QStringLiteral("Preferred EPS Growth Rate = ") + evalsupport::percent(numtext::fmt(double(r), kRateMask)));
-    cx.ssgdata.setLine(SSGRecord::PrefGrowthRate, numtext::fmt(double(r) / 100, QStringLiteral("-#.0000")));
+    if (std::isfinite(r))   // without a rate the stored one stays
+        cx.ssgdata.setLine(SSGRecord::PrefGrowthRate, numtext::fmt(double(r) / 100, QStringLiteral("-#.0000")));
     cx.form.setVisible(QStringLiteral("stPrefGrowthRate"), true);
     cx.textHasChanged();
 }

@@ -136,9 +136,16 @@ QString percentOfLine(const SSGRecord& r, int line)
     return masked(100.0 * r.value(line));
 }
 
-double section2(const FormView& form, int row)
+// A cell's number under the score mask; a cell without a number ("NMF", empty) keeps its
+// text, so that it earns nothing rather than the points of a zero.
+QString maskedCell(const QString& text)
 {
-    return num(form.cell(kSection2, row, Section2LatestYear));
+    return numtext::holdsNumber(text) ? masked(num(text)) : text;
+}
+
+QString section2(const FormView& form, int row)
+{
+    return maskedCell(form.cell(kSection2, row, Section2LatestYear));
 }
 
 int highlightColor(const ScoreCardContext& c)
@@ -228,11 +235,11 @@ std::optional<QString> ScoreValueText(const ScoreCardContext& c, int row)
     case 9: return percentOfLine(r, R::SustainableGrowth);
     case 10: return percentOfLine(r, R::PrefGrowthRate);
     case 11: return percentOfLine(r, R::ACEestimate);
-    case 14: return masked(section2(c.form, 0));
-    case 15: return masked(section2(c.form, 1));
+    case 14: return section2(c.form, 0);
+    case 15: return section2(c.form, 1);
     case 16: return r.line(R::SalesGrowthR2);
     case 17: return r.line(R::EPSGrowthR2);
-    case 18: return masked(section2(c.form, 2));
+    case 18: return section2(c.form, 2);
     case 19: {
         const double liabilities = r.value(R::PositionCurrent + 5);
         if (liabilities == 0)
@@ -241,7 +248,7 @@ std::optional<QString> ScoreValueText(const ScoreCardContext& c, int row)
     }
     case 20: return masked(r.value(R::InterestCoverage));
     case 21: return percentOfLine(r, R::CurrentYield);
-    case 22: return masked(num(c.form.cell(kGrid, GridLatestYear, GridPayout)));
+    case 22: return maskedCell(c.form.cell(kGrid, GridLatestYear, GridPayout));
     case 25: return r.line(R::UpDownRatio);
     case 26: return r.line(R::ProjectedPE);
     case 27: return c.PEGratio;

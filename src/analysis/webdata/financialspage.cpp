@@ -196,6 +196,10 @@ void HTTPguru_PageReceived(FreeDataContext& f, const QByteArray& body)
     if (!page)
         return;
     f.cx.TextHasChanged = true;
+    // Only this page's fiscal years may ask for price history: none of an earlier fetch's.
+    f.state.FYyear.clear();
+    f.state.FYmonth.clear();
+    f.state.FYday.clear();
 
     const QDate today = f.cx.today.isValid() ? f.cx.today : QDate::currentDate();
     f.form.setText(ascii("efSourceDate"), QLocale::system().toString(today, QLocale::ShortFormat));

@@ -105,11 +105,12 @@ TEST_F(Company, NothingOfThePreviousStockRemains)
     EXPECT_EQ(text("stACEestimate"), "ACE Estimate =");
 }
 
-TEST_F(Company, NotesOfTheLibraryStayWhenTheRecordHasNone)
+TEST_F(Company, NotesOfThePreviousStockGoWhenTheRecordHasNone)
 {
-    form.setText("efNotes", "from the library");
+    // The library puts its own notes in after the load; what stands before is the last stock's.
+    form.setText("efNotes", "of the previous stock");
     SSGdataToCompany(record, form, cx);
-    EXPECT_EQ(text("efNotes"), "from the library");
+    EXPECT_EQ(text("efNotes"), "");
     set(R::SourceNotes, "record notes");
     SSGdataToCompany(record, form, cx);
     EXPECT_EQ(text("efNotes"), "record notes");

@@ -3,6 +3,7 @@
 #include "analysis/evaluation/prefproceduredialog.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -76,11 +77,21 @@ TEST_F(PreferredTest, PrefRateInSinglePrecision)
     cx.eYvalue[9] = 1.5;
     eval.Prefyears = 10;
     struct Case { float preferred; float rate; };
-    const Case cases[] = {{3.22102f, 10.000002f}, {2.0f, 0.0f}, {0.0f, -100.0f}};
+    // No preferred-method EPS is no rate, not a fall of 100 %.
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {{3.22102f, 10.000002f}, {2.0f, 0.0f}, {0.0f, none}};
     for (const Case& c : cases) {
         eval.preferred = c.preferred;
-        EXPECT_EQ(eval.GetPrefRate(), c.rate) << c.preferred;
+        if (std::isnan(c.rate))
+            EXPECT_TRUE(std::isnan(eval.GetPrefRate())) << c.preferred;
+        else
+            EXPECT_EQ(eval.GetPrefRate(), c.rate) << c.preferred;
     }
+    record.setLine(SSGRecord::PrefGrowthRate, ".0800");
+    eval.preferred = 0.0f;
+    eval.showPrefRate(eval.GetPrefRate(), true);
+    EXPECT_EQ(t("stPrefGrowthRate"), "Preferred EPS Growth Rate = NMF");
+    EXPECT_EQ(record.line(SSGRecord::PrefGrowthRate), ".0800");
     EXPECT_EQ(cx.lastyearnumplotted, 10.0f);
     eval.preferred = 3.22102f;
     eval.showPrefRate(eval.GetPrefRate(), true);

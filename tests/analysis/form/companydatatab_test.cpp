@@ -127,12 +127,11 @@ TEST(CompanyDataTab, ListsHaveTheirColumnsHeadingsAndInitialRows)
                                "Net Profit", "% Tax", "CashFlow/sh"};
     for (int c = 0; c < 10; ++c)
         EXPECT_EQ(annual->heading(c), heads[c]);
-    ASSERT_EQ(annual->rowCount(), 11);
+    // Ten fiscal years, no row beyond them for typing into.
+    ASSERT_EQ(annual->rowCount(), 10);
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c)
             EXPECT_EQ(annual->cell(r, c), c < 8 ? " " : "") << r << "," << c;
-    for (int c = 0; c < 10; ++c)
-        EXPECT_EQ(annual->cell(10, c), "");
     EXPECT_EQ(annual->selectionMode(), QAbstractItemView::ExtendedSelection);
     // Columns share the width equally when none are given.
     EXPECT_LE(std::abs(annual->columnWidth(0) - annual->columnWidth(9)), 1);

@@ -159,7 +159,7 @@ TEST_F(OtherTabs, ListBoxesStartWithTheirColumnsHeadingsAndRows)
         {"lbPosition", 4, {" ", "Current", "Year Ago", "% Change"}, 9,
          {"Cash on Hand", "Current Accts Receivables", "Inventories", "Current Assets",
           "Short Term Debt", "Current Liabilities", "Interest Coverage %", "", "Total Assets"}},
-        {"lbPRTdata", 4, {"Period", "Sales", "Pretax Profit", "EPS"}, 21, {}},
+        {"lbPRTdata", 4, {"Period", "Sales", "Pretax Profit", "EPS"}, 20, {}},
         {"lbmonthly", 5, {"Month", "Closing Price", " ", "Month", "Closing Price"}, 30, {}},
         {"lbExtended", 3, {"Year", "Debt($M)", " Shares Outstanding (M)"}, 10, {}},
         {"values", 2, pair, 0, {}},

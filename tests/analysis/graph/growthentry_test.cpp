@@ -37,10 +37,11 @@ TEST(GrowthEntry, PreferredRateThatCannotBeComputed)
 {
     Entry f;
     f.prefRate = std::nanf("");
+    f.rec.setLine(SSGRecord::PrefGrowthRate, ".0500");
     f.form.setText("EstSalesGrowth", "10");
     EstSalesGrowth_LostFocus(f.cx);
     EXPECT_EQ(f.form.text("stPrefGrowthRate"), "Preferred EPS Growth Rate = NMF");
-    EXPECT_EQ(f.rec.line(SSGRecord::PrefGrowthRate), "NMF");
+    EXPECT_EQ(f.rec.line(SSGRecord::PrefGrowthRate), ".0500");   // no rate: the stored one stays
 }
 
 TEST(GrowthEntry, SalesRateOnReturnStoresTheRoundedFieldAsPlainDecimal)

@@ -49,10 +49,9 @@ TEST(PerformanceWidgets, RecordFillsTheExtendedTabAndBothChartsOfTheRealForm)
     FillExtended(record, view);
     auto* history = form->find<FormListBox>(QStringLiteral("lbPRTdata"));
     ASSERT_NE(history, nullptr);
-    EXPECT_EQ(history->rowCount(), 21);
+    EXPECT_EQ(history->rowCount(), 20);   // the twenty quarters a record holds, no more
     EXPECT_EQ(history->cell(0, 0), "12-21");
     EXPECT_EQ(history->cell(19, 1), "100.00");
-    EXPECT_EQ(history->cell(20, 0), "");
     EXPECT_EQ(view.cell(QStringLiteral("lbExtended"), 9, 0), "2021");
     EXPECT_EQ(view.cell(QStringLiteral("lbExtended"), 9, 1), "250.0");
     EXPECT_EQ(view.text(QStringLiteral("stCoName")), "Acme Widgets");

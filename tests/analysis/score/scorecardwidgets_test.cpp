@@ -119,13 +119,15 @@ TEST_F(ScoreCardWidgets, ShowingTheTabFillsValuesScoresTotalAndGrade)
     // The band texts and criteria stay as the form made them.
     EXPECT_EQ(lb->cell(1, 0), QStringLiteral("Historical Sales Growth %"));
     EXPECT_EQ(lb->cell(1, 5), QStringLiteral("12.1 to 14.9"));
-    // The rest of an empty record: the management averages show .00, so debt and payout score
-    // 4 points each; the empty P/E, PEG and relative value earn nothing; the trends show the
-    // blank Analysis cells and score none.
+    // The rest of an empty record: no debt to equity and no payout can be computed, and like
+    // the empty P/E, PEG and relative value they earn nothing; the trends show the blank
+    // Analysis cells and score none.
     EXPECT_EQ(lb->cell(26, 1), QString());
     EXPECT_EQ(lb->cell(26, 7), QStringLiteral("0"));
-    EXPECT_EQ(label("stTotalScore"), QStringLiteral("Total Score = 17"));
-    EXPECT_EQ(record.line(R::TotalScore), QStringLiteral("17"));
+    for (int row : {18, 22})
+        EXPECT_EQ(lb->cell(row, 7), QStringLiteral("0")) << row;
+    EXPECT_EQ(label("stTotalScore"), QStringLiteral("Total Score = 9"));
+    EXPECT_EQ(record.line(R::TotalScore), QStringLiteral("9"));
     EXPECT_EQ(label("stStockScore"), QStringLiteral("F"));
     EXPECT_EQ(label("stStockDiscussion"),
               QStringLiteral("This stock's score is an F. You should further investigate problem areas."));
