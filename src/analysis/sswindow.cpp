@@ -764,8 +764,6 @@ void ssWindow::toGraph()
         w.plotWidth = canvas->width();
         w.plotHeight = canvas->height();
     }
-    w.windowWidth = width();
-    w.windowHeight = height();
     w.sScaleFactor = int(sScaleFactor);
     w.pScaleFactor = int(pScaleFactor);
     w.cScaleFactor = int(cScaleFactor);
