@@ -21,6 +21,7 @@
 #include "analysis/entry/extraqtrs.h"
 #include "analysis/entry/pehistorygrid.h"
 #include "analysis/entry/fetchssg.h"
+#include "analysis/entry/defaultbutton.h"
 #include "analysis/entry/gridentry.h"
 #include "analysis/entry/sharefields.h"
 #include "analysis/entry/tickerentry.h"
@@ -284,6 +285,7 @@ ssWindow::ssWindow()
     bindWebQuote();
     bindEvaluationHandlers();
     bindGraphMenus();
+    InstallDefaultButtonOnReturn(*this);
     bindPendingHandlers();
     // Sized once the menu bar and the toolbar are in place, so the form gets its design area.
     SetContentSize(kDesignWidth, kDesignHeight);
