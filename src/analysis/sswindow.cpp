@@ -597,6 +597,15 @@ void ssWindow::bindEvaluationHandlers()
         });
     }
 
+    // The canvas's backdrop picture, which the graph refresh draws into.
+    add(QStringLiteral("plotCanv_Open"), [this](QObject* c, FormEvent&) {
+        if (auto* canvas = qobject_cast<FormCanvas*>(c)) {
+            plotBackdrop = QImage(canvas->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+            plotBackdrop.fill(Qt::white);
+            canvas->setBackdrop(QPixmap::fromImage(plotBackdrop));
+        }
+        return false;
+    });
     add(QStringLiteral("plotCanv_Paint"), [this](QObject*, FormEvent& e) {
         if (!e.painter)
             return false;

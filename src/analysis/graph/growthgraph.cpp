@@ -929,7 +929,11 @@ QRect RefreshCanv(QImage& P, const QImage& offScrGraph, int x, int y, int w, int
                   const std::function<void()>& invalidatePlot, const std::function<void()>& invalidateSmall)
 {
     QRect reduced;
-    if (!P.isNull() && !offScrGraph.isNull()) {
+    // The canvases show the new graph whatever happens to the backdrop copy.
+    if (P.isNull() || offScrGraph.isNull()) {
+        if (invalidatePlot)
+            invalidatePlot();
+    } else {
         QPainter g(&P);
         g.drawImage(QRect(x, y, w, h), offScrGraph);
         const QSize plot = canvases.plotCanv, small = canvases.smallGraph, thumb = canvases.canvas1;
