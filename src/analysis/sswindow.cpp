@@ -344,8 +344,8 @@ void ssWindow::bindMenuHandlers()
     m_menus->bind(QStringLiteral("FileImportSSG"), [] { return false; });
 }
 
-// Every method the form names exists on the window; those whose behaviour comes with later
-// work are empty for now and listed by PendingHandlers().
+// Every method the form names exists on the window. Those left here do nothing: the form
+// binds them to empty handlers, or they belong to the small graph, which is never shown.
 void ssWindow::bindPendingHandlers()
 {
     m_pendingHandlers.clear();
@@ -361,6 +361,13 @@ void ssWindow::bindFormHandlers()
 {
     add(QStringLiteral("TabPanel1_Change"), [this](QObject*, FormEvent&) {
         TabPanel1_Change();
+        return false;
+    });
+    // The toolbar's clicks reach KVRtoolbar1_Action through its own signal; the name serves
+    // whatever raises the form's event.
+    add(QStringLiteral("KVRtoolbar1_Action"), [this](QObject*, FormEvent& e) {
+        if (auto* item = qobject_cast<QAction*>(e.value.value<QObject*>()))
+            KVRtoolbar1_Action(item);
         return false;
     });
     add(QStringLiteral("HttpStockData_PageReceived"), [this](QObject*, FormEvent& e) {
@@ -488,6 +495,16 @@ void ssWindow::bindEvaluationHandlers()
         return false;
     });
     add(QStringLiteral("EstEPSGrowth_KeyDown"), growthKey(&EstEPSGrowth_KeyDown));
+    // Leaving the canvas takes back the check-mark pointer of a year label.
+    add(QStringLiteral("plotCanv_MouseExit"), [](QObject* c, FormEvent&) {
+        if (auto* canvas = qobject_cast<QWidget*>(c))
+            canvas->setCursor(Qt::ArrowCursor);
+        return false;
+    });
+    add(QStringLiteral("Data_Open"), [this](QObject*, FormEvent&) {
+        Data_Open(ssgdata, *m_view);
+        return false;
+    });
     add(QStringLiteral("plotCanv_MouseMove"), [this](QObject* c, FormEvent& e) {
         auto* canvas = qobject_cast<QWidget*>(c);
         const GraphPointer pointer = plotCanv_MouseMove(zones, e.pos.x(), e.pos.y());
