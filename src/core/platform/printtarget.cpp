@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QStringList>
 
 namespace {
@@ -63,11 +62,12 @@ void ResetPrintChoices(QPrinter& printer)
 {
     const QPageLayout layout = printer.pageLayout();
     if (printer.outputFormat() == QPrinter::NativeFormat) {
-        const QString name = QPrinterInfo::defaultPrinterName();
-        if (printer.printerName() != name)
-            printer.setPrinterName(name);
-        printer.setDuplex(QPrinter::DuplexAuto);
-        printer.setColorMode(QPrinter::Color);
+        // A fresh printer object carries the system's own choices.
+        const QPrinter fresh(QPrinter::HighResolution);
+        if (printer.printerName() != fresh.printerName())
+            printer.setPrinterName(fresh.printerName());
+        printer.setDuplex(fresh.duplex());
+        printer.setColorMode(fresh.colorMode());
     }
     printer.setCopyCount(1);
     printer.setCollateCopies(true);
