@@ -23,6 +23,7 @@
 #include "analysis/entry/extraqtrs.h"
 #include "analysis/entry/pehistorygrid.h"
 #include "analysis/entry/fetchssg.h"
+#include "analysis/entry/defaultbutton.h"
 #include "analysis/entry/gridentry.h"
 #include "analysis/entry/sharefields.h"
 #include "analysis/entry/tickerentry.h"
@@ -288,6 +289,7 @@ ssWindow::ssWindow()
     bindWebQuote();
     bindEvaluationHandlers();
     bindGraphMenus();
+    InstallDefaultButtonOnReturn(*this);
     bindPendingHandlers();
     // Sized once the menu bar and the toolbar are in place, so the form gets its design area.
     SetContentSize(kDesignWidth, kDesignHeight);
@@ -346,8 +348,8 @@ void ssWindow::bindMenuHandlers()
     m_menus->bind(QStringLiteral("FileImportSSG"), [] { return false; });
 }
 
-// Every method the form names exists on the window; those whose behaviour comes with later
-// work are empty for now and listed by PendingHandlers().
+// Every method the form names exists on the window. Those left here do nothing: the form
+// binds them to empty handlers, or they belong to the small graph, which is never shown.
 void ssWindow::bindPendingHandlers()
 {
     m_pendingHandlers.clear();
@@ -363,6 +365,13 @@ void ssWindow::bindFormHandlers()
 {
     add(QStringLiteral("TabPanel1_Change"), [this](QObject*, FormEvent&) {
         TabPanel1_Change();
+        return false;
+    });
+    // The toolbar's clicks reach KVRtoolbar1_Action through its own signal; the name serves
+    // whatever raises the form's event.
+    add(QStringLiteral("KVRtoolbar1_Action"), [this](QObject*, FormEvent& e) {
+        if (auto* item = qobject_cast<QAction*>(e.value.value<QObject*>()))
+            KVRtoolbar1_Action(item);
         return false;
     });
     add(QStringLiteral("HttpStockData_PageReceived"), [this](QObject*, FormEvent& e) {
@@ -490,6 +499,16 @@ void ssWindow::bindEvaluationHandlers()
         return false;
     });
     add(QStringLiteral("EstEPSGrowth_KeyDown"), growthKey(&EstEPSGrowth_KeyDown));
+    // Leaving the canvas takes back the check-mark pointer of a year label.
+    add(QStringLiteral("plotCanv_MouseExit"), [](QObject* c, FormEvent&) {
+        if (auto* canvas = qobject_cast<QWidget*>(c))
+            canvas->setCursor(Qt::ArrowCursor);
+        return false;
+    });
+    add(QStringLiteral("Data_Open"), [this](QObject*, FormEvent&) {
+        Data_Open(ssgdata, *m_view);
+        return false;
+    });
     add(QStringLiteral("plotCanv_MouseMove"), [this](QObject* c, FormEvent& e) {
         auto* canvas = qobject_cast<QWidget*>(c);
         const GraphPointer pointer = plotCanv_MouseMove(zones, e.pos.x(), e.pos.y());
@@ -599,6 +618,15 @@ void ssWindow::bindEvaluationHandlers()
         });
     }
 
+    // The canvas's backdrop picture, which the graph refresh draws into.
+    add(QStringLiteral("plotCanv_Open"), [this](QObject* c, FormEvent&) {
+        if (auto* canvas = qobject_cast<FormCanvas*>(c)) {
+            plotBackdrop = QImage(canvas->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+            plotBackdrop.fill(Qt::white);
+            canvas->setBackdrop(QPixmap::fromImage(plotBackdrop));
+        }
+        return false;
+    });
     add(QStringLiteral("plotCanv_Paint"), [this](QObject*, FormEvent& e) {
         if (!e.painter)
             return false;
@@ -770,8 +798,6 @@ void ssWindow::toGraph()
         w.plotWidth = canvas->width();
         w.plotHeight = canvas->height();
     }
-    w.windowWidth = width();
-    w.windowHeight = height();
     w.sScaleFactor = int(sScaleFactor);
     w.pScaleFactor = int(pScaleFactor);
     w.cScaleFactor = int(cScaleFactor);

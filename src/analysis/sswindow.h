@@ -187,7 +187,7 @@ public:
 
     // Shown until printing exists.
 
-    // The form's handler methods that are still empty on this window.
+    // The form's handler methods that do nothing on this window.
     const QStringList& PendingHandlers() const { return m_pendingHandlers; }
 
 protected:

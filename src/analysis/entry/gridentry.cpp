@@ -28,6 +28,7 @@ const QString kQuarterly = QStringLiteral("lbQTRdata");
 const QString kHistory = QStringLiteral("lbPRTdata");
 const QString kPosition = QStringLiteral("lbPosition");
 const QString kMonthly = QStringLiteral("lbmonthly");
+const QString kExtended = QStringLiteral("lbExtended");
 
 // ---------------------------------------------------------------- shapes and set-up
 
@@ -56,6 +57,7 @@ constexpr Setup kSetups[] = {
     {"lbPRTdata", 21, 0, 0, 3, 3, FormAlign::Right, FormAlign::Right, -40},
     {"lbPosition", 0, 0, 1, 3, 3, FormAlign::Default, FormAlign::Right, 0},
     {"lbmonthly", 0, 0, 0, 4, 4, FormAlign::Right, FormAlign::Right, -40},
+    {"lbExtended", 11, 0, 1, 2, 2, FormAlign::Centre, FormAlign::Right, -40},
 };
 
 template <typename T, std::size_t N> const T* byList(const T (&table)[N], const QString& list)
@@ -127,6 +129,9 @@ int positionLine(int row, int column)
         return R::TotalAssets;
     return -1;
 }
+
+constexpr int ExtendedRows = 10;
+constexpr int kExtendedBlocks[] = {R::AnnualDebt, R::AnnualSharesOutstanding};   // columns 1 and 2
 
 constexpr int MonthlyRows = 30;
 constexpr int NewestMonthLine = R::MonthlyClose + R::Months - 1;
@@ -289,6 +294,26 @@ void lbmonthly_CellAction(GridEntryContext& g, int row, int column)
     }
 }
 
+void lbExtended_CellAction(GridEntryContext& g, int row, int column, const QString* before)
+{
+    if (column < 1 || column > 2 || row < 0 || row >= ExtendedRows)
+        return;
+    const int line = kExtendedBlocks[column - 1] + row;
+    keepOldValue(g, kExtended, row, column, before, g.ssgdata.line(line));
+    const QString text = g.form.cell(kExtended, row, column);
+    if (!blank(text))
+        g.form.setCell(kExtended, row, column, fmt(num(text), s("-#.0")));
+    // An emptied cell empties its line.
+    const QString committed = g.form.cell(kExtended, row, column);
+    g.ssgdata.setLine(line, blank(committed) ? QString() : committed);
+    g.cx.TextHasChanged = true;
+}
+
+QColor GridRowBackground(int row)
+{
+    return row % 2 == 0 ? QColor(0xED, 0xF3, 0xFE) : QColor(Qt::white);
+}
+
 std::optional<int> PositionTextColor(int column, const QString& text)
 {
     if (column != 3)
@@ -396,7 +421,7 @@ void BindGridEntryHandlers(FormHandlerTable& host, GridEntryRunner withContext)
     for (const char* list : {"lbAnnualData", "lbQTRdata", "lbPRTdata", "lbExtended"})
         host.add(QLatin1String(list) + QLatin1String("_CellKeyDown"), navigation(QLatin1String(list), starts));
 
-    for (const char* list : {"lbAnnualData", "lbQTRdata", "lbPRTdata", "lbPosition", "lbmonthly"})
+    for (const char* list : {"lbAnnualData", "lbQTRdata", "lbPRTdata", "lbPosition", "lbmonthly", "lbExtended"})
         host.add(QLatin1String(list) + QLatin1String("_Open"), [name = QString::fromLatin1(list)](QObject* c, FormEvent&) {
             if (auto* lb = qobject_cast<FormListBox*>(c)) {
                 SetUpGrid(*lb, name);
@@ -411,6 +436,7 @@ void BindGridEntryHandlers(FormHandlerTable& host, GridEntryRunner withContext)
         {"lbAnnualData", &lbAnnualData_CellAction},
         {"lbQTRdata", &lbQTRdata_CellAction},
         {"lbPRTdata", &lbPRTdata_CellAction},
+        {"lbExtended", &lbExtended_CellAction},
     };
     for (const auto& [list, commit] : commits)
         host.add(QLatin1String(list) + QLatin1String("_CellAction"),
@@ -433,6 +459,15 @@ void BindGridEntryHandlers(FormHandlerTable& host, GridEntryRunner withContext)
         withContext([](GridEntryContext& g) { BevelButton1_Action(g); });
         return false;
     });
+
+    // The data grids stripe their rows as the library's lists do; the list's own drawing
+    // follows.
+    for (const char* list : {"lbQTRdata", "lbAnnualData", "lbPosition", "lbPRTdata", "lbmonthly", "lbExtended"})
+        host.add(QLatin1String(list) + QLatin1String("_CellBackgroundPaint"), [](QObject*, FormEvent& e) {
+            if (e.painter)
+                e.painter->fillRect(e.rect, GridRowBackground(e.row));
+            return false;
+        });
 
     // The list draws the text itself unless the colour is ours to set: then it is drawn here
     // in that colour, the way the list places it.

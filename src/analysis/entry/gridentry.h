@@ -12,6 +12,7 @@
 //           run(g);                                     // then take the four values back
 //       });
 //   });
+#include <QColor>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -59,10 +60,16 @@ void SetUpGrid(FormListBox& list, const QString& name);
 void lbAnnualData_CellAction(GridEntryContext& g, int row, int column, const QString* before = nullptr);
 void lbQTRdata_CellAction(GridEntryContext& g, int row, int column, const QString* before = nullptr);
 void lbPRTdata_CellAction(GridEntryContext& g, int row, int column, const QString* before = nullptr);
+// Debt and shares outstanding per year: the cell to its record line, the window marked as
+// changed but not retitled and nothing recomputed.
+void lbExtended_CellAction(GridEntryContext& g, int row, int column, const QString* before = nullptr);
 void lbPosition_CellAction(GridEntryContext& g, int row, int column);
 void lbmonthly_CellAction(GridEntryContext& g, int row, int column);
 // "Add Quarter": opens a new newest quarter at the top of the quarterly history grid.
 void BevelButton1_Action(GridEntryContext& g);
+
+// Background of a data-grid row: light blue on even rows, white on odd ones.
+QColor GridRowBackground(int row);
 
 // Text colour of a position cell: red for a negative "% Change", black for any other; none
 // (the list's own colour) outside that column.

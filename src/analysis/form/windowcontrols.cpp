@@ -68,9 +68,10 @@ const FormRow kRows[] = {
      .look = {.extra = "period=3500"}, .handlers = "Action"},
     {.name = "TimerProgressWheelAU", .kind = FormKind::Timer, .page = -1,
      .look = {.extra = "period=3500"}, .handlers = "Action"},
-    // Where "Fetch SSG" stands on the Company Data page: the window shows one of the two, and a
-    // place right of the design width would stay outside the window at every size.
-    {.name = "pbFreeData", .kind = FormKind::PushButton, .at = {554, 34, 86, 18},
+    // On the Company Data page right of "Fetch SSG", where the ticker is typed: on the window
+    // itself it would lie over the other tabs' controls, and right of the design width it
+    // would stay outside the window at every size.
+    {.name = "pbFreeData", .kind = FormKind::PushButton, .page = 1, .at = {636, 34, 86, 18},
      .text = "Fetch Data", .tabOrder = 34, .look = {.fontSize = 9, .defaultButton = true},
      .handlers = "Open Action"},
 };

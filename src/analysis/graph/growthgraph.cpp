@@ -18,6 +18,8 @@ constexpr double kLn10 = 2.302585092994;
 // Far outside any picture, well inside what the painter handles.
 constexpr double kFar = 1 << 20;
 constexpr int kMaxCycles = 64;
+// The recent quarterly results box of the printed page: the table's own layout.
+constexpr double kPrintedBoxWidth = 201;
 
 const QColor kBlack(0, 0, 0);
 const QColor kGrey(160, 160, 160);
@@ -241,6 +243,34 @@ private:
         }
         GraphLog maxLog = graphLog10(max);
         GraphLog minLog = min < 1e9 ? graphLog10(min) : GraphLog{};
+        // Losses in every year leave no EPS or cash flow to set the bottom: the bottom then
+        // comes from what the graph can show, the sales and profit where they are drawn and
+        // the prices, and the losses sit on the bottom line.
+        if (!minLog.ok && maxLog.ok) {
+            double shown = 1e9, highestPrice = 0;
+            const auto take = [&](double v) {
+                if (v > 0 && v < shown)
+                    shown = v;
+            };
+            for (int i = 1; i <= 10; ++i)
+                highestPrice = std::max({highestPrice, at(P.YrHighPrice, i), at(P.YrLowPrice, i)});
+            // The top keeps its place above the sales unless a price stands higher.
+            if (const GraphLog priceLog = graphLog10(highestPrice); priceLog.ok)
+                maxLog.value = std::max(maxLog.value, priceLog.value - win.ExtraCycles);
+            for (int i = 1; i <= 10; ++i) {
+                take(sales(i));
+                take(profit(i));
+                take(at(P.YrHighPrice, i));
+                take(at(P.YrLowPrice, i));
+            }
+            if (shown < 1e9) {
+                minLog = graphLog10(shown);
+                // At least one decade under the top, whatever ExtraCycles takes away.
+                const double top = std::ceil(maxLog.value) + win.ExtraCycles;
+                if (std::floor(minLog.value) > top - 1)
+                    minLog = GraphLog{top - 1, true};
+            }
+        }
         // With no positive value on one side the other side spans the axis; with none at all
         // the axis shows the decade above 1.
         if (!maxLog.ok && !minLog.ok)
@@ -479,24 +509,59 @@ private:
         g.setTextSize(12);
         g.setColor(kBlack);
         const double sv = at(P.sYvalue, last), pv = at(P.pYvalue, last), ev = at(P.eYvalue, last);
-        g.text(numtext::fmt(sv, QStringLiteral("#")), newEps.x() + 12, newSalesY_ - 12);
+        std::vector<Label> labels;
+        labels.push_back({numtext::fmt(sv, QStringLiteral("#")), newEps.x() + 12, newSalesY_ - 12});
         const bool cashLabel = app.PlotCashFlow && anyCash && lastCash > 0;
         const double cv = at(P.cYvalue, lastCash);
         if (pv < 0 && ev < 0) {
             const QString name = win.PretaxPlotSymbol == QLatin1String("N") ? QStringLiteral("  Net Income")
                                                                              : QStringLiteral("  Pretax Income");
-            g.text(numtext::fmt(pv, QStringLiteral("-#")) + name, newEps.x() + 14, newPretaxY_ - 36);
-            g.text(numtext::fmt(ev, QStringLiteral("-#.00")) + QStringLiteral("  EPS"), newEps.x() + 20,
-                   newEps.y() - 10);
+            labels.push_back({numtext::fmt(pv, QStringLiteral("-#")) + name, newEps.x() + 14, newPretaxY_ - 36});
+            labels.push_back({numtext::fmt(ev, QStringLiteral("-#.00")) + QStringLiteral("  EPS"), newEps.x() + 20,
+                              newEps.y() - 10});
         } else if (lastCash > 0 && cv < 0) {
             if (cashLabel)
-                g.text(numtext::fmt(cv, QStringLiteral("-#.00")) + QStringLiteral("  Cash Flow"), newCash.x() - 24,
-                       newCash.y() - 24);
+                labels.push_back({numtext::fmt(cv, QStringLiteral("-#.00")) + QStringLiteral("  Cash Flow"),
+                                  newCash.x() - 24, newCash.y() - 24});
         } else {
-            g.text(numtext::fmt(pv, QStringLiteral("-#")), newEps.x() + 14, newPretaxY_ - 12);
-            g.text(numtext::fmt(ev, QStringLiteral("-#.00")), newEps.x() + 20, newEps.y() - 25);
+            labels.push_back({numtext::fmt(pv, QStringLiteral("-#")), newEps.x() + 14, newPretaxY_ - 12});
+            labels.push_back({numtext::fmt(ev, QStringLiteral("-#.00")), newEps.x() + 20, newEps.y() - 25});
             if (cashLabel)
-                g.text(numtext::fmt(cv, QStringLiteral("-#.00")), newCash.x() - 24, newCash.y() - 12);
+                labels.push_back({numtext::fmt(cv, QStringLiteral("-#.00")), newCash.x() - 24, newCash.y() - 12});
+        }
+        separate(g, labels);
+        for (const Label& l : labels)
+            g.text(l.text, l.x, l.y);
+    }
+
+    struct Label {
+        QString text;
+        int x, y;
+    };
+
+    // Labels of series that end close together would print one over the other: a label that
+    // would touch one above it moves down under it.
+    static void separate(Surface& g, std::vector<Label>& labels)
+    {
+        const int h = g.textHeight();
+        std::vector<size_t> order(labels.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return labels[a].y < labels[b].y; });
+        for (size_t k = 1; k < order.size(); ++k) {
+            Label& l = labels[order[k]];
+            const double right = l.x + g.stringWidth(l.text);
+            for (bool moved = true; moved;) {
+                moved = false;
+                for (size_t j = 0; j < k; ++j) {
+                    const Label& above = labels[order[j]];
+                    const bool side = l.x < above.x + g.stringWidth(above.text) && above.x < right;
+                    if (side && l.y < above.y + h && l.y > above.y - h) {
+                        l.y = above.y + h;
+                        moved = true;
+                    }
+                }
+            }
         }
     }
 
@@ -771,36 +836,39 @@ private:
         g.setColor(kBlack);
         g.line(X, Y, X, bottom());
         g.line(X, bottom(), right(), bottom());
+        // The underlines are hairlines whatever pen the projections left: a taller pen would
+        // cross the figures standing on them.
         g.setPenWidth(1);
+        g.setPenHeight(1);
 
-        const bool wide = win.windowWidth > 960 && win.windowHeight > 700;
-        const QString epsPad(wide ? 18 : 0, QLatin1Char(' '));
-        const QString salesPad(wide ? 20 : 0, QLatin1Char(' '));
-        const QString gap(wide ? 7 : 0, QLatin1Char(' '));
-        const int underlineShift = wide ? 50 : 0;
-        const int padWidth = truncated(g.stringWidth(epsPad));
-        const int epsShift = padWidth > 0 ? truncated(padWidth / 2.0 - 10) : 0;
+        // The table of the printed page, whose box is 201 pixels wide, scaled to this box so
+        // that a wider graph gets a larger table and none spills onto the grid.
+        const double boxWidth = s.stepPixels > 0 ? px(6 * s.stepPixels) + 1 : kPrintedBoxWidth;
+        const double k = std::clamp(boxWidth / kPrintedBoxWidth, 0.5, 1.35);
+        const auto at = [&](double x) { return X + truncated(x * k); };
+        const int size = std::max(6, truncated(9 * k + 0.05));
+        const int lineStep = std::max(10, size + 1);
+        const auto right = [&](const QString& t, double edge, int y) { g.text(t, truncated(at(edge) - g.stringWidth(t)), y); };
 
-        g.setBold(true);
-        g.text(epsPad + QStringLiteral("Recent Quarterly Results"), X + 30, Y + 15);
-        g.setBold(false);
-        g.setTextSize(wide ? 12 : 10);
-        g.text(epsPad + QStringLiteral("Earnings"), X + 195, Y + 35);
-        g.text(salesPad + QStringLiteral("Sales         ") + gap + QStringLiteral("Per Share"), X + 100, Y + 50);
-        g.text(salesPad + QStringLiteral(" ($M)                ") + gap + QStringLiteral("($)   "), X + 100, Y + 65);
+        g.setFont(QStringLiteral("Arial"), std::max(7, truncated(10 * k + 0.05)), true);
+        g.text(QStringLiteral("Recent Quarterly Results"), at(50), Y + 15);
+        g.setFont(QStringLiteral("Arial"), size, false);
+        g.text(QStringLiteral("Earnings"), at(158), Y + 40);
+        g.text(QStringLiteral("Sales          Per Share"), at(108), Y + 40 + lineStep);
+        g.text(QStringLiteral(" ($M)                ($)   "), at(108), Y + 40 + 2 * lineStep);
         static const char* labels[3] = {"Latest Quarter", "Year Ago Quarter", "Percentage Change"};
         static constexpr int baselines[3] = {80, 100, 120};
-        static constexpr int epsEdges[3] = {210, 210, 225};
+        // Right edges of the sales and EPS figures; the percentages stand a little apart.
+        static constexpr double salesEdges[3] = {135, 135, 133};
+        static constexpr double epsEdges[3] = {185, 185, 190};
         const QString list = QStringLiteral("lbLastQuarter");
         for (int r = 0; r < 3; ++r) {
             const int y = Y + baselines[r];
             g.text(QString::fromLatin1(labels[r]), X + 5, y);
-            g.line(X + underlineShift + 85, y + 1, X + underlineShift + 160, y + 1);
-            g.line(X + padWidth + 180, y + 1, X + padWidth + 250, y + 1);
-            const QString sales = form.cell(list, r, 1);
-            g.text(salesPad + sales, truncated(X + 137 - g.stringWidth(sales)), y);
-            const QString eps = form.cell(list, r, 0);
-            g.text(epsPad + eps, truncated(X + epsEdges[r] - g.stringWidth(eps) + epsShift), y);
+            g.line(at(95), y + 1, at(140), y + 1);
+            g.line(at(152), y + 1, at(197), y + 1);
+            right(form.cell(list, r, 1), salesEdges[r], y);
+            right(form.cell(list, r, 0), epsEdges[r], y);
         }
         g.text(QStringLiteral("Latest Quarter: ") + form.text(QStringLiteral("efQtrEnds")), X + 5, Y + 145);
     }
@@ -861,7 +929,11 @@ QRect RefreshCanv(QImage& P, const QImage& offScrGraph, int x, int y, int w, int
                   const std::function<void()>& invalidatePlot, const std::function<void()>& invalidateSmall)
 {
     QRect reduced;
-    if (!P.isNull() && !offScrGraph.isNull()) {
+    // The canvases show the new graph whatever happens to the backdrop copy.
+    if (P.isNull() || offScrGraph.isNull()) {
+        if (invalidatePlot)
+            invalidatePlot();
+    } else {
         QPainter g(&P);
         g.drawImage(QRect(x, y, w, h), offScrGraph);
         const QSize plot = canvases.plotCanv, small = canvases.smallGraph, thumb = canvases.canvas1;

@@ -37,7 +37,6 @@ struct GraphSettings {
 // The analysis window's properties that the drawing reads, and those it writes.
 struct GraphWindowState {
     int plotWidth = 0, plotHeight = 0; // the plot canvas
-    int windowWidth = 0, windowHeight = 0; // the analysis window: picks the quarterly box layout
     int sScaleFactor = 0, pScaleFactor = 0, cScaleFactor = 0;
     int ExtraCycles = -1;
     std::array<bool, 16> DontPlot{};    // 1..10: year left out

@@ -7,10 +7,24 @@
 #include <QPrinter>
 #include <QStringList>
 
+namespace {
+
+QString marginsText(const QMarginsF& m)
+{
+    const auto n = [](double v) { return QString::number(v, 'f', 1); };
+    return n(m.left()) + QLatin1Char(',') + n(m.top()) + QLatin1Char(',') + n(m.right()) + QLatin1Char(',') + n(m.bottom());
+}
+
+} // namespace
+
 QString PageSetupText(const QPageLayout& layout)
 {
-    return layout.pageSize().key() + QLatin1Char(';') +
-           (layout.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+    QString text = layout.pageSize().key() + QLatin1Char(';') +
+                   (layout.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+    const QString margins = marginsText(layout.margins(QPageLayout::Point));
+    if (margins != marginsText(QPrinter().pageLayout().margins(QPageLayout::Point)))
+        text += QLatin1Char(';') + margins;
+    return text;
 }
 
 QPageLayout PageLayoutOf(const QString& settings, QPageLayout base)
@@ -27,7 +41,41 @@ QPageLayout PageLayoutOf(const QString& settings, QPageLayout base)
     }
     if (parts.size() > 1)
         base.setOrientation(parts.at(1) == QLatin1String("landscape") ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (parts.size() > 2) {
+        const QStringList m = parts.at(2).split(QLatin1Char(','));
+        bool ok = m.size() == 4;
+        double v[4] = {};
+        for (int i = 0; ok && i < 4; ++i)
+            v[i] = m.at(i).toDouble(&ok);
+        if (ok) {
+            QPageLayout withMargins = base;
+            withMargins.setUnits(QPageLayout::Point);
+            // Margins the page cannot take leave the page's own.
+            if (withMargins.setMargins(QMarginsF(v[0], v[1], v[2], v[3])))
+                base = withMargins;
+        }
+    }
     return base;
+}
+
+void ResetPrintChoices(QPrinter& printer)
+{
+    const QPageLayout layout = printer.pageLayout();
+    if (printer.outputFormat() == QPrinter::NativeFormat) {
+        // A fresh printer object carries the system's own choices.
+        const QPrinter fresh(QPrinter::HighResolution);
+        if (printer.printerName() != fresh.printerName())
+            printer.setPrinterName(fresh.printerName());
+        printer.setDuplex(fresh.duplex());
+        printer.setColorMode(fresh.colorMode());
+    }
+    printer.setCopyCount(1);
+    printer.setCollateCopies(true);
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
+    printer.setPageOrder(QPrinter::FirstPageFirst);
+    // Another printer may have brought its own page defaults.
+    printer.setPageLayout(layout);
 }
 
 void ApplyPageSetup(QPrinter& printer, const QString& settings)
@@ -51,6 +99,13 @@ QString PrintJobFailedText() { return QStringLiteral("The printer could not star
 
 PrintTarget::~PrintTarget() = default;
 
+bool PrintTarget::printDialog(QWidget* parent)
+{
+    if (QPrinter* p = printer())
+        ResetPrintChoices(*p);
+    return showPrintDialog(parent);
+}
+
 SystemPrintTarget::SystemPrintTarget() = default;
 SystemPrintTarget::~SystemPrintTarget() { delete m_printer; }
 
@@ -61,7 +116,7 @@ QPrinter* SystemPrintTarget::printer()
     return m_printer;
 }
 
-bool SystemPrintTarget::printDialog(QWidget* parent)
+bool SystemPrintTarget::showPrintDialog(QWidget* parent)
 {
     QPrintDialog dlg(printer(), parent);
     return dlg.exec() == QDialog::Accepted;
@@ -94,14 +149,18 @@ void PdfPrintTarget::setOutputPath(const QString& path)
         m_printer->setOutputFileName(path);
 }
 
-bool PdfPrintTarget::printDialog(QWidget*)
+bool PdfPrintTarget::showPrintDialog(QWidget*)
 {
     ++m_printDialogs;
+    if (choose)
+        choose(*printer());
     return m_accept;
 }
 
 bool PdfPrintTarget::pageSetup(QWidget*)
 {
     ++m_pageSetups;
+    if (choose)
+        choose(*printer());
     return m_accept;
 }

@@ -3,16 +3,21 @@
 // its QPainter; tests print the same pages to a PDF file.
 #include <QPageLayout>
 #include <QString>
+#include <functional>
 
 class QPainter;
 class QPrinter;
 class QWidget;
 
-// A window's page set-up as it keeps it: "<page size key>;portrait" or ";landscape".
+// A window's page set-up as it keeps it: "<page size key>;portrait" or ";landscape", followed
+// by ";<left>,<top>,<right>,<bottom>" margins in points when they are not the defaults.
 QString PageSetupText(const QPageLayout& layout);
-// `base` with the page size and orientation of a kept set-up; what the text does not name
-// (an empty text, an unknown size) stays as in `base`.
+// `base` with the page size, orientation and margins of a kept set-up; what the text does not
+// name (an empty text, an unknown size, margins the page cannot take) stays as in `base`.
 QPageLayout PageLayoutOf(const QString& settings, QPageLayout base);
+// Takes back what a print dialog chose for one job (copies, page range, printer, duplex), so
+// it never carries over to the next print command or another window; the page layout stays.
+void ResetPrintChoices(QPrinter& printer);
 // Puts a kept set-up on the shared printer, starting from the defaults, so a choice made in
 // another window or in the print dialog never carries over.
 void ApplyPageSetup(QPrinter& printer, const QString& settings);
@@ -28,10 +33,14 @@ public:
     // The printer to paint on; the same object for the life of the target, so page setup
     // carries over to the next print.
     virtual QPrinter* printer() = 0;
-    // Print dialog; true when the user chose to print.
-    virtual bool printDialog(QWidget* parent = nullptr) = 0;
+    // Print dialog, opened without the choices of an earlier job; true when the user chose
+    // to print.
+    bool printDialog(QWidget* parent = nullptr);
     // Page set-up dialog; true when accepted.
     virtual bool pageSetup(QWidget* parent = nullptr) = 0;
+
+protected:
+    virtual bool showPrintDialog(QWidget* parent) = 0;
 };
 
 class SystemPrintTarget : public PrintTarget {
@@ -39,27 +48,33 @@ public:
     SystemPrintTarget();
     ~SystemPrintTarget() override;
     QPrinter* printer() override;
-    bool printDialog(QWidget* parent) override;   // QPrintDialog
     bool pageSetup(QWidget* parent) override;     // QPageSetupDialog
+
+protected:
+    bool showPrintDialog(QWidget* parent) override;   // QPrintDialog
 
 private:
     QPrinter* m_printer = nullptr;
 };
 
-// Test double: a PDF printer writing to outputPath(); both dialogs answer `accept` at once.
+// Test double: a PDF printer writing to outputPath(); both dialogs answer `accept` at once,
+// after `choose` (when set) has made the user's choices on the printer.
 class PdfPrintTarget : public PrintTarget {
 public:
     explicit PdfPrintTarget(const QString& outputPath = {});
     ~PdfPrintTarget() override;
     QPrinter* printer() override;
-    bool printDialog(QWidget* parent) override;
     bool pageSetup(QWidget* parent) override;
 
     void setOutputPath(const QString& path);
     QString outputPath() const { return m_path; }
     void setAccept(bool accept) { m_accept = accept; }
+    std::function<void(QPrinter&)> choose;
     int printDialogs() const { return m_printDialogs; }
     int pageSetups() const { return m_pageSetups; }
+
+protected:
+    bool showPrintDialog(QWidget* parent) override;
 
 private:
     QPrinter* m_printer = nullptr;

@@ -46,7 +46,8 @@ const std::map<int, QStringList> kOrder = {
     {8, {"lbPRTdata", "StaticText44", "stCoName", "BevelButton1", "StaticText72", "lbExtended",
          "StaticText63", "lbmonthly", "StaticText65"}},
     {9, {"stTotalScore", "stStockDiscussion", "Label2", "stStockScore", "lbKVRscore", "Label1"}},
-    {0, {"lbLastQuarter", "SmallGraph", "values", "seriesprt2", "valuesprt2", "pbFreeData"}},
+    {1, {"pbFreeData"}},
+    {0, {"lbLastQuarter", "SmallGraph", "values", "seriesprt2", "valuesprt2"}},
     {-1, {"HTTPquote", "HTTPannounce", "HTTPSocket4", "HTTPDATA", "HistoricalQuotes",
           "HTTPDescription", "HTTPAnalyst", "HttpStockData", "TimerForWindow", "KVRtoolbar1",
           "TimerProgressWheel", "HTTPauSocket", "GetDescription", "HTTPDATABal", "HTTPDATAdiv",
@@ -101,11 +102,12 @@ TEST_F(OtherTabs, EachPageHoldsItsControlsByKind)
         {7, {{K::ListBox, 1}, {K::Label, 1}}},
         {8, {{K::ListBox, 3}, {K::Label, 5}, {K::BevelButton, 1}}},
         {9, {{K::Label, 5}, {K::ListBox, 1}}},
-        {0, {{K::ListBox, 4}, {K::Canvas, 1}, {K::PushButton, 1}}},
+        {1, {{K::PushButton, 1}}},   // "Fetch Data", beside "Fetch SSG" on Company Data
+        {0, {{K::ListBox, 4}, {K::Canvas, 1}}},
         {-1, {{K::HttpSocket, 18}, {K::SecureHttpSocket, 1}, {K::UrlConnection, 1}, {K::Timer, 5},
               {K::Toolbar, 1}}},
     };
-    const std::map<int, size_t> totals = {{4, 14}, {5, 5}, {6, 18}, {7, 2}, {8, 9}, {9, 6}, {0, 6}, {-1, 26}};
+    const std::map<int, size_t> totals = {{4, 14}, {5, 5}, {6, 18}, {7, 2}, {8, 9}, {9, 6}, {1, 1}, {0, 5}, {-1, 26}};
     for (const auto& [page, kinds] : expected) {
         const auto controls = onPage(page);
         EXPECT_EQ(controls.size(), totals.at(page)) << "page " << page;
@@ -447,7 +449,7 @@ TEST_F(OtherTabs, WindowMembersTakeTheirSettings)
     EXPECT_EQ(fetch->text(), "Fetch Data");
     EXPECT_TRUE(fetch->isDefault());
     EXPECT_FALSE(fetch->isHidden());
-    EXPECT_EQ(fetch->parentWidget(), window.get());
+    EXPECT_EQ(fetch->parentWidget(), form->page(1));
     EXPECT_TRUE(QRect(0, 0, 795, 600).contains(fetch->geometry())) << "reachable at the design size";
     const QRect tabs = form->tabPanel()->tabBar()->geometry();
     EXPECT_FALSE(fetch->geometry().intersects(tabs)) << "clear of the tabs";

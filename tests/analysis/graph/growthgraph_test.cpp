@@ -240,6 +240,65 @@ TEST(GrowthGraphRange, DegenerateRangesKeepOneFiniteCycle)
         EXPECT_EQ(op.y2, 369);
 }
 
+TEST(GrowthGraphRange, LossesInEveryYearStillShowSalesAndPrices)
+{
+    // A company that lost money every year: the bottom of the axis comes from the sales and
+    // prices shown, and the losses lie on the bottom line.
+    for (int extra : {-2, -1, 0, 1}) {
+        Graph g;
+        g.win.ExtraCycles = extra;
+        for (int i = 1; i <= 10; ++i) {
+            g.plot.pYvalue[i] = -20.0 * i;
+            g.plot.eYvalue[i] = -0.15 * i;
+            g.plot.cYvalue[i] = -0.1;
+        }
+        g.prices({0, 9, 12, 16, 20, 24, 30, 36, 44, 50, 58}, {0, 4, 6, 8, 11, 14, 18, 22, 27, 31, 35}, "", "", "");
+        g.draw();
+        const int top = g.plot.Yoffset, bottom = 400 - g.plot.Yinset;
+        const auto y = [&](double v) {
+            return bottom - int(std::round((std::log10(v) - g.scale.lowCycle) * g.scale.cycleHeight));
+        };
+        for (int i = 1; i <= 10; ++i) {
+            const double placed = g.plot.sYvalue[i] / 100;
+            EXPECT_GE(y(placed), top) << "sales of year " << i << " extra " << extra;
+            EXPECT_LE(y(placed), bottom) << "sales of year " << i << " extra " << extra;
+            for (double price : {g.plot.YrHighPrice[i], g.plot.YrLowPrice[i]}) {
+                EXPECT_GE(y(price), top) << "price " << price << " extra " << extra;
+                EXPECT_LE(y(price), bottom) << "price " << price << " extra " << extra;
+            }
+        }
+        // The sales line is drawn inside the picture.
+        int salesPixels = 0;
+        for (int py = top; py <= bottom; ++py)
+            for (int px = g.plot.Xoffset; px < 600 - g.plot.Xinset; ++px)
+                salesPixels += g.plot.offScrGraph.pixel(px, py) == g.app.sColor.rgb();
+        EXPECT_GT(salesPixels, 100) << extra;
+        // The losses on the bottom line.
+        for (const GraphOp& op : g.lines(g.app.eColor.rgb()))
+            EXPECT_EQ(op.y2, bottom) << extra;
+    }
+}
+
+TEST(GrowthGraphLabels, LabelsOfSeriesEndingTogetherDoNotOverlap)
+{
+    // Sales of 1,900 and a pretax profit of 218 end a tenth of a decade apart.
+    Graph g;
+    g.plot.sYvalue[10] = 1900;
+    g.plot.pYvalue[10] = 218;
+    g.plot.eYvalue[10] = 2.05;
+    g.draw();
+    const QFontMetricsF fm(chartsurface::font("Arial", 12, false), &g.plot.offScrGraph);
+    std::vector<QRectF> boxes;
+    for (const char* t : {"1900", "218", "2.05"}) {
+        const GraphOp* op = g.text(t);
+        ASSERT_NE(op, nullptr) << t;
+        boxes.push_back(fm.boundingRect(QString::fromLatin1(t)).translated(op->x1, op->y1));
+    }
+    for (size_t a = 0; a < boxes.size(); ++a)
+        for (size_t b = a + 1; b < boxes.size(); ++b)
+            EXPECT_FALSE(boxes[a].intersects(boxes[b])) << a << " and " << b;
+}
+
 TEST(GrowthGraphGrid, ValueGridlineRowsAt600By400)
 {
     Graph g;
@@ -566,54 +625,123 @@ TEST(GrowthGraphPrices, YearlyBarsFiftyTwoWeekBarAndCurrentPrice)
     EXPECT_FALSE(g.hasLine(kBlackRgb, xc, y(30), xc, y(45)));
 }
 
-TEST(GrowthGraphQuarterBox, CompactTableRightAlignedInTheBox)
-{
-    Graph g;
-    g.win.windowWidth = 960; // exactly 960 wide: still compact
-    g.win.windowHeight = 800;
-    g.form.addList("lbLastQuarter", 3, 2);
-    g.form.setCell("lbLastQuarter", 0, 0, ".85");
-    g.form.setCell("lbLastQuarter", 0, 1, "812.40");
-    g.form.setCell("lbLastQuarter", 1, 0, ".70");
-    g.form.setCell("lbLastQuarter", 1, 1, "700.00");
-    g.form.setCell("lbLastQuarter", 2, 0, "NMF (P)");
-    g.form.setCell("lbLastQuarter", 2, 1, "16.06%");
-    g.form.setText("efQtrEnds", "12/31/2017");
-    g.draw();
-    const QFontMetricsF fm(chartsurface::font("Arial", 10, false), &g.plot.offScrGraph);
-    const GraphOp* title = g.text("Recent Quarterly Results");
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->x1, 60);
-    EXPECT_EQ(title->y1, 35);
-    const std::pair<const char*, int> ends[] = {{"812.40", 137}, {"700.00", 137}, {"16.06%", 137},
-                                                {".85", 210},    {".70", 210},    {"NMF (P)", 225}};
-    for (const auto& [text, edge] : ends) {
-        const GraphOp* op = g.text(text);
-        ASSERT_NE(op, nullptr) << text;
-        EXPECT_EQ(op->x1, int(30 + edge - fm.horizontalAdvance(text))) << text;
+// The recent quarterly results filled in, on a canvas of the given size.
+struct QuarterBox : Graph {
+    QuarterBox(int w, int h, const char* latestEps = ".76", const char* latestSales = "500.00") : Graph(w, h)
+    {
+        form.addList("lbLastQuarter", 3, 2);
+        const char* cells[3][2] = {{latestEps, latestSales}, {".70", "436.20"}, {"NMF (P)", "14.63%"}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 2; ++c)
+                form.setCell("lbLastQuarter", r, c, cells[r][c]);
+        form.setText("efQtrEnds", "12/31/2017");
     }
-    EXPECT_EQ(g.text("Percentage Change")->y1, 140);
-    EXPECT_NE(g.text("Latest Quarter: 12/31/2017"), nullptr);
-    EXPECT_TRUE(g.hasLine(kBlackRgb, 30 + 85, 101, 30 + 160, 101));
-    EXPECT_TRUE(g.hasLine(kBlackRgb, 30 + 180, 141, 30 + 250, 141));
-    // The sunken frame round the picture.
-    EXPECT_EQ(g.plot.offScrGraph.pixel(0, 200), qRgb(128, 128, 128));
-    EXPECT_EQ(g.plot.offScrGraph.pixel(599, 200), qRgb(224, 224, 224));
-    // The axes are drawn last, over the series.
-    EXPECT_EQ(g.ops.back().kind, GraphOp::Text);
+    void empty()
+    {
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 2; ++c)
+                form.setCell("lbLastQuarter", r, c, "");
+    }
+    // The box's right edge: year gridline 6.
+    int boxRight() const { return plot.Xoffset + int(std::round(6 * scale.stepPixels)); }
+};
+
+bool dark(QRgb p) { return qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100; }
+
+TEST(GrowthGraphQuarterBox, FiguresStandRightAlignedOnTheirUnderlines)
+{
+    QuarterBox g(530, 527);
+    g.draw();
+    ASSERT_NE(g.text("Recent Quarterly Results"), nullptr);
+    ASSERT_NE(g.text("Latest Quarter: 12/31/2017"), nullptr);
+    const GraphOp* row = g.text("Latest Quarter");
+    ASSERT_NE(row, nullptr);
+    const QFontMetricsF fm(chartsurface::font("Arial", row->textSize, false), &g.plot.offScrGraph);
+    const auto end = [&](const char* t) {
+        const GraphOp* op = g.text(t);
+        return op ? op->x1 + fm.horizontalAdvance(t) : -1.0;
+    };
+    EXPECT_NEAR(end("500.00"), end("436.20"), 1.0);
+    EXPECT_NEAR(end(".76"), end(".70"), 1.0);
+    // Each figure lies over its own underline, one pixel under its baseline.
+    for (const char* t : {"500.00", ".76", "436.20", "NMF (P)", "14.63%"}) {
+        const GraphOp* op = g.text(t);
+        ASSERT_NE(op, nullptr) << t;
+        bool under = false;
+        for (const GraphOp& l : g.lines(kBlackRgb))
+            under = under || (l.y1 == op->y1 + 1 && l.y2 == l.y1 && l.x1 <= op->x1 && l.x2 >= end(t) - 1);
+        EXPECT_TRUE(under) << t;
+    }
 }
 
-TEST(GrowthGraphQuarterBox, WideLayoutPadsTheColumns)
+TEST(GrowthGraphQuarterBox, NothingOfTheTableLiesRightOfTheBox)
 {
-    Graph g;
-    g.win.windowWidth = 961;
-    g.win.windowHeight = 701;
-    g.draw();
-    const QString pad18(18, ' ');
-    EXPECT_NE(g.text(pad18 + "Recent Quarterly Results"), nullptr);
-    EXPECT_NE(g.text(QString(20, ' ') + "Sales         " + QString(7, ' ') + "Per Share"), nullptr);
-    EXPECT_EQ(g.text("Latest Quarter: ")->textSize, 12);
-    EXPECT_TRUE(g.hasLine(kBlackRgb, 30 + 50 + 85, 101, 30 + 50 + 160, 101));
+    // The window's canvas at the design size and at a large window, with and without the
+    // projected growth lines whose pen the table inherits.
+    struct Case {
+        int w, h;
+        const char* growth;
+    } cases[] = {{530, 527, ""}, {530, 527, "12"}, {900, 780, ""}, {900, 780, "12"}, {600, 400, "12"}};
+    QuarterBox design(530, 527);
+    design.draw();
+    const int designSize = design.text("Latest Quarter")->textSize;
+    for (const Case& c : cases) {
+        QuarterBox g(c.w, c.h, "-12.76", "12,500.00");
+        // Flat series low on the axis keep their marks and lines away from the band looked at.
+        g.everyYear(120, 15, 0.5, 0.8);
+        g.form.setText("EstEPSGrowth", c.growth);
+        g.draw();
+        const QImage& img = g.plot.offScrGraph;
+        const int right = g.boxRight();
+        int outside = 0;
+        for (int y = g.plot.Yoffset + 1; y < g.plot.Yoffset + 156; ++y)
+            for (int x = right + 1; x < std::min(img.width(), right + 80); ++x)
+                outside += dark(img.pixel(x, y));
+        EXPECT_EQ(outside, 0) << c.w << "x" << c.h << " growth " << c.growth;
+        // A wider graph gets a larger table.
+        if (c.w == 900)
+            EXPECT_GT(g.text("Latest Quarter")->textSize, designSize);
+    }
+}
+
+TEST(GrowthGraphQuarterBox, UnderlinesAreHairlinesClearOfTheFigures)
+{
+    for (const char* growth : {"", "12"}) {
+        QuarterBox with(530, 527);
+        with.form.setText("EstEPSGrowth", growth);
+        with.draw();
+        QuarterBox without(530, 527);
+        without.form.setText("EstEPSGrowth", growth);
+        without.empty();
+        without.draw();
+        const QImage& a = with.plot.offScrGraph;
+        const QImage& b = without.plot.offScrGraph;
+        for (const char* figure : {".76", "500.00"}) {
+            const GraphOp* op = with.text(figure);
+            ASSERT_NE(op, nullptr) << figure;
+            // The figure's ink: what its text adds to the picture near its baseline.
+            int x0 = a.width(), x1 = -1, inkBottom = -1;
+            for (int y = op->y1 - 14; y <= op->y1 + 6; ++y)
+                for (int x = op->x1; x < op->x1 + 60 && x < a.width(); ++x)
+                    if (dark(a.pixel(x, y)) && !dark(b.pixel(x, y))) {
+                        x0 = std::min(x0, x);
+                        x1 = std::max(x1, x);
+                        inkBottom = std::max(inkBottom, y);
+                    }
+            ASSERT_GE(x1, x0) << figure;
+            // The underline: rows dark all along under the figure.
+            std::vector<int> underline;
+            for (int y = op->y1 - 14; y <= op->y1 + 6; ++y) {
+                bool full = true;
+                for (int x = x0; x <= x1; ++x)
+                    full = full && dark(b.pixel(x, y));
+                if (full)
+                    underline.push_back(y);
+            }
+            ASSERT_EQ(underline.size(), 1u) << figure << " growth " << growth;
+            EXPECT_GT(underline.front(), inkBottom + 1) << figure << " growth " << growth;
+        }
+    }
 }
 
 TEST(GrowthGraphRefresh, FullAndReducedCopiesIntoTheBackdrop)
