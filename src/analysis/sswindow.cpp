@@ -1318,6 +1318,9 @@ bool ssWindow::DropFile(const QString& path)
         app().dialogs().inform(read.refusal, this);
         return false;
     }
+    // A drop replaces the record as "Open..." does, so the user's edits get the same question.
+    if (!MayReplaceRecord())
+        return false;
     SSGRecord incoming;
     parseRecordText(read.text, incoming);
     followRecordLink(incoming.line(SSGRecord::TickerSymbol));

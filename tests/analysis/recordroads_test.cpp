@@ -397,20 +397,24 @@ TEST_F(RecordRoads, ChartsInFrontDrawTheNewRecordNotThePrevious)
 
 // ---------------------------------------------------------------- "Open..." asks first
 
-TEST_F(RecordRoads, OpenOverAnEditedRecordAsksToSaveFirst)
+TEST_F(RecordRoads, OpenOrDropOverAnEditedRecordAsksToSaveFirst)
 {
     const QString other = writeRecord(QStringLiteral("OTH.ssg"), companyRecord(QStringLiteral("OTH"), QStringLiteral("Other Widgets")));
     const struct {
+        bool byDrop;
         DialogButton answer;
         bool replaced;
         QStringList stored;
     } cases[] = {
-        {DialogButton::Yes, true, {"SWI"}},
-        {DialogButton::No, true, {}},
-        {DialogButton::Cancel, false, {}},
+        {false, DialogButton::Yes, true, {"SWI"}},
+        {false, DialogButton::No, true, {}},
+        {false, DialogButton::Cancel, false, {}},
+        {true, DialogButton::Yes, true, {"SWI"}},
+        {true, DialogButton::No, true, {}},
+        {true, DialogButton::Cancel, false, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.answer));
+        SCOPED_TRACE(QStringLiteral("%1 answered %2").arg(c.byDrop ? "drop" : "Open...").arg(int(c.answer)).toStdString());
         app->StocksDB->exec(QStringLiteral("DELETE FROM Stocks"));
         ssWindow* w = openFile(writeRecord(QStringLiteral("SWI.ssg"), sample()));
         ASSERT_TRUE(w);
@@ -420,7 +424,10 @@ TEST_F(RecordRoads, OpenOverAnEditedRecordAsksToSaveFirst)
         ASSERT_TRUE(w->TextHasChanged);
         dialogs().clear();
         dialogs().queueButton(c.answer);
-        openThroughMenu(w, other);
+        if (c.byDrop)
+            drop(w, other);
+        else
+            openThroughMenu(w, other);
 
         EXPECT_EQ(dialogs().messages().value(0), "Do you want to save changes to the Library?");
         EXPECT_EQ(w->ssgdata.line(R::TickerSymbol), c.replaced ? "OTH" : "SWI");
