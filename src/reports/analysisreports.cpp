@@ -289,10 +289,17 @@ void DrawPriceChart(ReportSource& s, ReportSurface& g)
 
 // ---------------------------------------------------------------- commands
 
-bool PrintCompanyData(ReportCommand& c, ReportSource& s) { return runReport(c, s, c.parent, &DrawCompanyDataSheet); }
+bool PrintCompanyData(ReportCommand& c, ReportSource& s)
+{
+    if (s.fillTab)
+        s.fillTab(0);
+    return runReport(c, s, c.parent, &DrawCompanyDataSheet);
+}
 
 bool PrintPerformanceReport(ReportCommand& c, ReportSource& s)
 {
+    if (s.fillTab)
+        s.fillTab(3);
     return runReport(c, s, c.parent, &PrintPerformancePageImage);
 }
 

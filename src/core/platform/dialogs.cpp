@@ -6,10 +6,13 @@
 
 Dialogs::~Dialogs() = default;
 
+
 DialogButton QtDialogs::showMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
                                 MessageIcon icon, const QString& explanation, QWidget* parent)
 {
     QMessageBox box(parent);
+    // A title and a close box only: without the customise hint the platform adds maximise.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     box.setText(text);
     if (!explanation.isEmpty())
         box.setInformativeText(explanation);

@@ -25,6 +25,9 @@ class WindowMenuBar;
 struct PrintOp;
 class PrintSurface;
 
+// `frame` moved (and shrunk to no less than `minimum`) so that it lies on `available`.
+QRect FitOnScreen(const QRect& frame, const QRect& available, const QSize& minimum);
+
 class PARwindow : public ElasticWindow {
     Q_OBJECT
 public:
