@@ -11,6 +11,7 @@
 #include "analysis/sswindow.h"
 #include "app/app.h"
 #include "app/menus.h"
+#include "app/resources.h"
 #include "app/sqlconnection.h"
 #include "controls/form/formfonts.h"
 #include "controls/form/formtabpanel.h"
@@ -147,6 +148,8 @@ int main(int argc, char** argv)
     QDir().mkpath(outDir);
     const std::vector<SSGRecord> records = fixtureRecords(QString::fromLocal8Bit(argv[2]));
 
+    // The delivered pictures, copied beside the program by the build.
+    SetResourceFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources"));
     App app(Services::makeTest());
     RegisterPrefsWindow(app);
     app.SetDefaults();

@@ -8,22 +8,28 @@
 #include "analysis/sswindow.h"
 #include "app/libraryschema.h"
 #include "app/menus.h"
+#include "app/resources.h"
 #include "controls/form/formfonts.h"
 #include "controls/form/formtabpanel.h"
 #include "core/platform/printtarget.h"
 #include "library/dialogs/portfolioorderdialog.h"
 #include "library/librarywindow.h"
 #include "library/lists/listrules.h"
+#include "prefs/prefswindow.h"
 #include "reports/review/parwindow.h"
 #include "support/pdftext.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+
+void RegisterPrefsWindow(App& app);
 
 namespace {
 
@@ -266,4 +272,113 @@ TEST_F(WindowLooks, PerformanceReportPrintedFromTheReportsTabHasItsCharts)
     const int pw = page.width();
     EXPECT_GT(colouredPixels(page, QRect(35, 50, int(pw / 2.3), int(pw / 3.18))), 50);
     EXPECT_GT(colouredPixels(page, QRect(300, 50, int(pw / 2.3), int(pw / 3.18))), 50);
+}
+
+TEST_F(WindowLooks, ScoreLabelsFillWithThePagesWhite)
+{
+    ssWindow* w = openRecord();
+    w->form().tabPanel()->setValue(8);
+    QApplication::processEvents();
+    QWidget* page = w->form().page(9);
+    const QImage picture = w->grab().toImage();
+    const QRgb pageColour = picture.pixel(page->mapTo(w, QPoint(5, 30)));   // left of every label
+    for (const char* name : {"stTotalScore", "Label2", "stStockScore", "stStockDiscussion", "Label1"}) {
+        auto* label = w->control<QWidget>(name);
+        ASSERT_TRUE(label) << name;
+        // The label's last column holds no text; it shows the fill.
+        const QPoint at = label->mapTo(w, QPoint(label->width() - 1, 1));
+        // The page is drawn a shade off white; the window grey is far darker.
+        const QColor got(picture.pixel(at)), want(pageColour);
+        EXPECT_LE(std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) + std::abs(got.blue() - want.blue()), 15)
+            << name << " " << got.name().toStdString() << " on " << want.name().toStdString();
+    }
+}
+
+TEST_F(WindowLooks, SharesBoxLiesInsideThePanelWithItsCaptionsInsideTheFrame)
+{
+    ssWindow* w = openRecord();
+    QApplication::processEvents();
+    auto* box = w->control<QWidget>("GroupBox4");
+    auto* authorized = w->control<QLabel>("StaticText13");
+    ASSERT_TRUE(box && authorized);
+    EXPECT_LT(box->geometry().right(), w->form().tabPanel()->geometry().right());
+    // The frame's top line: the first row of the box, under its title, dark across the
+    // middle of the box's width.
+    const QImage picture = box->grab().toImage();
+    int frameTop = -1;
+    for (int y = 0; y < picture.height() && frameTop < 0; ++y) {
+        int dark = 0;
+        for (int x = picture.width() / 2; x < picture.width() - 10; ++x)
+            dark += qGray(picture.pixel(x, y)) < 200;
+        if (dark > (picture.width() / 2 - 10) * 3 / 4)
+            frameTop = y;
+    }
+    ASSERT_GE(frameTop, 0);
+    const QFontMetrics fm(authorized->font());
+    const int captionInkTop = authorized->y() - box->y() + fm.ascent() - fm.tightBoundingRect(authorized->text()).height();
+    EXPECT_LT(frameTop, captionInkTop);
+}
+
+TEST_F(WindowLooks, ReportThumbnailsShowTheirWholePicture)
+{
+    for (const char* picture : {"COreport.jpg", "graphpage.jpg"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KVR_RESOURCES_DIR "/") + QLatin1String(picture),
+                                resources.filePath(QLatin1String(picture))));
+    ResetResourceCache();
+    ssWindow* w = openRecord();
+    w->form().tabPanel()->setValue(5);
+    QApplication::processEvents();
+    auto* canvas = w->control<QWidget>("Canvas6");
+    ASSERT_TRUE(canvas);
+    const QImage picture = canvas->grab().toImage();
+    // The picture's own frame shows on all four sides inside the canvas: some dark pixel in
+    // the bottom rows and in the right-hand columns of the drawn picture.
+    const auto darkInRow = [&](int y) {
+        for (int x = 0; x < picture.width(); ++x)
+            if (qGray(picture.pixel(x, y)) < 160)
+                return true;
+        return false;
+    };
+    int lastDarkRow = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        if (darkInRow(y))
+            lastDarkRow = y;
+    // Scaled to fit, the 124-high picture ends above the canvas foot, and the next
+    // thumbnail (8 pixels lower down the page) does not cover it.
+    EXPECT_GE(lastDarkRow, 0);
+    EXPECT_LT(canvas->y() + lastDarkRow, w->control<QWidget>("Canvas1")->y());
+}
+
+TEST_F(WindowLooks, PreferencesLineIsSmoothAndTheChartHeadingIsNoChoice)
+{
+    RegisterPrefsWindow(*app);
+    auto* prefs = qobject_cast<PrefsWindow*>(app->NewPrefsWindow());
+    ASSERT_TRUE(prefs);
+    windows << prefs;
+    prefs->show();
+    prefs->form().tabPanel()->setValue(1);
+    QApplication::processEvents();
+    auto* line = prefs->control<QWidget>("Line2");
+    ASSERT_TRUE(line);
+    const QImage picture = line->grab().toImage();
+    int partial = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const int g = qGray(picture.pixel(x, y));
+            partial += g > 40 && g < 180;
+        }
+    EXPECT_GT(partial, 20) << "a rising line drawn without smoothing shows hard steps only";
+
+    // Up from the first period row passes the dashed row and the heading: neither is chosen.
+    prefs->form().tabPanel()->setValue(0);
+    QApplication::processEvents();
+    auto* charts = prefs->control<QComboBox>("pmchartpref");
+    ASSERT_TRUE(charts);
+    charts->setCurrentIndex(2);   // "1 Day"
+    charts->setFocus();
+    QTest::keyClick(charts, Qt::Key_Up);
+    QTest::keyClick(charts, Qt::Key_Up);
+    EXPECT_EQ(charts->currentIndex(), 2);
+    QTest::keyClick(charts, Qt::Key_Home);
+    EXPECT_EQ(charts->currentIndex(), 2);
 }
