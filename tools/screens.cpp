@@ -15,6 +15,7 @@
 #include "app/sqlconnection.h"
 #include "controls/form/formfonts.h"
 #include "controls/form/formtabpanel.h"
+#include "controls/kinds/formlistbox.h"
 #include "core/platform/dialogs.h"
 #include "core/platform/printtarget.h"
 #include "core/platform/services.h"
@@ -148,8 +149,9 @@ int main(int argc, char** argv)
     QDir().mkpath(outDir);
     const std::vector<SSGRecord> records = fixtureRecords(QString::fromLocal8Bit(argv[2]));
 
-    // The delivered pictures, copied beside the program by the build.
-    SetResourceFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources"));
+    // The delivered pictures, copied beside the program by the build, else the source tree's.
+    const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources");
+    SetResourceFolder(QFileInfo::exists(built) ? built : QStringLiteral(KVR_SOURCE_RESOURCES));
     App app(Services::makeTest());
     RegisterPrefsWindow(app);
     app.SetDefaults();
@@ -176,6 +178,19 @@ int main(int argc, char** argv)
     for (int t = 0; t < 9; ++t) {
         analysis->form().tabPanel()->setValue(t);
         shoot(analysis, QStringLiteral("analysis-%1-%2").arg(t).arg(QLatin1String(tabs[t])));
+    }
+    // The Data Graphs tab with its last chart chosen, as a click in its list chooses it.
+    analysis->form().tabPanel()->setValue(4);
+    if (auto* charts = analysis->control<FormListBox>(QStringLiteral("ChartListbox"))) {
+        for (int row : {0, charts->rowCount() - 1}) {
+            charts->setListIndex(row);
+            FormEvent click;
+            click.event = QStringLiteral("CellClick");
+            click.row = row;
+            click.column = 0;
+            analysis->form().raise(charts, QStringLiteral("CellClick"), click);
+            shoot(analysis, QStringLiteral("analysis-4-data-graphs-chart-%1").arg(row));
+        }
     }
     // The reports print what their tab shows; each starts from a fresh window on the Company
     // Data tab, as a user who prints before looking at the tab does.
