@@ -191,6 +191,7 @@ int main(int argc, char** argv)
             analysis->form().raise(charts, QStringLiteral("CellClick"), click);
             shoot(analysis, QStringLiteral("analysis-4-data-graphs-chart-%1").arg(row));
         }
+        printTo(app, QStringLiteral("print-data-graph-chosen"), [&] { analysis->menus()->dispatch("FilePrintPage"); });
     }
     // The reports print what their tab shows; each starts from a fresh window on the Company
     // Data tab, as a user who prints before looking at the tab does.
