@@ -135,7 +135,8 @@ void PrefsWindow::bindHandlers()
         // The line rises a few pixels over its length: smoothed, so it shows no stair steps.
         e.painter->setRenderHint(QPainter::Antialiasing);
         e.painter->setPen(QPen(Qt::black, 1));
-        e.painter->drawLine(0, e.rect.height() - 1, e.rect.width() - 1, 0);
+        // Through the centres of the corner pixels, so both ends stay solid.
+        e.painter->drawLine(QPointF(0.5, e.rect.height() - 0.5), QPointF(e.rect.width() - 0.5, 0.5));
         return false;
     });
 }

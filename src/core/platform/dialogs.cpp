@@ -6,7 +6,6 @@
 
 Dialogs::~Dialogs() = default;
 
-
 DialogButton QtDialogs::showMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
                                 MessageIcon icon, const QString& explanation, QWidget* parent)
 {
