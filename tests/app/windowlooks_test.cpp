@@ -218,7 +218,7 @@ TEST(ReviewWindowPlace, FitOnScreenMovesAndShrinksAFrameOntoTheScreen)
         {{0, 0, 800, 600}, {800, 600}, {0, 0, 800, 600}},            // fits: left alone
         {{900, 100, 800, 600}, {800, 600}, {480, 100, 800, 600}},    // off the right edge
         {{-50, -20, 800, 600}, {800, 600}, {0, 0, 800, 600}},        // above and left
-        {{0, 100, 1400, 1000}, {800, 600}, {0, 0, 1280, 800}},       // larger than the screen
+        {{0, 100, 1400, 1000}, {800, 600}, {0, 0, 1400, 800}},       // taller and wider than the screen
         {{0, 100, 800, 1000}, {800, 900}, {0, 0, 800, 900}},         // never below its minimum
     };
     for (const auto& c : cases)

@@ -142,8 +142,8 @@ QRect FitOnScreen(const QRect& frame, const QRect& available, const QSize& minim
 {
     if (available.isEmpty())
         return frame;
+    // Only the height gives way: a kept width wider than the screen keeps its left edge on it.
     QRect r = frame;
-    r.setWidth(std::max(minimum.width(), std::min(r.width(), available.width())));
     r.setHeight(std::max(minimum.height(), std::min(r.height(), available.height())));
     r.moveLeft(std::max(available.left(), std::min(r.left(), available.right() + 1 - r.width())));
     r.moveTop(std::max(available.top(), std::min(r.top(), available.bottom() + 1 - r.height())));

@@ -25,7 +25,8 @@ class WindowMenuBar;
 struct PrintOp;
 class PrintSurface;
 
-// `frame` moved (and shrunk to no less than `minimum`) so that it lies on `available`.
+// `frame` moved onto `available`, its height shrunk to fit (to no less than `minimum`); a
+// frame wider than `available` keeps its width with its left edge on it.
 QRect FitOnScreen(const QRect& frame, const QRect& available, const QSize& minimum);
 
 class PARwindow : public ElasticWindow {
