@@ -424,6 +424,19 @@ void ssWindow::bindPrinting()
         };
         src.offScrGraph = &ThePlot->offScrGraph;
         src.mypic = &mypic;
+        src.fillTab = [this](int tab) {
+            if (tab == CompanyData && !ssgdata.isEmpty(SSGRecord::LastFiscalYear))
+                fillAnalysisFigures();
+            if (tab == Performance) {
+                fillPerformanceTables();
+                plotPerformanceCharts();
+                // The report copies the charts as last drawn and the colours the tables keep
+                // from their painting: draw them now, shown or not.
+                for (const char* name : {"GraphCanvasprt1", "GraphCanvasprt2", "lbQtrPRT", "lbYrPRT"})
+                    if (auto* w = control<QWidget>(QString::fromLatin1(name)))
+                        w->grab();
+            }
+        };
         src.CreateGraph = [this] {
             withGraph([&] {
                 GraphContext cx = graphContext();
@@ -1213,6 +1226,19 @@ void ssWindow::recordToForm()
     withGraph([&] { DataToGraphListBox(ssgdata, *m_view, graphState); });
 }
 
+// What the Analysis tab computes when it is shown; the company sheet prints these figures.
+void ssWindow::fillAnalysisFigures()
+{
+    convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
+    plotFromRecord();
+    m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::ProjEPS));
+    withEval([&] {
+        m_eval->FillSection2();
+        m_eval->FillSection3();
+        m_eval->CompleteSection3();
+    });
+}
+
 void ssWindow::fillPerformanceTables()
 {
     SSGdataToQtrPRT(ssgdata, *m_view);
@@ -1687,14 +1713,7 @@ void ssWindow::TabPanel1_Change()
         m_view->setVisible(QStringLiteral("Matchlist"), false);
     }
     if (tab == Analysis && !ssgdata.isEmpty(SSGRecord::LastFiscalYear)) {
-        convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
-        plotFromRecord();
-        m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::ProjEPS));
-        withEval([&] {
-            m_eval->FillSection2();
-            m_eval->FillSection3();
-            m_eval->CompleteSection3();
-        });
+        fillAnalysisFigures();
         if (auto* field = control<QWidget>(QStringLiteral("efLowPrice")))
             field->setFocus();
     }

@@ -228,6 +228,7 @@ private:
     void formToRecord();
     // Runs conversions with the window's shared state in a context and takes the state back.
     template <typename F> void convert(F&& steps);
+    void fillAnalysisFigures();
     void fillPerformanceTables();
     // The checks of a service reply: the message that refuses it, empty when it may replace
     // the record (then `text` holds it). `accountError` tells a refusal about the account.

@@ -19,7 +19,8 @@ const FormRow kRows[] = {
      .tabOrder = 1, .look = {.fontSize = 0}, .handlers = "Open"},
     {.name = "StaticText15", .parent = "GroupBox4", .page = P, .at = {58, 93, 221, 20},
      .text = "Used in the SSG \"Prepared By\" field", .tabOrder = 2,
-     .look = {.textColor = kGrey, .align = FormAlign::Centre}},
+     // The name field above reaches into the hint's top: its text sits at the foot.
+     .look = {.textColor = kGrey, .align = FormAlign::Centre, .valign = FormVAlign::Bottom}},
     {.name = "GroupBox9", .kind = FormKind::GroupBox, .parent = "TabPanel1", .page = P,
      .at = {24, 125, 284, 119}, .text = "Database Location", .tabOrder = 3, .look = {.fontSize = 0}},
     {.name = "rbDatabase", .index = 0, .kind = FormKind::RadioButton, .parent = "GroupBox9", .page = P,

@@ -32,7 +32,8 @@ const FormRow kRows[] = {
      .at = {101, 254, 112, 20}, .text = "Vell Colors", .tabOrder = 1, .look = kSystem, .handlers = "Action"},
     {.name = "StaticText21", .parent = "GroupBox1", .page = P, .at = {46, 283, 244, 20},
      .text = "To edit colors, click on the color samples.", .tabOrder = 2,
-     .look = {.fontSize = 9, .textColor = 0xCCCCCC, .disabled = true}},
+     // A darker grey than the pale one first chosen, which could hardly be read.
+     .look = {.fontSize = 9, .textColor = 0x666666, .disabled = true}},
     {.name = "GroupBox2", .kind = FormKind::GroupBox, .parent = "TabPanel1", .page = P,
      .at = {313, 66, 250, 113}, .text = "Graph Projection Lines", .tabOrder = 34, .look = kSystem},
     {.name = "rbDotted", .index = 0, .kind = FormKind::RadioButton, .parent = "GroupBox2", .page = P,

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStandardItemModel>
 #include <QDir>
 #include <QEvent>
 #include <QKeyEvent>
@@ -55,7 +56,13 @@ PrefsWindow::PrefsWindow(App& app, QWidget* parent)
     bindHandlers();
     m_form = buildPrefsForm(this, m_host);
     // Design states the rows cannot hold.
-    control<QComboBox>(QStringLiteral("pmchartpref"))->setCurrentIndex(kChartBuiltRow);
+    auto* charts = control<QComboBox>(QStringLiteral("pmchartpref"));
+    charts->setCurrentIndex(kChartBuiltRow);
+    // The heading row and the dashed rows only group the choices: shown, but not chosen.
+    if (auto* rows = qobject_cast<QStandardItemModel*>(charts->model()))
+        for (int r = 0; r < rows->rowCount(); ++r)
+            if (QStandardItem* item = rows->item(r); item && (r == 0 || item->text().startsWith(QLatin1String("---"))))
+                item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
     auto* corvane = control<FormLabel>(QStringLiteral("CorvaneWebsite"));
     corvane->setText(m_app.services().endpoints->text(QStringLiteral("CorvaneWebsite")));
     corvane->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -125,8 +132,11 @@ void PrefsWindow::bindHandlers()
     // The two lines of the "Stock Data" tab: black, one pixel, from the lower left corner of
     // their box to the upper right one.
     m_host.add(QStringLiteral("DrawLine"), [](QObject*, FormEvent& e) {
+        // The line rises a few pixels over its length: smoothed, so it shows no stair steps.
+        e.painter->setRenderHint(QPainter::Antialiasing);
         e.painter->setPen(QPen(Qt::black, 1));
-        e.painter->drawLine(0, e.rect.height() - 1, e.rect.width() - 1, 0);
+        // Through the centres of the corner pixels, so both ends stay solid.
+        e.painter->drawLine(QPointF(0.5, e.rect.height() - 0.5), QPointF(e.rect.width() - 0.5, 0.5));
         return false;
     });
 }

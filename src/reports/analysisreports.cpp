@@ -11,6 +11,7 @@
 #include "reports/reportsurface.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -259,17 +260,17 @@ void PrintPerformancePageImage(ReportSource& s, ReportSurface& g)
 
 void PrintDataGraph(ReportSource& s, ReportSurface& g)
 {
+    // The chart across the page less 35 points each side, and the information panel centred
+    // under the printed chart: both inside the page, neither over the other.
     const QImage chart = picture(s, "GraphCanvas1");
     const int W = whole(g.width());
+    const QRectF chartBox(35, 75, W - 70, 0.75 * (W - 70));
     if (!chart.isNull())
-        g.drawPicture(chart, QRectF(whole(W / 2.0 - chart.width() / 3.0 + 45), 75, W - 70, 0.75 * (W - 70)),
-                      QRectF(0, 0, chart.width(), chart.height()));
+        g.drawPicture(chart, chartBox, QRectF(0, 0, chart.width(), chart.height()));
     if (s.mypic && !s.mypic->isNull()) {
         const QImage& panel = *s.mypic;
-        const int chartHeight = s.controlSize ? s.controlSize(QStringLiteral("GraphCanvas1")).height() : 0;
-        g.drawPicture(panel,
-                      QRectF(whole(W / 2.0 - panel.width() / 4.0 + 45), chartHeight + 10, panel.width() / 2.0 - 70,
-                             panel.height() / 2.0),
+        const double width = std::min(panel.width() / 2.0 - 70, double(W - 70));
+        g.drawPicture(panel, QRectF(whole((W - width) / 2.0), chartBox.bottom() + 10, width, panel.height() / 2.0),
                       QRectF(0, 0, panel.width(), panel.height()));
     }
 }
@@ -289,10 +290,17 @@ void DrawPriceChart(ReportSource& s, ReportSurface& g)
 
 // ---------------------------------------------------------------- commands
 
-bool PrintCompanyData(ReportCommand& c, ReportSource& s) { return runReport(c, s, c.parent, &DrawCompanyDataSheet); }
+bool PrintCompanyData(ReportCommand& c, ReportSource& s)
+{
+    if (s.fillTab)
+        s.fillTab(0);
+    return runReport(c, s, c.parent, &DrawCompanyDataSheet);
+}
 
 bool PrintPerformanceReport(ReportCommand& c, ReportSource& s)
 {
+    if (s.fillTab)
+        s.fillTab(3);
     return runReport(c, s, c.parent, &PrintPerformancePageImage);
 }
 

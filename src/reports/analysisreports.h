@@ -61,6 +61,10 @@ struct ReportSource {
     // The colour kept in a list cell's tag; black when it keeps none.
     std::function<QRgb(const QString& list, int row, int column)> cellColor;
     std::function<void()> CreateGraph;                     // redraws offScrGraph
+    // Fills the controls a tab's report copies as showing that tab does (0 the Analysis
+    // figures of the company sheet, 3 the performance tables and charts), so a report printed
+    // before its tab was ever shown prints the same page; may be empty.
+    std::function<void(int tab)> fillTab;
     const QImage* offScrGraph = nullptr;   // the growth graph's picture
     const QImage* mypic = nullptr;         // the ratio charts' information panel
     const QImage* bigchart = nullptr;      // the price chart; nothing stores one yet

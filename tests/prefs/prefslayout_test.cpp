@@ -140,9 +140,10 @@ TEST_F(PrefsLayout, SecondLineRunsFromLowerLeftUpToUpperRight)
     ASSERT_TRUE(line);
     EXPECT_EQ(line->geometry(), QRect(36, 322, 529, 4));
     const QImage picture = line->grab().toImage();
-    EXPECT_EQ(picture.pixelColor(0, 3), QColor(Qt::black));
-    EXPECT_EQ(picture.pixelColor(528, 0), QColor(Qt::black));
-    EXPECT_NE(picture.pixelColor(0, 0), QColor(Qt::black));
+    // Smoothed, the line's end pixels are nearly black rather than exactly so.
+    EXPECT_LT(qGray(picture.pixel(0, 3)), 64);
+    EXPECT_LT(qGray(picture.pixel(528, 0)), 64);
+    EXPECT_GT(qGray(picture.pixel(0, 0)), 128);
 }
 
 } // namespace

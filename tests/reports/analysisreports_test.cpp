@@ -276,7 +276,7 @@ TEST_F(Reports, PerformanceCellsEndAtTheirEdgesInTheColoursTheTablesKept)
 
 // ---------------------------------------------------------------- data graph and price chart
 
-TEST_F(Reports, DataGraphScalesTheChartToThePageAndThePanelBelowTheChartsScreenHeight)
+TEST_F(Reports, DataGraphFitsTheChartInsideThePageAndThePanelUnderIt)
 {
     charts[QStringLiteral("GraphCanvas1")] = solid(607, 435);
     sizes[QStringLiteral("GraphCanvas1")] = QSize(607, 435);
@@ -284,16 +284,17 @@ TEST_F(Reports, DataGraphScalesTheChartToThePageAndThePanelBelowTheChartsScreenH
     r.paint([&](ReportSurface& g) { PrintDataGraph(src, g); }, 576, 756);
     const auto pictures = r.find(ReportOp::Picture);
     ASSERT_EQ(pictures.size(), 2u);
-    EXPECT_EQ(box(pictures[0]), std::tuple(130.0, 75.0, 506.0, 379.5));
+    // The chart ends 35 points inside the right edge; the panel starts 10 under the chart.
+    EXPECT_EQ(box(pictures[0]), std::tuple(35.0, 75.0, 506.0, 379.5));
     EXPECT_EQ(pictures[0]->source, QRectF(0, 0, 607, 435));
-    EXPECT_EQ(box(pictures[1]), std::tuple(143.0, 445.0, 309.5, 45.0));
+    EXPECT_EQ(box(pictures[1]), std::tuple(133.0, 464.5, 309.5, 45.0));
     EXPECT_TRUE(r.texts().empty());
 
     // Either picture missing: the other is still drawn.
     charts.clear();
     r.paint([&](ReportSurface& g) { PrintDataGraph(src, g); }, 576, 756);
     ASSERT_EQ(r.find(ReportOp::Picture).size(), 1u);
-    EXPECT_EQ(r.find(ReportOp::Picture)[0]->y, 445);
+    EXPECT_EQ(r.find(ReportOp::Picture)[0]->y, 464.5);
 }
 
 TEST_F(Reports, PriceChartCentresItsTitleAndScalesTheChartsFixedRectangle)

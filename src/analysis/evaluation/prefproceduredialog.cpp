@@ -132,9 +132,17 @@ FormLook twoLines()
     return l;
 }
 
+// The heading sits at the dialog's top edge; centred in its height it keeps a margin above.
+FormLook centredTitle()
+{
+    FormLook l = label(14, FormAlign::Centre, true);
+    l.valign = FormVAlign::Centre;
+    return l;
+}
+
 const FormRow kRows[] = {
     {.name = "StaticText2", .kind = FormKind::Label, .at = {90, 0, 332, 26},
-     .text = "Preferred Projected EPS Calculation", .look = label(14, FormAlign::Centre, true)},
+     .text = "Preferred Projected EPS Calculation", .look = centredTitle()},
     {.name = "StaticText1", .kind = FormKind::Label, .at = {78, 52, 198, 20},
      .text = "Projected 5 Yr. Sales:", .look = label(12, FormAlign::Right)},
     {.name = "efsales", .kind = FormKind::TextField, .at = {373, 51, 97, 22}, .tabOrder = 2,
@@ -188,7 +196,9 @@ PreferredScreen* PreferredScreen::instance()
 PreferredScreen::PreferredScreen() : mHandlers(std::make_unique<FormHandlerTable>())
 {
     setWindowTitle(QStringLiteral("Preferred Procedure"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    // Only the buttons named here: without the customise hint the platform adds a maximise box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinimizeButtonHint);
     setFixedSize(514, 373);
 
     for (const char* name : {"efsales", "efexpenses", "eftaxes", "efprefdiv", "efnumshares", "eftaxrate"}) {

@@ -61,13 +61,22 @@ constexpr const char* kGridEvents =
     "Open CellBackgroundPaint CellTextPaint CellClick SortColumn MouseEnter MouseMove MouseExit";
 
 // Look of the labels in the totals box and of the value fields of the evaluation.
+// Centred in their height, so the figures sit inside the box's bands, clear of its lines.
 constexpr FormLook kTotal = {.fontSize = 11, .bold = true, .align = FormAlign::Centre,
-                             .anchors = kRightTop};
-constexpr FormLook kSum = {.fontSize = 11, .align = FormAlign::Centre, .anchors = kRightTop};
+                             .anchors = kRightTop, .valign = FormVAlign::Centre};
+constexpr FormLook kSum = {.fontSize = 11, .align = FormAlign::Centre, .anchors = kRightTop,
+                           .valign = FormVAlign::Centre};
 constexpr FormLook kValueField = {.fontSize = 11, .align = FormAlign::Centre};
 constexpr FormLook kCandidateField = {.fontSize = 11, .align = FormAlign::Centre,
                                       .noFocusRing = true};
 constexpr FormLook kStretch = {.anchors = kLeftTopRight};
+// 9 pixels: with its two figures the projected P/E line is wider than its 256 pixels at 10.
+constexpr FormLook kStretch9 = {.fontSize = 9, .anchors = kLeftTopRight};
+// The ratio table's row captions: at the foot of their 20 pixels they stand level with the
+// rows the table lays out, where at the top they sat half a row above them.
+constexpr FormLook kRowCaption = {.bold = true, .valign = FormVAlign::Bottom};
+// The last one only centred: at the foot it would run into the heading below it.
+constexpr FormLook kLastRowCaption = {.bold = true, .valign = FormVAlign::Centre};
 constexpr FormLook kStretch11 = {.fontSize = 11, .anchors = kLeftTopRight};
 constexpr FormLook kGridValue = {.align = FormAlign::Right, .anchors = kLeftTopRight};
 constexpr FormLook kRowName = {.align = FormAlign::Right};
@@ -94,7 +103,8 @@ const FormRow kRows[] = {
      .look = {.fontSize = 11, .bold = true}},
     {.name = "stCurrentPE", .parent = "Canvas7", .page = 3, .at = {587, 236, 100, 16},
      .text = "CurrentPE", .look = {.fontSize = 11, .bold = true}},
-    {.name = "StaticText4", .parent = "Canvas7", .page = 3, .at = {41, 209, 65, 14}, .text = "TOTAL"},
+    {.name = "StaticText4", .parent = "Canvas7", .page = 3, .at = {41, 209, 65, 14}, .text = "TOTAL",
+     .look = {.valign = FormVAlign::Centre}},
     {.name = "StaticText5", .parent = "Canvas7", .page = 3, .at = {41, 223, 71, 14},
      .text = "AVERAGE"},
     {.name = "stAveLowPrice", .parent = "Canvas7", .page = 3, .at = {186, 219, 71, 20},
@@ -190,8 +200,10 @@ const FormRow kRows[] = {
      .page = 3, .at = {672, 337, 21, 20}, .tabOrder = 18, .look = kCandidateRadio,
      .handlers = "Action"},
 
+    // The ratio line above reaches five pixels into this heading and the next section's title
+    // its foot: centred, its text stays clear of both.
     {.name = "stEvalZones", .page = 3, .at = {6, 258, 337, 20}, .text = "EVALUATING BUY, HOLD, SELL",
-     .look = {.bold = true, .textColor = kHeadingBlue, .anchors = kLeftTopRight}},
+     .look = {.bold = true, .textColor = kHeadingBlue, .anchors = kLeftTopRight, .valign = FormVAlign::Centre}},
     {.name = "StaticText30", .page = 3, .at = {7, 19, 90, 20}, .text = "PERFORMANCE",
      .look = {.bold = true, .textColor = kHeadingBlue}},
     {.name = "StaticTextB", .page = 3, .at = {25, 318, 250, 14},
@@ -244,7 +256,9 @@ const FormRow kRows[] = {
     {.name = "Separator3", .kind = FormKind::Separator, .parent = "Rectangle4", .page = 3,
      .at = {125, 486, 40, 4}},
     {.name = "stHighPrice", .parent = "Rectangle4", .page = 3, .at = {112, 470, 65, 20},
-     .text = "HPrice", .look = {.textColor = kGreen, .align = FormAlign::Centre, .opaque = true}},
+     // Not filled: its box reaches over the end of the caption before it, and a fill cut that
+     // caption off; the centred value stays clear of it.
+     .text = "HPrice", .look = {.textColor = kGreen, .align = FormAlign::Centre}},
     {.name = "stCurrentPrice", .parent = "Rectangle4", .page = 3, .at = {253, 470, 50, 20},
      .text = "PrPrice", .look = {.textColor = kGreen}},
     {.name = "StaticText47", .parent = "Rectangle4", .page = 3, .at = {174, 470, 74, 20},
@@ -276,14 +290,14 @@ const FormRow kRows[] = {
     {.name = "StaticText53", .page = 3, .at = {6, 494, 229, 18}, .text = "RETURN ANALYSIS",
      .look = {.bold = true, .textColor = kHeadingBlue, .anchors = kLeftTopRight}},
     {.name = "StaticText54", .page = 3, .at = {56, 37, 89, 20}, .text = "% Pretax Profit",
-     .tooltip = kPretaxTip, .look = {.bold = true}},
+     .tooltip = kPretaxTip, .look = kRowCaption},
     {.name = "StaticText55", .page = 3, .at = {56, 53, 99, 20}, .text = "Return on Equity",
-     .tooltip = kRoeTip, .look = {.bold = true}},
+     .tooltip = kRoeTip, .look = kRowCaption},
     {.name = "stCurrentRatio", .page = 3, .at = {278, 252, 227, 11},
      .text = "Current PE Ratio Based on Current EPS [ ]", .look = kStretch},
     {.name = "stprojratio", .page = 3, .at = {515, 252, 256, 11},
      .text = "Projected PE Ratio of [ ] Based on Projected EPS [ ]",
-     .tooltip = "Projected EPS based on Projected EPS Growth", .look = kStretch},
+     .tooltip = "Projected EPS based on Projected EPS Growth", .look = kStretch9},
 
     // Return analysis
     {.name = "stCurrentYield", .page = 3, .at = {27, 512, 439, 20},
@@ -309,7 +323,7 @@ const FormRow kRows[] = {
     {.name = "efPriceVariant", .kind = FormKind::TextField, .page = 3, .at = {465, 355, 80, 16},
      .tabOrder = 176, .tooltip = kPriceVariantTip, .look = kCandidateField},
     {.name = "StaticText90", .page = 3, .at = {56, 71, 95, 20}, .text = "% Debt to Equity",
-     .tooltip = kDebtTip, .look = {.bold = true}},
+     .tooltip = kDebtTip, .look = kLastRowCaption},
     {.name = "stRecommendation", .page = 3, .at = {518, 436, 215, 14}, .text = "Recommendation",
      .look = {.bold = true, .textColor = 0x020000, .anchors = kLeftTopRight}},
     {.name = "StaticText52", .page = 3, .at = {643, 470, 70, 20}, .text = "to 1", .look = kStretch},

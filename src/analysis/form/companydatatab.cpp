@@ -102,7 +102,8 @@ const FormRow kRows[] = {
     {.name = "btpreparer", .kind = K::Canvas, .page = 1, .at = {147, 36, 13, 13}, .tooltip = "Enters preparer's name as set in preferences", .look = {.backdrop = "OrangeArrow.png"}, .handlers = "MouseDown MouseUp MouseEnter MouseExit"},
     {.name = "efDescription", .kind = K::TextArea, .page = 1, .at = {524, 233, 251, 201}, .tabOrder = 403, .look = {.fontSize = 11, .opaque = true}, .handlers = "TextChange"},
 
-    {.name = "GroupBox4", .kind = K::GroupBox, .page = 1, .at = {520, 104, 265, 95}, .text = "Shares", .tabOrder = 404, .look = {.anchors = LTR}},
+    // 262 wide, not 265: the tab panel ends at 785, and its border cut the box's right side.
+    {.name = "GroupBox4", .kind = K::GroupBox, .page = 1, .at = {520, 104, 262, 95}, .text = "Shares", .tabOrder = 404, .look = {.anchors = LTR}},
     {.name = "StaticText13", .kind = K::Label, .parent = "GroupBox4", .page = 1, .at = {581, 117, 70, 20}, .text = "Authorized"},
     {.name = "StaticText16", .kind = K::Label, .parent = "GroupBox4", .page = 1, .at = {642, 117, 60, 20}, .text = "Issued", .look = {.align = Centre}},
     {.name = "StaticText17", .kind = K::Label, .parent = "GroupBox4", .page = 1, .at = {709, 136, 60, 20}, .text = "Diluted", .look = {.align = Centre}},

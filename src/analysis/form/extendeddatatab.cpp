@@ -37,7 +37,8 @@ const FormRow kRows[] = {
      .look = {.fontSize = 11, .textColor = 0x000080, .multiline = true, .anchors = kLeftBottom}},
     {.name = "lbExtended", .kind = FormKind::ListBox, .page = 8, .at = {22, 392, 322, 183},
      .text = kExtendedContents, .tabOrder = 166,
-     .look = {.anchors = kRightTop, .columns = 3, .gridH = FormGrid::ThinDotted,
+     // Shares get the widest column: in a third of the list its heading was cut.
+     .look = {.anchors = kRightTop, .columns = 3, .columnWidths = "25%, 30%, 45%", .gridH = FormGrid::ThinDotted,
               .gridV = FormGrid::ThinDotted, .multiSelect = true},
      .handlers = "Open CellBackgroundPaint SortColumn CellKeyDown CellAction"},
     {.name = "StaticText63", .page = 8, .at = {37, 371, 301, 20}, .text = "Extended Annual Data",

@@ -114,6 +114,7 @@ const FormRow kRows[] = {
      .page = 2, .at = {570, 560, 82, 20}, .text = "Trend Line", .tabOrder = 3,
      .tooltip = "Project from the growth Trend Line", .handlers = "Action"},
     {.name = "rbProjection", .index = 3, .kind = FormKind::RadioButton, .parent = "GroupBox5",
+     // As wide as the choice above it: the caption needs the room, and the box has it.
      .page = 2, .at = {657, 560, 109, 20}, .text = "Last 4 QTR EPS", .tabOrder = 4,
      .tooltip = "Projects from last 4 quarters EPS for 5 years", .handlers = "Action"},
     {.name = "StaticText43", .parent = "GroupBox5", .page = 2, .at = {638, 472, 100, 20},

@@ -51,16 +51,20 @@ constexpr const char* kScoreContents =
 #undef KVR_R2
 #undef KVR_RATIO
 
-constexpr FormLook kTopLine = {.fontSize = 0, .opaque = true};
+// The opaque labels fill with the page's white, not the window grey, so no box shows.
+constexpr int kPage = 0xFFFFFF;
+constexpr FormLook kTopLine = {.fontSize = 0, .backColor = kPage, .opaque = true};
 
 const FormRow kRows[] = {
     {.name = "stTotalScore", .page = 9, .at = {17, 24, 126, 20}, .text = "Total Score = ",
      .look = kTopLine},
     {.name = "stStockDiscussion", .page = 9, .at = {275, 24, 490, 20}, .text = "Untitled",
-     .look = {.fontSize = 0, .align = FormAlign::Right, .opaque = true}},
+     .look = {.fontSize = 0, .backColor = kPage, .align = FormAlign::Right, .opaque = true}},
     {.name = "Label2", .page = 9, .at = {204, 24, 103, 20}, .text = "Stock Grade =", .look = kTopLine},
-    {.name = "stStockScore", .page = 9, .at = {290, 23, 100, 22}, .text = "Untitled",
-     .look = {.fontSize = 18, .bold = true, .italic = true, .textColor = 0x0C5F11, .opaque = true}},
+    // 60 wide, not 100: a grade is one letter, and a wider opaque box hid the start of the
+    // message under it.
+    {.name = "stStockScore", .page = 9, .at = {290, 23, 60, 22}, .text = "Untitled",
+     .look = {.fontSize = 18, .bold = true, .italic = true, .textColor = 0x0C5F11, .backColor = kPage, .opaque = true}},
     {.name = "lbKVRscore", .kind = FormKind::ListBox, .page = 9, .at = {10, 45, 765, 520},
      .text = kScoreContents, .tabOrder = 0,
      .look = {.fontSize = 12, .anchors = AnchorLeft | AnchorTop | AnchorRight | AnchorBottom,
@@ -72,7 +76,7 @@ const FormRow kRows[] = {
      .text = "KVR Score is not a substitute for performing your own analysis. Your analysis "
              "affects the grade assigned.\r\nYou must visit the Graph Tab and the Analysis Tab to "
              "complete the calculations used in KVR Score.",
-     .look = {.italic = true, .textColor = 0xFF0000, .align = FormAlign::Centre, .opaque = true}},
+     .look = {.italic = true, .textColor = 0xFF0000, .backColor = kPage, .align = FormAlign::Centre, .opaque = true}},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <QStringList>
 #include <cmath>
 
@@ -152,20 +153,26 @@ QString peText(double price, double eps)
 
 void peChart(Panel& p, const SSGRecord& rec)
 {
-    const int base = p.geo.valueBaseline;
+    // Two rows share the value band under the years, each in a size that fits its half, so
+    // the high figures stay below the year row's line.
+    const int rowHeight = std::max(1, (p.geo.H - p.geo.lowerBand) / 2);
+    cs::setFont(p.g, kFont, std::clamp(rowHeight - 4, 8, 16), false);
+    const QFontMetricsF m(p.g.font(), p.g.device());
+    const auto baseline = [&](int row) {
+        return p.geo.lowerBand + row * rowHeight + (rowHeight + m.ascent() - m.descent()) / 2.0;
+    };
     for (int i = 0; i < kYears; ++i) {
         const double eps = numtext::num(rec.annual(R::AnnualEPS, i));
         cs::setColor(p.g, kHighPE);
-        p.centred(peText(numtext::num(rec.annual(R::AnnualHighPrice, i)), eps), kFirstYearColumn + i, base - 15);
+        p.centred(peText(numtext::num(rec.annual(R::AnnualHighPrice, i)), eps), kFirstYearColumn + i, baseline(0));
         cs::setColor(p.g, kLowPE);
-        p.centred(peText(numtext::num(rec.annual(R::AnnualLowPrice, i)), eps), kFirstYearColumn + i, base + 10);
+        p.centred(peText(numtext::num(rec.annual(R::AnnualLowPrice, i)), eps), kFirstYearColumn + i, baseline(1));
     }
-    cs::setFont(p.g, kFont, 16, false);
     const double x = 13 * p.geo.c + 8;
     cs::setColor(p.g, kHighPE);
-    cs::text(p.g, QStringLiteral("High PE"), QPointF(x, base - 15));
+    cs::text(p.g, QStringLiteral("High PE"), QPointF(x, baseline(0)));
     cs::setColor(p.g, kLowPE);
-    cs::text(p.g, QStringLiteral("Low PE "), QPointF(x, base + 10));
+    cs::text(p.g, QStringLiteral("Low PE "), QPointF(x, baseline(1)));
 }
 
 } // namespace

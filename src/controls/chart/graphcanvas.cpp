@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QSaveFile>
 #include <algorithm>
@@ -340,7 +341,16 @@ void GraphCanvas::drawSet(const DataSet& S, QPainter& g, double ymin, double yma
                 cs::setBold(g, true);
             }
             const int k = i + 1;
-            const bool capt = k < int(captioned.size()) && captioned[size_t(k)];
+            bool capt = k < int(captioned.size()) && captioned[size_t(k)];
+            if (PRTgrapher && capt) {
+                // Period labels are wider than a column: every n-th one, counted back from
+                // the latest, so no two run into each other.
+                double widest = 0;
+                for (const QString& label : prtlabels)
+                    widest = std::max(widest, cs::textWidth(g, label));
+                const int every = L.colStep > 0 ? std::max(1, int(std::ceil((widest + 4) / L.colStep))) : 1;
+                capt = (positions - k) % every == 0;
+            }
             double A = cs::ascent(g);
             cs::setColor(g, axisColor());
             cs::line(g, QPointF(colPos, H - 2 * A - 2 - L.b), QPointF(colPos, H - 2 * A - L.b));
@@ -380,6 +390,14 @@ void GraphCanvas::drawSet(const DataSet& S, QPainter& g, double ymin, double yma
 }
 
 // ---- frame painting ----
+
+namespace {
+// Height of one legend entry in the painter's font.
+double legendLine(QPainter& g)
+{
+    return std::ceil(QFontMetricsF(g.font(), g.device()).height());
+}
+} // namespace
 
 void GraphCanvas::repaint(QPainter& g)
 {
@@ -454,8 +472,10 @@ void GraphCanvas::repaint(QPainter& g)
                 plotted = true;
             }
             if (showCaptions()) {
+                // One legend entry per line: a line is the text's full height, so the entries
+                // do not run into each other.
                 cs::setTextSize(g, 10);
-                const double A = cs::ascent(g);
+                const double A = legendLine(g);
                 cs::setColor(g, s ? s->getColor() : QColor(Qt::black));
                 cs::fillOval(g, yposition + 8, i * A - 3 + offset, 6, 6);
                 cs::setColor(g, Qt::black);
@@ -465,7 +485,7 @@ void GraphCanvas::repaint(QPainter& g)
         }
         if (showCaptions()) {
             cs::setColor(g, Qt::black);
-            const double A = cs::ascent(g);
+            const double A = legendLine(g);
             cs::drawRect(g, yposition + 5, offset - 10, widest + 15, data.size() * A + 10);
         }
     }

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -441,7 +442,9 @@ private:
         case FormKind::Label: {
             auto* l = static_cast<FormLabel*>(w);
             l->setMultiline(look.multiline);
-            l->setAlignment(qtAlign(look.align, Qt::AlignTop));
+            l->setAlignment(qtAlign(look.align, look.valign == FormVAlign::Centre   ? Qt::AlignVCenter
+                                                : look.valign == FormVAlign::Bottom ? Qt::AlignBottom
+                                                                                    : Qt::AlignTop));
             l->setText(text);
             break;
         }
@@ -541,6 +544,12 @@ private:
         }
         case FormKind::GroupBox:
             static_cast<QGroupBox*>(w)->setTitle(text);
+            // The title sits on the frame's top line, so the frame starts half a line from the
+            // box's top and the captions the forms place just under the title lie inside it.
+            w->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid #a0a0a0; border-radius: 3px; margin-top: %1px; }"
+                                            "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                                            " left: 8px; padding: 0 3px; }")
+                                 .arg(QFontMetrics(w->font()).height() / 2));
             break;
         default:
             break;

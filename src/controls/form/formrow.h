@@ -36,6 +36,8 @@ enum class FormKind : std::uint8_t {
 };
 
 enum class FormAlign : std::uint8_t { Default = 0, Left = 1, Centre = 2, Right = 3 };
+// Where a label's lines sit in its height (labels start at the top).
+enum class FormVAlign : std::uint8_t { Top = 0, Centre = 1, Bottom = 2 };
 
 // Edges a control keeps its distance to when the window grows.
 enum FormAnchor : std::uint8_t {
@@ -85,6 +87,7 @@ struct FormLook {
     const char* backdrop = nullptr;
     // Rarely used settings as "key=value;key=value" (timer "period=200", chart "tickMarks=10").
     const char* extra = nullptr;
+    FormVAlign valign = FormVAlign::Top;
 };
 
 struct FormRow {

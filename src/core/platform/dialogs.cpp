@@ -18,6 +18,8 @@ DialogButton QtDialogs::showLabelledMessage(const QString& text, DialogButtons b
                                             const MessageLabels& labels)
 {
     QMessageBox box(parent);
+    // A title and a close box only: without the customise hint the platform adds maximise.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     if (!labels.title.isEmpty())
         box.setWindowTitle(labels.title);
     box.setText(text);

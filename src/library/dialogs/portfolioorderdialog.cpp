@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -34,12 +35,12 @@ public:
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setFrameShape(QFrame::StyledPanel);
-        // Even rows light blue, odd rows white, as in the library window's lists.
+        // Even rows light blue, odd rows white, as in the library window's lists; paintEvent
+        // lays the stripes, past the last name too, so the base stays the odd rows' white.
         QPalette p = palette();
-        p.setColor(QPalette::Base, librarylists::RowBackground(0));
-        p.setColor(QPalette::AlternateBase, librarylists::RowBackground(1));
+        p.setColor(QPalette::Base, librarylists::RowBackground(1));
         setPalette(p);
-        setAlternatingRowColors(true);
+        setAlternatingRowColors(false);
     }
 
     void addRow(const librarystore::OrderRow& row)
@@ -60,6 +61,19 @@ public:
     }
 
 protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        {
+            QPainter p(viewport());
+            const int h = topLevelItemCount() > 0 ? std::max(1, visualItemRect(topLevelItem(0)).height())
+                                                  : QFontMetrics(font()).height() + 4;
+            const int first = topLevelItemCount() > 0 ? visualItemRect(topLevelItem(0)).top() : 0;
+            for (int i = 0, y = first; y < viewport()->height(); ++i, y += h)
+                if (i % 2 == 0)
+                    p.fillRect(0, y, viewport()->width(), h, librarylists::RowBackground(0));
+        }
+        QTreeWidget::paintEvent(event);
+    }
     void mousePressEvent(QMouseEvent* event) override
     {
         QTreeWidget::mousePressEvent(event);
@@ -101,7 +115,9 @@ PortfolioListWindow::PortfolioListWindow(const Store& store, QWidget* parent) : 
 {
     setObjectName(QStringLiteral("PortfolioListWindow"));
     setWindowTitle(QStringLiteral("Portfolio List Order"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    // Only the buttons named here: without the customise hint the platform adds a maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setMinimumSize(64, 64);

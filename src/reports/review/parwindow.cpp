@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -137,11 +138,31 @@ int PARwindow::windowHeight() const
 
 // ---------------------------------------------------------------- window events
 
+QRect FitOnScreen(const QRect& frame, const QRect& available, const QSize& minimum)
+{
+    if (available.isEmpty())
+        return frame;
+    // Only the height gives way: a kept width wider than the screen keeps its left edge on it.
+    QRect r = frame;
+    r.setHeight(std::max(minimum.height(), std::min(r.height(), available.height())));
+    r.moveLeft(std::max(available.left(), std::min(r.left(), available.right() + 1 - r.width())));
+    r.moveTop(std::max(available.top(), std::min(r.top(), available.bottom() + 1 - r.height())));
+    return r;
+}
+
 void PARwindow::Open()
 {
     const App* app = App::instance();
     if (app && app->winwidth > 0 && app->winheight > 0)
         SetContentSize(int(app->winwidth), int(app->winheight));
+    // The kept size and the place the system picks may reach past the screen's foot; the
+    // whole window, frame and title included, opens on the screen.
+    if (QScreen* sc = screen()) {
+        const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                             frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+        const QRect fitted = FitOnScreen(geometry() + frame, sc->availableGeometry(), minimumSize().grownBy(frame));
+        setGeometry(fitted - frame);
+    }
 }
 
 void PARwindow::Resized()

@@ -25,6 +25,10 @@ class WindowMenuBar;
 struct PrintOp;
 class PrintSurface;
 
+// `frame` moved onto `available`, its height shrunk to fit (to no less than `minimum`); a
+// frame wider than `available` keeps its width with its left edge on it.
+QRect FitOnScreen(const QRect& frame, const QRect& available, const QSize& minimum);
+
 class PARwindow : public ElasticWindow {
     Q_OBJECT
 public:

@@ -258,10 +258,28 @@ TEST_F(Panel, PeFiguresAreRedAboveGreenBelowWithALegendAndNoAverage)
     rec.setAnnual(R::AnnualEPS, 1, QStringLiteral("0"));
     draw(5);
     ASSERT_NE(device.findText(QStringLiteral("High PE Ratios & Low PE Ratios")), nullptr);
-    const auto high = onBaseline(ValueBaseline - 15);
-    const auto low = onBaseline(ValueBaseline + 10);
+    std::vector<const RecordedText*> high, low;
+    for (const RecordedText& t : device.rec().texts)
+        if (t.color == kHigh && t.text != QLatin1String("High PE Ratios & Low PE Ratios"))
+            high.push_back(&t);
+        else if (t.color == kLow)
+            low.push_back(&t);
+    const auto byX = [](auto* a, auto* b) { return a->baseline.x() < b->baseline.x(); };
+    std::sort(high.begin(), high.end(), byX);
+    std::sort(low.begin(), low.end(), byX);
     ASSERT_EQ(high.size(), 11u);
     ASSERT_EQ(low.size(), 11u);
+    // Both rows lie in the value band, under the line below the years (at H / 1.8), one
+    // above the other, each inside the panel.
+    const double yearLine = int(H / 1.8);
+    for (size_t i = 0; i < 11; ++i) {
+        const QFontMetricsF m(high[i]->font);
+        EXPECT_EQ(high[i]->baseline.y(), high[0]->baseline.y());
+        EXPECT_EQ(low[i]->baseline.y(), low[0]->baseline.y());
+        EXPECT_GE(high[i]->baseline.y() - m.ascent(), yearLine) << high[i]->text.toStdString();
+        EXPECT_LE(high[i]->baseline.y() + m.descent(), low[i]->baseline.y() - m.ascent() + 1);
+        EXPECT_LE(low[i]->baseline.y() + m.descent(), H);
+    }
     EXPECT_EQ(high[0]->text, "NA");
     EXPECT_EQ(low[0]->text, "NA");
     EXPECT_EQ(high[1]->text, "NMF");   // a price without earnings

@@ -226,8 +226,10 @@ TEST(GraphCanvasCaptions, BoxFollowsTheXLabel)
         record(c, dev);
         QFont f("Arial");
         f.setPixelSize(10);
-        const double A = QFontMetricsF(f, &dev).ascent();
-        const int offset = label.trimmed().isEmpty() ? 0 : int(A + 4);
+        const QFontMetricsF m(f, &dev);
+        const int offset = label.trimmed().isEmpty() ? 0 : int(m.ascent() + 4);
+        // Entries one text height apart.
+        const double A = std::ceil(m.height());
         const auto& rects = dev.rec().rects;
         ASSERT_FALSE(rects.empty());
         const QRectF box = rects.back().rect;
@@ -647,3 +649,41 @@ TEST(ChartSurface, FontNamesOfTheForms)
     EXPECT_TRUE(arial.bold());
 }
 } // namespace
+
+TEST(GraphCanvasCaptions, LegendEntriesAndPeriodLabelsKeepApart)
+{
+    GraphCanvas c;
+    c.resize(375, 290);
+    c.PRTgrapher = true;
+    c.tickMarks = 16;
+    c.xLabel("Period");
+    for (int i = 0; i < 16; ++i)
+        c.prtlabels[i] = QString("%1-%2").arg(3 * (i % 4) + 3).arg(20 + i / 4);
+    for (const char* name : {"PTP %Sales", "Sales", "PTP", "EPS"}) {
+        auto set = std::make_shared<DataSet>(QString::fromLatin1(name), QColor(Qt::blue));
+        for (int i = 0; i < 16; ++i)
+            set->addValue(i, 5 + i);
+        c.addSet(set);
+    }
+    RecordingDevice dev(375, 290);
+    record(c, dev);
+    const auto extent = [](const RecordedText& t) {
+        const QFontMetricsF m(t.font);
+        return QRectF(t.baseline.x(), t.baseline.y() - m.ascent(), m.horizontalAdvance(t.text), m.ascent() + m.descent());
+    };
+    std::vector<QRectF> periods, legend;
+    for (const RecordedText& t : dev.rec().texts) {
+        if (t.text.contains('-') && t.text.size() <= 5)
+            periods.push_back(extent(t));
+        if (t.text == "PTP %Sales" || t.text == "Sales" || t.text == "PTP" || t.text == "EPS")
+            legend.push_back(extent(t));
+    }
+    ASSERT_GE(periods.size(), 4u);
+    ASSERT_EQ(legend.size(), 4u);
+    for (const auto* group : {&periods, &legend})
+        for (size_t i = 0; i < group->size(); ++i)
+            for (size_t j = i + 1; j < group->size(); ++j)
+                EXPECT_FALSE((*group)[i].intersects((*group)[j])) << i << " and " << j;
+    // The latest period keeps its label.
+    EXPECT_NE(dev.findText(c.prtlabels[15]), nullptr);
+}

@@ -1,0 +1,260 @@
+// Renders every window, analysis tab, dialog and printed page of KVR into a folder, over a
+// small library it makes in a scratch HOME, so a change can be looked at. Windows go straight
+// to PNG (QWidget::grab); printed pages go to PDF, which scripts/screens.sh turns into PNG.
+//
+//   kvr_screens <output folder> <record file>
+//
+// Runs on the offscreen platform with the test services: nothing is printed, mailed or fetched.
+#include "analysis/entry/splitwindow.h"
+#include "analysis/evaluation/prefproceduredialog.h"
+#include "analysis/record/ssgrecord.h"
+#include "analysis/sswindow.h"
+#include "app/app.h"
+#include "app/menus.h"
+#include "app/resources.h"
+#include "app/sqlconnection.h"
+#include "controls/form/formfonts.h"
+#include "controls/form/formtabpanel.h"
+#include "controls/kinds/formlistbox.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/printtarget.h"
+#include "core/platform/services.h"
+#include "library/dialogs/portfolioorderdialog.h"
+#include "library/librarywindow.h"
+#include "library/store/store.h"
+#include "prefs/prefswindow.h"
+#include "reports/review/carwindow.h"
+#include "reports/review/parwindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+void RegisterPrefsWindow(App& app);
+
+namespace {
+
+QString outDir;
+int written = 0;
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+void shoot(QWidget* w, const QString& name)
+{
+    settle();
+    const QString path = outDir + QLatin1Char('/') + name + QStringLiteral(".png");
+    if (w->grab().save(path))
+        ++written;
+    else
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+}
+
+// Prints through `command` into <name>.pdf with the PDF print target of the test services.
+void printTo(App& app, const QString& name, const std::function<void()>& command)
+{
+    auto* target = dynamic_cast<PdfPrintTarget*>(app.services().print.get());
+    if (!target)
+        return;
+    const QString path = outDir + QLatin1Char('/') + name + QStringLiteral(".pdf");
+    QFile::remove(path);
+    target->setOutputPath(path);
+    command();
+    settle();
+    if (!QFileInfo::exists(path))
+        std::fprintf(stderr, "nothing printed for %s\n", qPrintable(name));
+}
+
+SSGRecord variant(const SSGRecord& base, const QString& ticker, const QString& name, double scale)
+{
+    SSGRecord r = base;
+    r.setLine(SSGRecord::TickerSymbol, ticker);
+    r.setLine(SSGRecord::CompanyName, name);
+    const double price = r.line(SSGRecord::CurrentPrice).toDouble() * scale;
+    r.setLine(SSGRecord::CurrentPrice, QString::number(price, 'f', 2));
+    return r;
+}
+
+// The three records of the scratch library: the fixture and two of its kin.
+std::vector<SSGRecord> fixtureRecords(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(file));
+        std::exit(2);
+    }
+    SSGRecord base;
+    parseRecordText(QString::fromLatin1(f.readAll()), base);
+    return {base, variant(base, QStringLiteral("BRK.B"), QStringLiteral("Brookfield Gears & Pulleys Holdings Corporation"), 1.4),
+            variant(base, QStringLiteral("NWD"), QStringLiteral("Northwind Traders"), 0.7)};
+}
+
+void fillLibrary(App& app, const std::vector<SSGRecord>& records)
+{
+    for (const SSGRecord& r : records)
+        app.StocksDB->exec(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, SSG, Description, Notes, Price) VALUES (?, ?, ?, ?, ?, ?)"),
+                           {r.line(SSGRecord::TickerSymbol), r.line(SSGRecord::CompanyName), recordText(r),
+                            QStringLiteral("Maker of widgets, gears and small machines."), QString(),
+                            r.line(SSGRecord::CurrentPrice)});
+    app.StocksDB->exec(QStringLiteral("INSERT INTO PortfolioList (ID, PortfolioName, IDlist) VALUES (1, 'Growth', '1,2'), (2, 'Income', '3')"));
+    app.StocksDB->exec(QStringLiteral("INSERT INTO ListOrder (ID, PortfolioName, SortOrder) VALUES (1, 'Growth', 1), (2, 'Income', 2)"));
+}
+
+// Shows a message box as the program's dialogs build it, grabs it and closes it.
+void shootMessageBox(const QString& name)
+{
+    QTimer::singleShot(0, [name] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shoot(box, name);
+            box->done(QMessageBox::Cancel);
+        }
+    });
+    QtDialogs dialogs;
+    Dialogs& d = dialogs;
+    d.message(QStringLiteral("Do you want to save the changes to \"ACME.ssg\"?"),
+              DialogButton::Yes | DialogButton::No | DialogButton::Cancel, DialogButton::Yes, MessageIcon::Question);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: kvr_screens <output folder> <record file>\n");
+        return 2;
+    }
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QTemporaryDir home;
+    setenv("HOME", home.path().toLocal8Bit().constData(), 1);
+    setenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit().constData(), 1);
+    setenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit().constData(), 1);
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName("KVR");
+    ApplyFormFonts();
+    outDir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(outDir);
+    const std::vector<SSGRecord> records = fixtureRecords(QString::fromLocal8Bit(argv[2]));
+
+    // The delivered pictures, copied beside the program by the build, else the source tree's.
+    const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources");
+    SetResourceFolder(QFileInfo::exists(built) ? built : QStringLiteral(KVR_SOURCE_RESOURCES));
+    App app(Services::makeTest());
+    RegisterPrefsWindow(app);
+    app.SetDefaults();
+    app.ConnectToDB();
+    if (!app.StocksDB || !app.L) {
+        std::fprintf(stderr, "the scratch library did not open\n");
+        return 1;
+    }
+    fillLibrary(app, records);
+    LibraryWindow* library = app.L;
+    library->UpdateLibraryList();
+    library->UpdatePortfolioList();
+    library->resize(1100, 700);
+    shoot(library, QStringLiteral("library"));
+    printTo(app, QStringLiteral("print-library-list"), [&] { library->menus()->dispatch("FilePrintPage"); });
+
+    // The analysis window with the full record, every tab.
+    app.streamin = recordText(records[0]);
+    auto* analysis = new ssWindow();
+    analysis->show();
+    settle();
+    static const char* const tabs[] = {"company-data", "graph", "analysis", "performance", "data-graphs",
+                                       "reports", "position", "extended-data", "score"};
+    for (int t = 0; t < 9; ++t) {
+        analysis->form().tabPanel()->setValue(t);
+        shoot(analysis, QStringLiteral("analysis-%1-%2").arg(t).arg(QLatin1String(tabs[t])));
+    }
+    // The Data Graphs tab with its last chart chosen, as a click in its list chooses it.
+    analysis->form().tabPanel()->setValue(4);
+    if (auto* charts = analysis->control<FormListBox>(QStringLiteral("ChartListbox"))) {
+        for (int row : {0, charts->rowCount() - 1}) {
+            charts->setListIndex(row);
+            FormEvent click;
+            click.event = QStringLiteral("CellClick");
+            click.row = row;
+            click.column = 0;
+            analysis->form().raise(charts, QStringLiteral("CellClick"), click);
+            shoot(analysis, QStringLiteral("analysis-4-data-graphs-chart-%1").arg(row));
+        }
+        printTo(app, QStringLiteral("print-data-graph-chosen"), [&] { analysis->menus()->dispatch("FilePrintPage"); });
+    }
+    // The reports print what their tab shows; each starts from a fresh window on the Company
+    // Data tab, as a user who prints before looking at the tab does.
+    printTo(app, QStringLiteral("print-ssg-form"), [&] { analysis->menus()->dispatch("FilePrintBoth"); });
+    for (int t : {0, 3, 4, 1}) {
+        app.streamin = recordText(records[0]);
+        auto* fresh = new ssWindow();
+        fresh->show();
+        settle();
+        fresh->form().tabPanel()->setValue(t);
+        printTo(app, QStringLiteral("print-tab-%1-%2").arg(t).arg(QLatin1String(tabs[t])),
+                [&] { fresh->menus()->dispatch("FilePrintPage"); });
+        delete fresh;
+    }
+
+    // Preferences, every tab.
+    if (app.NewPrefsWindow) {
+        QWidget* prefs = app.NewPrefsWindow();
+        prefs->show();
+        settle();
+        auto* p = qobject_cast<PrefsWindow*>(prefs);
+        FormTabPanel* panel = p ? p->control<FormTabPanel>(QStringLiteral("TabPanel1")) : nullptr;
+        const int count = panel ? panel->count() : 1;
+        for (int t = 0; t < count; ++t) {
+            if (panel)
+                panel->setValue(t);
+            shoot(prefs, QStringLiteral("preferences-%1").arg(t));
+        }
+        delete prefs;
+    }
+
+    // Review and comparison windows over the library's records, and their prints.
+    auto* par = new PARwindow();
+    par->SetRecords(records);
+    par->show();
+    par->FillTable();
+    shoot(par, QStringLiteral("review"));
+    printTo(app, QStringLiteral("print-review"), [&] { par->menus()->dispatch("FilePrintPage"); });
+    auto* car = new CARwindow();
+    car->SetRecords(records);
+    car->show();
+    car->FillTable();
+    shoot(car, QStringLiteral("comparison"));
+    printTo(app, QStringLiteral("print-comparison"), [&] { car->menus()->dispatch("FilePrintPage"); });
+
+    // Dialogs.
+    SplitWindow* split = SplitWindow::instance();
+    split->show();
+    shoot(split, QStringLiteral("dialog-stock-split"));
+    split->hide();
+    PreferredScreen* preferred = PreferredScreen::instance();
+    preferred->show();
+    shoot(preferred, QStringLiteral("dialog-preferred-procedure"));
+    preferred->hide();
+    auto* order = new PortfolioListWindow(Store::of(app));
+    order->show();
+    shoot(order, QStringLiteral("dialog-portfolio-order"));
+    delete order;
+    shootMessageBox(QStringLiteral("dialog-message-box"));
+
+    delete car;
+    delete par;
+    delete analysis;
+    std::printf("%d pictures written to %s\n", written, qPrintable(outDir));
+    return written > 0 ? 0 : 1;
+}
