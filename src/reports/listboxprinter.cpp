@@ -1,5 +1,7 @@
 #include "reports/listboxprinter.h"
 
+#include "library/lists/rowlist.h"
+
 #include "analysis/print/printpages.h"
 #include "app/app.h"
 #include "controls/kinds/formlistbox.h"
@@ -83,6 +85,38 @@ PrintedList PrintedListOf(const FormListBox& list)
                 out.checkColumn[size_t(c)] = true;
                 cell.checked = item->checkState() == Qt::Checked;
             }
+        }
+        out.rows.push_back(std::move(cells));
+    }
+    return out;
+}
+
+PrintedList PrintedListOf(const RowListView& list)
+{
+    PrintedList out;
+    const int columns = list.columnCount();
+    for (int c = 0; c < columns; ++c) {
+        out.headings << list.heading(c);
+        out.alignment.push_back(int(list.columnAlignment(c)));
+        out.checkColumn.push_back(c == list.checkColumn());
+    }
+    QStringList entries = list.columnWidths().split(QLatin1Char(','));
+    while (entries.size() < columns)
+        entries << QString();
+    out.columnWidths = entries.join(QLatin1Char(','));
+    out.fontName = list.font().family();
+    // The lists' fonts are pixel sizes, which the print reads as points.
+    out.fontSize = list.font().pointSizeF() > 0 ? list.font().pointSizeF()
+                   : list.font().pixelSize() > 0 ? list.font().pixelSize()
+                                                 : 12;
+    for (int r = 0; r < list.rowCount(); ++r) {
+        std::vector<PrintedList::Cell> cells(static_cast<size_t>(columns));
+        for (int c = 0; c < columns; ++c) {
+            PrintedList::Cell& cell = cells[size_t(c)];
+            cell.text = list.cell(r, c);
+            const QVariant tag = list.cellTag(r, c);
+            cell.tag = tag.typeId() == QMetaType::Bool && tag.toBool();
+            cell.checked = c == list.checkColumn() && list.isChecked(r);
         }
         out.rows.push_back(std::move(cells));
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class FormListBox;
+class RowListView;
 class ReportSurface;
 
 // What the printer reads of a list, taken when the print runs. Cells outside the rows and
@@ -45,6 +46,7 @@ struct PrintedList {
 // The list as it stands. A width spec with fewer entries than columns gets blank (star)
 // entries for the others, so every column has its width.
 PrintedList PrintedListOf(const FormListBox& list);
+PrintedList PrintedListOf(const RowListView& list);
 
 // The printer set-up as the table reads it: printable width and height in page units and
 // the horizontal resolution.

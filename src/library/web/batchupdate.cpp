@@ -7,7 +7,7 @@
 #include "app/savedlocation.h"
 #include "app/sqlconnection.h"
 #include "controls/kinds/formlabel.h"
-#include "controls/kinds/formlistbox.h"
+#include "library/lists/rowlist.h"
 #include "controls/kinds/progresswheel.h"
 #include "core/numtext.h"
 #include "core/platform/dialogs.h"
@@ -37,10 +37,9 @@ bool same(const QString& a, const char* b)
     return numtext::sameText(a, QString::fromLatin1(b));
 }
 
-bool ticked(const FormListBox* list, int row)
+bool ticked(const RowListView* list, int row)
 {
-    const QTableWidgetItem* item = list->item(row, 0);
-    return item && item->checkState() == Qt::Checked;
+    return list->isChecked(row);
 }
 
 // The reply's text when it is a record: an error page or a cut-off reply is none.
@@ -139,7 +138,7 @@ void BatchUpdateSSGdata(LibraryWindow& w)
     }
     w.setProperty(kRunning, true);
     w.ProgressWheel1()->show();
-    FormListBox* list = w.StockLibrary();
+    RowListView* list = w.StockLibrary();
     if (LibraryWindow::TickedRows(list).size() >= kWorkingLabelFrom)
         w.STworking()->show();
     const auto closing = qScopeGuard([&w] {
