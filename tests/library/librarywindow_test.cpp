@@ -769,7 +769,7 @@ TEST_F(LibraryWindowTest, ColouredValuesStayReadableOnTheSelectedRow)
 TEST_F(LibraryWindowTest, HeadersDatesAndAmountsAreWholeAtTheDefaultSize)
 {
     exec("UPDATE Stocks SET UpdateDate = '12/15/2024', PriceDate = '12/15/2024', Price = '1,234.56'");
-    exec("UPDATE Investments SET Shares = '1000', Cost = '1234.56', Price = '374.51', PriceDate = '12/15/2024'");
+    exec("UPDATE Investments SET Shares = '1000', Cost = '123.456', Price = '374.51', PriceDate = '12/15/2024'");
     LibraryWindow& w = open();
     for (int source : {0, 1, 2}) {
         choose(source);
@@ -778,22 +778,32 @@ TEST_F(LibraryWindowTest, HeadersDatesAndAmountsAreWholeAtTheDefaultSize)
         if (const QString shots = qEnvironmentVariable("KVR_LIST_SHOTS"); !shots.isEmpty())
             w.grab().save(QStringLiteral("%1/library-%2.png").arg(shots).arg(source));
         QHeaderView* header = list->horizontalHeader();
-        const QFontMetrics headerFont(header->font());
+        const std::string name = list->objectName().toStdString();
         for (int c = 0; c < list->columnCount(); ++c) {
             if (list->isColumnHidden(c))
                 continue;
-            const QString heading = list->heading(c).trimmed();
-            // The header draws its text with a few pixels of margin, and an arrow on the sorted one.
-            const int need = headerFont.horizontalAdvance(heading) + 8 + (c == 0 ? 12 : 0);
-            EXPECT_LE(need, header->sectionSize(c)) << list->objectName().toStdString() << " " << heading.toStdString();
+            // A heading or a cell that does not fit at the list's size is drawn smaller, never cut,
+            // and never so small it cannot be read.
+            QString heading = list->heading(c);
+            while (heading.endsWith(QLatin1Char(' ')))
+                heading.chop(1);
+            const int room = header->sectionSize(c) - 6 - (header->sortIndicatorSection() == c ? 12 : 0);
+            const QFont hf = list->headingFont(c, room);
+            EXPECT_LE(QFontMetrics(hf).horizontalAdvance(heading), room) << name << " " << heading.toStdString();
+            EXPECT_GE(hf.pixelSize(), 10) << name << " " << heading.toStdString();
             for (int r = 0; r < list->rowCount(); ++r) {
                 const QRect cell = list->visualRect(list->model()->index(r, c));
-                const QRect text = list->cellTextRect(cell, r, c);
-                const int width = QFontMetrics(list->font()).horizontalAdvance(list->cell(r, c));
-                EXPECT_GE(text.left(), cell.left()) << list->cell(r, c).toStdString();
-                EXPECT_LE(text.left() + width, cell.right() + 1) << list->cell(r, c).toStdString();
+                const QString text = list->cell(r, c);
+                const QFont cf = list->cellFont(r, c, list->cellTextWidth(cell, c));
+                const QRect at = list->cellTextRect(cell, r, c);
+                EXPECT_GE(at.left(), cell.left()) << text.toStdString();
+                EXPECT_LE(at.left() + QFontMetrics(cf).horizontalAdvance(text), cell.right() + 1) << text.toStdString();
+                EXPECT_GE(cf.pixelSize(), 10) << text.toStdString();
             }
         }
+        // The last column ends inside the list.
+        const int last = list->columnCount() - 1 - (source < 2 ? 2 : 1);
+        EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), list->viewport()->width()) << name;
     }
     EXPECT_EQ(w.lbInvestments()->cell(0, 7), "374,510.00");
 }

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -20,6 +21,24 @@ const QString kEmpty;
 const QString kRowMime = QStringLiteral("application/x-kvr-list-row");
 constexpr int kBox = 11;        // side of a check box
 constexpr int kMargin = 2;      // between a cell's edge and its text
+constexpr int kHeadMargin = 3;  // between a heading's edge and its text
+constexpr int kArrow = 12;      // room of the sort arrow
+constexpr int kSmallest = 8;    // a text shrinks no further to fit
+
+int pixelSizeOf(const QFont& f)
+{
+    return f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+}
+
+// The font at its own size when the text fits `width`, else a smaller size that fits.
+QFont fitted(QFont f, const QString& text, int width)
+{
+    int px = pixelSizeOf(f);
+    f.setPixelSize(px);
+    while (px > kSmallest && QFontMetrics(f).horizontalAdvance(text) > width)
+        f.setPixelSize(--px);
+    return f;
+}
 
 QPen gridPen(FormGrid g)
 {
@@ -318,10 +337,7 @@ public:
             p->save();
         }
         if (!textDrawn) {
-            QFont f = m_list->font();
-            f.setItalic(m_list->cellItalic(row, col));
-            f.setBold(m_list->cellBold(row, col));
-            p->setFont(f);
+            p->setFont(m_list->cellFont(row, col, m_list->cellTextWidth(r, col)));
             std::optional<QColor> colour;
             if (m_list->cellTextColour)
                 colour = m_list->cellTextColour(row, col);
@@ -402,10 +418,49 @@ private:
     RowListView* m_list;
 };
 
+// ---------------------------------------------------------------- header
+
+// Headings drawn whole: the header's font where the heading fits, a smaller size where not.
+class RowListHeader : public QHeaderView {
+public:
+    explicit RowListHeader(RowListView* list) : QHeaderView(Qt::Horizontal, list), m_list(list) {}
+
+protected:
+    void paintSection(QPainter* p, const QRect& rect, int logicalIndex) const override
+    {
+        if (!rect.isValid())
+            return;
+        p->save();
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = rect;
+        opt.section = logicalIndex;
+        opt.text.clear();
+        const bool sorted = isSortIndicatorShown() && sortIndicatorSection() == logicalIndex;
+        if (sorted)
+            opt.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                            : QStyleOptionHeader::SortUp;
+        p->save();   // the style may leave its own clip behind
+        style()->drawControl(QStyle::CE_Header, &opt, p, this);
+        p->restore();
+        p->setClipRect(rect);
+        const QString text = m_list->heading(logicalIndex);
+        const QRect at = rect.adjusted(kHeadMargin, 0, -kHeadMargin - (sorted ? kArrow : 0), 0);
+        p->setFont(m_list->headingFont(logicalIndex, at.width()));
+        p->setPen(palette().color(QPalette::ButtonText));
+        p->drawText(at, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        p->restore();
+    }
+
+private:
+    RowListView* m_list;
+};
+
 // ---------------------------------------------------------------- view
 
 RowListView::RowListView(QWidget* parent) : QTableView(parent), m_model(new RowListModel(this))
 {
+    setHorizontalHeader(new RowListHeader(this));
     setModel(m_model);
     setItemDelegate(new RowListDelegate(this));
     verticalHeader()->hide();
@@ -493,6 +548,11 @@ void RowListView::applyColumnWidths()
             used += w[size_t(c)];
         shareSum += shares[size_t(c)];
     }
+    // Shares of more than the whole width are taken in proportion, so the last column shows.
+    if (used > total && used > 0)
+        for (double& width : w)
+            if (width > 0)
+                width *= total / used;
     const double rest = std::max(0.0, total - used);
     double edge = 0;
     int x = 0;
@@ -588,6 +648,30 @@ FormAlign RowListView::columnAlignment(int column) const
     }
 }
 
+QFont RowListView::cellFont(int row, int column, int width) const
+{
+    QFont f = font();
+    f.setItalic(cellItalic(row, column));
+    f.setBold(cellBold(row, column));
+    return fitted(f, m_model->cell(row, column), width);
+}
+
+QFont RowListView::headingFont(int column, int width) const
+{
+    QString text = heading(column);
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return fitted(horizontalHeader()->font(), text, width);
+}
+
+int RowListView::cellTextWidth(const QRect& cell, int column) const
+{
+    int width = cell.width() - 2 * kMargin;
+    if (column == checkColumn())
+        width -= kBox + 3;
+    return width;
+}
+
 QRect RowListView::cellTextRect(const QRect& cell, int row, int column) const
 {
     QRect r = cell.adjusted(kMargin, 0, -kMargin, 0);
@@ -602,10 +686,7 @@ QRect RowListView::cellTextRect(const QRect& cell, int row, int column) const
     // The decimal point (or the end of a number without one) stands `offset` pixels left of
     // the cell's right margin; a text too wide for that keeps its start inside the cell.
     const QString& text = m_model->cell(row, column);
-    QFont f = font();
-    f.setItalic(cellItalic(row, column));
-    f.setBold(cellBold(row, column));
-    const QFontMetrics fm(f);
+    const QFontMetrics fm(cellFont(row, column, r.width()));
     int point = int(text.indexOf(QLatin1Char('.')));
     if (point < 0) {
         point = int(text.size());

@@ -148,6 +148,12 @@ public:
     FormAlign columnAlignment(int column) const;
     // Where the text of a cell stands in a cell rectangle, as painted.
     QRect cellTextRect(const QRect& cell, int row, int column) const;
+    // The fonts a cell's text and a heading are drawn in to fit `width`: the list's own, or a
+    // smaller size where the text would not be whole.
+    QFont cellFont(int row, int column, int width) const;
+    QFont headingFont(int column, int width) const;
+    // The width a cell of that rectangle has for its text.
+    int cellTextWidth(const QRect& cell, int column) const;
 
     int listIndex() const;   // the first selected row, -1 none
     void setListIndex(int row);

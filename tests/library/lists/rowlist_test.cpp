@@ -207,3 +207,18 @@ TEST(RowListView, AColumnOfNoWidthIsHidden)
     EXPECT_FALSE(view->isColumnHidden(1));
     EXPECT_EQ(view->cell(0, 2), "key");
 }
+
+TEST(RowListView, HeadingsAreDrawnWholeEvenWhereTheyAreWiderThanTheirColumn)
+{
+    auto view = makeView({{"a", "b"}}, 2, QStringLiteral("40, *"));
+    view->setHeading(0, QStringLiteral("A long heading"));
+    view->setHeading(1, QStringLiteral("B"));
+    QHeaderView* header = view->horizontalHeader();
+    const QImage shot = header->grab().toImage();
+    const QRect first(header->sectionViewportPosition(0), 0, header->sectionSize(0), header->height());
+    const auto [left, right] = inkSpan(shot, first.adjusted(1, 2, -2, -2));
+    ASSERT_GE(left, 0);
+    EXPECT_LT(right, first.right() - 1);   // ends inside its own section
+    const QFont shrunk = view->headingFont(0, header->sectionSize(0) - 6);
+    EXPECT_LT(shrunk.pixelSize(), QFontInfo(header->font()).pixelSize());
+}
