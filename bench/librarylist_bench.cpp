@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
@@ -97,8 +98,9 @@ struct LibraryFile {
 
 LibraryFile& libraryFile(int stocks)
 {
-    static std::map<int, std::unique_ptr<LibraryFile>> files;
-    auto& f = files[stocks];
+    // Kept to the end of the run: the files outlive every window that reads them.
+    static auto* files = new std::map<int, std::unique_ptr<LibraryFile>>;
+    auto& f = (*files)[stocks];
     if (!f)
         f = std::make_unique<LibraryFile>(stocks);
     return *f;
@@ -133,8 +135,8 @@ struct Session {
 
 Session& session(int stocks)
 {
-    static std::map<int, std::unique_ptr<Session>> sessions;
-    auto& s = sessions[stocks];
+    static auto* sessions = new std::map<int, std::unique_ptr<Session>>;
+    auto& s = (*sessions)[stocks];
     if (!s)
         s = std::make_unique<Session>(stocks);
     return *s;
@@ -292,9 +294,12 @@ void BM_ReviewWindow(benchmark::State& state)
     const double read = plainReadMs(s.db(), QStringLiteral("SELECT * FROM Stocks WHERE instr(',' || ? || ',', ',' || ID || ',') > 0"),
                                     {ids.join(QLatin1Char(','))});
     auto closeReviews = [] {
+        QList<QPointer<PARwindow>> reviews;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<PARwindow*>(w))
-                delete w;
+            if (auto* r = qobject_cast<PARwindow*>(w))
+                reviews << r;
+        for (const QPointer<PARwindow>& r : reviews)
+            delete r.data();
     };
     timed(
         state, read,
@@ -351,8 +356,8 @@ void BM_StartUp(benchmark::State& state)
     ensureApplication();
     const int n = int(state.range(0));
     LibraryFile& full = libraryFile(n);
-    static LibraryFile empty(0);
-    const double emptyMs = startUpMs(empty.path, QStringLiteral("bench-start-empty"));
+    static auto* empty = new LibraryFile(0);
+    const double emptyMs = startUpMs(empty->path, QStringLiteral("bench-start-empty"));
     double fullMs = 0;
     for (auto _ : state) {
         fullMs = startUpMs(full.path, QStringLiteral("bench-start-%1").arg(n));

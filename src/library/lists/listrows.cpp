@@ -4,25 +4,37 @@
 #include "library/librarywindow.h"
 #include "library/lists/holdingvalues.h"
 
+#include <cstring>
+
 namespace librarylists {
 
 template <size_t N>
 std::array<QString, N> RecordLines(QByteArrayView record, const std::array<int, N>& lines)
 {
     std::array<QString, N> out;
-    qsizetype start = 0;
+    const char* const end = record.data() + record.size();
+    const char* start = record.data();
     int line = 1;
-    for (size_t k = 0; k < N; ++k) {
-        // Step over whole lines up to the wanted one.
-        while (line < lines[k]) {
-            const qsizetype end = record.indexOf(QByteArrayView("\r\n", 2), start);
-            if (end < 0)
-                return out;
-            start = end + 2;
-            ++line;
+    for (size_t k = 0; k < N && start;) {
+        // The end of this line: the next LF that follows a CR (a lone CR or LF is text).
+        const char* cr = nullptr;
+        for (const char* from = start; from < end;) {
+            const char* lf = static_cast<const char*>(std::memchr(from, '\n', size_t(end - from)));
+            if (!lf)
+                break;
+            if (lf > start && lf[-1] == '\r') {
+                cr = lf - 1;
+                break;
+            }
+            from = lf + 1;
         }
-        const qsizetype end = record.indexOf(QByteArrayView("\r\n", 2), start);
-        out[k] = QString::fromUtf8(record.sliced(start, (end < 0 ? record.size() : end) - start));
+        if (line == lines[k]) {
+            out[k] = QString::fromUtf8(start, (cr ? cr : end) - start);
+            ++k;
+            continue;   // the next wanted line may be this one again
+        }
+        start = cr ? cr + 2 : nullptr;
+        ++line;
     }
     return out;
 }
