@@ -16,6 +16,7 @@
 #include "controls/sourcelist/librarylistboxlist.h"
 #include "app/menus.h"
 #include "library/dialogs/portfolioorderdialog.h"
+#include "reports/listboxprinter.h"
 #include "library/librarywindow.h"
 #include "core/platform/endpoints.h"
 #include "support/loopbackserver.h"
@@ -805,7 +806,15 @@ TEST_F(LibraryWindowTest, HeadersDatesAndAmountsAreWholeAtTheDefaultSize)
         const int last = list->columnCount() - 1 - (source < 2 ? 2 : 1);
         EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), list->viewport()->width()) << name;
     }
+    // Value, total cost and gain are grouped by thousands when the list is filled.
+    EXPECT_EQ(w.lbInvestments()->cell(0, 4), "123,456.00");
     EXPECT_EQ(w.lbInvestments()->cell(0, 7), "374,510.00");
+    EXPECT_EQ(w.lbInvestments()->cell(0, 8), "251,054.00");
+    // The holding's date stands centred on screen and on paper; the amounts print right-aligned.
+    const PrintedList printed = PrintedListOf(*w.lbInvestments());
+    EXPECT_EQ(printed.columnAlignment(6), PrintedList::Centre);
+    EXPECT_EQ(printed.columnAlignment(7), PrintedList::Right);
+    EXPECT_TRUE(printed.checkColumn[0]);
 }
 
 TEST_F(LibraryWindowTest, RefillsLeaveTheStockCommandsNothingToActOn)
