@@ -326,8 +326,9 @@ long residentKb()
     return 0;
 }
 
-// What the start-up does once the library is connected: count the stocks, make and show the
-// library window, which fills its list. Against an empty library in the same run.
+// What the start-up does once the library is connected (App::ConnectToDB): count the stocks,
+// make and show the library window, which fills its list, and paint it. Against an empty
+// library in the same run.
 double startUpMs(const QString& path, const QString& name)
 {
     double best = 1e9;
@@ -341,9 +342,8 @@ double startUpMs(const QString& path, const QString& name)
         app.NumberofStocks = count.next() ? count.value(0).toLongLong() : 0;
         count.finish();
         auto* window = new LibraryWindow();
-        window->show();
+        window->show();   // as the application does: the source list's opening fills the list
         app.L = window;
-        window->UpdateLibraryList();
         QApplication::processEvents();
         best = std::min(best, t.nsecsElapsed() / 1e6);
         delete window;
