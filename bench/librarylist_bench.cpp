@@ -133,10 +133,19 @@ struct Session {
     SqlConnection& db() { return *app->StocksDB; }
 };
 
+// One application at a time (the windows reach theirs through App::instance()): asking for
+// another size closes the session of the last one.
+std::unique_ptr<Session>& currentSession()
+{
+    static auto* current = new std::unique_ptr<Session>;
+    return *current;
+}
+
 Session& session(int stocks)
 {
-    static auto* sessions = new std::map<int, std::unique_ptr<Session>>;
-    auto& s = (*sessions)[stocks];
+    std::unique_ptr<Session>& s = currentSession();
+    if (s && s->stocks != stocks)
+        s.reset();
     if (!s)
         s = std::make_unique<Session>(stocks);
     return *s;
@@ -354,6 +363,7 @@ double startUpMs(const QString& path, const QString& name)
 void BM_StartUp(benchmark::State& state)
 {
     ensureApplication();
+    currentSession().reset();
     const int n = int(state.range(0));
     LibraryFile& full = libraryFile(n);
     static auto* empty = new LibraryFile(0);
