@@ -236,9 +236,8 @@ void BM_SwitchToPortfolio(benchmark::State& state)
     QStringList ids;
     for (int i = 1; i <= kPortfolio; ++i)
         ids << QString::number(i);
-    const double read = plainReadMs(
-        s.db(), allStocks() + QStringLiteral(" AND instr(',' || ? || ',', ',' || ID || ',') > 0"),
-        {QStringLiteral("%"), QStringLiteral("%%"), ids.join(QLatin1Char(','))});
+    const double read = plainReadMs(s.db(), allStocks() + QStringLiteral(" AND ID IN (SELECT value FROM json_each(?))"),
+                                    {QStringLiteral("%"), QStringLiteral("%%"), QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
     LibraryListbox* sources = s.window->libraryList();
     timed(state, read, [&] { sources->SetSelectedIndex(0); }, [&] { sources->SetSelectedIndex(1); });
     if (s.window->StockLibrary()->rowCount() != kPortfolio)

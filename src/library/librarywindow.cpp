@@ -117,12 +117,13 @@ QSqlQuery selectMatching(SqlConnection& db, const QString& table, const QString&
                                  "OR UPPER(Name) LIKE ? ESCAPE '\\')").arg(table, columns);
     QVariantList values{term + QLatin1Char('%'), QLatin1Char('%') + term + QLatin1Char('%')};
     if (ids) {
-        // One bound text of canonical IDs, so no list is too long for one statement.
+        // One bound array of IDs, so no list is too long for one statement; the rows are
+        // found by their key, not by a scan of the table.
         QStringList parts;
         for (qint64 id : *ids)
             parts << QString::number(id);
-        sql += QStringLiteral(" AND instr(',' || ? || ',', ',' || ID || ',') > 0");
-        values << parts.join(QLatin1Char(','));
+        sql += QStringLiteral(" AND ID IN (SELECT value FROM json_each(?))");
+        values << QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
     }
     return db.select(sql, values);
 }

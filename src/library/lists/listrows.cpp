@@ -45,7 +45,7 @@ ListRow StockRowOf(const StockColumns& s)
 {
     ListRow row;
     row.cells.resize(12);
-    row.tags.resize(12);
+    row.tags.resize(1);   // the stock's ID; the model reads missing tags as none
     auto& c = row.cells;
     row.tags[0] = s.id;
     c[0] = s.ticker;
@@ -86,7 +86,7 @@ ListRow HoldingRowOf(const HoldingColumns& h)
     using namespace holdingcol;
     ListRow row;
     row.cells.resize(Count);
-    row.tags.resize(Count);
+    row.tags.resize(Name + 1);
     auto& c = row.cells;
     row.tags[Ticker] = h.ssgId;
     row.tags[Name] = h.id;
