@@ -1,24 +1,40 @@
-// Filling the library window's stock list from a library of 5,000 stocks with full-size
-// records, against the floor of that work: reading the same rows and splitting their record
-// texts. Target: under 300 ms, and at most three times the floor.
+// The library window's lists on libraries of 5,000 and 20,000 stocks with full-size records.
+// Every list operation reports, besides its own time, the time of a plain SELECT of the same
+// rows in the same run ("read_ms") and the ratio of the two. Targets: each list operation at
+// most 3 times its plain read and under 50 ms at 5,000 stocks; opening a stock under 50 ms;
+// start-up with 20,000 stocks at most 300 ms more than with an empty library; the window with
+// 20,000 stocks under 200 MB resident ("rss_mb" of BM_StartUp/20000).
+//
+//   build/bench/librarylist_bench --benchmark_counters_tabular=true
 #include "analysis/record/ssgrecord.h"
+#include "analysis/sswindow.h"
 #include "app/app.h"
 #include "app/libraryschema.h"
 #include "app/sqlconnection.h"
-#include "controls/kinds/formlistbox.h"
+#include "controls/sourcelist/librarylistbox.h"
 #include "core/platform/services.h"
 #include "library/librarywindow.h"
+#include "library/lists/listrows.h"
+#include "library/lists/rowlist.h"
+#include "reports/review/parwindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <map>
 #include <memory>
 
 namespace {
 
-constexpr int kStocks = 5000;
+constexpr int kPortfolio = 1000;
 
 // Every line of a full-size record holds a number; ticker and name where the record keeps them.
 QString fullRecord(int i)
@@ -36,36 +52,7 @@ QString fullRecord(int i)
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
-// One application with a library of kStocks stocks, made once per run.
-struct Library {
-    QTemporaryDir dir;
-    std::unique_ptr<App> app;
-
-    Library()
-    {
-        app = std::make_unique<App>(Services::makeTest());
-        app->StocksDB = std::make_unique<SqlConnection>(QStringLiteral("bench-stocks"), dir.filePath(QStringLiteral("lib.rsd")));
-        app->StocksDB->createDatabaseFile();
-        libraryschema::createTables(*app->StocksDB);
-        SqlConnection& db = *app->StocksDB;
-        db.begin();
-        QSqlQuery q = db.prepare(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
-                                                "VALUES (?, ?, ?, ?, ?, ?)"));
-        for (int i = 0; i < kStocks; ++i) {
-            q.bindValue(0, QStringLiteral("T%1").arg(i));
-            q.bindValue(1, QStringLiteral("Company %1").arg(i));
-            q.bindValue(2, QStringLiteral("%1/%2/2023").arg(i % 12 + 1).arg(i % 28 + 1));
-            q.bindValue(3, QStringLiteral("%1.25").arg(i % 300));
-            q.bindValue(4, QStringLiteral("3/31/2024"));
-            q.bindValue(5, fullRecord(i));
-            db.run(q);
-        }
-        db.commit();
-        app->NumberofStocks = kStocks;
-    }
-};
-
-Library& library()
+void ensureApplication()
 {
     static int argc = 1;
     static char name[] = "librarylist_bench";
@@ -75,41 +62,332 @@ Library& library()
         QStandardPaths::setTestModeEnabled(true);
         new QApplication(argc, argv);
     }
-    static Library lib;
-    return lib;
 }
 
-void BM_ReadRowsAndSplitRecords(benchmark::State& state)
+// A library file of `stocks` stocks with a portfolio of the first kPortfolio, made once per size.
+struct LibraryFile {
+    QTemporaryDir dir;
+    QString path;
+    explicit LibraryFile(int stocks)
+    {
+        path = dir.filePath(QStringLiteral("lib.rsd"));
+        SqlConnection db(QStringLiteral("bench-make-%1").arg(stocks), path);
+        db.createDatabaseFile();
+        libraryschema::createTables(db);
+        db.begin();
+        QSqlQuery q = db.prepare(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
+                                                "VALUES (?, ?, ?, ?, ?, ?)"));
+        QStringList ids;
+        for (int i = 0; i < stocks; ++i) {
+            q.bindValue(0, QStringLiteral("T%1").arg(i));
+            q.bindValue(1, QStringLiteral("Company %1").arg(i));
+            q.bindValue(2, QStringLiteral("%1/%2/2023").arg(i % 12 + 1).arg(i % 28 + 1));
+            q.bindValue(3, QStringLiteral("%1.25").arg((i * 7919) % 300));
+            q.bindValue(4, QStringLiteral("3/31/2024"));
+            q.bindValue(5, fullRecord(i));
+            db.run(q);
+            if (i < kPortfolio)
+                ids << QString::number(i + 1);
+        }
+        db.exec(QStringLiteral("INSERT INTO PortfolioList (ID, PortfolioName, IDlist) VALUES (1, 'Big', ?)"),
+                {ids.join(QLatin1Char(','))});
+        db.exec(QStringLiteral("INSERT INTO ListOrder (ID, PortfolioName, SortOrder) VALUES (1, 'Big', 1)"));
+        db.commit();
+    }
+};
+
+LibraryFile& libraryFile(int stocks)
 {
-    Library& lib = library();
-    for (auto _ : state) {
-        QSqlQuery rs = lib.app->StocksDB->select(QStringLiteral("SELECT * FROM Stocks WHERE (UPPER(StockTicker) LIKE ? ESCAPE '\\' "
-                                                                "OR UPPER(Name) LIKE ? ESCAPE '\\')"),
-                                                 {QStringLiteral("%"), QStringLiteral("%%")});
+    // Kept to the end of the run: the files outlive every window that reads them.
+    static auto* files = new std::map<int, std::unique_ptr<LibraryFile>>;
+    auto& f = (*files)[stocks];
+    if (!f)
+        f = std::make_unique<LibraryFile>(stocks);
+    return *f;
+}
+
+// The application with one library open and its library window, the library row chosen.
+struct Session {
+    std::unique_ptr<App> app;
+    LibraryWindow* window = nullptr;
+    int stocks = 0;
+
+    explicit Session(int n) : stocks(n)
+    {
+        ensureApplication();
+        LibraryFile& file = libraryFile(n);
+        app = std::make_unique<App>(Services::makeTest());
+        app->StocksDB = std::make_unique<SqlConnection>(QStringLiteral("bench-%1").arg(n), file.path);
+        app->StocksDB->connect();
+        app->NumberofStocks = n;
+        window = new LibraryWindow();
+        window->show();
+        app->L = window;
+        window->libraryList()->SetSelectedIndex(0);
+    }
+    ~Session()
+    {
+        delete window;
+        app.reset();
+    }
+    SqlConnection& db() { return *app->StocksDB; }
+};
+
+// One application at a time (the windows reach theirs through App::instance()): asking for
+// another size closes the session of the last one.
+std::unique_ptr<Session>& currentSession()
+{
+    static auto* current = new std::unique_ptr<Session>;
+    return *current;
+}
+
+Session& session(int stocks)
+{
+    std::unique_ptr<Session>& s = currentSession();
+    if (s && s->stocks != stocks)
+        s.reset();
+    if (!s)
+        s = std::make_unique<Session>(stocks);
+    return *s;
+}
+
+// The best of five plain reads of a statement's rows, every column's value taken.
+double plainReadMs(SqlConnection& db, const QString& sql, const QVariantList& values = {})
+{
+    double best = 1e9;
+    for (int k = 0; k < 5; ++k) {
+        QElapsedTimer t;
+        t.start();
+        QSqlQuery q = db.select(sql, values);
+        const int columns = q.record().count();
         int rows = 0;
-        SSGRecord record;
-        while (rs.next()) {
-            for (int c = 0; c < 6; ++c)
-                benchmark::DoNotOptimize(rs.value(c).toString());
-            parseRecordText(rs.value(6).toString(), record);
+        while (q.next()) {
+            for (int c = 0; c < columns; ++c)
+                benchmark::DoNotOptimize(q.value(c));
             ++rows;
         }
-        if (rows != kStocks)
-            state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(rows);
+        best = std::min(best, t.nsecsElapsed() / 1e6);
     }
+    return best;
 }
-BENCHMARK(BM_ReadRowsAndSplitRecords)->Unit(benchmark::kMillisecond);
 
-void BM_FillStockList(benchmark::State& state)
+QString allStocks()
 {
-    Library& lib = library();
-    LibraryWindow window;
-    for (auto _ : state) {
-        window.UpdateLibraryList();
-        if (window.StockLibrary()->rowCount() != kStocks)
-            state.SkipWithError("wrong row count");
-    }
+    return QStringLiteral("SELECT %1 FROM Stocks WHERE (UPPER(StockTicker) LIKE ? ESCAPE '\\' OR UPPER(Name) LIKE ? ESCAPE '\\')")
+        .arg(librarylists::StockListColumns());
 }
-BENCHMARK(BM_FillStockList)->Unit(benchmark::kMillisecond);
+
+// Runs `op` once per iteration, timed by hand (what the loop does around it is not counted),
+// and reports its mean, the plain read and their ratio.
+template <typename Prepare, typename Op>
+void timed(benchmark::State& state, double readMs, Prepare prepare, Op op)
+{
+    double total = 0;
+    int n = 0;
+    for (auto _ : state) {
+        prepare();
+        QElapsedTimer t;
+        t.start();
+        op();
+        const double ms = t.nsecsElapsed() / 1e6;
+        state.SetIterationTime(ms / 1000.0);
+        total += ms;
+        ++n;
+    }
+    const double mean = n ? total / n : 0;
+    state.counters["ms"] = mean;
+    state.counters["read_ms"] = readMs;
+    state.counters["ratio"] = readMs > 0 ? mean / readMs : 0;
+}
+
+void BM_ListFill(benchmark::State& state)
+{
+    Session& s = session(int(state.range(0)));
+    const double read = plainReadMs(s.db(), allStocks(), {QStringLiteral("%"), QStringLiteral("%%")});
+    timed(state, read, [] {}, [&] { s.window->UpdateLibraryList(); });
+    if (s.window->StockLibrary()->rowCount() != s.stocks)
+        state.SkipWithError("wrong row count");
+}
+
+void BM_SearchKeystroke(benchmark::State& state)
+{
+    Session& s = session(int(state.range(0)));
+    // "COMPANY 1" is in about a ninth of the names; a keystroke adds or takes its last letter.
+    const double read = plainReadMs(s.db(), allStocks(), {QStringLiteral("COMPANY 1%"), QStringLiteral("%COMPANY 1%")});
+    QLineEdit* field = s.window->DWsearchfield1();
+    timed(
+        state, read, [&] { field->setText(QStringLiteral("Company ")); },
+        [&] { field->setText(QStringLiteral("Company 1")); });
+    field->clear();
+}
+
+void BM_HeaderSort(benchmark::State& state)
+{
+    Session& s = session(int(state.range(0)));
+    s.window->UpdateLibraryList();
+    const double read = plainReadMs(s.db(), allStocks(), {QStringLiteral("%"), QStringLiteral("%%")});
+    timed(state, read, [] {}, [&] { s.window->SortList(s.window->StockLibrary(), 3); });
+}
+
+void BM_SwitchToPortfolio(benchmark::State& state)
+{
+    Session& s = session(int(state.range(0)));
+    QStringList ids;
+    for (int i = 1; i <= kPortfolio; ++i)
+        ids << QString::number(i);
+    const double read = plainReadMs(s.db(), allStocks() + QStringLiteral(" AND ID IN (SELECT value FROM json_each(?))"),
+                                    {QStringLiteral("%"), QStringLiteral("%%"), QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
+    LibraryListbox* sources = s.window->libraryList();
+    timed(state, read, [&] { sources->SetSelectedIndex(0); }, [&] { sources->SetSelectedIndex(1); });
+    if (s.window->StockLibrary()->rowCount() != kPortfolio)
+        state.SkipWithError("wrong portfolio size");
+    sources->SetSelectedIndex(0);
+}
+
+void BM_RefillAfterSaveToLibrary(benchmark::State& state)
+{
+    Session& s = session(int(state.range(0)));
+    s.window->libraryList()->SetSelectedIndex(0);
+    const double read = plainReadMs(s.db(), allStocks(), {QStringLiteral("%"), QStringLiteral("%%")});
+    ssWindow* analysis = s.window->OpenStockRow(0);
+    if (!analysis) {
+        state.SkipWithError("no analysis window");
+        return;
+    }
+    timed(
+        state, read, [&] { analysis->TextHasChanged = true; },
+        [&] {
+            if (!analysis->SaveSSGtoLibrary())
+                state.SkipWithError("save failed");
+        });
+    delete analysis;
+}
+
+void BM_OpenStock(benchmark::State& state)
+{
+    Session& s = session(int(state.range(0)));
+    s.window->libraryList()->SetSelectedIndex(0);
+    RowListView* list = s.window->StockLibrary();
+    const int row = list->rowCount() / 2;
+    const double read = plainReadMs(s.db(), QStringLiteral("SELECT * FROM Stocks WHERE ID = ?"), {list->cellTag(row, 0)});
+    ssWindow* opened = nullptr;
+    timed(
+        state, read,
+        [&] {
+            delete opened;
+            opened = nullptr;
+            list->setListIndex(row);
+        },
+        [&] {
+            // As a double-click does: the selected row's stock, until its window is filled.
+            s.window->StockLibrary_DoubleClick();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* a = qobject_cast<ssWindow*>(w); a && a->isVisible() && a->FileID == list->cellTag(row, 0).toString())
+                    opened = a;
+        });
+    delete opened;
+    if (!s.window->StockListRowSelected)
+        state.SkipWithError("no row opened");
+}
+
+void BM_ReviewWindow(benchmark::State& state)
+{
+    Session& s = session(int(state.range(0)));
+    s.window->libraryList()->SetSelectedIndex(0);
+    RowListView* list = s.window->StockLibrary();
+    QStringList ids;
+    for (int r = 0; r < kPortfolio; ++r)
+        ids << list->cellTag(r, 0).toString();
+    const double read = plainReadMs(s.db(), QStringLiteral("SELECT * FROM Stocks WHERE instr(',' || ? || ',', ',' || ID || ',') > 0"),
+                                    {ids.join(QLatin1Char(','))});
+    auto closeReviews = [] {
+        QList<QPointer<PARwindow>> reviews;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* r = qobject_cast<PARwindow*>(w))
+                reviews << r;
+        for (const QPointer<PARwindow>& r : reviews)
+            delete r.data();
+    };
+    timed(
+        state, read,
+        [&] {
+            closeReviews();
+            for (int r = 0; r < list->rowCount(); ++r)
+                list->setChecked(r, r < kPortfolio);
+        },
+        [&] {
+            s.window->OpenPARdata();
+            QApplication::processEvents();   // the window paints its first rows
+        });
+    closeReviews();
+}
+
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// What the start-up does once the library is connected (App::ConnectToDB): count the stocks,
+// make and show the library window, which fills its list, and paint it. Against an empty
+// library in the same run.
+double startUpMs(const QString& path, const QString& name)
+{
+    double best = 1e9;
+    for (int k = 0; k < 3; ++k) {
+        App app(Services::makeTest());
+        app.StocksDB = std::make_unique<SqlConnection>(name, path);
+        app.StocksDB->connect();
+        QElapsedTimer t;
+        t.start();
+        QSqlQuery count = app.StocksDB->select(QStringLiteral("SELECT COUNT(*) from Stocks"));
+        app.NumberofStocks = count.next() ? count.value(0).toLongLong() : 0;
+        count.finish();
+        auto* window = new LibraryWindow();
+        window->show();   // as the application does: the source list's opening fills the list
+        app.L = window;
+        QApplication::processEvents();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+        delete window;
+    }
+    return best;
+}
+
+void BM_StartUp(benchmark::State& state)
+{
+    ensureApplication();
+    currentSession().reset();
+    const int n = int(state.range(0));
+    LibraryFile& full = libraryFile(n);
+    static auto* empty = new LibraryFile(0);
+    const double emptyMs = startUpMs(empty->path, QStringLiteral("bench-start-empty"));
+    double fullMs = 0;
+    for (auto _ : state) {
+        fullMs = startUpMs(full.path, QStringLiteral("bench-start-%1").arg(n));
+        state.SetIterationTime(fullMs / 1000.0);
+    }
+    state.counters["ms"] = fullMs;
+    state.counters["empty_ms"] = emptyMs;
+    state.counters["extra_ms"] = fullMs - emptyMs;
+    // Resident memory with the window of this size open and filled.
+    Session& s = session(n);
+    s.window->UpdateLibraryList();
+    state.counters["rss_mb"] = residentKb() / 1024.0;
+}
 
 } // namespace
+
+BENCHMARK(BM_ListFill)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchKeystroke)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeaderSort)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchToPortfolio)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefillAfterSaveToLibrary)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenStock)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ReviewWindow)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartUp)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -228,9 +228,8 @@ void App::ConnectToDB()
         L->UpdatePortfolioList();
     } else {
         auto* window = new LibraryWindow();
-        window->show();
+        window->show();   // the source list's opening chooses the library row, which fills the list
         L = window;
-        window->UpdateLibraryList();
     }
 
     QGuiApplication::setQuitOnLastWindowClosed(true);

@@ -30,6 +30,8 @@
 #include "library/lists/averagesline.h"
 #include "library/lists/holdingvalues.h"
 #include "library/lists/listrules.h"
+#include "library/lists/listrows.h"
+#include "library/lists/rowlist.h"
 #include "library/store/idlist.h"
 #include "library/store/libraryfile.h"
 #include "library/store/portfoliostore.h"
@@ -62,6 +64,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <algorithm>
+#include <type_traits>
 #include <cmath>
 #include <utility>
 
@@ -75,8 +78,9 @@ QRect onCanvas(int left, int top, int width, int height)
     return {left - CanvasLeft, top, width, height};
 }
 
-void setupList(FormListBox* list, const QString& name, int columns, const QString& widths,
-               const QStringList& headings, int pointSize)
+template <typename List>
+void setupList(List* list, const QString& name, int columns, const QString& widths, const QStringList& headings,
+               int pointSize)
 {
     list->setObjectName(name);
     list->setColumnCount(columns);
@@ -84,9 +88,11 @@ void setupList(FormListBox* list, const QString& name, int columns, const QStrin
     list->setHasHeading(!headings.isEmpty());
     for (int c = 0; c < headings.size(); ++c)
         list->setHeading(c, headings[c]);
-    QFont f = list->font();
-    f.setPointSize(pointSize);
-    list->setFont(f);
+    // The form's points are pixels, in the lists as in the forms; the header keeps the list's font.
+    list->setFont(FormFont(nullptr, pointSize));
+    list->horizontalHeader()->setFont(FormFont(nullptr, pointSize));
+    if constexpr (std::is_same_v<List, RowListView>)
+        list->setDefaultRowHeight(0);   // rows as high as the font needs
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
 }
@@ -108,16 +114,19 @@ void setupLabel(FormLabel* label, const QString& name, const QString& text, int 
 QSqlQuery selectMatching(SqlConnection& db, const QString& table, const QString& search, const QList<qint64>* ids)
 {
     const QString term = symbolsearch::LikeEscaped(search.toUpper());
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE (UPPER(StockTicker) LIKE ? ESCAPE '\\' "
-                                 "OR UPPER(Name) LIKE ? ESCAPE '\\')").arg(table);
+    const QString columns = table == QLatin1String("Investments") ? librarylists::HoldingListColumns()
+                                                                   : librarylists::StockListColumns();
+    QString sql = QStringLiteral("SELECT %2 FROM %1 WHERE (UPPER(StockTicker) LIKE ? ESCAPE '\\' "
+                                 "OR UPPER(Name) LIKE ? ESCAPE '\\')").arg(table, columns);
     QVariantList values{term + QLatin1Char('%'), QLatin1Char('%') + term + QLatin1Char('%')};
     if (ids) {
-        // One bound text of canonical IDs, so no list is too long for one statement.
+        // One bound array of IDs, so no list is too long for one statement; the rows are
+        // found by their key, not by a scan of the table.
         QStringList parts;
         for (qint64 id : *ids)
             parts << QString::number(id);
-        sql += QStringLiteral(" AND instr(',' || ? || ',', ',' || ID || ',') > 0");
-        values << parts.join(QLatin1Char(','));
+        sql += QStringLiteral(" AND ID IN (SELECT value FROM json_each(?))");
+        values << QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
     }
     return db.select(sql, values);
 }
@@ -156,7 +165,7 @@ void LibraryWindow::_CreateControls0()
     m_Canvas1->setGeometry(CanvasLeft, 0, 775, 662);
     m_Canvas1->setFocusPolicy(Qt::NoFocus);
 
-    m_lbInvestments = new FormListBox(m_Canvas1);
+    m_lbInvestments = new RowListView(m_Canvas1);
     setupList(m_lbInvestments, QStringLiteral("lbInvestments"), 12,
               QStringLiteral("7%, 22%, 7%, 8%, 8%, 8%, 10%, 8%, 8%, 8%, 7%, 0%"),
               {QStringLiteral("Ticker"), QStringLiteral("Name"), QStringLiteral("Quantity "), QStringLiteral("Unit Cost"),
@@ -167,7 +176,7 @@ void LibraryWindow::_CreateControls0()
     m_lbInvestments->setGridLines(FormGrid::None, FormGrid::ThinDotted);
     m_lbInvestments->hide();
 
-    m_StockLibrary = new FormListBox(m_Canvas1);
+    m_StockLibrary = new RowListView(m_Canvas1);
     setupList(m_StockLibrary, QStringLiteral("StockLibrary"), 12,
               QStringLiteral("9%, 25%, 10%, 9%, 10%, 7%, 7%, 8%, 8%, 8%, 0%, 0%"),
               {QStringLiteral("Ticker"), QStringLiteral("Name"), QStringLiteral("KVR Date"), QStringLiteral("Price  "),
@@ -265,35 +274,63 @@ void LibraryWindow::_CreateControls0()
     connect(m_LibraryToolbar1, &LibraryToolbar::Action, this, &LibraryWindow::LibraryToolbar1_Action);
     LibraryToolbar1_Open();
 
-    connect(m_StockLibrary, &QTableWidget::itemChanged, this,
-            [this](QTableWidgetItem* item) { StockLibrary_CellAction(item->row(), item->column()); });
+    {
+        using namespace librarylists::holdingcol;
+        using Align = RowListView::Align;
+        // Decimal points line up, moved left by the column's offset; the holding's date is centred.
+        const std::pair<int, int> stockColumns[] = {{3, -30}, {5, -20}, {6, -20}, {7, -25}, {8, -25}, {9, -30}};
+        for (const auto& [column, offset] : stockColumns)
+            m_StockLibrary->setColumnAlignment(column, Align::Decimal, offset);
+        const std::pair<int, int> holdingColumns[] = {{Quantity, -20}, {UnitCost, -40}, {TotalCost, -20}, {SharePrice, -25},
+                                                      {Value, -20},    {Gain, -20},     {PercentGain, -20}, {PortPercent, -25}};
+        for (const auto& [column, offset] : holdingColumns)
+            m_lbInvestments->setColumnAlignment(column, Align::Decimal, offset);
+        m_lbInvestments->setColumnAlignment(Date, Align::Centre);
+    }
+    for (RowListView* list : {m_StockLibrary, m_lbInvestments}) {
+        list->setCheckColumn(0);
+        list->setRowsMovable(true);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    m_stockSort.start(0);
+    m_holdingSort.start(0);
+    m_StockLibrary->horizontalHeader()->setSortIndicatorShown(true);
+    m_StockLibrary->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    m_lbInvestments->horizontalHeader()->setSortIndicatorShown(true);
+    m_lbInvestments->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    // A stock row carries its ID out of the list, a holding its ticker.
+    m_StockLibrary->rowDragText = [this](int row) { return m_StockLibrary->cellTag(row, 0).toString(); };
+    m_lbInvestments->rowDragText = [this](int row) { return m_lbInvestments->cell(row, 0); };
+
+    connect(m_StockLibrary, &RowListView::cellAction, this, &LibraryWindow::StockLibrary_CellAction);
     for (int c = 0; c < librarylists::holdingcol::Count; ++c)
-        if (librarylists::HoldingCellEditable(c))
-            m_lbInvestments->setColumnType(c, FormListBox::CellType::Editable);
-    connect(m_lbInvestments, &FormListBox::cellAction, this, &LibraryWindow::lbInvestments_CellAction);
-    connect(m_lbInvestments, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (item->column() == 0 && m_lbInvestments->editingRow() < 0)
-            lbInvestments_CellAction(item->row(), 0);
-    });
-    m_lbInvestments->cellClick = [this](int, int, QPoint) {
+        m_lbInvestments->setColumnEditable(c, librarylists::HoldingCellEditable(c));
+    connect(m_lbInvestments, &RowListView::cellAction, this, &LibraryWindow::lbInvestments_CellAction);
+    m_lbInvestments->cellClick = [this](int row, int column, QPoint) {
         applyStates(librarylists::HoldingCellClicked());
-        return false;
+        if (!librarylists::HoldingCellEditable(column))
+            return false;
+        // A click on an editable cell selects its row and starts the edit at once.
+        m_lbInvestments->setListIndex(row);
+        m_lbInvestments->editCell(row, column);
+        return true;
     };
     m_lbInvestments->cellKeyDown = [this](int row, int column, QKeyEvent* key) {
-        m_nextHoldingCell = librarylists::NextHoldingEditCell({row, column}, m_lbInvestments->rowCount(), key->key());
-        return false;
+        bool taken = false;
+        holdingEditKey(row, column, key, &taken);
+        return taken;
     };
-    connect(m_lbInvestments, &QTableWidget::cellDoubleClicked, this, [this] {
+    connect(m_lbInvestments, &QAbstractItemView::doubleClicked, this, [this] {
         const int row = m_lbInvestments->listIndex();
         StockListRowSelected = row >= 0;
         OpenHoldingRow(row);
     });
-    connect(m_StockLibrary, &QTableWidget::cellDoubleClicked, this, &LibraryWindow::StockLibrary_DoubleClick);
+    connect(m_StockLibrary, &QAbstractItemView::doubleClicked, this, &LibraryWindow::StockLibrary_DoubleClick);
     m_StockLibrary->cellClick = [this](int, int, QPoint) {
         StockLibrary_CellClick();
         return false;
     };
-    for (FormListBox* list : {m_StockLibrary, m_lbInvestments})
+    for (RowListView* list : {m_StockLibrary, m_lbInvestments})
         list->sortColumn = [this, list](int column) {
             SortList(list, column);
             return true;
@@ -315,22 +352,20 @@ void LibraryWindow::_CreateControls0()
     });
     m_StockLibrary->viewport()->installEventFilter(this);
     m_StockLibrary->viewport()->setMouseTracking(true);
-    for (FormListBox* list : {m_StockLibrary, m_lbInvestments})
+    for (RowListView* list : {m_StockLibrary, m_lbInvestments})
         list->cellBackgroundPaint = [](QPainter& p, int row, int, QSize size) {
             p.fillRect(QRect(QPoint(), size), librarylists::RowBackground(row));
             return false;
         };
-    m_StockLibrary->cellTextPaint = [this](QPainter& p, int row, int column, QSize size) {
+    m_StockLibrary->cellTextColour = [this](int row, int column) {
         App* app = App::instance();
         const QDateTime now = app ? app->services().clock->now() : QDateTime::currentDateTime();
-        return paintCellText(p, m_StockLibrary, row, column, size,
-                             librarylists::StockTextColour(column, m_StockLibrary->cell(row, column), now));
+        return librarylists::StockTextColour(column, m_StockLibrary->cell(row, column), now);
     };
-    m_lbInvestments->cellTextPaint = [this](QPainter& p, int row, int column, QSize size) {
+    m_lbInvestments->cellTextColour = [this](int row, int column) {
         using namespace librarylists::holdingcol;
-        return paintCellText(p, m_lbInvestments, row, column, size,
-                             librarylists::HoldingTextColour(column, m_lbInvestments->cell(row, Gain),
-                                                             m_lbInvestments->cell(row, PercentGain)));
+        return librarylists::HoldingTextColour(column, m_lbInvestments->cell(row, Gain),
+                                               m_lbInvestments->cell(row, PercentGain));
     };
     AddMenuHandlers();
     m_Matchlist->setSortingEnabled(false);
@@ -413,11 +448,6 @@ bool LibraryWindow::eventFilter(QObject* watched, QEvent* event)
             CheckButton_MouseDown();
             return true;
         }
-        if (watched == m_StockLibrary->viewport())
-            m_dragStart = static_cast<QMouseEvent*>(event)->position().toPoint();
-        break;
-    case QEvent::MouseButtonRelease:
-        m_dragStart = {-1, -1};
         break;
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -443,16 +473,6 @@ bool LibraryWindow::eventFilter(QObject* watched, QEvent* event)
                     m_StockLibrary->setToolTip(*tag);
             }
         }
-        if (watched == m_StockLibrary->viewport() && m_dragStart.x() >= 0) {
-            auto* move = static_cast<QMouseEvent*>(event);
-            if ((move->buttons() & Qt::LeftButton)
-                && (move->position().toPoint() - m_dragStart).manhattanLength() >= QApplication::startDragDistance()) {
-                const int row = m_StockLibrary->rowAt(m_dragStart.y());
-                m_dragStart = {-1, -1};
-                startStockDrag(row);
-                return true;
-            }
-        }
         // The row under the pointer is the highlighted one.
         if (watched == m_Matchlist->viewport())
             symbolsearch::MatchlistPointerAt(*m_Matchlist, static_cast<QMouseEvent*>(event)->position().toPoint().y());
@@ -471,11 +491,7 @@ void LibraryWindow::TimerToolbar_Action()
 {
     // "Delete Stock" follows the ticked rows of the stock list; the ticks come with the list's
     // own interaction.
-    bool ticked = false;
-    for (int r = 0; r < m_StockLibrary->rowCount() && !ticked; ++r)
-        if (QTableWidgetItem* item = m_StockLibrary->item(r, 0))
-            ticked = item->checkState() == Qt::Checked;
-    m_LibraryToolbar1->DeleteStock->setEnabled(ticked);
+    m_LibraryToolbar1->DeleteStock->setEnabled(librarylists::AnyChecked(*m_StockLibrary));
 }
 
 // ---------------------------------------------------------------- source list
@@ -557,6 +573,10 @@ void LibraryWindow::UpdatePortfolioList()
 
 void LibraryWindow::UpdateLibraryList()
 {
+    // An edit under way is stored before the rows are read again.
+    for (RowListView* list : {m_StockLibrary, m_lbInvestments})
+        if (list->editingRow() >= 0)
+            list->finishEdit();
     App* app = App::instance();
     if (!app || !app->StocksDB) {
         PopulateListBox(m_StockLibrary, nullptr);
@@ -616,50 +636,6 @@ QString LibraryWindow::DateSortKey(const QString& date)
     return field(2) + QLatin1Char('-') + field(0) + QLatin1Char('-') + field(1);
 }
 
-void LibraryWindow::fillStockRow(FormListBox* list, int row, const QSqlQuery& rs)
-{
-    list->setCellTag(row, 0, rs.value(0).toLongLong());
-    for (int c = 0; c < 5; ++c)
-        list->setCell(row, c, rs.value(c + 1).toString());
-    list->setCell(row, 10, DateSortKey(rs.value(3).toString()));
-    list->setCell(row, 11, DateSortKey(rs.value(5).toString()));
-
-    const QString ssg = rs.value(6).toString();
-    const QString upDown = recordField(ssg, 133);
-    if (!upDown.isEmpty())
-        list->setCell(row, 5, upDown);
-    const QString projected = recordField(ssg, 197);
-    if (!projected.isEmpty())
-        list->setCell(row, 6, numtext::fmt(numtext::num(projected), QStringLiteral("-#.0")));
-    // The percentage columns stay empty for a zero or a text that is no number.
-    auto percent = [&](int line, int column, double scale) {
-        const QString text = recordField(ssg, line);
-        const double v = numtext::num(text);
-        if (!text.isEmpty() && v != 0)
-            list->setCell(row, column, numtext::fmt(v * scale, QStringLiteral("-#.0%")));
-    };
-    percent(229, 8, 1.0);
-    percent(126, 7, 1.0);
-    // Records of data source "M" hold the yield in percent, all others as a fraction.
-    percent(354, 9, recordField(ssg, 239) == QLatin1String("M") ? 0.01 : 1.0);
-}
-
-void LibraryWindow::fillHoldingRow(FormListBox* list, int row, const QSqlQuery& rs)
-{
-    using namespace librarylists::holdingcol;
-    list->setCellTag(row, Ticker, rs.value(7).toLongLong());
-    list->setCellTag(row, Name, rs.value(0).toLongLong());
-    list->setCell(row, Ticker, rs.value(1).toString());
-    list->setCell(row, Name, rs.value(2).toString());
-    list->setCell(row, Quantity, rs.value(3).toString());
-    list->setCell(row, UnitCost, rs.value(4).toString());
-    list->setCell(row, SharePrice, rs.value(5).toString());
-    list->setCell(row, Date, rs.value(6).toString());
-    list->setCell(row, DateKey, DateSortKey(rs.value(6).toString()));
-    // Value is recomputed with the rest of the figures once every row stands.
-    librarylists::HoldingCellEdited(*list, row, Quantity);
-}
-
 void LibraryWindow::showPortTotal(const librarylists::PortTotal& total)
 {
     m_stPortTotal->setText(total.text);
@@ -678,12 +654,20 @@ void LibraryWindow::lbInvestments_CellAction(int row, int column)
     m_filling = true;   // the recomputed cells are no edits of their own
     showPortTotal(librarylists::HoldingCellAction(Store::of(*app), *m_lbInvestments, row, column));
     m_filling = false;
-    // Tab and Return carry the edit on to the next cell.
-    if (const auto next = std::exchange(m_nextHoldingCell, std::nullopt))
-        QTimer::singleShot(0, m_lbInvestments, [list = m_lbInvestments, at = *next] {
-            if (at.row < list->rowCount() && list->editingRow() < 0)
-                list->editCell(at.row, at.column);
-        });
+}
+
+void LibraryWindow::holdingEditKey(int row, int column, QKeyEvent* key, bool* taken)
+{
+    const auto next = librarylists::NextHoldingEditCell({row, column}, m_lbInvestments->rowCount(), key->key());
+    if (!next)
+        return;
+    // The edit that ends is stored and recomputed before the next one opens.
+    m_lbInvestments->finishEdit();
+    if (next->row < m_lbInvestments->rowCount()) {
+        m_lbInvestments->setListIndex(next->row);
+        m_lbInvestments->editCell(next->row, next->column);
+    }
+    *taken = true;
 }
 
 void LibraryWindow::showAverages()
@@ -692,31 +676,49 @@ void LibraryWindow::showAverages()
     m_stPortTotal->show();
 }
 
-void LibraryWindow::PopulateListBox(FormListBox* list, QSqlQuery* rows)
+void LibraryWindow::PopulateListBox(RowListView* list, QSqlQuery* rows)
 {
     const bool holdings = list == m_lbInvestments;
+    if (list->editingRow() >= 0)
+        list->finishEdit();
     m_lbInvestments->setVisible(holdings);
     m_StockLibrary->setVisible(!holdings);
-    list->deleteAllRows();
     m_stPortTotal->hide();
 
+    std::vector<ListRow> filled;
     if (rows && rows->isActive()) {
-        m_filling = true;
-        list->setUpdatesEnabled(false);
         while (rows->next()) {
-            const int row = list->rowCount();
-            list->addRow();
-            if (holdings)
-                fillHoldingRow(list, row, *rows);
-            else
-                fillStockRow(list, row, *rows);
-            setChecked(list, row, false);
+            if (holdings) {
+                librarylists::HoldingColumns h;
+                h.id = rows->value(0).toLongLong();
+                h.ticker = rows->value(1).toString();
+                h.name = rows->value(2).toString();
+                h.shares = rows->value(3).toString();
+                h.cost = rows->value(4).toString();
+                h.price = rows->value(5).toString();
+                h.priceDate = rows->value(6).toString();
+                h.ssgId = rows->value(7).toLongLong();
+                filled.push_back(librarylists::HoldingRowOf(h));
+            } else {
+                const QByteArray ssg = rows->value(6).toByteArray();
+                librarylists::StockColumns c;
+                c.id = rows->value(0).toLongLong();
+                c.ticker = rows->value(1).toString();
+                c.name = rows->value(2).toString();
+                c.updateDate = rows->value(3).toString();
+                c.price = rows->value(4).toString();
+                c.priceDate = rows->value(5).toString();
+                c.ssg = ssg;
+                filled.push_back(librarylists::StockRowOf(c));
+            }
         }
-        list->setUpdatesEnabled(true);
-        m_filling = false;
     }
+    m_filling = true;
+    list->setRows(std::move(filled));
+    resort(list);
+    m_filling = false;
     if (holdings)
-        showPortTotal(librarylists::CalculateInvestPort(*list));
+        showPortTotal(librarylists::FillHoldingTotals(*list));
     else if (m_libraryList->SelectedIndex() != 0)
         showAverages();
 
@@ -725,6 +727,28 @@ void LibraryWindow::PopulateListBox(FormListBox* list, QSqlQuery* rows)
     m_stBottomStatus->setText(s == 0 ? QStringLiteral("%1 stocks in the library").arg(app ? app->NumberofStocks : 0)
                                      : QStringLiteral("Displaying %1 stocks in portfolio").arg(list->rowCount()));
     m_stBottomStatus->show();
+    // A refill drops the ticks and the selection: the stock commands have nothing to act on.
+    librarylists::ToolbarStates none;
+    none.deleteStock = none.updateData = none.web = false;
+    applyStates(none);
+}
+
+void LibraryWindow::resort(RowListView* list)
+{
+    const bool stocks = list == m_StockLibrary;
+    const librarylists::SortState& state = stocks ? m_stockSort : m_holdingSort;
+    if (state.column() < 0)
+        return;
+    const int key = stocks ? librarylists::StockSortColumn(state.column()) : librarylists::HoldingSortColumn(state.column());
+    const librarylists::SortKind kind = stocks ? librarylists::StockSortKind(key) : librarylists::HoldingSortKind(key);
+    librarylists::SortRows(*list, key, kind, state.order());
+}
+
+void LibraryWindow::ListRowsChanged(RowListView* list)
+{
+    m_filling = true;
+    resort(list);
+    m_filling = false;
 }
 
 // ---------------------------------------------------------------- toolbar commands
@@ -823,7 +847,7 @@ void LibraryWindow::NewInvestment()
 QStringList LibraryWindow::tickedStockIds() const
 {
     const bool invest = m_libraryList->rowTag(m_libraryList->SelectedIndex()).toString().endsWith(QLatin1Char('i'));
-    const FormListBox* list = invest ? m_lbInvestments : m_StockLibrary;
+    const RowListView* list = invest ? m_lbInvestments : m_StockLibrary;
     QStringList ids;
     for (int r : TickedRows(list))
         ids << list->cellTag(r, 0).toString();
@@ -908,7 +932,7 @@ void LibraryWindow::deleteStockCommand()
     const int source = m_libraryList->SelectedIndex();
     const QString tag = m_libraryList->rowTag(source).toString();
     const bool invest = tag.endsWith(QLatin1Char('i'));
-    FormListBox* list = invest ? m_lbInvestments : m_StockLibrary;
+    RowListView* list = invest ? m_lbInvestments : m_StockLibrary;
     const int idColumn = invest ? 1 : 0;
 
     // Collected before the question, bottom row first; a row both selected and ticked once.
@@ -1054,27 +1078,6 @@ ssWindow* LibraryWindow::OpenEmptyAnalysis()
     return newest;
 }
 
-bool LibraryWindow::paintCellText(QPainter& p, const FormListBox* list, int row, int column, QSize size,
-                                  const std::optional<QColor>& colour)
-{
-    if (!colour)
-        return false;
-    Qt::Alignment align = Qt::AlignLeft;
-    switch (list->columnAlignment(column)) {
-    case FormAlign::Centre: align = Qt::AlignHCenter; break;
-    case FormAlign::Right: align = Qt::AlignRight; break;
-    default: break;
-    }
-    const int offset = list->columnAlignmentOffset(column);
-    QFont f = list->font();
-    f.setItalic(list->cellItalic(row, column));
-    p.setFont(f);
-    p.setPen(*colour);
-    p.drawText(QRect(2 + offset, 0, size.width() - 4, size.height()), int(align | Qt::AlignVCenter) | Qt::TextSingleLine,
-               list->cell(row, column));
-    return true;
-}
-
 void LibraryWindow::StockLibrary_KeyDown(int key)
 {
     App* app = App::instance();
@@ -1124,24 +1127,17 @@ void LibraryWindow::StockLibrary_DoubleClick()
 
 // ---------------------------------------------------------------- check marks and toolbar
 
-void LibraryWindow::setChecked(FormListBox* list, int row, bool on)
+void LibraryWindow::setChecked(RowListView* list, int row, bool on)
 {
-    QTableWidgetItem* item = list->item(row, 0);
-    if (!item) {
-        list->setCell(row, 0, QString());
-        item = list->item(row, 0);
-    }
-    if (!item)
-        return;
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    list->setChecked(row, on);
 }
 
-QList<int> LibraryWindow::TickedRows(const FormListBox* list)
+QList<int> LibraryWindow::TickedRows(const RowListView* list)
 {
     QList<int> rows;
-    for (int r = 0; r < list->rowCount(); ++r)
-        if (const QTableWidgetItem* item = list->item(r, 0); item && item->checkState() == Qt::Checked)
+    const auto& all = list->listModel()->rows();
+    for (int r = 0; r < int(all.size()); ++r)
+        if (all[size_t(r)].checked)
             rows << r;
     return rows;
 }
@@ -1181,18 +1177,17 @@ void LibraryWindow::StockLibrary_GotFocus()
 void LibraryWindow::CheckButton_MouseDown()
 {
     const bool invest = m_libraryList->rowTag(m_libraryList->SelectedIndex()).toString().endsWith(QLatin1Char('i'));
-    FormListBox* list = invest ? m_lbInvestments : m_StockLibrary;
-    const auto [states, tick] = librarylists::CheckAllPressed(!TickedRows(list).isEmpty());
+    RowListView* list = invest ? m_lbInvestments : m_StockLibrary;
+    const auto [states, tick] = librarylists::CheckAllPressed(librarylists::AnyChecked(*list));
     m_filling = true;
-    for (int r = 0; r < list->rowCount(); ++r)
-        setChecked(list, r, tick);
+    librarylists::SetAllChecked(*list, tick);
     m_filling = false;
     applyStates(states);
 }
 
 // ---------------------------------------------------------------- sorting
 
-void LibraryWindow::SortList(FormListBox* list, int column)
+void LibraryWindow::SortList(RowListView* list, int column)
 {
     if (column < 0 || column >= list->columnCount())
         return;
@@ -1393,17 +1388,6 @@ void LibraryWindow::libraryList_DropObject(const QString& text, int y)
         librarystore::AddStocktoPort(store, tag, id);
     if (row == m_libraryList->SelectedIndex())
         UpdateLibraryList();
-}
-
-void LibraryWindow::startStockDrag(int row)
-{
-    if (row < 0 || row >= m_StockLibrary->rowCount())
-        return;
-    auto* drag = new QDrag(m_StockLibrary);
-    auto* data = new QMimeData;
-    data->setText(m_StockLibrary->cellTag(row, 0).toString());
-    drag->setMimeData(data);
-    drag->exec(Qt::CopyAction);
 }
 
 void LibraryWindow::dragEnterEvent(QDragEnterEvent* event)

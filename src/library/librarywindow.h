@@ -15,9 +15,11 @@ class BevelButton;
 class FormCanvas;
 class FormLabel;
 class FormListBox;
+class RowListView;
 class LibraryListbox;
 class LibraryToolbar;
 class ProgressWheel;
+class QKeyEvent;
 class QLineEdit;
 class QAction;
 class QColor;
@@ -37,16 +39,17 @@ public:
     void UpdateLibraryList();
     // Rebuilds the source list (library, portfolios, investment portfolios).
     void UpdatePortfolioList();
-    // Fills the list from the rows of a query (all columns of Stocks, or of Investments for
-    // the holdings list); no query, or an inactive one, leaves the list empty.
-    void PopulateListBox(FormListBox* list, QSqlQuery* rows);
+    // Fills the list from the rows of a query (the columns of librarylists::StockListColumns,
+    // or HoldingListColumns for the holdings list), then sorts it by its sort column; no query,
+    // or an inactive one, leaves the list empty.
+    void PopulateListBox(RowListView* list, QSqlQuery* rows);
 
     WindowMenuBar* menus() const { return m_menus; }
 
     // The members, by their names.
     QWidget* Canvas1() const { return m_Canvas1; }
-    FormListBox* lbInvestments() const { return m_lbInvestments; }
-    FormListBox* StockLibrary() const { return m_StockLibrary; }
+    RowListView* lbInvestments() const { return m_lbInvestments; }
+    RowListView* StockLibrary() const { return m_StockLibrary; }
     FormCanvas* CheckButton() const { return m_CheckButton; }
     BevelButton* pbFetchSSG() const { return m_pbFetchSSG; }
     ProgressWheel* ProgressWheel1() const { return m_ProgressWheel1; }
@@ -98,9 +101,11 @@ public:
 
     // ---- Stock list interaction ----
     // The ticked rows of a list (column 0), in row order.
-    static QList<int> TickedRows(const FormListBox* list);
+    static QList<int> TickedRows(const RowListView* list);
     // Sorts the list by the pressed header: the same header again reverses the order.
-    void SortList(FormListBox* list, int column);
+    void SortList(RowListView* list, int column);
+    // Rows rewritten in place (a quote update): the list is sorted again by its sort column.
+    void ListRowsChanged(RowListView* list);
     void StockLibrary_DoubleClick();
     // Delete or Backspace: the selected stock leaves the library, or the chosen portfolio.
     void StockLibrary_KeyDown(int key);
@@ -185,28 +190,25 @@ private:
     void StockLibrary_CellClick();
     void StockLibrary_LostFocus();
     void StockLibrary_GotFocus();
-    void setChecked(FormListBox* list, int row, bool on);
+    void setChecked(RowListView* list, int row, bool on);
     void applyStates(const librarylists::ToolbarStates& states);
     bool efTickerSymbol_KeyDown(int key);
     void Matchlist_CellClick(int row);
     bool Matchlist_KeyDown(int key);
     void chooseMatch(const QString& ticker);
-    void startStockDrag(int row);
     ssWindow* openStock(const QString& id, const QString& quoteDate, const QString& holdingId);
     void lbInvestments_KeyDown(int key);
-    static bool paintCellText(QPainter& p, const FormListBox* list, int row, int column, QSize size,
-                              const std::optional<QColor>& colour);
-
-    void fillStockRow(FormListBox* list, int row, const QSqlQuery& rs);
-    void fillHoldingRow(FormListBox* list, int row, const QSqlQuery& rs);
+    // The list's rows in its own sort order (a fill or a quote update keeps the list sorted).
+    void resort(RowListView* list);
+    void holdingEditKey(int row, int column, QKeyEvent* key, bool* taken);
     void showPortTotal(const librarylists::PortTotal& total);
     void showAverages();
     void lbInvestments_CellAction(int row, int column);
 
     WindowMenuBar* m_menus = nullptr;
     QWidget* m_Canvas1 = nullptr;
-    FormListBox* m_lbInvestments = nullptr;
-    FormListBox* m_StockLibrary = nullptr;
+    RowListView* m_lbInvestments = nullptr;
+    RowListView* m_StockLibrary = nullptr;
     FormCanvas* m_CheckButton = nullptr;
     BevelButton* m_pbFetchSSG = nullptr;
     ProgressWheel* m_ProgressWheel1 = nullptr;
@@ -226,6 +228,4 @@ private:
 
     bool m_filling = false;          // rows being laid down or moved: no cell handlers
     librarylists::SortState m_stockSort, m_holdingSort;
-    std::optional<librarylists::CellPos> m_nextHoldingCell;
-    QPoint m_dragStart{-1, -1};   // a press on the stock list that may become a drag
 };

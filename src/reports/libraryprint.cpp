@@ -1,6 +1,8 @@
 #include "reports/libraryprint.h"
 
 #include "controls/kinds/formlistbox.h"
+#include "library/lists/rowlist.h"
+
 #include "core/platform/printtarget.h"
 #include "reports/listboxprinter.h"
 #include "reports/printjob.h"
@@ -29,7 +31,7 @@ bool PrintLibrary(LibraryPrintContext& c)
 {
     if (!keepPageSetup(c.target, c.PrinterSettings))
         return false;
-    const FormListBox& list = c.stockListShown ? c.StockLibrary : c.lbInvestments;
+    const RowListView& list = c.stockListShown ? c.StockLibrary : c.lbInvestments;
     ListboxPrinter& state = listboxPrinter();
     if (c.stockListShown) {
         state.reportTitle = c.selectedSource > 0 ? QStringLiteral("Portfolio: ") + c.selectedSourceText

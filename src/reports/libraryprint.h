@@ -25,6 +25,7 @@
 #include <functional>
 
 class FormListBox;
+class RowListView;
 class PrintTarget;
 class QWidget;
 
@@ -33,8 +34,8 @@ struct LibraryPrintContext {
     QWidget* parent;
     // The window's page set-up; an empty one takes the printer's defaults and keeps them.
     QString& PrinterSettings;
-    const FormListBox& StockLibrary;
-    const FormListBox& lbInvestments;
+    const RowListView& StockLibrary;
+    const RowListView& lbInvestments;
     bool stockListShown = true;   // else the holdings list is shown
     int selectedSource = 0;       // the source list's selected row, 0 the library
     QString selectedSourceText;

@@ -1,5 +1,7 @@
 #include "reports/listboxprinter.h"
 
+#include "library/lists/rowlist.h"
+
 #include "analysis/print/printpages.h"
 #include "app/app.h"
 #include "controls/kinds/formlistbox.h"
@@ -103,6 +105,35 @@ double FormSizeOf(const QFont& font)
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() : 96.0;
     return std::round(font.pointSizeF() * dpi / 72.0);
+}
+
+PrintedList PrintedListOf(const RowListView& list)
+{
+    PrintedList out;
+    const int columns = list.columnCount();
+    for (int c = 0; c < columns; ++c) {
+        out.headings << list.heading(c);
+        out.alignment.push_back(int(list.columnAlignment(c)));
+        out.checkColumn.push_back(c == list.checkColumn());
+    }
+    QStringList entries = list.columnWidths().split(QLatin1Char(','));
+    while (entries.size() < columns)
+        entries << QString();
+    out.columnWidths = entries.join(QLatin1Char(','));
+    out.fontName = list.font().family();
+    out.fontSize = FormSizeOf(list.font());
+    for (int r = 0; r < list.rowCount(); ++r) {
+        std::vector<PrintedList::Cell> cells(static_cast<size_t>(columns));
+        for (int c = 0; c < columns; ++c) {
+            PrintedList::Cell& cell = cells[size_t(c)];
+            cell.text = list.cell(r, c);
+            const QVariant tag = list.cellTag(r, c);
+            cell.tag = tag.typeId() == QMetaType::Bool && tag.toBool();
+            cell.checked = c == list.checkColumn() && list.isChecked(r);
+        }
+        out.rows.push_back(std::move(cells));
+    }
+    return out;
 }
 
 PrintSetup PrintSetupOf(const ReportSurface& page) { return {page.width(), page.height(), 72}; }

@@ -15,6 +15,7 @@
 
 class FormListBox;
 class QFont;
+class RowListView;
 class ReportSurface;
 
 // What the printer reads of a list, taken when the print runs. Cells outside the rows and
@@ -48,6 +49,7 @@ struct PrintedList {
 PrintedList PrintedListOf(const FormListBox& list);
 // A font's size as the fixed forms give sizes: pixels (a form's point is a pixel on screen).
 double FormSizeOf(const QFont& font);
+PrintedList PrintedListOf(const RowListView& list);
 
 // The printer set-up as the table reads it: printable width and height in page units and
 // the horizontal resolution.

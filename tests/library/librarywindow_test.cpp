@@ -11,10 +11,12 @@
 #include "controls/kinds/formcanvas.h"
 #include "controls/kinds/formlabel.h"
 #include "controls/kinds/formlistbox.h"
+#include "library/lists/rowlist.h"
 #include "controls/sourcelist/librarylistbox.h"
 #include "controls/sourcelist/librarylistboxlist.h"
 #include "app/menus.h"
 #include "library/dialogs/portfolioorderdialog.h"
+#include "reports/listboxprinter.h"
 #include "library/librarywindow.h"
 #include "core/platform/endpoints.h"
 #include "support/loopbackserver.h"
@@ -100,9 +102,9 @@ protected:
     void press(QAction* item) { item->trigger(); }
     void tick(int row, bool on = true)
     {
-        window->StockLibrary()->item(row, 0)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        window->StockLibrary()->setChecked(row, on);
     }
-    void clickHeader(FormListBox* list, int column)
+    void clickHeader(RowListView* list, int column)
     {
         QHeaderView* h = list->horizontalHeader();
         const QPoint at(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
@@ -133,7 +135,7 @@ protected:
     void choose(int row) { window->libraryList()->SetSelectedIndex(row); }
 
     // Column c of every row of a list, sorted, so the database's order does not matter.
-    static QStringList column(FormListBox* list, int c)
+    static QStringList column(RowListView* list, int c)
     {
         QStringList out;
         for (int r = 0; r < list->rowCount(); ++r)
@@ -260,7 +262,7 @@ TEST_F(LibraryWindowTest, ChoosingSourceRowsShowsTheirStocksWithCounts)
 TEST_F(LibraryWindowTest, StockRowsCarryRecordValuesAndDateKeys)
 {
     LibraryWindow& w = open();
-    FormListBox* list = w.StockLibrary();
+    RowListView* list = w.StockLibrary();
     struct Row { const char* ticker; QStringList cells; };   // columns 5 to 11
     const Row expected[] = {
         {"AAPL", {"2.5", "12.3", "12.5%", "10.0%", "2.5%", "2022-11-3", "2022-11-3"}},
@@ -281,7 +283,7 @@ TEST_F(LibraryWindowTest, HoldingsShowValuesGainAndTotal)
 {
     LibraryWindow& w = open();
     choose(2);
-    FormListBox* list = w.lbInvestments();
+    RowListView* list = w.lbInvestments();
     QStringList cells;
     for (int c = 0; c < 12; ++c)
         cells << list->cell(0, c);
@@ -569,7 +571,7 @@ TEST_F(LibraryWindowTest, HeaderClicksSortNumbersDatesAndText)
     exec("UPDATE Stocks SET Price = '100', UpdateDate = '2/1/2022' WHERE StockTicker = 'BAC'");
     exec("UPDATE Stocks SET Price = '10.25' WHERE StockTicker = 'MSFT'");
     LibraryWindow& w = open();
-    FormListBox* list = w.StockLibrary();
+    RowListView* list = w.StockLibrary();
     tick(rowOf("MSFT"));
     struct Case { int column; QStringList ascending; };
     const Case cases[] = {
@@ -596,9 +598,9 @@ TEST_F(LibraryWindowTest, DoubleClickOpensTheStockLinkedToItsRow)
 {
     exec("UPDATE Stocks SET Description = 'It''''s fine', Notes = 'Kept', Projection = '1' WHERE StockTicker = 'AAPL'");
     LibraryWindow& w = open();
-    FormListBox* list = w.StockLibrary();
+    RowListView* list = w.StockLibrary();
     const int r = rowOf("AAPL");
-    const QPoint at = list->visualItemRect(list->item(r, 1)).center();
+    const QPoint at = list->visualRect(list->model()->index(r, 1)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     ASSERT_EQ(analysisTitles(), QStringList({"Apple Inc."}));
@@ -665,7 +667,7 @@ TEST_F(LibraryWindowTest, HoldingEditsRecomputeTheFiguresAndAreStored)
     LibraryWindow& w = open();
     QApplication::setActiveWindow(&w);
     choose(2);
-    FormListBox* list = w.lbInvestments();
+    RowListView* list = w.lbInvestments();
     struct Edit { int column; const char* typed; };
     const Edit edits[] = {{2, "100"}, {5, "30"}, {6, "12/5/2026"}};
     for (const Edit& e : edits) {
@@ -691,15 +693,217 @@ TEST_F(LibraryWindowTest, HoldingEditsRecomputeTheFiguresAndAreStored)
     EXPECT_EQ(list->editingColumn(), 2);
 }
 
+// ---------------------------------------------------------------- what the lists look like and how they are driven
+
+TEST_F(LibraryWindowTest, ListsComeSortedByTickerAndKeepTheirSortThroughRefills)
+{
+    const qint64 abbott = stock("ABT", "Abbott Labs", "3/1/2023", {"1", "1", "", "", "S", ""});   // last in the table
+    exec("UPDATE Stocks SET Price = '50' WHERE ID = ?", {abbott});
+    LibraryWindow& w = open();
+    EXPECT_EQ(tickers(), QStringList({"AAPL", "ABT", "BAC", "MSFT"}));
+    EXPECT_EQ(w.StockLibrary()->horizontalHeader()->sortIndicatorSection(), 0);
+
+    // A search keystroke refills the list in the same order.
+    QApplication::setActiveWindow(&w);
+    w.DWsearchfield1()->setFocus();
+    QTest::keyClick(w.DWsearchfield1(), Qt::Key_A);
+    EXPECT_EQ(tickers(), QStringList({"AAPL", "ABT", "BAC"}));   // "Bank of America" holds an A
+
+    // After a header press the refills keep that column's order.
+    exec("UPDATE Stocks SET Price = '9.50' WHERE StockTicker = 'MSFT'");
+    exec("UPDATE Stocks SET Price = '100' WHERE StockTicker = 'AAPL'");
+    clickHeader(w.StockLibrary(), 3);
+    QTest::keyClick(w.DWsearchfield1(), Qt::Key_Backspace);
+    EXPECT_EQ(tickers(), QStringList({"MSFT", "BAC", "ABT", "AAPL"}));   // 9.50, 12.50, 50, 100
+    choose(1);
+    choose(0);
+    EXPECT_EQ(tickers(), QStringList({"MSFT", "BAC", "ABT", "AAPL"}));
+}
+
+TEST_F(LibraryWindowTest, CheckBoxesArePaintedAndAClickOnOneTicksItsStock)
+{
+    LibraryWindow& w = open();
+    RowListView* list = w.StockLibrary();
+    const int r = rowOf("BAC");
+    const QRect box = list->checkBoxRect(r);
+    ASSERT_FALSE(box.isEmpty());
+    const auto inkInside = [&] {
+        const QImage shot = list->viewport()->grab().toImage();
+        int n = 0;
+        for (int y = box.top() + 2; y < box.bottom() - 1; ++y)
+            for (int x = box.left() + 2; x < box.right() - 1; ++x)
+                n += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
+        const bool framed = qGray(shot.pixel(box.left(), box.center().y())) < 120;
+        return std::pair{framed, n};
+    };
+    const auto [framedBefore, before] = inkInside();
+    EXPECT_TRUE(framedBefore);
+    EXPECT_EQ(before, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_EQ(LibraryWindow::TickedRows(list), QList<int>({r}));
+    EXPECT_TRUE(toolbar().UpdateData->isEnabled());
+    const auto [framedAfter, after] = inkInside();
+    EXPECT_TRUE(framedAfter);
+    EXPECT_GT(after, 6);
+}
+
+TEST_F(LibraryWindowTest, ColouredValuesStayReadableOnTheSelectedRow)
+{
+    LibraryWindow& w = open();
+    RowListView* list = w.StockLibrary();
+    const int r = rowOf("BAC");   // Up/Down "NMF": red
+    const QRect name = list->visualRect(list->model()->index(r, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(name.right() - 4, name.center().y()));
+    ASSERT_EQ(list->listIndex(), r);
+    const QImage shot = list->viewport()->grab().toImage();
+    const QRect cell = list->visualRect(list->model()->index(r, 5));
+    int red = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            red += c.red() > 180 && c.green() < 110 && c.blue() < 110 ? 1 : 0;
+        }
+    EXPECT_GT(red, 10);
+    EXPECT_EQ(shot.pixelColor(cell.right() - 1, cell.top() + 1), RowListView::selectionColour());
+}
+
+TEST_F(LibraryWindowTest, HeadersDatesAndAmountsAreWholeAtTheDefaultSize)
+{
+    exec("UPDATE Stocks SET UpdateDate = '12/15/2024', PriceDate = '12/15/2024', Price = '1,234.56'");
+    exec("UPDATE Investments SET Shares = '1000', Cost = '123.456', Price = '374.51', PriceDate = '12/15/2024'");
+    LibraryWindow& w = open();
+    for (int source : {0, 1, 2}) {
+        choose(source);
+        RowListView* list = source < 2 ? w.StockLibrary() : w.lbInvestments();
+        // KVR_LIST_SHOTS=<folder> keeps a picture of each source for a look.
+        if (const QString shots = qEnvironmentVariable("KVR_LIST_SHOTS"); !shots.isEmpty())
+            w.grab().save(QStringLiteral("%1/library-%2.png").arg(shots).arg(source));
+        QHeaderView* header = list->horizontalHeader();
+        const std::string name = list->objectName().toStdString();
+        for (int c = 0; c < list->columnCount(); ++c) {
+            if (list->isColumnHidden(c))
+                continue;
+            // A heading or a cell that does not fit at the list's size is drawn smaller, never cut,
+            // and never so small it cannot be read.
+            QString heading = list->heading(c);
+            while (heading.endsWith(QLatin1Char(' ')))
+                heading.chop(1);
+            const int room = header->sectionSize(c) - 6 - (header->sortIndicatorSection() == c ? 12 : 0);
+            const QFont hf = list->headingFont(c, room);
+            EXPECT_LE(QFontMetrics(hf).horizontalAdvance(heading), room) << name << " " << heading.toStdString();
+            EXPECT_GE(hf.pixelSize(), 10) << name << " " << heading.toStdString();
+            for (int r = 0; r < list->rowCount(); ++r) {
+                const QRect cell = list->visualRect(list->model()->index(r, c));
+                const QString text = list->cell(r, c);
+                const QFont cf = list->cellFont(r, c, list->cellTextWidth(cell, c));
+                const QRect at = list->cellTextRect(cell, r, c);
+                EXPECT_GE(at.left(), cell.left()) << text.toStdString();
+                EXPECT_LE(at.left() + QFontMetrics(cf).horizontalAdvance(text), cell.right() + 1) << text.toStdString();
+                EXPECT_GE(cf.pixelSize(), 10) << text.toStdString();
+            }
+        }
+        // The last column ends inside the list.
+        const int last = list->columnCount() - 1 - (source < 2 ? 2 : 1);
+        EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), list->viewport()->width()) << name;
+    }
+    // Value, total cost and gain are grouped by thousands when the list is filled.
+    EXPECT_EQ(w.lbInvestments()->cell(0, 4), "123,456.00");
+    EXPECT_EQ(w.lbInvestments()->cell(0, 7), "374,510.00");
+    EXPECT_EQ(w.lbInvestments()->cell(0, 8), "251,054.00");
+    // The holding's date stands centred on screen and on paper; the amounts print right-aligned.
+    const PrintedList printed = PrintedListOf(*w.lbInvestments());
+    EXPECT_EQ(printed.columnAlignment(6), PrintedList::Centre);
+    EXPECT_EQ(printed.columnAlignment(7), PrintedList::Right);
+    EXPECT_TRUE(printed.checkColumn[0]);
+}
+
+TEST_F(LibraryWindowTest, RefillsLeaveTheStockCommandsNothingToActOn)
+{
+    LibraryWindow& w = open();
+    RowListView* list = w.StockLibrary();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->checkBoxRect(0).center());
+    QTest::qWait(120);   // "Delete Stock" follows the ticks after the toolbar timer
+    ASSERT_TRUE(toolbar().DeleteStock->isEnabled());
+    ASSERT_TRUE(toolbar().UpdateData->isEnabled());
+    QApplication::setActiveWindow(&w);
+    w.DWsearchfield1()->setFocus();
+    QTest::keyClick(w.DWsearchfield1(), Qt::Key_M);
+    EXPECT_TRUE(LibraryWindow::TickedRows(list).isEmpty());
+    EXPECT_FALSE(toolbar().DeleteStock->isEnabled());
+    EXPECT_FALSE(toolbar().UpdateData->isEnabled());
+    EXPECT_FALSE(toolbar().Web->isEnabled());
+}
+
+TEST_F(LibraryWindowTest, AClickOnAHoldingCellStartsItsEditAndADoubleClickThereOpensNoWindow)
+{
+    LibraryWindow& w = open();
+    QApplication::setActiveWindow(&w);
+    choose(2);
+    RowListView* list = w.lbInvestments();
+    const QPoint name = list->visualRect(list->model()->index(0, 1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, name);
+    EXPECT_EQ(list->editingRow(), 0);
+    EXPECT_EQ(list->editingColumn(), 1);
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    EXPECT_FALSE(toolbar().DeletePortfolio->isEnabled());
+    EXPECT_TRUE(toolbar().DeleteInvestments->isEnabled());
+    // The second click of a double-click lands in the editor.
+    QWidget* editor = QApplication::focusWidget();
+    QTest::mouseDClick(editor, Qt::LeftButton, {}, editor->rect().center());
+    QApplication::processEvents();
+    EXPECT_TRUE(analysisWindows().isEmpty());
+    // A column that is computed starts no edit.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 8)).center());
+    EXPECT_EQ(list->editingRow(), -1);
+}
+
+TEST_F(LibraryWindowTest, AHoldingValueTypedAfterTabIsStoredHoweverTheEditEnds)
+{
+    // Quantity, then Tab to Unit Cost; the edit of Unit Cost ends in each of these ways.
+    enum class End { Return, Tab, ClickElsewhere };
+    for (End end : {End::Return, End::Tab, End::ClickElsewhere}) {
+        exec("UPDATE Investments SET Shares = '10', Cost = '150'");
+        LibraryWindow& w = open();
+        QApplication::setActiveWindow(&w);
+        choose(2);
+        RowListView* list = w.lbInvestments();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 2)).center());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        QTest::keyClicks(editor, "100");   // the whole old text is selected
+        QTest::keyClick(editor, Qt::Key_Tab);
+        editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        ASSERT_EQ(list->editingColumn(), 3);
+        QTest::keyClicks(editor, "30.50");
+        if (end == End::Return)
+            QTest::keyClick(editor, Qt::Key_Return);
+        else if (end == End::Tab)
+            QTest::keyClick(editor, Qt::Key_Tab);
+        else
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 9)).center());
+        QApplication::processEvents();
+        const int e = int(end);
+        EXPECT_EQ(rows("SELECT Shares, Cost FROM Investments"), QStringList({"100|30.50"})) << e;
+        EXPECT_EQ(list->cell(0, 4), "3,050.00") << e;   // total cost
+        EXPECT_EQ(list->cell(0, 8), "16950.00") << e;   // gain: 100 x 200 less 3,050
+        // A refill shows what is stored.
+        choose(0);
+        choose(2);
+        EXPECT_EQ(list->cell(0, 3), "30.50") << e;
+        delete window.data();
+    }
+}
+
 TEST_F(LibraryWindowTest, TickingAHoldingSwitchesTheToolbar)
 {
     LibraryWindow& w = open();
     choose(2);
-    w.lbInvestments()->item(0, 0)->setCheckState(Qt::Checked);
+    w.lbInvestments()->setChecked(0, true);
     EXPECT_TRUE(toolbar().DeleteStock->isEnabled());
     EXPECT_TRUE(toolbar().UpdateData->isEnabled());
     EXPECT_FALSE(toolbar().DeleteInvestments->isEnabled());
-    w.lbInvestments()->item(0, 0)->setCheckState(Qt::Unchecked);
+    w.lbInvestments()->setChecked(0, false);
     EXPECT_FALSE(toolbar().DeleteStock->isEnabled());
 }
 
@@ -831,10 +1035,10 @@ TEST_F(LibraryWindowTest, DeleteKeyRemovesTheSelectedStockAfterAQuestion)
 TEST_F(LibraryWindowTest, StockRowsAlternateTheirBackground)
 {
     LibraryWindow& w = open();
-    FormListBox* list = w.StockLibrary();
+    RowListView* list = w.StockLibrary();
     const QImage shot = list->viewport()->grab().toImage();
     for (int r = 0; r < 2; ++r) {
-        const QRect cell = list->visualItemRect(list->item(r, 1));   // the name column
+        const QRect cell = list->visualRect(list->model()->index(r, 1));   // the name column
         const QColor at = shot.pixelColor(cell.right() - 2, cell.center().y());
         EXPECT_EQ(at, r % 2 == 0 ? QColor(0xED, 0xF3, 0xFE) : QColor(Qt::white)) << r;
     }
@@ -863,9 +1067,10 @@ TEST_F(LibraryWindowTest, DoubleClickOnAHoldingOpensItsStockLinkedToTheHolding)
 {
     LibraryWindow& w = open();
     choose(2);
-    FormListBox* list = w.lbInvestments();
-    list->setListIndex(0);
-    emit list->cellDoubleClicked(0, 7);   // a cell that opens no edit
+    RowListView* list = w.lbInvestments();
+    const QPoint at = list->visualRect(list->model()->index(0, 7)).center();   // a cell that opens no edit
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     ASSERT_EQ(analysisTitles(), QStringList({"Apple Inc."}));
     ssWindow* s = analysisWindows().first();
     EXPECT_EQ(s->FileID, QString::number(apple));

@@ -4,6 +4,7 @@
 
 #include "controls/kinds/formlistbox.h"
 #include "core/platform/printtarget.h"
+#include "library/lists/rowlist.h"
 #include "reports/libraryprint.h"
 #include "reports/listboxprinter.h"
 
@@ -24,7 +25,14 @@ void tick(FormListBox& list, int row, bool on)
     item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
 }
 
-void setUp(FormListBox& list, const QStringList& headings, const QString& widths, int rows)
+void tick(RowListView& list, int row, bool on)
+{
+    list.setCheckColumn(0);
+    list.setChecked(row, on);
+}
+
+template <typename List>
+void setUp(List& list, const QStringList& headings, const QString& widths, int rows)
 {
     list.setColumnCount(int(headings.size()));
     list.setHasHeading(true);
@@ -42,7 +50,7 @@ struct LibraryPrintCommand : ::testing::Test {
     QTemporaryDir dir;
     PdfPrintTarget target;
     QString settings;
-    FormListBox stocks, holdings;
+    RowListView stocks, holdings;
     LibraryPrintContext c{target, nullptr, settings, stocks, holdings};
 
     void SetUp() override

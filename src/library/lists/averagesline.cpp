@@ -1,13 +1,13 @@
 #include "library/lists/averagesline.h"
 
-#include "controls/kinds/formlistbox.h"
+#include "library/lists/rowlist.h"
 #include "core/numtext.h"
 
 #include <array>
 
 namespace librarylists {
 
-QString CalculatePortfolioAverages(const FormListBox& stockList)
+QString CalculatePortfolioAverages(const RowListView& stockList)
 {
     struct Column {
         int index;

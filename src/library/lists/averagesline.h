@@ -4,12 +4,12 @@
 
 #include <QString>
 
-class FormListBox;
+class RowListView;
 
 namespace librarylists {
 
 // "AVG: Up/Down:... Rtn:...%   EPS:...%   ACE:...%   Yield:...%" of the stock list's rows. An
 // empty cell does not count; a cell that is no number ("NMF") counts as 0.
-QString CalculatePortfolioAverages(const FormListBox& stockList);
+QString CalculatePortfolioAverages(const RowListView& stockList);
 
 } // namespace librarylists

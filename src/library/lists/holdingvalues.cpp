@@ -1,6 +1,6 @@
 #include "library/lists/holdingvalues.h"
 
-#include "controls/kinds/formlistbox.h"
+#include "library/lists/rowlist.h"
 #include "core/numtext.h"
 #include "library/librarywindow.h"
 #include "library/store/portfoliostore.h"
@@ -13,17 +13,18 @@ namespace {
 const QString kGrouped = QStringLiteral("-,#.00");
 const QString kPlain = QStringLiteral("-#.00");
 
-double number(const FormListBox& list, int row, int column)
+double number(const RowListView& list, int row, int column)
 {
     return numtext::num(list.cell(row, column));
 }
-double valueOf(const FormListBox& list, int row)
+double valueOf(const RowListView& list, int row)
 {
     return number(list, row, SharePrice) * number(list, row, Quantity);
 }
+PortTotal portTotals(RowListView& list, double sum);
 } // namespace
 
-PortTotal CalculateInvestPort(FormListBox& list)
+PortTotal CalculateInvestPort(RowListView& list)
 {
     const int rows = list.rowCount();
     double sum = 0;
@@ -42,6 +43,21 @@ PortTotal CalculateInvestPort(FormListBox& list)
             list.setCell(r, PercentGain, numtext::fmt(percent.value, kPlain));
     }
 
+    return portTotals(list, sum);
+}
+
+PortTotal FillHoldingTotals(RowListView& list)
+{
+    double sum = 0;
+    for (int r = 0; r < list.rowCount(); ++r)
+        sum += valueOf(list, r);
+    return portTotals(list, sum);
+}
+
+namespace {
+PortTotal portTotals(RowListView& list, double sum)
+{
+    const int rows = list.rowCount();
     PortTotal total;
     if (sum == 0) {
         for (int r = 0; r < rows; ++r)
@@ -54,8 +70,9 @@ PortTotal CalculateInvestPort(FormListBox& list)
         list.setCell(r, PortPercent, numtext::fmt(valueOf(list, r) / sum * 100, kPlain));
     return total;
 }
+} // namespace
 
-void HoldingCellEdited(FormListBox& list, int row, int column)
+void HoldingCellEdited(RowListView& list, int row, int column)
 {
     // Each step reads the cells as the steps before it left them.
     const auto quantity = [&] { return number(list, row, Quantity); };
@@ -76,7 +93,7 @@ void HoldingCellEdited(FormListBox& list, int row, int column)
         list.setCell(row, DateKey, LibraryWindow::DateSortKey(list.cell(row, Date)));
 }
 
-bool StoreHoldingRow(const Store& store, const FormListBox& list, int row)
+bool StoreHoldingRow(const Store& store, const RowListView& list, int row)
 {
     if (row < 0 || row >= list.rowCount())
         return false;
@@ -92,7 +109,7 @@ bool StoreHoldingRow(const Store& store, const FormListBox& list, int row)
     return librarystore::WriteHolding(store, holding.toString(), v);
 }
 
-PortTotal HoldingCellAction(const Store& store, FormListBox& list, int row, int column, bool* stored)
+PortTotal HoldingCellAction(const Store& store, RowListView& list, int row, int column, bool* stored)
 {
     HoldingCellEdited(list, row, column);
     const PortTotal total = CalculateInvestPort(list);

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-class FormListBox;
+class RowListView;
 struct Store;
 
 namespace librarylists {
@@ -30,19 +30,23 @@ struct PortTotal {
 // Recomputes every row's total cost (where its cell is empty), value, gain, % gain (where the
 // total cost is not 0) and share of the portfolio, and returns the portfolio total. Reads and
 // writes only the list's cells.
-PortTotal CalculateInvestPort(FormListBox& list);
+PortTotal CalculateInvestPort(RowListView& list);
+
+// The shares of the portfolio and the total of a freshly filled list, whose rows hold their
+// own figures already.
+PortTotal FillHoldingTotals(RowListView& list);
 
 // The cells of the row that follow from an edit of `column`: total cost from quantity or unit
 // cost, unit cost from a typed total cost, value from quantity or share price, the date's sort
 // key from the date.
-void HoldingCellEdited(FormListBox& list, int row, int column);
+void HoldingCellEdited(RowListView& list, int row, int column);
 
 // Writes name, quantity, unit cost, share price and date of the row, as the cells hold them, to
 // the holding named by the row's column 1 tag. False when nothing was stored.
-bool StoreHoldingRow(const Store& store, const FormListBox& list, int row);
+bool StoreHoldingRow(const Store& store, const RowListView& list, int row);
 
 // The end of a cell edit or a tick (the toolbar states of a tick are the caller's): dependent
 // cells, the whole list's figures, and the write-back. `stored` tells whether the row was written.
-PortTotal HoldingCellAction(const Store& store, FormListBox& list, int row, int column, bool* stored = nullptr);
+PortTotal HoldingCellAction(const Store& store, RowListView& list, int row, int column, bool* stored = nullptr);
 
 } // namespace librarylists

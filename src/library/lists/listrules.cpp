@@ -1,6 +1,6 @@
 #include "library/lists/listrules.h"
 
-#include "controls/kinds/formlistbox.h"
+#include "library/lists/rowlist.h"
 #include "controls/toolbars/librarytoolbar.h"
 #include "core/numtext.h"
 #include "library/lists/datecount.h"
@@ -88,38 +88,36 @@ int CompareCells(SortKind kind, const QString& a, const QString& b)
     return threeWay(c, 0);
 }
 
-void SortRows(FormListBox& list, int column, SortKind kind, Qt::SortOrder order)
+void SortRows(RowListView& list, int column, SortKind kind, Qt::SortOrder order)
 {
     const int rows = list.rowCount();
-    const int columns = list.columnCount();
     std::vector<int> from(size_t(std::max(rows, 0)));
     std::iota(from.begin(), from.end(), 0);
-    std::vector<QString> keys(from.size());
-    for (int r = 0; r < rows; ++r)
-        keys[size_t(r)] = list.cell(r, column);
-    std::stable_sort(from.begin(), from.end(), [&](int x, int y) {
-        const int c = CompareCells(kind, keys[size_t(x)], keys[size_t(y)]);
-        return order == Qt::AscendingOrder ? c < 0 : c > 0;
-    });
-
-    const int selected = list.listIndex();
-    std::vector<QTableWidgetItem*> items(size_t(rows) * size_t(columns));
-    list.setUpdatesEnabled(false);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            items[size_t(r) * columns + c] = list.takeItem(r, c);
-    int newSelected = -1;
-    for (int r = 0; r < rows; ++r) {
-        const int old = from[size_t(r)];
-        if (old == selected)
-            newSelected = r;
-        for (int c = 0; c < columns; ++c)
-            if (QTableWidgetItem* it = items[size_t(old) * columns + c])
-                list.setItem(r, c, it);
+    const RowListModel& model = *list.listModel();
+    const auto sortBy = [&](auto less) {
+        std::stable_sort(from.begin(), from.end(), [&](int x, int y) {
+            return order == Qt::AscendingOrder ? less(x, y) : less(y, x);
+        });
+    };
+    // Keys are read once per row, not once per comparison.
+    if (kind == SortKind::Number) {
+        std::vector<double> keys(from.size());
+        for (int r = 0; r < rows; ++r)
+            keys[size_t(r)] = numtext::num(model.cell(r, column));
+        sortBy([&](int x, int y) { return keys[size_t(x)] < keys[size_t(y)]; });
+    } else if (kind == SortKind::Date) {
+        std::vector<std::optional<std::array<double, 3>>> keys(from.size());
+        for (int r = 0; r < rows; ++r)
+            keys[size_t(r)] = dateValue(model.cell(r, column));
+        sortBy([&](int x, int y) {
+            const auto& a = keys[size_t(x)];
+            const auto& b = keys[size_t(y)];
+            return a && b ? *a < *b : !a && b;
+        });
+    } else {
+        sortBy([&](int x, int y) { return CompareCells(kind, model.cell(x, column), model.cell(y, column)) < 0; });
     }
-    list.setUpdatesEnabled(true);
-    if (newSelected >= 0)
-        list.setListIndex(newSelected);
+    list.listModel()->permute(from);
 }
 
 Qt::SortOrder SortState::press(int column)
@@ -129,14 +127,14 @@ Qt::SortOrder SortState::press(int column)
     return m_order;
 }
 
-void SortStockList(FormListBox& list, SortState& state, int pressedColumn)
+void SortStockList(RowListView& list, SortState& state, int pressedColumn)
 {
     const Qt::SortOrder order = state.press(pressedColumn);
     const int key = StockSortColumn(pressedColumn);
     SortRows(list, key, StockSortKind(key), order);
 }
 
-void SortHoldingsList(FormListBox& list, SortState& state, int pressedColumn)
+void SortHoldingsList(RowListView& list, SortState& state, int pressedColumn)
 {
     const Qt::SortOrder order = state.press(pressedColumn);
     const int key = HoldingSortColumn(pressedColumn);
@@ -145,22 +143,17 @@ void SortHoldingsList(FormListBox& list, SortState& state, int pressedColumn)
 
 // ---------------------------------------------------------------- check marks
 
-bool AnyChecked(const FormListBox& list)
+bool AnyChecked(const RowListView& list)
 {
-    for (int r = 0; r < list.rowCount(); ++r)
-        if (const QTableWidgetItem* it = list.item(r, 0); it && it->checkState() == Qt::Checked)
+    for (const ListRow& r : list.listModel()->rows())
+        if (r.checked)
             return true;
     return false;
 }
 
-void SetAllChecked(FormListBox& list, bool on)
+void SetAllChecked(RowListView& list, bool on)
 {
-    for (int r = 0; r < list.rowCount(); ++r) {
-        if (!list.item(r, 0))
-            list.setCell(r, 0, list.cell(r, 0));   // makes the cell
-        if (QTableWidgetItem* it = list.item(r, 0))
-            it->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-    }
+    list.listModel()->setAllChecked(on);
 }
 
 // ---------------------------------------------------------------- colours

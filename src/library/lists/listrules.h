@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-class FormListBox;
+class RowListView;
 class LibraryToolbar;
 
 namespace librarylists {
@@ -34,13 +34,19 @@ int CompareCells(SortKind kind, const QString& a, const QString& b);
 
 // Reorders the rows of the list by the cells of `column`, keeping equal rows in their order;
 // every cell moves with its row (texts, tags, check marks), and so does the selection.
-void SortRows(FormListBox& list, int column, SortKind kind, Qt::SortOrder order);
+void SortRows(RowListView& list, int column, SortKind kind, Qt::SortOrder order);
 
 // The direction a header press sorts in: ascending for a column not sorted before, the
 // reverse of the last direction when the same column is pressed again.
 class SortState {
 public:
     Qt::SortOrder press(int column);
+    // The list's sort column when it opens, ascending.
+    void start(int column)
+    {
+        m_column = column;
+        m_order = Qt::AscendingOrder;
+    }
     int column() const { return m_column; }
     Qt::SortOrder order() const { return m_order; }
 
@@ -51,15 +57,15 @@ private:
 
 // A header press on the stock list or the holdings list: sorts by the column's own kind (a
 // date column by its hidden key) in the direction the state gives for the pressed column.
-void SortStockList(FormListBox& list, SortState& state, int pressedColumn);
-void SortHoldingsList(FormListBox& list, SortState& state, int pressedColumn);
+void SortStockList(RowListView& list, SortState& state, int pressedColumn);
+void SortHoldingsList(RowListView& list, SortState& state, int pressedColumn);
 
 // ---------------------------------------------------------------- check marks
 
 // Whether any row has its column 0 check box set.
-bool AnyChecked(const FormListBox& list);
+bool AnyChecked(const RowListView& list);
 // Sets or clears the column 0 check box of every row.
-void SetAllChecked(FormListBox& list, bool on);
+void SetAllChecked(RowListView& list, bool on);
 
 // ---------------------------------------------------------------- colours
 

@@ -4,6 +4,7 @@
 #include "core/platform/dialogs.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace librarystore {
 
@@ -35,6 +36,7 @@ namespace {
 std::vector<SSGRecord> readTable(const Store& store, const QStringList& ids, qsizetype limit)
 {
     std::vector<SSGRecord> table;
+    table.reserve(size_t(limit >= 0 ? std::min<qsizetype>(limit, ids.size()) : ids.size()));   // records are large to move
     for (const QString& id : ids) {
         if (limit >= 0 && qsizetype(table.size()) >= limit)
             break;

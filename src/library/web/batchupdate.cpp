@@ -8,7 +8,7 @@
 #include "app/savedlocation.h"
 #include "app/sqlconnection.h"
 #include "controls/kinds/formlabel.h"
-#include "controls/kinds/formlistbox.h"
+#include "library/lists/rowlist.h"
 #include "controls/kinds/progresswheel.h"
 #include "core/numtext.h"
 #include "core/platform/dialogs.h"
@@ -40,10 +40,9 @@ bool same(const QString& a, const char* b)
     return numtext::sameText(a, QString::fromLatin1(b));
 }
 
-bool ticked(const FormListBox* list, int row)
+bool ticked(const RowListView* list, int row)
 {
-    const QTableWidgetItem* item = list->item(row, 0);
-    return item && item->checkState() == Qt::Checked;
+    return list->isChecked(row);
 }
 
 BatchReply failed(const QString& why, bool stop = false)
@@ -226,7 +225,7 @@ void BatchUpdateSSGdata(LibraryWindow& w)
     }
     w.setProperty(kRunning, true);
     w.ProgressWheel1()->show();
-    FormListBox* list = w.StockLibrary();
+    RowListView* list = w.StockLibrary();
     if (LibraryWindow::TickedRows(list).size() >= kWorkingLabelFrom)
         w.STworking()->show();
     const auto finish = [&w] {

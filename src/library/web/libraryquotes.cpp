@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/sqlconnection.h"
 #include "controls/kinds/formlistbox.h"
+#include "library/lists/rowlist.h"
 #include "controls/kinds/progresswheel.h"
 #include "controls/sourcelist/librarylistbox.h"
 #include "core/numtext.h"
@@ -42,10 +43,9 @@ QString s(const char* text)
     return QString::fromLatin1(text);
 }
 
-bool ticked(const FormListBox* list, int row)
+bool ticked(const RowListView* list, int row)
 {
-    const QTableWidgetItem* item = list->item(row, 0);
-    return item && item->checkState() == Qt::Checked;
+    return list->isChecked(row);
 }
 
 bool holdingsShown(const LibraryWindow& w)
@@ -53,7 +53,7 @@ bool holdingsShown(const LibraryWindow& w)
     return w.libraryList()->rowTag(w.libraryList()->SelectedIndex()).toString().endsWith(QLatin1Char('i'));
 }
 
-FormListBox* listShown(const LibraryWindow& w)
+RowListView* listShown(const LibraryWindow& w)
 {
     return holdingsShown(w) ? w.lbInvestments() : w.StockLibrary();
 }
@@ -83,7 +83,7 @@ QStringList replyLines(const QString& text)
     return {};
 }
 
-void updateHolding(const Store& store, FormListBox& list, int row, const QString& price, const QString& date)
+void updateHolding(const Store& store, RowListView& list, int row, const QString& price, const QString& date)
 {
     list.setCell(row, 5, price);
     list.setCell(row, 6, date);
@@ -94,7 +94,7 @@ void updateHolding(const Store& store, FormListBox& list, int row, const QString
     change.commit();
 }
 
-void updateStock(const Store& store, SSGRecord& ssgdata, FormListBox& list, int row, const QString& price, const QString& date)
+void updateStock(const Store& store, SSGRecord& ssgdata, RowListView& list, int row, const QString& price, const QString& date)
 {
     const QString id = list.cellTag(row, 0).toString();
     QSqlQuery q = store.db.select(s("SELECT HighPrice, LowPrice, Yield, SSG FROM Stocks WHERE ID = ?"), {id});
@@ -223,7 +223,7 @@ void UpdateQuotes(LibraryWindow& w, std::function<void()> CalculateInvestPort)
     if (!App::instance())
         return;
     w.ProgressWheel1()->show();
-    const FormListBox* list = listShown(w);
+    const RowListView* list = listShown(w);
     QStringList tickers;
     for (int row = 0; row < list->rowCount(); ++row)
         if (ticked(list, row))
@@ -248,7 +248,7 @@ void QuoteUpdateSocket_PageReceived(LibraryWindow& w, const QString& reply, cons
     text.replace(s("BRK-B"), s("BRK.B"), Qt::CaseInsensitive);
 
     const Store store = Store::of(*a);
-    FormListBox* list = holdings ? w.lbInvestments() : w.StockLibrary();
+    RowListView* list = holdings ? w.lbInvestments() : w.StockLibrary();
     for (const QString& line : replyLines(text)) {
         const QString symbol = TickerOfQuoteSymbol(pagecut::field(line, QLatin1Char(','), 1));
         const QString price = pagecut::field(line, QLatin1Char(','), 2);
@@ -264,6 +264,7 @@ void QuoteUpdateSocket_PageReceived(LibraryWindow& w, const QString& reply, cons
         if (holdings && CalculateInvestPort)
             CalculateInvestPort();
     }
+    w.ListRowsChanged(list);
 }
 
 void SendOneQuote(LibraryWindow& w, const QString& symbol)

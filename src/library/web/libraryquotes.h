@@ -20,7 +20,7 @@
 #include <functional>
 #include <optional>
 
-class FormListBox;
+class RowListView;
 class LibraryWindow;
 struct WebRequest;
 

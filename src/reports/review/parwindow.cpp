@@ -8,6 +8,7 @@
 #include "core/platform/dialogs.h"
 #include "controls/form/formfonts.h"
 #include "controls/kinds/formlistbox.h"
+#include "library/lists/rowlist.h"
 #include "controls/toolbars/analysistoolbars.h"
 #include "reports/review/reviewprint.h"
 #include "reports/review/reviewtable.h"
@@ -63,7 +64,7 @@ void PARwindow::createControls()
 {
     QWidget* c = contentArea();
 
-    m_lbPAR = new FormListBox(c);
+    m_lbPAR = new RowListView(c);
     m_lbPAR->setObjectName(QStringLiteral("lbPAR"));
     m_lbPAR->setGeometry(0, 7, 800, 555);
     m_lbPAR->setColumnCount(review::kColumns);
@@ -75,6 +76,7 @@ void PARwindow::createControls()
     m_lbPAR->setDefaultRowHeight(37);
     m_lbPAR->setGridLines(FormGrid::ThinDotted, FormGrid::ThinDotted);
     m_lbPAR->setMultipleSelection(true);
+    m_lbPAR->setRowsMovable(true);
     m_lbPAR->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_lbPAR->setFocusPolicy(Qt::ClickFocus);
     m_lbPAR->setFont(FormFont("Arial", 10));   // lbPAR_Open
@@ -121,6 +123,7 @@ void PARwindow::createControls()
     };
     m_lbPAR->cellClick = [this](int row, int column, QPoint) { return lbPAR_CellClick(row, column); };
     m_lbPAR->sortColumn = [this](int column) { return lbPAR_HeaderPressed(column); };
+    connect(m_lbPAR, &RowListView::rowMoved, this, [this] { RowToggle = false; });
     m_lbKey->sortColumn = [this](int column) { return lbKey_HeaderPressed(column); };
     connect(m_PARtoolbar1, &PARtoolbar::Action, this, &PARwindow::PARtoolbar1_Action);
 }
@@ -188,20 +191,22 @@ void PARwindow::Event_EnableMenuItems(WindowMenuBar& bar)
 
 void PARwindow::FillTable()
 {
-    m_lbPAR->deleteAllRows();
     numpages = review::ReviewPages(Filecount);
     const int n = std::min<int>(Filecount, int(ssgdata.size()));
+    std::vector<ListRow> rows;
+    rows.reserve(size_t(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {
         const review::ReviewRow row = review::ReviewRowOf(ssgdata[size_t(i)]);
-        m_lbPAR->addRow(row.cells);
-        if (row.incomplete)
-            if (QTableWidgetItem* it = m_lbPAR->item(i, review::Name)) {
-                QFont f = it->font();
-                f.setBold(true);
-                f.setItalic(true);
-                it->setFont(f);
-            }
+        ListRow r;
+        r.cells.assign(row.cells.begin(), row.cells.end());
+        r.cells.resize(review::kColumns);
+        if (row.incomplete) {
+            r.styles.resize(review::kColumns, 0);
+            r.styles[review::Name] = ListRow::Bold | ListRow::Italic;
+        }
+        rows.push_back(std::move(r));
     }
+    m_lbPAR->setRows(std::move(rows));
 }
 
 QRgb PARwindow::getcellcolor(int row, int column) const
@@ -233,8 +238,7 @@ bool PARwindow::lbPAR_CellTextPaint(QPainter& g, int row, int column, QSize size
 {
     const CellStyle style = StyleCell(row, column);
     QFont f = m_lbPAR->font();
-    if (const QTableWidgetItem* it = m_lbPAR->item(row, column))
-        f.setBold(it->font().bold());
+    f.setBold(m_lbPAR->cellBold(row, column));
     f.setItalic(style.italic || (column == review::Name && m_lbPAR->cellItalic(row, column)));
     g.setFont(f);
     g.setPen(QColor(style.color));
@@ -303,15 +307,9 @@ void PARwindow::sortRows(int column, Qt::SortOrder order)
     std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
         return order == Qt::AscendingOrder ? less(a, b) : less(b, a);
     });
-    // Items move whole, with their tags and fonts.
-    std::vector<std::vector<QTableWidgetItem*>> items(static_cast<size_t>(rows));
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c)
-            items[size_t(r)].push_back(m_lbPAR->takeItem(r, c));
+    // Rows move whole, with their tags and styles.
     m_lbPAR->clearSelection();
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c)
-            m_lbPAR->setItem(r, c, items[size_t(order_[size_t(r)])][size_t(c)]);
+    m_lbPAR->listModel()->permute(order_);
 }
 
 void PARwindow::lbPAR_MouseMove(int x, int y)

@@ -17,6 +17,7 @@
 #include <vector>
 
 class FormListBox;
+class RowListView;
 class PARtoolbar;
 class QAction;
 class QLabel;
@@ -35,7 +36,7 @@ public:
     explicit PARwindow(QWidget* parent = nullptr);
     ~PARwindow() override;
 
-    FormListBox* lbPAR() const { return m_lbPAR; }
+    RowListView* lbPAR() const { return m_lbPAR; }
     QLabel* stwarning() const { return m_stwarning; }
     FormListBox* lbKey() const { return m_lbKey; }
     PARtoolbar* PARtoolbar1() const { return m_PARtoolbar1; }
@@ -96,7 +97,7 @@ private:
     void sortRows(int column, Qt::SortOrder order);
     int windowHeight() const;
 
-    FormListBox* m_lbPAR = nullptr;
+    RowListView* m_lbPAR = nullptr;
     QLabel* m_stwarning = nullptr;
     FormListBox* m_lbKey = nullptr;
     PARtoolbar* m_PARtoolbar1 = nullptr;

@@ -1,23 +1,23 @@
 #pragma once
 // Lists of twelve columns filled from rows of cell texts, as the library window's lists are.
 
-#include "controls/kinds/formlistbox.h"
+#include "library/lists/rowlist.h"
 
 #include <QStringList>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
-inline std::unique_ptr<FormListBox> makeList(const QList<QStringList>& rows, int columns = 12)
+inline std::unique_ptr<RowListView> makeList(const QList<QStringList>& rows, int columns = 12)
 {
-    auto list = std::make_unique<FormListBox>();
+    auto list = std::make_unique<RowListView>();
     list->setColumnCount(columns);
     for (const QStringList& r : rows)
         list->addRow(r);
     return list;
 }
 
-inline QStringList column(const FormListBox& list, int c)
+inline QStringList column(const RowListView& list, int c)
 {
     QStringList cells;
     for (int r = 0; r < list.rowCount(); ++r)

@@ -102,20 +102,20 @@ TEST(ListRules, HeaderPressesSortDateColumnsByTheirKeysAndKeepCheckMarks)
                           {"B", "", "9/30/2026", "3", "", "", "", "", "", "", "2026-9-30", ""},
                           {"C", "", "1/5/2025", "2", "", "", "", "", "", "", "2025-1-5", ""}});
     EXPECT_FALSE(AnyChecked(*list));
-    list->item(1, 0)->setCheckState(Qt::Checked);
+    list->setChecked(1, true);
     EXPECT_TRUE(AnyChecked(*list));
     SortState state;
     SortStockList(*list, state, 2);
     EXPECT_EQ(column(*list, 0), (QStringList{"C", "B", "A"}));
-    EXPECT_EQ(list->item(1, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(list->isChecked(1), true);
     SortStockList(*list, state, 2);
     EXPECT_EQ(column(*list, 0), (QStringList{"A", "B", "C"}));
     SortStockList(*list, state, 3);
     EXPECT_EQ(column(*list, 0), (QStringList{"A", "C", "B"}));
-    EXPECT_EQ(list->item(2, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(list->isChecked(2), true);
 
     SetAllChecked(*list, true);
-    EXPECT_EQ(list->item(0, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(list->isChecked(0), true);
     SetAllChecked(*list, false);
     EXPECT_FALSE(AnyChecked(*list));
 

@@ -53,7 +53,7 @@ TEST_F(BatchUpdateTest, ServiceLinesReplaceStoredOnesAndTheAnalystsChoicesStay)
     EXPECT_FALSE(w.ProgressWheel1()->isVisible());
     EXPECT_TRUE(noOpenTransaction());
     // The refill clears the ticks and shows the stored date.
-    EXPECT_EQ(w.StockLibrary()->item(rowOf("AAPL"), 0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(w.StockLibrary()->isChecked(rowOf("AAPL")), false);
 }
 
 TEST_F(BatchUpdateTest, EveryLineIsEitherTakenOrKept)

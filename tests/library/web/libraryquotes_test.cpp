@@ -107,7 +107,7 @@ TEST_F(LibraryQuotesTest, HoldingsTakeThePriceAndTheTotalIsRecomputed)
     answer("BHP.AX,45.5,2/3/2024\r\nBHP.AX,46,2/4/2024\r\n");
     LibraryWindow& w = open();
     choose(2);
-    w.lbInvestments()->item(0, 0)->setCheckState(Qt::Checked);
+    w.lbInvestments()->setChecked(0, true);
     int recalculated = 0;
     libraryweb::UpdateQuotes(w, [&] { ++recalculated; });
     settle();

@@ -4,6 +4,7 @@
 // investment portfolio (row 2), both with ID 7.
 
 #include "../store/storefixture.h"
+#include "library/lists/rowlist.h"
 
 #include "analysis/record/ssgrecord.h"
 #include "controls/kinds/formlabel.h"
@@ -92,7 +93,7 @@ protected:
     {
         const int row = rowOf(ticker);
         ASSERT_GE(row, 0) << ticker.toStdString();
-        window->StockLibrary()->item(row, 0)->setCheckState(Qt::Checked);
+        window->StockLibrary()->setChecked(row, true);
     }
     SSGRecord storedRecord(qint64 id)
     {

@@ -1,6 +1,7 @@
 // The library window's review and comparison commands open their windows on the ticked stocks.
 #include "library/store/storefixture.h"
 #include "controls/kinds/formlistbox.h"
+#include "library/lists/rowlist.h"
 #include "controls/toolbars/librarytoolbar.h"
 #include "library/librarywindow.h"
 #include "library/store/recordreads.h"
@@ -33,10 +34,10 @@ protected:
 
     void tick(const QString& ticker)
     {
-        FormListBox* list = window->StockLibrary();
+        RowListView* list = window->StockLibrary();
         for (int r = 0; r < list->rowCount(); ++r)
             if (list->cell(r, 0) == ticker)
-                list->item(r, 0)->setCheckState(Qt::Checked);
+                list->setChecked(r, true);
     }
 
     QPointer<LibraryWindow> window;
@@ -68,7 +69,7 @@ TEST_F(LibraryOpensReviews, ReviewShowsOneRowPerTickedStockInListOrder)
 
     // Nothing ticked: an empty review, and every opening is a window of its own.
     for (int r = 0; r < window->StockLibrary()->rowCount(); ++r)
-        window->StockLibrary()->item(r, 0)->setCheckState(Qt::Unchecked);
+        window->StockLibrary()->setChecked(r, false);
     window->LibraryToolbar1()->PAR->trigger();
     AddNewTopLevels(reviews);
     ASSERT_EQ(reviews.size(), 2);

@@ -1,6 +1,7 @@
 // The Portfolio Analysis Review window: its size rules, the column key, the filled table with
 // its colours, tags and sorting, and its print and page-setup commands.
 #include "analysis/print/printsurface.h"
+#include "library/lists/rowlist.h"
 #include "app/appfixture.h"
 #include "app/menus.h"
 #include "controls/kinds/formlistbox.h"
@@ -161,10 +162,9 @@ TEST_F(PARwindowTest, FillsOneRowPerStockAndMarksUnfinishedAnalyses)
     EXPECT_EQ(w.numpages, 1);
     EXPECT_EQ(names(), QStringList({"Alpha", "Beta", "Gamma"}));
     EXPECT_EQ(w.lbPAR()->cell(0, 18), "10.00");
-    const QFont unfinished = w.lbPAR()->item(1, 1)->font();
-    EXPECT_TRUE(unfinished.bold());
-    EXPECT_TRUE(unfinished.italic());
-    EXPECT_FALSE(w.lbPAR()->item(0, 1)->font().bold());
+    EXPECT_TRUE(w.lbPAR()->cellBold(1, 1));
+    EXPECT_TRUE(w.lbPAR()->cellItalic(1, 1));
+    EXPECT_FALSE(w.lbPAR()->cellBold(0, 1));
 
     w.lbPAR()->setCellTag(1, 10, QStringLiteral("Red"));
     w.lbPAR()->setCellTag(0, 10, QStringLiteral("Red"));

@@ -1,0 +1,40 @@
+#pragma once
+// The rows of the stock list and the holdings list, made from the columns of a library row.
+// A stock's five evaluation values come from six lines of its stored record, taken in one
+// pass over the record's bytes; the record is not decoded as a whole.
+
+#include "library/lists/rowlist.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <array>
+
+namespace librarylists {
+
+// Lines of a record text (lines split by CR LF, counted from 1); a line past the end is empty.
+// `lines` must be in ascending order.
+template <size_t N>
+std::array<QString, N> RecordLines(QByteArrayView record, const std::array<int, N>& lines);
+
+// The columns of a Stocks row the stock list shows, as the query gives them.
+struct StockColumns {
+    qint64 id = 0;
+    QString ticker, name, updateDate, price, priceDate;
+    QByteArrayView ssg;   // the record text, UTF-8
+};
+ListRow StockRowOf(const StockColumns& s);
+
+// The columns of an Investments row.
+struct HoldingColumns {
+    qint64 id = 0, ssgId = 0;
+    QString ticker, name, shares, cost, price, priceDate;
+};
+// Total cost, value, gain and % gain are the row's own; the share of the portfolio needs the
+// whole list (FillHoldingTotals).
+ListRow HoldingRowOf(const HoldingColumns& h);
+
+// The SQL that reads what the lists show: the columns above in their order, the record as bytes.
+QString StockListColumns();
+QString HoldingListColumns();
+
+} // namespace librarylists

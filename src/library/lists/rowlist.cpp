@@ -1,0 +1,954 @@
+#include "library/lists/rowlist.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStyleOption>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+namespace {
+
+const QString kEmpty;
+// A row moved within one list: the list's address and the row, so no other list takes it.
+const QString kRowMime = QStringLiteral("application/x-kvr-list-row");
+constexpr int kBox = 11;        // side of a check box
+constexpr int kMargin = 2;      // between a cell's edge and its text
+constexpr int kHeadMargin = 3;  // between a heading's edge and its text
+constexpr int kArrow = 12;      // room of the sort arrow
+constexpr int kSmallest = 8;    // a text shrinks no further to fit
+
+int pixelSizeOf(const QFont& f)
+{
+    return f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+}
+
+// The font at its own size when the text fits `width`, else a smaller size that fits.
+QFont fitted(QFont f, const QString& text, int width)
+{
+    int px = pixelSizeOf(f);
+    f.setPixelSize(px);
+    while (px > kSmallest && QFontMetrics(f).horizontalAdvance(text) > width)
+        f.setPixelSize(--px);
+    return f;
+}
+
+QPen gridPen(FormGrid g)
+{
+    QPen pen(QColor(0xA0, 0xA0, 0xA0));
+    pen.setStyle(g == FormGrid::ThinDotted ? Qt::DotLine : Qt::SolidLine);
+    return pen;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- model
+
+RowListModel::RowListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int RowListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int RowListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+bool RowListModel::valid(int row, int column) const
+{
+    return row >= 0 && row < int(m_rows.size()) && column >= 0 && column < m_columns;
+}
+
+QVariant RowListModel::data(const QModelIndex& index, int role) const
+{
+    if (!valid(index.row(), index.column()))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return cell(index.row(), index.column());
+    case Qt::CheckStateRole:
+        if (index.column() == m_checkColumn)
+            return checked(index.row()) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool RowListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!valid(index.row(), index.column()))
+        return false;
+    if (role == Qt::EditRole) {
+        setCell(index.row(), index.column(), value.toString());
+        return true;
+    }
+    if (role == Qt::CheckStateRole && index.column() == m_checkColumn) {
+        setChecked(index.row(), value.toInt() == Qt::Checked);
+        return true;
+    }
+    return false;
+}
+
+Qt::ItemFlags RowListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    if (columnEditable(index.column()))
+        f |= Qt::ItemIsEditable;
+    if (index.column() == m_checkColumn)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QVariant RowListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return heading(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void RowListModel::setColumns(int count)
+{
+    count = std::max(0, count);
+    beginResetModel();
+    m_columns = count;
+    for (ListRow& r : m_rows) {
+        r.cells.resize(size_t(count));
+        if (!r.tags.empty())
+            r.tags.resize(size_t(count));
+        if (!r.styles.empty())
+            r.styles.resize(size_t(count));
+    }
+    while (m_headings.size() < count)
+        m_headings << QString();
+    m_editable.resize(size_t(count), false);
+    endResetModel();
+}
+
+void RowListModel::setHeading(int column, const QString& text)
+{
+    if (column < 0 || column >= m_columns)
+        return;
+    m_headings[column] = text;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QString RowListModel::heading(int column) const
+{
+    return column >= 0 && column < m_headings.size() ? m_headings[column] : QString();
+}
+
+void RowListModel::setColumnEditable(int column, bool on)
+{
+    if (column >= 0 && column < int(m_editable.size()))
+        m_editable[size_t(column)] = on;
+}
+
+bool RowListModel::columnEditable(int column) const
+{
+    return column >= 0 && column < int(m_editable.size()) && m_editable[size_t(column)];
+}
+
+void RowListModel::setRows(std::vector<ListRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    for (ListRow& r : m_rows)
+        if (int(r.cells.size()) != m_columns)
+            r.cells.resize(size_t(m_columns));
+    endResetModel();
+}
+
+int RowListModel::addRow(const QStringList& cells)
+{
+    const int row = int(m_rows.size());
+    beginInsertRows({}, row, row);
+    ListRow r;
+    r.cells.resize(size_t(m_columns));
+    for (int c = 0; c < m_columns && c < cells.size(); ++c)
+        r.cells[size_t(c)] = cells[c];
+    m_rows.push_back(std::move(r));
+    endInsertRows();
+    return row;
+}
+
+const QString& RowListModel::cell(int row, int column) const
+{
+    return valid(row, column) ? m_rows[size_t(row)].cells[size_t(column)] : kEmpty;
+}
+
+void RowListModel::setCell(int row, int column, const QString& text)
+{
+    if (!valid(row, column))
+        return;
+    QString& c = m_rows[size_t(row)].cells[size_t(column)];
+    if (c == text)
+        return;
+    c = text;
+    const QModelIndex i = index(row, column);
+    emit dataChanged(i, i, {Qt::DisplayRole});
+}
+
+QVariant RowListModel::tag(int row, int column) const
+{
+    if (!valid(row, column))
+        return {};
+    const ListRow& r = m_rows[size_t(row)];
+    return size_t(column) < r.tags.size() ? r.tags[size_t(column)] : QVariant();
+}
+
+void RowListModel::setTag(int row, int column, const QVariant& tag)
+{
+    if (!valid(row, column))
+        return;
+    ListRow& r = m_rows[size_t(row)];
+    if (r.tags.size() < size_t(m_columns))
+        r.tags.resize(size_t(m_columns));
+    r.tags[size_t(column)] = tag;
+}
+
+bool RowListModel::style(int row, int column, quint8 bit) const
+{
+    if (!valid(row, column))
+        return false;
+    const ListRow& r = m_rows[size_t(row)];
+    return size_t(column) < r.styles.size() && (r.styles[size_t(column)] & bit);
+}
+
+void RowListModel::setStyle(int row, int column, quint8 bit, bool on)
+{
+    if (!valid(row, column))
+        return;
+    ListRow& r = m_rows[size_t(row)];
+    if (r.styles.size() < size_t(m_columns))
+        r.styles.resize(size_t(m_columns), 0);
+    quint8& s = r.styles[size_t(column)];
+    s = on ? quint8(s | bit) : quint8(s & ~bit);
+    const QModelIndex i = index(row, column);
+    emit dataChanged(i, i);
+}
+
+void RowListModel::setRowTag(int row, const QVariant& tag)
+{
+    if (row >= 0 && row < int(m_rows.size()))
+        m_rows[size_t(row)].rowTag = tag;
+}
+
+bool RowListModel::checked(int row) const
+{
+    return row >= 0 && row < int(m_rows.size()) && m_rows[size_t(row)].checked;
+}
+
+void RowListModel::setChecked(int row, bool on)
+{
+    if (row < 0 || row >= int(m_rows.size()) || m_rows[size_t(row)].checked == on)
+        return;
+    m_rows[size_t(row)].checked = on;
+    if (m_checkColumn >= 0) {
+        const QModelIndex i = index(row, m_checkColumn);
+        emit dataChanged(i, i, {Qt::CheckStateRole});
+    }
+    emit checkChanged(row);
+}
+
+void RowListModel::setAllChecked(bool on)
+{
+    for (ListRow& r : m_rows)
+        r.checked = on;
+    if (!m_rows.empty() && m_checkColumn >= 0)
+        emit dataChanged(index(0, m_checkColumn), index(int(m_rows.size()) - 1, m_checkColumn), {Qt::CheckStateRole});
+}
+
+void RowListModel::permute(const std::vector<int>& from)
+{
+    if (from.size() != m_rows.size())
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> to(from.size());
+    for (size_t r = 0; r < from.size(); ++r)
+        to[size_t(from[r])] = int(r);
+    const QModelIndexList old = persistentIndexList();
+    QModelIndexList moved;
+    moved.reserve(old.size());
+    for (const QModelIndex& i : old)
+        moved << index(to[size_t(i.row())], i.column());
+    std::vector<ListRow> rows;
+    rows.reserve(m_rows.size());
+    for (int f : from)
+        rows.push_back(std::move(m_rows[size_t(f)]));
+    m_rows = std::move(rows);
+    changePersistentIndexList(old, moved);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void RowListModel::moveRow(int from, int to)
+{
+    const int n = int(m_rows.size());
+    if (from < 0 || from >= n || to < 0 || to > n || to == from || to == from + 1)
+        return;
+    beginMoveRows({}, from, from, {}, to);
+    ListRow r = std::move(m_rows[size_t(from)]);
+    m_rows.erase(m_rows.begin() + from);
+    m_rows.insert(m_rows.begin() + (to > from ? to - 1 : to), std::move(r));
+    endMoveRows();
+}
+
+// ---------------------------------------------------------------- painting and editing
+
+class RowListDelegate : public QStyledItemDelegate {
+public:
+    explicit RowListDelegate(RowListView* list) : QStyledItemDelegate(list), m_list(list) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int row = index.row(), col = index.column();
+        const QRect r = option.rect;
+        p->save();
+        bool drawn = false;
+        if (m_list->cellBackgroundPaint) {
+            p->translate(r.topLeft());
+            p->setClipRect(QRect(QPoint(), r.size()));
+            drawn = m_list->cellBackgroundPaint(*p, row, col, r.size());
+            p->restore();
+            p->save();
+        }
+        if (!drawn && (option.state & QStyle::State_Selected))
+            p->fillRect(r, RowListView::selectionColour());
+        if (col == m_list->checkColumn())
+            drawCheckBox(*p, m_list->checkBoxRect(r), m_list->isChecked(row));
+        bool textDrawn = false;
+        if (m_list->cellTextPaint) {
+            p->translate(r.topLeft());
+            p->setClipRect(QRect(QPoint(), r.size()));
+            textDrawn = m_list->cellTextPaint(*p, row, col, r.size());
+            p->restore();
+            p->save();
+        }
+        if (!textDrawn) {
+            p->setFont(m_list->cellFont(row, col, m_list->cellTextWidth(r, col)));
+            std::optional<QColor> colour;
+            if (m_list->cellTextColour)
+                colour = m_list->cellTextColour(row, col);
+            p->setPen(colour ? *colour : QColor(Qt::black));
+            const QRect at = m_list->cellTextRect(r, row, col);
+            const RowListView::Align a = m_list->columnAlign(col);
+            const Qt::Alignment h = a == RowListView::Align::Centre ? Qt::AlignHCenter
+                                    : a == RowListView::Align::Left  ? Qt::AlignLeft
+                                                                     : Qt::AlignRight;
+            p->setClipRect(r);
+            p->drawText(at, int(h | Qt::AlignVCenter) | Qt::TextSingleLine, m_list->cell(row, col));
+        }
+        const FormGrid gh = m_list->m_gridH, gv = m_list->m_gridV;
+        if (gh != FormGrid::None) {
+            p->setPen(gridPen(gh));
+            p->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        }
+        if (gv != FormGrid::None) {
+            p->setPen(gridPen(gv));
+            p->drawLine(r.right(), r.top(), r.right(), r.bottom());
+        }
+        p->restore();
+    }
+
+    static void drawCheckBox(QPainter& p, const QRect& box, bool on)
+    {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QColor(0x55, 0x55, 0x55));
+        p.setBrush(Qt::white);
+        p.drawRect(box.adjusted(0, 0, -1, -1));
+        if (on) {
+            p.setRenderHint(QPainter::Antialiasing, true);
+            QPen tick(QColor(0x10, 0x10, 0x10), 2);
+            p.setPen(tick);
+            const QPointF a(box.left() + 2.5, box.center().y() + 0.5), b(box.left() + box.width() * 0.42, box.bottom() - 2.5),
+                c(box.right() - 2, box.top() + 2.5);
+            p.drawLine(a, b);
+            p.drawLine(b, c);
+        }
+        p.restore();
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            const RowListView::Align a = m_list->columnAlign(index.column());
+            line->setAlignment(a == RowListView::Align::Left     ? Qt::AlignLeft
+                               : a == RowListView::Align::Centre ? Qt::AlignHCenter
+                                                                 : Qt::AlignRight);
+            line->setFont(m_list->font());
+        }
+        m_list->editorOpened(editor, index.row(), index.column());
+        return editor;
+    }
+
+    // The owner sees an editor's keys before the delegate's own handling of Tab, Return and Escape.
+    bool eventFilter(QObject* editor, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && m_list->cellKeyDown && editor->property("listRow").isValid()) {
+            const int row = editor->property("listRow").toInt();
+            const int column = editor->property("listColumn").toInt();
+            if (m_list->cellKeyDown(row, column, static_cast<QKeyEvent*>(event)))
+                return true;
+        }
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::setEditorData(editor, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->selectAll();
+    }
+
+private:
+    RowListView* m_list;
+};
+
+// ---------------------------------------------------------------- header
+
+// Headings drawn whole: the header's font where the heading fits, a smaller size where not.
+class RowListHeader : public QHeaderView {
+public:
+    explicit RowListHeader(RowListView* list) : QHeaderView(Qt::Horizontal, list), m_list(list) {}
+
+protected:
+    void paintSection(QPainter* p, const QRect& rect, int logicalIndex) const override
+    {
+        if (!rect.isValid())
+            return;
+        p->save();
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = rect;
+        opt.section = logicalIndex;
+        opt.text.clear();
+        const bool sorted = isSortIndicatorShown() && sortIndicatorSection() == logicalIndex;
+        if (sorted)
+            opt.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                            : QStyleOptionHeader::SortUp;
+        p->save();   // the style may leave its own clip behind
+        style()->drawControl(QStyle::CE_Header, &opt, p, this);
+        p->restore();
+        p->setClipRect(rect);
+        const QString text = m_list->heading(logicalIndex);
+        const QRect at = rect.adjusted(kHeadMargin, 0, -kHeadMargin - (sorted ? kArrow : 0), 0);
+        p->setFont(m_list->headingFont(logicalIndex, at.width()));
+        p->setPen(palette().color(QPalette::ButtonText));
+        p->drawText(at, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        p->restore();
+    }
+
+private:
+    RowListView* m_list;
+};
+
+// ---------------------------------------------------------------- view
+
+RowListView::RowListView(QWidget* parent) : QTableView(parent), m_model(new RowListModel(this))
+{
+    setHorizontalHeader(new RowListHeader(this));
+    setModel(m_model);
+    setItemDelegate(new RowListDelegate(this));
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setMinimumSectionSize(8);
+    horizontalHeader()->setStretchLastSection(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &RowListView::headerClicked);
+    setShowGrid(false);
+    setWordWrap(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::EditKeyPressed);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setTabKeyNavigation(false);
+    setDragEnabled(false);   // drags start here, in mouseMoveEvent
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setColumnCount(1);
+    connect(m_model, &RowListModel::checkChanged, this, [this](int row) {
+        if (checkColumn() >= 0)
+            emit cellAction(row, checkColumn());
+    });
+}
+
+RowListView::~RowListView() = default;
+
+void RowListView::setColumnCount(int count)
+{
+    m_model->setColumns(count);
+    m_align.resize(size_t(std::max(0, count)), Align::Left);
+    m_offset.resize(size_t(std::max(0, count)), 0);
+    applyColumnWidths();
+}
+
+bool RowListView::hasHeading() const
+{
+    return !horizontalHeader()->isHidden();
+}
+
+void RowListView::setHasHeading(bool on)
+{
+    horizontalHeader()->setVisible(on);
+}
+
+void RowListView::setColumnWidths(const QString& widths)
+{
+    m_widths = widths;
+    applyColumnWidths();
+}
+
+void RowListView::applyColumnWidths()
+{
+    const int n = columnCount();
+    if (n == 0)
+        return;
+    int total = contentsRect().width();
+    if (verticalScrollBar()->isVisible())
+        total -= verticalScrollBar()->width();
+    std::vector<double> w(size_t(n), -1), shares(size_t(n), 0);
+    const QStringList parts = m_widths.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    double used = 0, shareSum = 0;
+    for (int c = 0; c < n; ++c) {
+        const QString p = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
+        if (p.endsWith(QLatin1Char('%'))) {
+            w[size_t(c)] = total * p.chopped(1).toDouble() / 100.0;
+        } else if (p.endsWith(QLatin1Char('*'))) {
+            const QString k = p.chopped(1);
+            shares[size_t(c)] = k.isEmpty() ? 1 : k.toDouble();
+        } else {
+            bool ok = false;
+            const double px = p.toDouble(&ok);
+            if (ok)
+                w[size_t(c)] = px;
+            else
+                shares[size_t(c)] = 1;
+        }
+        if (w[size_t(c)] >= 0)
+            used += w[size_t(c)];
+        shareSum += shares[size_t(c)];
+    }
+    // Shares of more than the whole width are taken in proportion, so the last column shows.
+    if (used > total && used > 0)
+        for (double& width : w)
+            if (width > 0)
+                width *= total / used;
+    const double rest = std::max(0.0, total - used);
+    double edge = 0;
+    int x = 0;
+    for (int c = 0; c < n; ++c) {
+        edge += w[size_t(c)] >= 0 ? w[size_t(c)] : (shareSum > 0 ? rest * shares[size_t(c)] / shareSum : 0);
+        const int end = int(edge + 0.5);
+        const int width = std::max(0, end - x);
+        setColumnHidden(c, width == 0);
+        if (width > 0)
+            setColumnWidth(c, width);
+        x = end;
+    }
+}
+
+void RowListView::setDefaultRowHeight(int height)
+{
+    m_rowHeight = height;
+    verticalHeader()->setDefaultSectionSize(height > 0 ? height : fontMetrics().height() + 4);
+}
+
+void RowListView::setGridLines(FormGrid horizontal, FormGrid vertical)
+{
+    m_gridH = horizontal;
+    m_gridV = vertical;
+    viewport()->update();
+}
+
+void RowListView::setMultipleSelection(bool on)
+{
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+QVariant RowListView::rowTag(int row) const
+{
+    return row >= 0 && row < rowCount() ? m_model->rows()[size_t(row)].rowTag : QVariant();
+}
+
+void RowListView::setRowTag(int row, const QVariant& tag)
+{
+    m_model->setRowTag(row, tag);
+}
+
+void RowListView::setCheckColumn(int column)
+{
+    m_model->setCheckColumn(column);
+    viewport()->update();
+}
+
+QRect RowListView::checkBoxRect(const QRect& cell)
+{
+    return {cell.left() + kMargin + 1, cell.top() + (cell.height() - kBox) / 2, kBox, kBox};
+}
+
+QRect RowListView::checkBoxRect(int row) const
+{
+    if (checkColumn() < 0 || row < 0 || row >= rowCount())
+        return {};
+    const QRect cell = visualRect(m_model->index(row, checkColumn()));
+    return checkBoxRect(cell);
+}
+
+bool RowListView::isCellEditable(int, int column) const
+{
+    return m_model->columnEditable(column);
+}
+
+void RowListView::setColumnAlignment(int column, Align align, int offset)
+{
+    if (column < 0 || column >= int(m_align.size()))
+        return;
+    m_align[size_t(column)] = align;
+    m_offset[size_t(column)] = offset;
+    viewport()->update();
+}
+
+RowListView::Align RowListView::columnAlign(int column) const
+{
+    return column >= 0 && column < int(m_align.size()) ? m_align[size_t(column)] : Align::Left;
+}
+
+int RowListView::columnAlignmentOffset(int column) const
+{
+    return column >= 0 && column < int(m_offset.size()) ? m_offset[size_t(column)] : 0;
+}
+
+FormAlign RowListView::columnAlignment(int column) const
+{
+    switch (columnAlign(column)) {
+    case Align::Centre: return FormAlign::Centre;
+    case Align::Right:
+    case Align::Decimal: return FormAlign::Right;
+    default: return FormAlign::Default;
+    }
+}
+
+QFont RowListView::cellFont(int row, int column, int width) const
+{
+    QFont f = font();
+    f.setItalic(cellItalic(row, column));
+    f.setBold(cellBold(row, column));
+    return fitted(f, m_model->cell(row, column), width);
+}
+
+QFont RowListView::headingFont(int column, int width) const
+{
+    QString text = heading(column);
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return fitted(horizontalHeader()->font(), text, width);
+}
+
+int RowListView::cellTextWidth(const QRect& cell, int column) const
+{
+    int width = cell.width() - 2 * kMargin;
+    if (column == checkColumn())
+        width -= kBox + 3;
+    return width;
+}
+
+QRect RowListView::cellTextRect(const QRect& cell, int row, int column) const
+{
+    QRect r = cell.adjusted(kMargin, 0, -kMargin, 0);
+    if (column == checkColumn())
+        r.setLeft(r.left() + kBox + 3);
+    const int offset = columnAlignmentOffset(column);
+    const Align a = columnAlign(column);
+    if (a != Align::Decimal) {
+        r.translate(offset, 0);
+        return r;
+    }
+    // The decimal point (or the end of a number without one) stands `offset` pixels left of
+    // the cell's right margin; a text too wide for that keeps its start inside the cell.
+    const QString& text = m_model->cell(row, column);
+    const QFontMetrics fm(cellFont(row, column, r.width()));
+    int point = int(text.indexOf(QLatin1Char('.')));
+    if (point < 0) {
+        point = int(text.size());
+        while (point > 0 && !text[point - 1].isDigit())
+            --point;   // "12%" lines its digits up with "12.5%"
+    }
+    const int before = fm.horizontalAdvance(text.left(point));
+    const int whole = fm.horizontalAdvance(text);
+    const int pointX = r.right() + 1 + offset;
+    int left = pointX - before;
+    left = std::min(left, r.right() + 1 - whole);   // keep the tail in the cell
+    left = std::max(left, r.left());                // and the start
+    return {left, r.top(), std::max(whole, 1) + 1, r.height()};
+}
+
+int RowListView::listIndex() const
+{
+    if (!selectionModel())
+        return -1;
+    int best = -1;
+    for (const QModelIndex& i : selectionModel()->selectedRows())
+        if (best < 0 || i.row() < best)
+            best = i.row();
+    return best;
+}
+
+void RowListView::setListIndex(int row)
+{
+    clearSelection();
+    if (row >= 0 && row < rowCount())
+        selectRow(row);
+}
+
+bool RowListView::rowSelected(int row) const
+{
+    return row >= 0 && row < rowCount() && selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+void RowListView::setRowSelected(int row, bool on)
+{
+    if (row < 0 || row >= rowCount() || columnCount() == 0)
+        return;
+    const QItemSelection sel(m_model->index(row, 0), m_model->index(row, columnCount() - 1));
+    selectionModel()->select(sel, on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+bool RowListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // Only editable columns open on a key; editCell opens any.
+    if (!m_openingEditor && !(m_model->flags(index) & Qt::ItemIsEditable))
+        return false;
+    return QTableView::edit(index, trigger, event);
+}
+
+void RowListView::editCell(int row, int column)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    if (m_editRow >= 0)
+        finishEdit();
+    const QModelIndex i = m_model->index(row, column);
+    setCurrentIndex(i);
+    m_openingEditor = true;
+    // A column that is not editable still opens: the model's flag decides only the keys.
+    const bool wasEditable = m_model->columnEditable(column);
+    m_model->setColumnEditable(column, true);
+    QTableView::edit(i, QAbstractItemView::AllEditTriggers, nullptr);
+    m_model->setColumnEditable(column, wasEditable);
+    m_openingEditor = false;
+}
+
+QLineEdit* RowListView::cellEditor() const
+{
+    if (m_editRow < 0)
+        return nullptr;
+    return qobject_cast<QLineEdit*>(indexWidget(m_model->index(m_editRow, m_editColumn)));
+}
+
+void RowListView::finishEdit()
+{
+    if (m_editRow < 0)
+        return;
+    QWidget* editor = indexWidget(m_model->index(m_editRow, m_editColumn));
+    if (!editor) {
+        m_editRow = m_editColumn = -1;
+        return;
+    }
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void RowListView::editorOpened(QWidget* editor, int row, int column)
+{
+    m_editRow = row;
+    m_editColumn = column;
+    editor->setProperty("listRow", row);
+    editor->setProperty("listColumn", column);
+    editor->setProperty("listText", m_model->cell(row, column));
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        connect(line, &QLineEdit::textEdited, this, [this, row, column] { emit cellTextChanged(row, column); });
+}
+
+void RowListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // The edit that ends is the editor's own; an edit opened meanwhile stays as it is.
+    const QVariant r = editor ? editor->property("listRow") : QVariant();
+    const QVariant c = editor ? editor->property("listColumn") : QVariant();
+    const QString before = editor ? editor->property("listText").toString() : QString();
+    if (editor)
+        editor->setProperty("listRow", QVariant());   // one end per editor
+    // Tab and Return move on where the owner says, not where Qt would.
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)
+        hint = QAbstractItemDelegate::NoHint;
+    QTableView::closeEditor(editor, hint);
+    if (!r.isValid())
+        return;
+    const int row = r.toInt(), column = c.toInt();
+    if (m_editRow == row && m_editColumn == column)
+        m_editRow = m_editColumn = -1;
+    // An edit that leaves the text as it was changes nothing.
+    if (hint != QAbstractItemDelegate::RevertModelCache && m_model->cell(row, column) != before)
+        emit cellAction(row, column);
+}
+
+void RowListView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    const QModelIndex idx = indexAt(at);
+    m_pressAt = {-1, -1};
+    m_pressRow = -1;
+    if (idx.isValid() && event->button() == Qt::LeftButton) {
+        m_pressAt = at;
+        m_pressRow = idx.row();
+    }
+    if (idx.isValid() && cellClick) {
+        const QRect r = visualRect(idx);
+        if (cellClick(idx.row(), idx.column(), at - r.topLeft()))
+            return;
+    }
+    QTableView::mousePressEvent(event);
+    if (idx.isValid() && event->button() == Qt::LeftButton && idx.column() == checkColumn()
+        && checkBoxRect(visualRect(idx)).adjusted(-2, -2, 2, 2).contains(at))
+        setChecked(idx.row(), !isChecked(idx.row()));
+}
+
+void RowListView::mouseMoveEvent(QMouseEvent* event)
+{
+    if ((event->buttons() & Qt::LeftButton) && m_pressRow >= 0 && m_editRow < 0
+        && (event->position().toPoint() - m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
+        const int row = m_pressRow;
+        m_pressRow = -1;
+        if (QMimeData* data = rowDragData(row)) {
+            auto* drag = new QDrag(this);
+            drag->setMimeData(data);
+            drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+            return;
+        }
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void RowListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_pressRow = -1;
+    QTableView::mouseReleaseEvent(event);
+}
+
+void RowListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A double-click that lands in an editor belongs to the editor.
+    if (m_editRow >= 0)
+        return;
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+QMimeData* RowListView::rowDragData(int row) const
+{
+    if (row < 0 || row >= rowCount() || (!rowDragText && !m_rowsMovable))
+        return nullptr;
+    auto* data = new QMimeData;
+    if (rowDragText)
+        data->setText(rowDragText(row));
+    if (m_rowsMovable)
+        data->setData(kRowMime, QByteArray::number(quintptr(this)) + ' ' + QByteArray::number(row));
+    return data;
+}
+
+int RowListView::dropRowAt(QPoint at) const
+{
+    const QModelIndex idx = indexAt(at);
+    if (!idx.isValid())
+        return rowCount();
+    const QRect r = visualRect(idx);
+    return at.y() < r.center().y() ? idx.row() : idx.row() + 1;
+}
+
+namespace {
+// The row of a drag that started in `list`, or -1.
+int ownRow(const QMimeData* data, const RowListView* list)
+{
+    if (!data || !data->hasFormat(kRowMime))
+        return -1;
+    const QList<QByteArray> parts = data->data(kRowMime).split(' ');
+    if (parts.size() != 2 || parts[0].toULongLong() != quintptr(list))
+        return -1;
+    bool ok = false;
+    const int row = parts[1].toInt(&ok);
+    return ok ? row : -1;
+}
+} // namespace
+
+void RowListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_rowsMovable && ownRow(event->mimeData(), this) >= 0)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void RowListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (m_rowsMovable && ownRow(event->mimeData(), this) >= 0)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void RowListView::dropEvent(QDropEvent* event)
+{
+    const int from = m_rowsMovable ? ownRow(event->mimeData(), this) : -1;
+    if (from < 0 || from >= rowCount()) {
+        event->ignore();
+        return;
+    }
+    const int to = dropRowAt(event->position().toPoint());
+    const bool selected = rowSelected(from);
+    m_model->moveRow(from, to);
+    const int now = to > from ? to - 1 : to;
+    if (selected)
+        setListIndex(now);
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    if (now != from)
+        emit rowMoved(from, now);
+}
+
+void RowListView::headerClicked(int column)
+{
+    if (sortColumn)
+        sortColumn(column);
+}
+
+void RowListView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    applyColumnWidths();
+}
+
+bool RowListView::viewportEvent(QEvent* event)
+{
+    // The scroll bar coming or going narrows or widens the rows: the widths follow.
+    if (event->type() == QEvent::Resize)
+        applyColumnWidths();
+    return QTableView::viewportEvent(event);
+}

@@ -1,0 +1,228 @@
+#pragma once
+// The long lists of the program (the library's stock and holdings lists, the review table): a
+// table model over a vector of plain row values, and a view that paints the rows itself:
+// background, selection, a check box in the check column, text aligned by column (left,
+// centred, right or on the decimal point, moved by the column's offset) in the colour the
+// owner gives. Only the rows on screen are painted, so tens of thousands of rows cost little.
+//
+// The view keeps the cell-level calls of the form's list box (cell, setCell, cellTag, listIndex,
+// editCell ...), so the code that reads and writes a list's cells works on either.
+
+#include "controls/form/formrow.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QTableView>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QKeyEvent;
+class QLineEdit;
+class QMimeData;
+
+// One row: its cell texts, the cells' tags (made when the first tag is set), the check mark and
+// the cells' text styles.
+struct ListRow {
+    std::vector<QString> cells;
+    std::vector<QVariant> tags;
+    std::vector<quint8> styles;   // bit 0 italic, bit 1 bold; made when the first style is set
+    QVariant rowTag;
+    bool checked = false;
+
+    enum : quint8 { Italic = 1, Bold = 2 };
+};
+
+class RowListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit RowListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    void setColumns(int count);
+    void setHeading(int column, const QString& text);
+    QString heading(int column) const;
+    void setColumnEditable(int column, bool on);
+    bool columnEditable(int column) const;
+    // The column whose cells carry a check box; -1 none.
+    void setCheckColumn(int column) { m_checkColumn = column; }
+    int checkColumn() const { return m_checkColumn; }
+
+    // Replaces every row at once.
+    void setRows(std::vector<ListRow> rows);
+    void clear() { setRows({}); }
+    int addRow(const QStringList& cells);
+    const std::vector<ListRow>& rows() const { return m_rows; }
+
+    const QString& cell(int row, int column) const;
+    void setCell(int row, int column, const QString& text);
+    QVariant tag(int row, int column) const;
+    void setTag(int row, int column, const QVariant& tag);
+    bool style(int row, int column, quint8 bit) const;
+    void setStyle(int row, int column, quint8 bit, bool on);
+    void setRowTag(int row, const QVariant& tag);
+    bool checked(int row) const;
+    void setChecked(int row, bool on);
+    void setAllChecked(bool on);
+
+    // Row r of the new order is row from[r] of the old one; selections move with their rows.
+    void permute(const std::vector<int>& from);
+    // Moves one row to stand before the row that is now at `to` (the row count: to the end).
+    void moveRow(int from, int to);
+
+signals:
+    void checkChanged(int row);
+
+private:
+    bool valid(int row, int column) const;
+
+    std::vector<ListRow> m_rows;
+    int m_columns = 1;
+    QStringList m_headings;
+    std::vector<bool> m_editable;
+    int m_checkColumn = -1;
+};
+
+class RowListView : public QTableView {
+    Q_OBJECT
+public:
+    enum class Align : quint8 { Left, Centre, Right, Decimal };
+
+    explicit RowListView(QWidget* parent = nullptr);
+    ~RowListView() override;
+
+    RowListModel* listModel() const { return m_model; }
+
+    int rowCount() const { return m_model->rowCount(); }
+    int columnCount() const { return m_model->columnCount(); }
+    void setColumnCount(int count);
+    bool hasHeading() const;
+    void setHasHeading(bool on);
+    QString heading(int column) const { return m_model->heading(column); }
+    void setHeading(int column, const QString& text) { m_model->setHeading(column, text); }
+    // "20%, 80%", "40, *, 2*": percent of the width, pixels, or shares of what is left. A column
+    // of no width is hidden. The user may drag the widths; a resize of the list lays them anew.
+    void setColumnWidths(const QString& widths);
+    QString columnWidths() const { return m_widths; }
+    void setDefaultRowHeight(int height);   // 0: from the font
+    int defaultRowHeight() const { return m_rowHeight; }
+    void setGridLines(FormGrid horizontal, FormGrid vertical);
+    void setMultipleSelection(bool on);
+
+    // Rows and cells; out-of-range cells read empty and are not written.
+    void addRow(const QStringList& cells = {}) { m_model->addRow(cells); }
+    void deleteAllRows() { m_model->clear(); }
+    void setRows(std::vector<ListRow> rows) { m_model->setRows(std::move(rows)); }
+    QString cell(int row, int column) const { return m_model->cell(row, column); }
+    void setCell(int row, int column, const QString& text) { m_model->setCell(row, column, text); }
+    QVariant cellTag(int row, int column) const { return m_model->tag(row, column); }
+    void setCellTag(int row, int column, const QVariant& tag) { m_model->setTag(row, column, tag); }
+    QVariant rowTag(int row) const;
+    void setRowTag(int row, const QVariant& tag);
+    bool cellItalic(int row, int column) const { return m_model->style(row, column, ListRow::Italic); }
+    void setCellItalic(int row, int column, bool on) { m_model->setStyle(row, column, ListRow::Italic, on); }
+    bool cellBold(int row, int column) const { return m_model->style(row, column, ListRow::Bold); }
+    void setCellBold(int row, int column, bool on) { m_model->setStyle(row, column, ListRow::Bold, on); }
+
+    // Check boxes of the check column.
+    void setCheckColumn(int column);
+    int checkColumn() const { return m_model->checkColumn(); }
+    bool isChecked(int row) const { return m_model->checked(row); }
+    void setChecked(int row, bool on) { m_model->setChecked(row, on); }
+    // The check box of a row in the viewport's coordinates; empty without a check column.
+    QRect checkBoxRect(int row) const;
+
+    void setColumnEditable(int column, bool on) { m_model->setColumnEditable(column, on); }
+    bool isCellEditable(int row, int column) const;
+    void setColumnAlignment(int column, Align align, int offset = 0);
+    Align columnAlign(int column) const;
+    int columnAlignmentOffset(int column) const;
+    // The alignment as the list printer reads it: a decimal-point column prints right-aligned.
+    FormAlign columnAlignment(int column) const;
+    // Where the text of a cell stands in a cell rectangle, as painted.
+    QRect cellTextRect(const QRect& cell, int row, int column) const;
+    // The fonts a cell's text and a heading are drawn in to fit `width`: the list's own, or a
+    // smaller size where the text would not be whole.
+    QFont cellFont(int row, int column, int width) const;
+    QFont headingFont(int column, int width) const;
+    // The width a cell of that rectangle has for its text.
+    int cellTextWidth(const QRect& cell, int column) const;
+
+    int listIndex() const;   // the first selected row, -1 none
+    void setListIndex(int row);
+    bool rowSelected(int row) const;
+    void setRowSelected(int row, bool on);
+
+    // Opens the editor of a cell whatever its column's type, its whole text selected.
+    void editCell(int row, int column);
+    // Ends the edit under way, storing what was typed (cellAction follows).
+    void finishEdit();
+    int editingRow() const { return m_editRow; }
+    int editingColumn() const { return m_editColumn; }
+    QLineEdit* cellEditor() const;
+
+    // Rows may be dragged within the list to a new place.
+    void setRowsMovable(bool on) { m_rowsMovable = on; }
+    // The text a dragged row carries out of the list; none (the default) starts no drag.
+    std::function<QString(int row)> rowDragText;
+    // The data of a drag of `row`: its text and the row for a move within this list.
+    QMimeData* rowDragData(int row) const;
+
+    // Hooks. Paint hooks get the painter translated to the cell's top-left corner and the cell's
+    // size; one that returns true has drawn its part.
+    std::function<bool(QPainter&, int row, int column, QSize size)> cellBackgroundPaint;
+    std::function<bool(QPainter&, int row, int column, QSize size)> cellTextPaint;
+    // The colour of a cell's text; none keeps the list's own (black).
+    std::function<std::optional<QColor>(int row, int column)> cellTextColour;
+    std::function<bool(int row, int column, QKeyEvent* key)> cellKeyDown;   // true: key taken
+    std::function<bool(int row, int column, QPoint inCell)> cellClick;     // true: no default
+    std::function<bool(int column)> sortColumn;                            // true: handled
+
+    // The fill of the selected rows; coloured text stays readable on it.
+    static QColor selectionColour() { return {0xC4, 0xD9, 0xF7}; }
+
+signals:
+    void cellAction(int row, int column);        // an edit changed the cell, or its check box changed
+    void cellTextChanged(int row, int column);   // the editor's text changed
+    void rowMoved(int from, int to);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
+private:
+    friend class RowListDelegate;
+    static QRect checkBoxRect(const QRect& cell);
+    void applyColumnWidths();
+    void headerClicked(int column);
+    void editorOpened(QWidget* editor, int row, int column);
+    int dropRowAt(QPoint at) const;
+
+    RowListModel* m_model = nullptr;
+    QString m_widths;
+    int m_rowHeight = 0;
+    FormGrid m_gridH = FormGrid::None, m_gridV = FormGrid::None;
+    std::vector<Align> m_align;
+    std::vector<int> m_offset;
+    int m_editRow = -1, m_editColumn = -1;
+    bool m_openingEditor = false;
+    bool m_rowsMovable = false;
+    QPoint m_pressAt{-1, -1};
+    int m_pressRow = -1;
+};

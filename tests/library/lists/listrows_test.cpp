@@ -1,0 +1,51 @@
+// The list rows made from library rows: the record lines taken in one pass read as the record
+// reader reads them, whatever the line ends.
+#include "analysis/record/ssgrecord.h"
+#include "library/lists/listrows.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ListRows, RecordLinesReadAsTheRecordReaderDoes)
+{
+    const QString records[] = {
+        QStringLiteral("a\r\nb\r\nc\r\n"),
+        QStringLiteral("a\r\nb"),                      // no line end after the last line
+        QStringLiteral("a\nb\r\nc\rd\r\ne"),           // lone LF and CR are text of their line
+        QStringLiteral("\r\n\r\n\r\nx\r\r\ny"),         // empty lines, CR before a line end
+        QStringLiteral(""),
+        QStringLiteral("Zürich AG\r\n日本\r\n"),          // UTF-8 text
+        QStringLiteral("\n\r\nq"),
+    };
+    const std::array<int, 6> wanted{1, 2, 3, 4, 5, 7};
+    for (const QString& text : records) {
+        const QByteArray bytes = text.toUtf8();
+        const auto got = librarylists::RecordLines(QByteArrayView(bytes), wanted);
+        for (size_t k = 0; k < wanted.size(); ++k)
+            EXPECT_EQ(got[k], recordField(text, wanted[k])) << text.toStdString() << " line " << wanted[k];
+    }
+}
+
+TEST(ListRows, AStockRowTakesItsFiveValuesFromTheRecord)
+{
+    SSGRecord r;
+    r.setLine(126, QStringLiteral("0.125"));
+    r.setLine(133, QStringLiteral("NMF"));
+    r.setLine(197, QStringLiteral("12.34"));
+    r.setLine(229, QStringLiteral("0"));
+    r.setLine(239, QStringLiteral("M"));
+    r.setLine(354, QStringLiteral("2.5"));
+    const QByteArray ssg = recordText(r).toUtf8();
+    librarylists::StockColumns c;
+    c.id = 7;
+    c.ticker = QStringLiteral("AAPL");
+    c.updateDate = QStringLiteral("11/3/2022");
+    c.ssg = ssg;
+    const ListRow row = librarylists::StockRowOf(c);
+    EXPECT_EQ(row.tags[0].toLongLong(), 7);
+    const QStringList cells(row.cells.begin(), row.cells.end());
+    EXPECT_EQ(cells.mid(5), QStringList({"NMF", "12.3", "12.5%", "", "2.5%", "2022-11-3", "--"}));
+}
+
+} // namespace
