@@ -1,6 +1,7 @@
 #include "analysis/webdata/freedata.h"
 
 #include "analysis/conversions/conversions.h"
+#include "analysis/entry/fetchssg.h"
 #include "analysis/evaluation/formview.h"
 #include "analysis/record/recordcodes.h"
 #include "analysis/record/ssgrecord.h"
@@ -29,6 +30,16 @@ void sendFor(FreeDataContext& f, const QString& socket, const QUrl& url, int red
     request.maxRedirects = redirects;
     f.state.askedFor.insert(socket.toLower(), f.form.text(ascii("efTickerSymbol")));
     f.send(socket, request, ascii("PageReceived"));
+}
+
+QUrl priceHistoryUrl(const QString& path, const QString& query)
+{
+    const QString service = ascii("PriceHistoryService");
+    const QUrl plain = serviceUrl(service, path, query + ascii("&auth_token="));
+    const QString token = App::instance() ? App::instance()->Quandl : QString();
+    if (token.isEmpty() || !MayCarrySecret(plain))
+        return plain;
+    return serviceUrl(service, path, query + ascii("&auth_token=") + encoded(token));
 }
 
 std::optional<QString> replyPage(FreeDataContext& f, const QString& socket, const QByteArray& body)
