@@ -199,6 +199,8 @@ WindowMenuBar::WindowMenuBar(const MenuBarDef& def, QMainWindow* window)
     : QObject(window)
     , m_def(def)
     , m_window(window)
+    , m_windowObject(window)
+    , m_windowType(window->metaObject())
 {
     m_bar = new QMenuBar(window);
     m_bar->setObjectName(def.name);
@@ -251,8 +253,21 @@ void WindowMenuBar::enable(const QString& name, bool on)
         a->setEnabled(on);
 }
 
+bool WindowMenuBar::windowWhole()
+{
+    const QMetaObject* now = m_windowObject->metaObject();
+    if (now == m_windowType)
+        return true;
+    if (!now->inherits(m_windowType))
+        return false;   // the window's own destructor has run
+    m_windowType = now; // construction went on past the class the bar was made in
+    return true;
+}
+
 void WindowMenuBar::refresh()
 {
+    if (!windowWhole())
+        return;
     for (QAction* a : std::as_const(m_actions))
         if (!a->isSeparator())
             a->setEnabled(a->property("autoEnable").toBool());
@@ -264,6 +279,8 @@ void WindowMenuBar::refresh()
 
 bool WindowMenuBar::dispatch(const QString& itemName)
 {
+    if (!windowWhole())
+        return false;
     if (m_handlers.run(itemName))
         return true;
     App* app = App::instance();
@@ -272,6 +289,9 @@ bool WindowMenuBar::dispatch(const QString& itemName)
 
 bool WindowMenuBar::eventFilter(QObject* watched, QEvent* event)
 {
+    // Nothing of a window runs once its destruction has begun.
+    if (!windowWhole())
+        return false;
     if (watched == m_window && event->type() == QEvent::WindowActivate) {
         refresh();
     } else if (event->type() == QEvent::ShortcutOverride && m_window && m_window->isActiveWindow()) {
