@@ -176,7 +176,7 @@ void BindFreeDataHandlers(FormHandlerTable& host, FreeDataRunner withContext)
         {"TimerProgressWheelAU_Action", &TimerProgressWheelAU_Action},
     };
     for (const auto& [method, step] : actions)
-        host.add(QString::fromLatin1(method), [withContext, step](QObject*, FormEvent&) {
+        host.add(QString::fromLatin1(method), [withContext, step = step](QObject*, FormEvent&) {
             withContext([step](FreeDataContext& f) { step(f); });
             return false;
         });
@@ -201,7 +201,7 @@ void BindFreeDataHandlers(FormHandlerTable& host, FreeDataRunner withContext)
         {"HTTPAnalyst_PageReceived", &HTTPAnalyst_PageReceived},
     };
     for (const auto& [method, handler] : replies)
-        host.add(QString::fromLatin1(method), [withContext, handler](QObject*, FormEvent& e) {
+        host.add(QString::fromLatin1(method), [withContext, handler = handler](QObject*, FormEvent& e) {
             const QByteArray body = e.value.toByteArray();
             withContext([&](FreeDataContext& f) { handler(f, body); });
             return false;
