@@ -21,20 +21,23 @@ public:
     {
         QEvent activate(QEvent::WindowActivate);
         QCoreApplication::sendEvent(m_window, &activate);
-        if (QAction* quit = m_window->findChild<QAction*>(QStringLiteral("FileClose")))
-            quit->trigger();
+        if (command)
+            command->trigger();
     }
+    QAction* command = nullptr;   // a menu item of the window, made after this and deleted after it
 
 private:
     QWidget* m_window;
 };
 
 class ProbeWindow : public QMainWindow {
+    Q_OBJECT
 public:
     ProbeWindow(int& enablings, int& commands)
     {
-        new LateEvent(this);   // before the bar, so it goes first
+        auto* late = new LateEvent(this);   // before the bar, so it goes first
         m_bar = new WindowMenuBar(Menu(), this);
+        late->command = m_bar->item(QStringLiteral("FileClose"));
         m_bar->setEnabler([this, &enablings](WindowMenuBar&) { enablings += int(m_alive.size()); });
         m_bar->bind(QStringLiteral("FileClose"), [this, &commands] { commands += int(m_alive.size()); return true; });
     }
@@ -61,3 +64,5 @@ TEST_F(MenuBarDestruction, EventsReachingAWindowBeingDestroyedRunNothingOfIt)
 }
 
 } // namespace
+
+#include "menubardestruction_test.moc"

@@ -22,8 +22,9 @@ protected:
         exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
              "VALUES (5, 'AAPL', 'Apple Inc.', '10', '150', '200', '1/2/2024', ?)",
              {apple});
+        exec("INSERT INTO PortfolioList (ID, PortfolioName, IDlist) VALUES (1, 'Growth', ?)", {apple});
+        exec("INSERT INTO ListOrder (ID, PortfolioName, SortOrder) VALUES (1, 'Growth', 1)");
         exec("INSERT INTO InvestList (ID, PortfolioName, IDlist) VALUES (12, 'Retirement', '5')");
-        exec("INSERT INTO iListOrder (ID, PortfolioName, SortOrder) VALUES (12, 'Retirement', 1)");
         app->NumberofStocks = 1;
     }
 };
