@@ -6,6 +6,15 @@
 #include "web/readerwindow.h"
 
 #include <QDate>
+#include <QGuiApplication>
+
+// The item page's template comes from the resource cache, which needs a GUI application.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication qt(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
