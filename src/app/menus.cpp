@@ -195,13 +195,41 @@ bool MenuHandlers::run(const QString& itemName) const
 
 // ---------------------------------------------------------------- one window's bar
 
+namespace {
+
+// The most derived class a bar's window has shown, kept on the bar. The window is the bar's
+// parent, asked as a plain object: once its class has shrunk back to a base, the window's own
+// destructor has run and nothing of it may run any more.
+const char* const kWindowClass = "kvrWindowClass";
+
+void noteWindowClass(QObject* bar, QObject* window)
+{
+    bar->setProperty(kWindowClass, QVariant::fromValue(const_cast<void*>(static_cast<const void*>(window->metaObject()))));
+}
+
+bool windowWhole(QObject* bar)
+{
+    QObject* window = bar->parent();
+    if (!window)
+        return false;
+    const auto* known = static_cast<const QMetaObject*>(bar->property(kWindowClass).value<void*>());
+    const QMetaObject* now = window->metaObject();
+    if (now == known)
+        return true;
+    if (known && !now->inherits(known))
+        return false;
+    noteWindowClass(bar, window);   // construction went on past the class the bar was made in
+    return true;
+}
+
+} // namespace
+
 WindowMenuBar::WindowMenuBar(const MenuBarDef& def, QMainWindow* window)
     : QObject(window)
     , m_def(def)
     , m_window(window)
-    , m_windowObject(window)
-    , m_windowType(window->metaObject())
 {
+    noteWindowClass(this, window);
     m_bar = new QMenuBar(window);
     m_bar->setObjectName(def.name);
     for (const MenuDef& menuDef : def.menus) {
@@ -253,20 +281,9 @@ void WindowMenuBar::enable(const QString& name, bool on)
         a->setEnabled(on);
 }
 
-bool WindowMenuBar::windowWhole()
-{
-    const QMetaObject* now = m_windowObject->metaObject();
-    if (now == m_windowType)
-        return true;
-    if (!now->inherits(m_windowType))
-        return false;   // the window's own destructor has run
-    m_windowType = now; // construction went on past the class the bar was made in
-    return true;
-}
-
 void WindowMenuBar::refresh()
 {
-    if (!windowWhole())
+    if (!windowWhole(this))
         return;
     for (QAction* a : std::as_const(m_actions))
         if (!a->isSeparator())
@@ -279,7 +296,7 @@ void WindowMenuBar::refresh()
 
 bool WindowMenuBar::dispatch(const QString& itemName)
 {
-    if (!windowWhole())
+    if (!windowWhole(this))
         return false;
     if (m_handlers.run(itemName))
         return true;
@@ -290,7 +307,7 @@ bool WindowMenuBar::dispatch(const QString& itemName)
 bool WindowMenuBar::eventFilter(QObject* watched, QEvent* event)
 {
     // Nothing of a window runs once its destruction has begun.
-    if (!windowWhole())
+    if (!windowWhole(this))
         return false;
     if (watched == m_window && event->type() == QEvent::WindowActivate) {
         refresh();

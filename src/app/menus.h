@@ -97,11 +97,6 @@ protected:
 private:
     const MenuBarDef& m_def;
     QPointer<QMainWindow> m_window;
-    // The window as a plain object and the most derived class it has shown; a window whose
-    // class has shrunk back to a base is being destroyed.
-    QObject* m_windowObject = nullptr;
-    const QMetaObject* m_windowType = nullptr;
-    bool windowWhole();
     QMenuBar* m_bar = nullptr;
     QHash<QString, QAction*> m_actions;   // by lower-case name
     MenuHandlers m_handlers;
