@@ -312,8 +312,11 @@ bool WindowMenuBar::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_window && event->type() == QEvent::WindowActivate) {
         refresh();
     } else if (event->type() == QEvent::ShortcutOverride && m_window && m_window->isActiveWindow()) {
-        // The shortcut map looks at the enabled states right after this event.
-        if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == m_window)
+        // The shortcut map looks at the enabled states right after this event. Whose key it is
+        // comes from the focus widget, asked of Qt: `watched` may be an object of a view that
+        // is being torn down and may not be touched.
+        QWidget* focus = QApplication::focusWidget();
+        if (watched == m_window || (focus && focus->window() == m_window))
             refresh();
     }
     return QObject::eventFilter(watched, event);
