@@ -187,6 +187,16 @@ bool App::openLibrary(const QString& file)
                           DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
         return false;
     }
+    // Triggers, views and the like would run against our writes: such a file is not used.
+    if (const QStringList foreign = libraryschema::foreignObjects(*StocksDB); !foreign.isEmpty()) {
+        dialogs().message(QStringLiteral("Database Error\r\n\r\nThe file is not a Stock Library:\r\n") +
+                              QDir::toNativeSeparators(file) +
+                              QStringLiteral("\r\n\r\nIt holds what a Stock Library does not: ") +
+                              foreign.join(QStringLiteral(", ")),
+                          DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
+        StocksDB->close();
+        return false;
+    }
     libraryschema::addWebsiteColumn(*StocksDB);
     StocksVersionCheck();
     return !m_quitRequested;

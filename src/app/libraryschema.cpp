@@ -2,6 +2,9 @@
 
 #include "app/sqlconnection.h"
 
+#include <QSqlQuery>
+#include <QVariant>
+
 namespace libraryschema {
 
 namespace {
@@ -65,6 +68,27 @@ bool hasVersionTable(const SqlConnection& db)
 bool hasStocksTable(const SqlConnection& db)
 {
     return hasTable(db, QStringLiteral("stocks"));
+}
+
+QStringList foreignObjects(SqlConnection& db)
+{
+    QStringList found;
+    QSqlQuery q = db.select(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name"));
+    while (q.next()) {
+        const QString type = q.value(0).toString().toLower();
+        const QString name = q.value(1).toString();
+        const QString sql = q.value(2).toString().simplified();
+        bool ours = false;
+        if (type == QLatin1String("table"))
+            ours = !sql.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive);
+        else if (type == QLatin1String("index"))
+            ours = name.startsWith(QLatin1String("sqlite_autoindex_"), Qt::CaseInsensitive);
+        if (!ours)
+            found << type + QLatin1Char(' ') + name;
+    }
+    q.finish();
+    db.clearError();
+    return found;
 }
 
 void addWebsiteColumn(SqlConnection& db)

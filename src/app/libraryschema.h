@@ -21,6 +21,11 @@ bool checkForField(const SqlConnection& db, const QString& table, const QString&
 bool hasVersionTable(const SqlConnection& db);
 bool hasStocksTable(const SqlConnection& db);
 
+// The objects of the file that a library does not have, as "trigger wipe" or "view v": every
+// trigger and view, every index but SQLite's own, every virtual table. A library holding any
+// of them is not used, since they would run or answer in place of our tables.
+QStringList foreignObjects(SqlConnection& db);
+
 // Appends the "website" column to Stocks when missing.
 void addWebsiteColumn(SqlConnection& db);
 

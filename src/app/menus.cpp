@@ -199,11 +199,41 @@ bool MenuHandlers::run(const QString& itemName) const
 
 // ---------------------------------------------------------------- one window's bar
 
+namespace {
+
+// The most derived class a bar's window has shown, kept on the bar. The window is the bar's
+// parent, asked as a plain object: once its class has shrunk back to a base, the window's own
+// destructor has run and nothing of it may run any more.
+const char* const kWindowClass = "kvrWindowClass";
+
+void noteWindowClass(QObject* bar, QObject* window)
+{
+    bar->setProperty(kWindowClass, QVariant::fromValue(const_cast<void*>(static_cast<const void*>(window->metaObject()))));
+}
+
+bool windowWhole(QObject* bar)
+{
+    QObject* window = bar->parent();
+    if (!window)
+        return false;
+    const auto* known = static_cast<const QMetaObject*>(bar->property(kWindowClass).value<void*>());
+    const QMetaObject* now = window->metaObject();
+    if (now == known)
+        return true;
+    if (known && !now->inherits(known))
+        return false;
+    noteWindowClass(bar, window);   // construction went on past the class the bar was made in
+    return true;
+}
+
+} // namespace
+
 WindowMenuBar::WindowMenuBar(const MenuBarDef& def, QMainWindow* window)
     : QObject(window)
     , m_def(def)
     , m_window(window)
 {
+    noteWindowClass(this, window);
     m_bar = new QMenuBar(window);
     m_bar->setObjectName(def.name);
     for (const MenuDef& menuDef : def.menus) {
@@ -257,6 +287,8 @@ void WindowMenuBar::enable(const QString& name, bool on)
 
 void WindowMenuBar::refresh()
 {
+    if (!windowWhole(this))
+        return;
     for (QAction* a : std::as_const(m_actions))
         if (!a->isSeparator())
             a->setEnabled(a->property("autoEnable").toBool());
@@ -303,6 +335,8 @@ bool editFocusedText(QMainWindow* window, const QString& itemName)
 
 bool WindowMenuBar::dispatch(const QString& itemName)
 {
+    if (!windowWhole(this))
+        return false;
     if (editFocusedText(m_window, itemName))
         return true;
     if (m_handlers.run(itemName))
@@ -313,11 +347,17 @@ bool WindowMenuBar::dispatch(const QString& itemName)
 
 bool WindowMenuBar::eventFilter(QObject* watched, QEvent* event)
 {
+    // Nothing of a window runs once its destruction has begun.
+    if (!windowWhole(this))
+        return false;
     if (watched == m_window && event->type() == QEvent::WindowActivate) {
         refresh();
     } else if (event->type() == QEvent::ShortcutOverride && m_window && m_window->isActiveWindow()) {
-        // The shortcut map looks at the enabled states right after this event.
-        if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == m_window)
+        // The shortcut map looks at the enabled states right after this event. Whose key it is
+        // comes from the focus widget, asked of Qt: `watched` may be an object of a view that
+        // is being torn down and may not be touched.
+        QWidget* focus = QApplication::focusWidget();
+        if (watched == m_window || (focus && focus->window() == m_window))
             refresh();
     }
     return QObject::eventFilter(watched, event);

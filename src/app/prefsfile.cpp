@@ -14,6 +14,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace prefsfile {
@@ -32,10 +33,16 @@ bool same(const QString& a, const QString& b)
     return numtext::sameText(a, b);
 }
 
+// Largest window side read from the window-size file: past any screen, within what a
+// window can allocate.
+constexpr qint64 kMaxWindowSide = 16384;
+
 // The whole decimal number at the start of a text, 0 when there is none; fractions dropped.
+// A figure past the int range is clamped to it, so no conversion overflows.
 qint64 leadingInteger(const QString& text)
 {
-    return static_cast<qint64>(std::trunc(numtext::num(text)));
+    constexpr double limit = 2147483647.0;
+    return static_cast<qint64>(std::trunc(std::clamp(numtext::num(text), -limit, limit)));
 }
 
 Color readColor(const QString& line)
@@ -314,8 +321,10 @@ ReadResult ReadWindowSize(App& app)
     QString text;
     if (!readWhole(path, &text))
         return ReadResult::Failed;
-    app.winwidth = leadingInteger(Line(text, 1));
-    app.winheight = leadingInteger(Line(text, 2));
+    // A side past any screen is no size the windows can take: the default size stands.
+    const auto side = [](qint64 v) { return v > kMaxWindowSide ? 0 : v; };
+    app.winwidth = side(leadingInteger(Line(text, 1)));
+    app.winheight = side(leadingInteger(Line(text, 2)));
     return ReadResult::Read;
 }
 

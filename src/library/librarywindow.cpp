@@ -401,6 +401,14 @@ void LibraryWindow::Open()
         m_pbFetchSSG->setEnabled(false);
 }
 
+LibraryWindow::~LibraryWindow()
+{
+    // Nothing of the window runs once its destruction has begun: a cell editor that closes as
+    // the lists go would otherwise call back into a half-destroyed window.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
+
 void LibraryWindow::closeEvent(QCloseEvent* event)
 {
     // The main window: compact the library, remember the size, end the program.

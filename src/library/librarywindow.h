@@ -34,6 +34,7 @@ class LibraryWindow : public ElasticWindow {
     Q_OBJECT
 public:
     LibraryWindow();
+    ~LibraryWindow() override;
 
     // Refills the stock or holdings list from the chosen source row and the search text.
     void UpdateLibraryList();

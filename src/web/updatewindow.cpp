@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
+#include <cmath>
 
 namespace {
 QPointer<updateWindow> g_open;
@@ -174,8 +175,9 @@ bool updateWindow::IsRunningVersion(const QString& published, int major, int min
     const QStringList fields = published.split(QLatin1Char('.'));
     const int running[3] = {major, minor, bug};
     for (int i = 0; i < 3; ++i) {
-        const double value = i < fields.size() ? numtext::num(fields.at(i)) : 0.0;
-        if (qint64(value) != running[i])
+        // Compared as figures: a huge version part is no running version and no overflow.
+        const double value = i < fields.size() ? std::trunc(numtext::num(fields.at(i))) : 0.0;
+        if (value != double(running[i]))
             return false;
     }
     return true;

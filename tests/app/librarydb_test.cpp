@@ -159,6 +159,46 @@ TEST_F(LibraryDb, ForeignDatabaseIsNotTakenForALibrary)
     EXPECT_EQ(check.tableNames(), QStringList{"Recipes"});
 }
 
+TEST_F(LibraryDb, LibraryWithObjectsOfItsOwnIsReportedAndNotUsed)
+{
+    const struct {
+        const char* object;
+        const char* reported;
+    } cases[] = {
+        {"CREATE TRIGGER wipe AFTER INSERT ON Stocks BEGIN DELETE FROM Stocks; END", "trigger wipe"},
+        {"CREATE VIEW Holdings AS SELECT * FROM Investments", "view Holdings"},
+        {"CREATE UNIQUE INDEX OneTicker ON Stocks (StockTicker)", "index OneTicker"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        QTemporaryDir dir;
+        const QString other = dir.filePath("other.rsd");
+        {
+            SqlConnection db("fixture", other);
+            ASSERT_TRUE(db.createDatabaseFile());
+            for (const QString& sql : libraryschema::createStatements())
+                ASSERT_TRUE(db.exec(sql));
+            ASSERT_TRUE(db.exec("INSERT INTO Stocks (StockTicker, Name) VALUES ('ACME', 'Acme')"));
+            ASSERT_TRUE(db.exec(c.object));
+        }
+        dialogs().clear();
+        app->dblocation = MakeSavedLocation(other);
+        app->ConnectToDB();
+        ASSERT_EQ(dialogs().messages().size(), 1);
+        EXPECT_TRUE(dialogs().messages().first().startsWith("Database Error\r\n\r\nThe file is not a Stock Library:"));
+        EXPECT_TRUE(dialogs().messages().first().contains(c.reported)) << dialogs().messages().first().toStdString();
+        ASSERT_TRUE(app->StocksDB);
+        EXPECT_EQ(app->StocksDB->databaseFile(), App::DefaultLibraryFile());
+        EXPECT_FALSE(app->quitRequested());
+
+        // The file is left as it was, its own objects and rows included.
+        SqlConnection check("fixture", other);
+        ASSERT_TRUE(check.connect());
+        EXPECT_EQ(rows(check, "SELECT StockTicker FROM Stocks"), QStringList{"ACME"});
+        EXPECT_EQ(libraryschema::foreignObjects(check), QStringList{c.reported});
+    }
+}
+
 TEST_F(LibraryDb, ErrorReportShowsCodeAndMessageAndRollsBackOnlyWhenAsked)
 {
     app->ConnectToDB();

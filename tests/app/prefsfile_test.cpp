@@ -57,6 +57,9 @@ TEST_F(PrefsFile, EdgeCasesOfReading)
              EXPECT_EQ(a.eColor, 0x007C00u);
              EXPECT_EQ(a.sColor, 0u);
          }},
+        {"colour components past any integer saturate",
+         prefsText({{9, "99999999999999999999,4294967296,-99999999999999999999"}}), nullptr,
+         [](const App& a) { EXPECT_EQ(a.eColor, 0xFFFF00u); }},
         {"colour components", prefsText({{9, "300,-5,7"}, {10, "1.9,2x,"}, {11, "12"}}), nullptr,
          [](const App& a) {
              EXPECT_EQ(a.eColor, 0xFF0007u);
@@ -250,6 +253,12 @@ TEST_F(PrefsFile, WindowSizeFile)
     writeFile(prefsfile::WindowFilePath(), "1024.9\r\nwide\r\n");
     prefsfile::ReadWindowSize(*app);
     EXPECT_EQ(app->winwidth, 1024);
+    EXPECT_EQ(app->winheight, 0);
+
+    // Sides past any screen (one of them past every integer) leave the default size.
+    writeFile(prefsfile::WindowFilePath(), "4294968096\r\n99999999999999999999\r\n");
+    prefsfile::ReadWindowSize(*app);
+    EXPECT_EQ(app->winwidth, 0);
     EXPECT_EQ(app->winheight, 0);
 }
 

@@ -94,6 +94,7 @@ TEST(UpdateDocument, VersionsAreComparedFieldByFieldForEquality)
     } cases[] = {
         {"4.5.7", true}, {"4.5.7.1", true}, {"04.05.07", true}, {"4.5.7b", true},
         {"4.5.6", false}, {"4.5.8", false}, {"4.5", false}, {"", false}, {"5.5.7", false}, {"4.6.7", false},
+        {"99999999999999999999.5.7", false}, {"4.99999999999999999999.7", false}, {"-99999999999999999999.5.7", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(updateWindow::IsRunningVersion(c.published, 4, 5, 7), c.current) << c.published;

@@ -349,7 +349,7 @@ bool moveEdit(FormListBox& lb, const QString& list, int row, int column, int key
 // itself in front of the delegate on every editor of the list, so the grid's own moves apply.
 class EditorKeys : public QObject {
 public:
-    EditorKeys(FormListBox& list, QString name) : QObject(&list), mList(list), mName(std::move(name))
+    EditorKeys(FormListBox& list, QString name) : QObject(&list), mList(list), mListObject(&list), mName(std::move(name))
     {
         list.viewport()->installEventFilter(this);
     }
@@ -359,6 +359,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        // The editors close as the list is destroyed: once its own part is gone, it is no list.
+        if (!qobject_cast<FormListBox*>(mListObject))
+            return false;
         if (watched == mList.viewport()) {
             if (e->type() == QEvent::ChildAdded)
                 if (QObject* child = static_cast<QChildEvent*>(e)->child(); child && child->isWidgetType())
@@ -381,6 +384,7 @@ protected:
 
 private:
     FormListBox& mList;
+    QObject* mListObject;   // the same list, asked what it still is without touching its parts
     QString mName;
 };
 

@@ -45,9 +45,11 @@ void readFacts(FreeDataContext& f, const QString& page)
     const auto put = [&](const char* field, int line, const std::optional<QString>& value, bool numeric) {
         if (!value)
             return;
-        f.form.setText(ascii(field), *value);
-        if (line > 0 && (!numeric || pagecut::startsWithNumber(*value)))
-            f.ssgdata.setLine(line, *value);
+        // The description is kept in the library row, not the record, and may keep its breaks.
+        const QString text = qstrcmp(field, "efDescription") == 0 ? *value : pagecut::recordLine(*value);
+        f.form.setText(ascii(field), text);
+        if (line > 0 && (!numeric || pagecut::startsWithNumber(text)))
+            f.ssgdata.setLine(line, text);
         f.cx.TextHasChanged = true;
     };
     const auto name = fact(page, "companyname", 13, 50, "</div>", "");
@@ -89,10 +91,12 @@ bool readFinancials(FreeDataContext& f, const QString& page)
     year.remove(QStringLiteral("<th>"), Qt::CaseInsensitive);
     year.remove(QLatin1Char('A'), Qt::CaseInsensitive);
     year.remove(QLatin1Char('F'), Qt::CaseInsensitive);
-    year = year.trimmed();
-    if (month.isEmpty() || !pagecut::startsWithNumber(year))
+    year = pagecut::recordLine(year).trimmed();
+    // A year past four digits is no fiscal year (and would overflow the year arithmetic).
+    const double yearValue = numtext::num(year);
+    if (month.isEmpty() || !pagecut::startsWithNumber(year) || yearValue < 1.0 || yearValue > 9999.0)
         return false;   // no fiscal year to count the rows from
-    const int y = int(numtext::num(year));
+    const int y = int(yearValue);
     const int n = std::min(c - 2, kMaxColumns);
 
     f.form.setText(ascii("efFiscalYear"), month + QLatin1Char('/') + days + QLatin1Char('/') + year);
@@ -118,7 +122,7 @@ bool readFinancials(FreeDataContext& f, const QString& page)
             QString v = i < fields.size() ? fields[i] : QString();
             v.remove(QStringLiteral("<td>"), Qt::CaseInsensitive);
             v.remove(QLatin1Char(','));
-            values << v;
+            values << pagecut::recordLine(v);
         }
         return values;
     };

@@ -33,7 +33,7 @@ std::optional<QString> after(const QString& text, const char* marker, int offset
 // A cell of a row whose values stand between ">" and "</div".
 QString tagCell(const QString& row, int k)
 {
-    return pagecut::field(row, QLatin1Char('>'), k).remove(QStringLiteral("</div"), Qt::CaseInsensitive);
+    return pagecut::recordLine(pagecut::field(row, QLatin1Char('>'), k).remove(QStringLiteral("</div"), Qt::CaseInsensitive));
 }
 
 // A cell of a row whose values stand between apostrophes, as a figure in millions.
@@ -90,7 +90,7 @@ void readExchangeAndName(FreeDataContext& f, const QString& page)
     const qsizetype br = text.indexOf(QStringLiteral("<br>"), 0, Qt::CaseInsensitive);
     if (br < 0)
         return;
-    const QString name = pagecut::decodeReferences(before(text.mid(br + 4), ascii("</div>")));
+    const QString name = pagecut::recordLine(pagecut::decodeReferences(before(text.mid(br + 4), ascii("</div>"))));
     f.form.setText(ascii("efCompanyName"), name);
     f.ssgdata.setLine(SSGRecord::CompanyName, name);
 }
@@ -105,7 +105,7 @@ void readMarketCap(FreeDataContext& f, const QString& page)
     if (cap.contains(QStringLiteral(" B"), Qt::CaseInsensitive))
         millions = numtext::dtf(numtext::num(before(cap, ascii(" B"))) * 1000.0);
     else
-        millions = before(cap, ascii(" M"));
+        millions = pagecut::recordLine(before(cap, ascii(" M")));
     f.form.setText(ascii("efTotCap"), millions);
     if (pagecut::startsWithNumber(millions))
         f.ssgdata.setLine(SSGRecord::TotCap, millions);
@@ -179,13 +179,12 @@ void sendPriceHistory(FreeDataContext& f)
                           QLatin1Char('-') + f.state.FYday;
     const QString path = ascii("/api/v1/datasets/WIKI/") + freedata::encoded(f.form.text(ascii("efTickerSymbol"))) +
                          ascii(".csv");
-    const QString token = App::instance() ? App::instance()->Quandl : QString();
     const auto query = [&](const char* column) {
         return ascii("trim_start=") + freedata::encoded(start) + ascii("&trim_end=") + freedata::encoded(end) +
-               ascii("&column=") + ascii(column) + ascii("&exclude_headers=true&auth_token=") + freedata::encoded(token);
+               ascii("&column=") + ascii(column) + ascii("&exclude_headers=true");
     };
-    freedata::sendFor(f, ascii("HTTPQUANDL"), freedata::serviceUrl(ascii("PriceHistoryService"), path, query("9")));
-    freedata::sendFor(f, ascii("HTTPQUANDLlow"), freedata::serviceUrl(ascii("PriceHistoryService"), path, query("10")));
+    freedata::sendFor(f, ascii("HTTPQUANDL"), freedata::priceHistoryUrl(path, query("9")));
+    freedata::sendFor(f, ascii("HTTPQUANDLlow"), freedata::priceHistoryUrl(path, query("10")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "analysis/webdata/freedata.h"
 
 #include "analysis/conversions/conversions.h"
+#include "analysis/entry/fetchssg.h"
 #include "analysis/evaluation/formview.h"
 #include "analysis/record/recordcodes.h"
 #include "analysis/record/ssgrecord.h"
@@ -29,6 +30,16 @@ void sendFor(FreeDataContext& f, const QString& socket, const QUrl& url, int red
     request.maxRedirects = redirects;
     f.state.askedFor.insert(socket.toLower(), f.form.text(ascii("efTickerSymbol")));
     f.send(socket, request, ascii("PageReceived"));
+}
+
+QUrl priceHistoryUrl(const QString& path, const QString& query)
+{
+    const QString service = ascii("PriceHistoryService");
+    const QUrl plain = serviceUrl(service, path, query + ascii("&auth_token="));
+    const QString token = App::instance() ? App::instance()->Quandl : QString();
+    if (token.isEmpty() || !MayCarrySecret(plain))
+        return plain;
+    return serviceUrl(service, path, query + ascii("&auth_token=") + encoded(token));
 }
 
 std::optional<QString> replyPage(FreeDataContext& f, const QString& socket, const QByteArray& body)
@@ -165,7 +176,7 @@ void BindFreeDataHandlers(FormHandlerTable& host, FreeDataRunner withContext)
         {"TimerProgressWheelAU_Action", &TimerProgressWheelAU_Action},
     };
     for (const auto& [method, step] : actions)
-        host.add(QString::fromLatin1(method), [withContext, step](QObject*, FormEvent&) {
+        host.add(QString::fromLatin1(method), [withContext, step = step](QObject*, FormEvent&) {
             withContext([step](FreeDataContext& f) { step(f); });
             return false;
         });
@@ -190,7 +201,7 @@ void BindFreeDataHandlers(FormHandlerTable& host, FreeDataRunner withContext)
         {"HTTPAnalyst_PageReceived", &HTTPAnalyst_PageReceived},
     };
     for (const auto& [method, handler] : replies)
-        host.add(QString::fromLatin1(method), [withContext, handler](QObject*, FormEvent& e) {
+        host.add(QString::fromLatin1(method), [withContext, handler = handler](QObject*, FormEvent& e) {
             const QByteArray body = e.value.toByteArray();
             withContext([&](FreeDataContext& f) { handler(f, body); });
             return false;

@@ -172,6 +172,9 @@ struct FiscalEnd {
 // or, with `stopAtGap`, ends the cutting.
 void cutFiscalYears(const QString& text, const FiscalEnd& end, int valueField, bool stopAtGap,
                     const std::function<void(int row, double high, double low)>& put);
+// The price-history service's address for `path` and `query`, ending in the account's token
+// ("&auth_token=") only where a password may go too: https, or a host of this machine.
+QUrl priceHistoryUrl(const QString& path, const QString& query);
 // The reply's page, or nothing when it is too large or answers for a ticker the window no
 // longer shows.
 std::optional<QString> replyPage(FreeDataContext& f, const QString& socket, const QByteArray& body);

@@ -3,6 +3,8 @@
 #include "app/app.h"
 #include "core/platform/endpoints.h"
 
+#include <algorithm>
+
 namespace pagecut {
 
 QUrl serviceUrl(const QString& service, const QString& path, const QString& query)
@@ -74,6 +76,24 @@ bool startsWithNumber(const QString& text)
     return i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128;
 }
 
+QString recordLine(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029;
+        if (!control) {
+            out += QChar(c);
+            continue;
+        }
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;   // a CR LF pair is one break
+        out += QLatin1Char(' ');
+    }
+    return out;
+}
+
 namespace {
 
 // Longest reference body read after "&" ("#x10FFFF" and the names fit).
@@ -143,8 +163,15 @@ QString decodeReferences(const QString& text)
     while (i < text.size()) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('&')) {
-            const qsizetype semi = text.indexOf(QLatin1Char(';'), i + 1);
-            if (semi > i + 1 && semi - i - 1 <= kMaxReference) {
+            // Only a reference's length is searched, so a page of "&" stays one pass.
+            qsizetype semi = -1;
+            const qsizetype last = std::min<qsizetype>(text.size() - 1, i + 1 + kMaxReference);
+            for (qsizetype j = i + 1; j <= last; ++j)
+                if (text.at(j) == QLatin1Char(';')) {
+                    semi = j;
+                    break;
+                }
+            if (semi > i + 1) {
                 if (const std::optional<QString> d = decoded(text.mid(i + 1, semi - i - 1))) {
                     out += *d;
                     i = semi + 1;

@@ -35,6 +35,12 @@ bool startsWithNumber(const QString& text);
 // beyond Unicode stay as written.
 QString decodeReferences(const QString& text);
 
+// Outside text as one record line: every line break (CR LF, CR, LF, form feed, line and
+// paragraph separators) and every other control character becomes one blank, so nothing a
+// page holds can add a line to a stored record. Every page reader passes what it keeps through
+// here before it reaches a field, a cell or the record.
+QString recordLine(const QString& text);
+
 // A service's address from the Endpoints table with an already encoded `path` under its base
 // path and an encoded query; empty when the service is unknown or no application runs.
 QUrl serviceUrl(const QString& service, const QString& path, const QString& query);

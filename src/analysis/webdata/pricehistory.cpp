@@ -83,13 +83,11 @@ void sendFallback(FreeDataContext& f)
 {
     const QString name = f.ssgdata.line(SSGRecord::Exchange) + QLatin1Char('_') + f.form.text(ascii("efTickerSymbol"));
     const QString path = ascii("/api/v1/datasets/GOOG/") + freedata::encoded(name) + ascii(".csv");
-    const QString token = App::instance() ? App::instance()->Quandl : QString();
     const auto query = [&](const char* column) {
-        return ascii("trim_start=&trim_end=&column=") + ascii(column) + ascii("&exclude_headers=true&auth_token=") +
-               freedata::encoded(token);
+        return ascii("trim_start=&trim_end=&column=") + ascii(column) + ascii("&exclude_headers=true");
     };
-    freedata::sendFor(f, ascii("HTTPQUANDLGOOGHigh"), freedata::serviceUrl(ascii("PriceHistoryService"), path, query("2")));
-    freedata::sendFor(f, ascii("HTTPQUANDLGOOGlow"), freedata::serviceUrl(ascii("PriceHistoryService"), path, query("3")));
+    freedata::sendFor(f, ascii("HTTPQUANDLGOOGHigh"), freedata::priceHistoryUrl(path, query("2")));
+    freedata::sendFor(f, ascii("HTTPQUANDLGOOGlow"), freedata::priceHistoryUrl(path, query("3")));
     f.form.setVisible(ascii("GOOGwarning"), true);
 }
 

@@ -65,9 +65,9 @@ void HTTPDescription_ContentReceived(WebQuoteContext& q, const QByteArray& body)
     const auto dayYear = cutAfter(*page, s("quoteTime"), 24, 9);
     if (stamp && dayYear && dayYear->contains(QLatin1Char(','))) {
         const qsizetype comma = dayYear->indexOf(QLatin1Char(','));
-        q.form.setText(s("efQuoteDate"), numtext::dtf(monthOf(stamp->left(3))) + QLatin1Char('/') +
-                                             pagecut::field(*dayYear, QLatin1Char(','), 1) + QLatin1Char('/') +
-                                             dayYear->mid(comma + 2, 5));
+        q.form.setText(s("efQuoteDate"), pagecut::recordLine(numtext::dtf(monthOf(stamp->left(3))) + QLatin1Char('/') +
+                                                                 pagecut::field(*dayYear, QLatin1Char(','), 1) +
+                                                                 QLatin1Char('/') + dayYear->mid(comma + 2, 5)));
         changed = true;
     }
 

@@ -102,7 +102,7 @@ bool readCsvLine(WebQuoteContext& q, QString line)
     QString date = pagecut::field(line, QLatin1Char(','), 4);
     date.remove(QLatin1Char('\n'));
     date.remove(QLatin1Char('\r'));
-    q.ssgdata.setLine(SSGRecord::SourceDate, date);
+    q.ssgdata.setLine(SSGRecord::SourceDate, pagecut::recordLine(date));
     return true;
 }
 

@@ -68,7 +68,7 @@ QString ZacksDataParse(const QString& row, bool span)
     cells.remove(QLatin1Char(' '));
     cells.remove(QLatin1Char('\t'));
     cells.remove(QLatin1Char('\n'));
-    return cells;
+    return pagecut::recordLine(cells);
 }
 
 void HTTPDATA_PageReceived(FreeDataContext& f, const QByteArray& body)
@@ -84,7 +84,7 @@ void HTTPDATA_PageReceived(FreeDataContext& f, const QByteArray& body)
     const QString annual = p.mid(start + 24, stop - start - 24);
 
     if (const auto date = cutAfter(annual, ascii("center"), 21, 8)) {
-        const QString end = QString(*date).remove(QLatin1Char('<'));
+        const QString end = pagecut::recordLine(QString(*date).remove(QLatin1Char('<')));
         f.form.setText(ascii("efFiscalYear"), end);
         const int year = 2000 + int(numtext::num(pagecut::field(end, QLatin1Char('/'), 3)));
         for (int i = 0; i < 10; ++i)
@@ -119,7 +119,7 @@ void HTTPDATA_PageReceived(FreeDataContext& f, const QByteArray& body)
             end = before(end, ascii("</th>"));
             end.remove(QLatin1Char('\t'));
             end.remove(QLatin1Char('\n'));
-            f.form.setText(ascii("efQtrEnds"), end);
+            f.form.setText(ascii("efQtrEnds"), pagecut::recordLine(end));
         }
         if (const auto table = cutAfter(*tab, ascii("Start Income Statement"), 106, 55000)) {
             const auto quarters = [&](int column, const std::optional<QString>& cells) {
@@ -178,7 +178,8 @@ void HTTPDATAcurrent_PageReceived(FreeDataContext& f, const QByteArray& body)
                 f.ssgdata.setLine(SSGRecord::Exchange, exchangeCodeForRow(row));
             }
     }
-    const auto put = [&](const char* field, int line, const QString& text) {
+    const auto put = [&](const char* field, int line, const QString& value) {
+        const QString text = pagecut::recordLine(value);
         f.form.setText(ascii(field), text);
         if (line > 0)
             f.ssgdata.setLine(line, text);
@@ -206,7 +207,8 @@ void HTTPDATAcurrent_PageReceived(FreeDataContext& f, const QByteArray& body)
         put("efACEestimate", 0, before(*growth, ascii("%")));
     if (const auto industry = cutAfter(p, ascii("Industry</td>"), 40, 200)) {
         const qsizetype gt = industry->indexOf(QLatin1Char('>'));
-        f.form.setText(ascii("efIndustry"), pagecut::decodeReferences(before(industry->mid(gt + 1, 100), ascii("</a>"))));
+        f.form.setText(ascii("efIndustry"),
+                       pagecut::recordLine(pagecut::decodeReferences(before(industry->mid(gt + 1, 100), ascii("</a>")))));
         f.ssgdata.setLine(SSGRecord::Industry, f.form.text(ascii("efIndustry")));
     }
 }

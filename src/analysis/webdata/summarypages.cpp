@@ -69,7 +69,7 @@ void HTTPannounce_PageReceived(FreeDataContext& f, const QByteArray& body)
             t.remove(QString::fromLatin1(tag), Qt::CaseInsensitive);
         if (t.endsWith(QLatin1Char('<')))
             t.chop(1);
-        f.form.setText(ascii("stEarnings"), ascii("Earnings: ") + t);
+        f.form.setText(ascii("stEarnings"), ascii("Earnings: ") + pagecut::recordLine(t));
     } else {
         f.form.setText(ascii("stEarnings"), ascii("No Pending Earnings Announcement"));
     }
@@ -102,7 +102,7 @@ void HTTPSocket4_PageReceived(FreeDataContext& f, const QByteArray& body)
     }
     if (const auto piece = cutAfter(*page, ascii("Sector:"), 27, 100)) {
         const qsizetype end = piece->indexOf(QStringLiteral("</td>"), 0, Qt::CaseInsensitive);
-        const QString sector = end < 0 ? QString() : pagecut::decodeReferences(piece->left(end));
+        const QString sector = end < 0 ? QString() : pagecut::recordLine(pagecut::decodeReferences(piece->left(end)));
         f.state.CompanySector = sector;
         f.form.setText(ascii("efSector"), sector);
         f.ssgdata.setLine(SSGRecord::Sector, sector);

@@ -284,14 +284,14 @@ void HTTPquote_PageReceived(SSGRecord& ssgTemp, const QString& reply)
 {
     QString text = reply;
     text.remove(QLatin1Char('"'));
-    ssgTemp.setLine(SSGRecord::CurrentPrice, pagecut::field(text, QLatin1Char(','), 1));
-    ssgTemp.setLine(SSGRecord::YearLow, pagecut::field(text, QLatin1Char(','), 2));
-    ssgTemp.setLine(SSGRecord::YearHigh, pagecut::field(text, QLatin1Char(','), 3));
+    ssgTemp.setLine(SSGRecord::CurrentPrice, pagecut::recordLine(pagecut::field(text, QLatin1Char(','), 1)));
+    ssgTemp.setLine(SSGRecord::YearLow, pagecut::recordLine(pagecut::field(text, QLatin1Char(','), 2)));
+    ssgTemp.setLine(SSGRecord::YearHigh, pagecut::recordLine(pagecut::field(text, QLatin1Char(','), 3)));
     // The date ends the reply line: its line end is no part of the date.
     QString date = pagecut::field(text, QLatin1Char(','), 4);
     date.remove(QLatin1Char('\n'));
     date.remove(QLatin1Char('\r'));
-    ssgTemp.setLine(SSGRecord::SourceDate, date);
+    ssgTemp.setLine(SSGRecord::SourceDate, pagecut::recordLine(date));
 }
 
 std::optional<SSGRecord> FetchData(LibraryWindow& w, const QString& ticker)

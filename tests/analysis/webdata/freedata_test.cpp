@@ -308,6 +308,65 @@ TEST_F(FreeData, FinancialsPageFillsCompanyYearsAndQuarters)
     EXPECT_EQ(high.queryItemValue(QStringLiteral("auth_token"), QUrl::FullyDecoded), QStringLiteral("t0k&n"));
 }
 
+TEST_F(FreeData, LineBreaksOfAPageNeverAddRecordLines)
+{
+    // CR LF line ends, and a company cell that spans lines, raw and as references.
+    QByteArray page = fixture("financials.html");
+    page.replace("\n", "\r\n");
+    page.replace("Acme &amp; Sons Corp", "Acme &amp;\r\nSons&#13;&#10;Corp\tInc\x0b\xe2\x80\xa8Ltd");
+    record.setLine(SSGRecord::TickerSymbol, QStringLiteral("ACME"));
+    receive(&HTTPguru_PageReceived, page);
+    const QString name = QStringLiteral("Acme & Sons Corp Inc  Ltd");
+    EXPECT_EQ(text("efCompanyName"), name);
+    run([&](FreeDataContext& f) { AnnualtoSSGdata(record, view, f.cx); });
+
+    const QString written = recordText(record);
+    EXPECT_EQ(written.count(QStringLiteral("\r\n")), 537);
+    EXPECT_EQ(written.count(QLatin1Char('\n')), 537);
+    EXPECT_EQ(written.count(QLatin1Char('\r')), 537);
+    SSGRecord reread;
+    parseRecordText(written, reread);
+    EXPECT_EQ(reread.line(SSGRecord::TickerSymbol), QStringLiteral("ACME"));
+    EXPECT_EQ(reread.line(SSGRecord::CompanyName), name);
+    EXPECT_EQ(reread.line(SSGRecord::Exchange), QStringLiteral("NYSE"));
+    EXPECT_EQ(reread.line(SSGRecord::SourceDate), text("efSourceDate"));
+    EXPECT_EQ(reread.line(SSGRecord::LastFiscalYear), QStringLiteral("2016"));
+}
+
+TEST_F(FreeData, PriceHistoryTokenTravelsOnlyWherePasswordsMay)
+{
+    const struct {
+        const char* service;
+        const char* token;
+    } cases[] = {
+        {"https://prices.example/", "t0k&n"},
+        {"http://127.0.0.1:9/", "t0k&n"},
+        {"http://localhost:9/", "t0k&n"},
+        {"http://prices.example/", ""},
+        {"ftp://prices.example/", ""},
+    };
+    app->Quandl = QStringLiteral("t0k&n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.service);
+        app->services().endpoints->set(QStringLiteral("PriceHistoryService"), QUrl(QString::fromLatin1(c.service)));
+        sent.clear();
+        receive(&HTTPguru_PageReceived, fixture("financials.html"));
+        // The fallback dataset of an unknown stock asks the same service.
+        const QByteArray unknown = "{\"quandl_error\":{\"message\":\"Requested entity does not exist.\"}}";
+        receive(&HTTPQUANDL_PageReceived, unknown);
+        receive(&HTTPQUANDLlow_PageReceived, unknown);
+        ASSERT_EQ(sent.size(), 4u);
+        for (const Sent& s : sent) {
+            const QUrlQuery query(s.url);
+            EXPECT_TRUE(query.hasQueryItem(QStringLiteral("auth_token"))) << s.socket.toStdString();
+            EXPECT_EQ(query.queryItemValue(QStringLiteral("auth_token"), QUrl::FullyDecoded), QString::fromLatin1(c.token))
+                << s.socket.toStdString();
+            if (!*c.token)
+                EXPECT_FALSE(s.url.toString().contains(QStringLiteral("t0k"))) << s.socket.toStdString();
+        }
+    }
+}
+
 TEST_F(FreeData, FinancialsPageReadsExchangeCodesWhole)
 {
     const std::pair<const char*, int> cases[] = {{"NAS", 2}, {"NASDAQ", -1}, {"TSE", 3}, {"amex", 1}, {"LSE", -1}};
@@ -701,6 +760,23 @@ TEST_F(FreeData, AustralianPriceRangeCountsMonthsFromZero)
         EXPECT_TRUE(sent[0].url.query().contains(QString::fromLatin1(range))) << month << " " << sent[0].url.query().toStdString();
     }
     EXPECT_EQ(text("efFiscalYear"), QStringLiteral("2/28/2016"));
+}
+
+TEST_F(FreeData, AustralianYearPastFourDigitsIsNoFiscalYear)
+{
+    for (const char* year : {"99999999999A", "10000A", "0A"}) {
+        SCOPED_TRACE(year);
+        sent.clear();
+        view.setText(QStringLiteral("efFiscalYear"), QString());
+        view.setCell(QStringLiteral("lbAnnualData"), 9, 0, QStringLiteral("old"));
+        QByteArray page = fixture("aucompany.html");
+        page.replace("<th>2016A</th>", "<th>" + QByteArray(year) + "</th>");
+        receive(&AUstocks_PageReceived, page);
+        EXPECT_EQ(text("efCompanyName"), QStringLiteral("Acme Mining Ltd"));   // the facts still count
+        EXPECT_EQ(text("efFiscalYear"), QString());
+        EXPECT_EQ(annual(9, 0), QStringLiteral("old"));
+        EXPECT_TRUE(sent.empty());
+    }
 }
 
 TEST_F(FreeData, AustralianDividendWithoutSecondAmountCountsTwice)

@@ -51,6 +51,36 @@ TEST(PageCut, ReferencesDecodeInOnePass)
         EXPECT_EQ(pagecut::decodeReferences(QString::fromUtf8(raw)), QString::fromUtf8(shown)) << raw;
 }
 
+TEST(PageCut, ReferencesOfAPageOfAmpersandsDecodeInOnePass)
+{
+    // Each "&" looks no further than a reference's length for its ";": two million of them
+    // decode at once (a search of the rest of the text per "&" takes many minutes).
+    const QString page = QString(2'000'000, QLatin1Char('&')) + QStringLiteral("amp;");
+    const QString decoded = pagecut::decodeReferences(page);
+    EXPECT_EQ(decoded.size(), 2'000'000);
+    EXPECT_EQ(decoded, QString(2'000'000, QLatin1Char('&')));
+    // A ";" one character past the longest reference ends nothing.
+    EXPECT_EQ(pagecut::decodeReferences(QStringLiteral("&#0000065;&#00000065;")), QStringLiteral("A&#00000065;"));
+}
+
+TEST(PageCut, OutsideTextBecomesOneRecordLine)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Acme & Sons", "Acme & Sons"},
+        {"Acme\r\nSons", "Acme Sons"},
+        {"Acme\n\rSons", "Acme  Sons"},
+        {"Acme\rSons\n", "Acme Sons "},
+        {"a\tb\x0b""c\x0c""d\x1b""e\x7f""f", "a b c d e f"},
+        {"a\xc2\x85""b\xe2\x80\xa8""c\xe2\x80\xa9""d", "a b c d"},
+        {"\xc3\xa9t\xc3\xa9 \xc2\xa0x", "\xc3\xa9t\xc3\xa9 \xc2\xa0x"},
+        {"", ""},
+    };
+    for (const auto& [raw, line] : cases)
+        EXPECT_EQ(pagecut::recordLine(QString::fromUtf8(raw)), QString::fromUtf8(line)) << raw;
+    // A NUL inside the text is a control character too.
+    EXPECT_EQ(pagecut::recordLine(QString::fromUtf8("a\0b", 3)), QStringLiteral("a b"));
+}
+
 TEST(PageCut, OversizedBodiesAreRefused)
 {
     EXPECT_EQ(pagecut::pageText("abc", 3), QStringLiteral("abc"));
