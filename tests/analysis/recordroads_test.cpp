@@ -3,6 +3,7 @@
 // open-document event), driven as a user drives them: the library link follows the record,
 // nothing of the previous stock survives, an edited record is not replaced without asking,
 // and every road refuses a file that is not a record.
+#include "library/lists/rowlist.h"
 #include "../app/appfixture.h"
 
 #include "analysis/evaluation/formview.h"
@@ -102,7 +103,7 @@ protected:
     // The library's stock list opens the stock of the row with `id`.
     ssWindow* openFromLibrary(const QString& id)
     {
-        FormListBox* list = app->L->StockLibrary();
+        RowListView* list = app->L->StockLibrary();
         for (int r = 0; r < list->rowCount(); ++r)
             if (list->cellTag(r, 0).toString() == id) {
                 ssWindow* w = app->L->OpenStockRow(r);

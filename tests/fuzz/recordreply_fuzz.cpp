@@ -1,21 +1,23 @@
-// A record service's reply over any bytes: the refusal checks never crash and a refusal's
-// message is never empty; a reply that passes the record check parses at CR LF into a record
+// A record service's reply over any bytes: the reply check never crashes, a record it takes
+// carries its text and a record of another ticker is never taken; a reply that passes the record check parses at CR LF into a record
 // that writes and re-reads at CR LF as the same 537 lines (a line may keep a lone CR or LF:
 // such a reply is stored as received).
 #include "fuzzsupport.h"
 
 #include "analysis/entry/fetchssg.h"
-#include "library/web/recordfetch.h"
+#include "analysis/record/servicereply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray body = fuzz::bytes(data, size);
     const QString reply = QString::fromUtf8(body);
-    bool notFound = false;
-    if (const std::optional<QString> message = libraryweb::RefusalMessage(reply, QStringLiteral("ACME"), &notFound))
-        fuzz::require(!message->isEmpty());
-    else
-        fuzz::require(!notFound);
+    for (const bool crLfOnly : {true, false}) {
+        const ServiceReply r = checkServiceReply(body, QStringLiteral("ACME"), crLfOnly);
+        if (r.isRecord())
+            fuzz::require(!r.text.isEmpty());
+        if (r.kind == ServiceReply::OtherTicker)
+            fuzz::require(r.replyTicker.trimmed().compare(QStringLiteral("ACME"), Qt::CaseInsensitive) != 0);
+    }
     (void)IsStockCentralRefusal(reply);
 
     const RecordCheck check = checkRecordBytes(body);

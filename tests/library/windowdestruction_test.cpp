@@ -1,5 +1,6 @@
 // Nothing of the library window runs once its destruction has begun: a holdings cell still in
 // edit when the window goes closes its editor without calling back into the window.
+#include "library/lists/rowlist.h"
 #include "store/storefixture.h"
 
 #include "controls/kinds/formlistbox.h"
@@ -35,7 +36,7 @@ TEST_F(LibraryWindowDestruction, HoldingCellInEditWhenTheWindowGoesWritesNothing
     w->show();
     QApplication::setActiveWindow(w);
     w->libraryList()->SetSelectedIndex(2);
-    FormListBox* list = w->lbInvestments();
+    RowListView* list = w->lbInvestments();
     ASSERT_EQ(list->rowCount(), 1);
     list->editCell(0, 2);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());

@@ -377,7 +377,7 @@ TEST_F(PARwindowTest, AStockNeverAnalysedShowsNoValueItsRecordLacks)
     SSGRecord noReturn = stock("Alpha", "0.50", "0.55", "2.5", "0");   // no average P/E: no RV
     noReturn.setLine(197, QString());
     PARwindow& w = open({fresh, noReturn});
-    FormListBox* lb = w.lbPAR();
+    RowListView* lb = w.lbPAR();
     EXPECT_EQ(lb->cell(0, 9), " 30.00");
     for (int c : {0, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21})
         EXPECT_EQ(lb->cell(0, c), "") << c;
