@@ -121,7 +121,10 @@ PrintedList PrintedListOf(const RowListView& list)
         entries << QString();
     out.columnWidths = entries.join(QLatin1Char(','));
     out.fontName = list.font().family();
-    out.fontSize = FormSizeOf(list.font());
+    // The lists' fonts are pixel sizes, which the print reads as points.
+    out.fontSize = list.font().pointSizeF() > 0 ? list.font().pointSizeF()
+                   : list.font().pixelSize() > 0 ? list.font().pixelSize()
+                                                 : 12;
     for (int r = 0; r < list.rowCount(); ++r) {
         std::vector<PrintedList::Cell> cells(static_cast<size_t>(columns));
         for (int c = 0; c < columns; ++c) {

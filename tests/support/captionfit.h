@@ -7,6 +7,7 @@
 #include "controls/form/formbuilder.h"
 #include "controls/kinds/formlabel.h"
 #include "controls/kinds/formlistbox.h"
+#include "library/lists/rowlist.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -175,6 +176,23 @@ inline QStringList cutTexts(const QWidget* w)
                 if (ink.height() > cell.height())
                     out << QStringLiteral("%1: cell %2,%3 \"%4\" is %5 px high, the row %6").arg(name).arg(r).arg(c).arg(t)
                                .arg(ink.height()).arg(cell.height());
+            }
+        }
+    } else if (auto* rl = qobject_cast<const RowListView*>(w)) {
+        // Our lists draw a heading that would not be whole a little smaller: cut is only what
+        // does not fit even then.
+        QHeaderView* h = rl->horizontalHeader();
+        if (!h->isHidden()) {
+            const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            for (int c = 0; c < rl->columnCount(); ++c) {
+                const QString t = rl->heading(c).trimmed();
+                const int room = h->sectionSize(c) - 2 * margin;
+                if (t.isEmpty() || h->isSectionHidden(c) || h->sectionSize(c) <= 0)
+                    continue;
+                const QFontMetrics hm(rl->headingFont(c, room));
+                if (hm.horizontalAdvance(t) > room)
+                    out << QStringLiteral("%1: header %2 \"%3\" needs %4 px, has %5").arg(name).arg(c).arg(t)
+                               .arg(hm.horizontalAdvance(t)).arg(room);
             }
         }
     } else if (auto* v = qobject_cast<const QTableView*>(w); v && v->model()) {

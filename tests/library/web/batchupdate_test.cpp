@@ -134,15 +134,16 @@ TEST_F(BatchUpdateTest, RepliesThatAreNoRecordOfTheTickerChangeNothing)
     const QString busyPage = QStringLiteral("<html>\r\n<body>\r\n")
                              + QStringLiteral("<p>Our service is busy, please come back later.</p>\r\n").repeated(20)
                              + QStringLiteral("</body>\r\n</html>\r\n");
+    // In the list's order, by ticker: the closing message names the stocks in that order.
     const Case cases[] = {
-        {"PAGE", 200, busyPage, false, "PAGE: The data service did not answer with a stock record for PAGE."},
-        {"GONE", 200, "Symbol GONE not found", false, "GONE: Ticker Symbol GONE Not Found"},
-        {"OTHR", 200, recordWith({{237, "ZZZ"}, {236, "Zeta Corp"}}), false,
-         "OTHR: The data service answered with the record of ZZZ, not of OTHR."},
         {"ERRP", 500, recordWith({{237, "ERRP"}, {236, "Error Corp"}}), false,
          "ERRP: The data service sent no stock record (HTTP status 500). Try again later."},
-        {"NOTE", 200, recordWith({{237, "NOTE"}, {236, "Note Inc."}, {251, "The chairman was not found guilty"}}), true, ""},
+        {"GONE", 200, "Symbol GONE not found", false, "GONE: Ticker Symbol GONE Not Found"},
         {"LOWR", 200, recordWith({{237, "lowr"}, {236, "Lower Inc."}}), true, ""},
+        {"NOTE", 200, recordWith({{237, "NOTE"}, {236, "Note Inc."}, {251, "The chairman was not found guilty"}}), true, ""},
+        {"OTHR", 200, recordWith({{237, "ZZZ"}, {236, "Zeta Corp"}}), false,
+         "OTHR: The data service answered with the record of ZZZ, not of OTHR."},
+        {"PAGE", 200, busyPage, false, "PAGE: The data service did not answer with a stock record for PAGE."},
     };
     std::map<QString, qint64> ids;
     std::map<QString, QString> before;
