@@ -20,6 +20,7 @@
 #include "core/platform/printtarget.h"
 #include "core/platform/services.h"
 #include "library/dialogs/portfolioorderdialog.h"
+#include "controls/sourcelist/librarylistbox.h"
 #include "library/librarywindow.h"
 #include "library/store/store.h"
 #include "prefs/prefswindow.h"
@@ -103,12 +104,22 @@ std::vector<SSGRecord> fixtureRecords(const QString& file)
 void fillLibrary(App& app, const std::vector<SSGRecord>& records)
 {
     for (const SSGRecord& r : records)
-        app.StocksDB->exec(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, SSG, Description, Notes, Price) VALUES (?, ?, ?, ?, ?, ?)"),
+        app.StocksDB->exec(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, SSG, Description, Notes, Price, PriceDate, "
+                                          "UpdateDate) VALUES (?, ?, ?, ?, ?, ?, '12/15/2026', '12/14/2026')"),
                            {r.line(SSGRecord::TickerSymbol), r.line(SSGRecord::CompanyName), recordText(r),
                             QStringLiteral("Maker of widgets, gears and small machines."), QString(),
                             r.line(SSGRecord::CurrentPrice)});
+    app.NumberofStocks = qint64(records.size());
     app.StocksDB->exec(QStringLiteral("INSERT INTO PortfolioList (ID, PortfolioName, IDlist) VALUES (1, 'Growth', '1,2'), (2, 'Income', '3')"));
     app.StocksDB->exec(QStringLiteral("INSERT INTO ListOrder (ID, PortfolioName, SortOrder) VALUES (1, 'Growth', 1), (2, 'Income', 2)"));
+    // An investment portfolio with large holdings, so wide amounts show.
+    app.StocksDB->exec(QStringLiteral("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) VALUES "
+                                      "(1, ?, ?, '6200', '31.75', ?, '12/15/2026', '1'), (2, ?, ?, '1500', '48.10', ?, '12/15/2026', '2')"),
+                       {records[0].line(SSGRecord::TickerSymbol), records[0].line(SSGRecord::CompanyName),
+                        records[0].line(SSGRecord::CurrentPrice), records[1].line(SSGRecord::TickerSymbol),
+                        records[1].line(SSGRecord::CompanyName), records[1].line(SSGRecord::CurrentPrice)});
+    app.StocksDB->exec(QStringLiteral("INSERT INTO InvestList (ID, PortfolioName, IDlist) VALUES (1, 'Retirement', '1,2')"));
+    app.StocksDB->exec(QStringLiteral("INSERT INTO iListOrder (ID, PortfolioName, SortOrder) VALUES (1, 'Retirement', 1)"));
 }
 
 // Shows a message box as the program's dialogs build it, grabs it and closes it.
@@ -166,6 +177,13 @@ int main(int argc, char** argv)
     library->UpdatePortfolioList();
     library->resize(1100, 700);
     shoot(library, QStringLiteral("library"));
+    // The portfolio and the investment portfolio, chosen in the source list.
+    for (int row = 1; row < library->libraryList()->ListCount(); ++row) {
+        library->libraryList()->SetSelectedIndex(row);
+        QApplication::processEvents();
+        shoot(library, QStringLiteral("library-source-%1").arg(row));
+    }
+    library->libraryList()->SetSelectedIndex(0);
     printTo(app, QStringLiteral("print-library-list"), [&] { library->menus()->dispatch("FilePrintPage"); });
 
     // The analysis window with the full record, every tab.
