@@ -42,6 +42,37 @@ const PrintedList::Cell& emptyCell()
     return none;
 }
 
+// What either kind of list gives alike: the columns' headings, alignments and widths (one width
+// entry a column), the font's name, and each cell's text and tag. `checkColumn` is the column
+// of check boxes, -1 none.
+template <class List>
+PrintedList printedColumnsAndCellsOf(const List& list, int checkColumn)
+{
+    PrintedList out;
+    const int columns = list.columnCount();
+    for (int c = 0; c < columns; ++c) {
+        out.headings << list.heading(c);
+        out.alignment.push_back(int(list.columnAlignment(c)));
+        out.checkColumn.push_back(c == checkColumn);
+    }
+    QStringList entries = list.columnWidths().split(QLatin1Char(','));
+    while (entries.size() < columns)
+        entries << QString();
+    out.columnWidths = entries.join(QLatin1Char(','));
+    out.fontName = list.font().family();
+    for (int r = 0; r < list.rowCount(); ++r) {
+        std::vector<PrintedList::Cell> cells(static_cast<size_t>(columns));
+        for (int c = 0; c < columns; ++c) {
+            PrintedList::Cell& cell = cells[size_t(c)];
+            cell.text = list.cell(r, c);
+            const QVariant tag = list.cellTag(r, c);
+            cell.tag = tag.typeId() == QMetaType::Bool && tag.toBool();
+        }
+        out.rows.push_back(std::move(cells));
+    }
+    return out;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the list
@@ -65,34 +96,15 @@ bool PrintedList::isCheckCell(int row, int column) const
 
 PrintedList PrintedListOf(const FormListBox& list)
 {
-    PrintedList out;
-    const int columns = list.columnCount();
-    for (int c = 0; c < columns; ++c) {
-        out.headings << list.heading(c);
-        out.alignment.push_back(int(list.columnAlignment(c)));
-        out.checkColumn.push_back(false);
-    }
-    QStringList entries = list.columnWidths().split(QLatin1Char(','));
-    while (entries.size() < columns)
-        entries << QString();
-    out.columnWidths = entries.join(QLatin1Char(','));
-    out.fontName = list.font().family();
+    PrintedList out = printedColumnsAndCellsOf(list, -1);
     out.fontSize = list.font().pointSizeF() > 0 ? list.font().pointSizeF() : 12;
-    for (int r = 0; r < list.rowCount(); ++r) {
-        std::vector<PrintedList::Cell> cells(static_cast<size_t>(columns));
-        for (int c = 0; c < columns; ++c) {
-            PrintedList::Cell& cell = cells[size_t(c)];
-            cell.text = list.cell(r, c);
-            const QVariant tag = list.cellTag(r, c);
-            cell.tag = tag.typeId() == QMetaType::Bool && tag.toBool();
+    for (int r = 0; r < int(out.rows.size()); ++r)
+        for (int c = 0; c < int(out.checkColumn.size()); ++c)
             if (const QTableWidgetItem* item = list.item(r, c); item && item->data(Qt::CheckStateRole).isValid()) {
                 // The lists give a whole column check boxes; one such cell makes it a check-box column.
                 out.checkColumn[size_t(c)] = true;
-                cell.checked = item->checkState() == Qt::Checked;
+                out.rows[size_t(r)][size_t(c)].checked = item->checkState() == Qt::Checked;
             }
-        }
-        out.rows.push_back(std::move(cells));
-    }
     return out;
 }
 
@@ -109,33 +121,15 @@ double FormSizeOf(const QFont& font)
 
 PrintedList PrintedListOf(const RowListView& list)
 {
-    PrintedList out;
-    const int columns = list.columnCount();
-    for (int c = 0; c < columns; ++c) {
-        out.headings << list.heading(c);
-        out.alignment.push_back(int(list.columnAlignment(c)));
-        out.checkColumn.push_back(c == list.checkColumn());
-    }
-    QStringList entries = list.columnWidths().split(QLatin1Char(','));
-    while (entries.size() < columns)
-        entries << QString();
-    out.columnWidths = entries.join(QLatin1Char(','));
-    out.fontName = list.font().family();
+    PrintedList out = printedColumnsAndCellsOf(list, list.checkColumn());
     // The lists' fonts are pixel sizes, which the print reads as points.
     out.fontSize = list.font().pointSizeF() > 0 ? list.font().pointSizeF()
                    : list.font().pixelSize() > 0 ? list.font().pixelSize()
                                                  : 12;
-    for (int r = 0; r < list.rowCount(); ++r) {
-        std::vector<PrintedList::Cell> cells(static_cast<size_t>(columns));
-        for (int c = 0; c < columns; ++c) {
-            PrintedList::Cell& cell = cells[size_t(c)];
-            cell.text = list.cell(r, c);
-            const QVariant tag = list.cellTag(r, c);
-            cell.tag = tag.typeId() == QMetaType::Bool && tag.toBool();
-            cell.checked = c == list.checkColumn() && list.isChecked(r);
-        }
-        out.rows.push_back(std::move(cells));
-    }
+    const int check = list.checkColumn();
+    if (check >= 0 && check < list.columnCount())
+        for (int r = 0; r < int(out.rows.size()); ++r)
+            out.rows[size_t(r)][size_t(check)].checked = list.isChecked(r);
     return out;
 }
 

@@ -1,7 +1,7 @@
 // Every caption, header, cell and button text of the analysis tabs (with a full record), the
 // preferences, the dialogs and the lists fits its control in the font it is drawn with, and no
 // two visible controls of a page lie over each other unless the layout puts them so on purpose.
-#include "app/appfixture.h"
+#include "support/looksfixture.h"
 
 #include "app/libraryschema.h"
 #include "analysis/entry/splitwindow.h"
@@ -50,32 +50,8 @@ QString joined(const QStringList& list)
     return list.join(QLatin1Char('\n'));
 }
 
-class CaptionFit : public AppFixture {
+class CaptionFit : public LooksFixture {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        ApplyFormFonts();
-    }
-    void TearDown() override
-    {
-        for (const QPointer<QWidget>& w : windows)
-            delete w.data();
-        AppFixture::TearDown();
-    }
-
-    ssWindow* openRecord()
-    {
-        QFile f(QStringLiteral(KVR_FIXTURES_DIR "/looks/quarters.ssg"));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        app->streamin = QString::fromLatin1(f.readAll());
-        auto* w = new ssWindow();
-        windows << w;
-        w->show();
-        QApplication::processEvents();
-        return w;
-    }
-
     // Shows a page and paints it, so the handlers that fill texts while painting have run.
     static void showPage(QWidget* window, FormTabPanel* panel, int tab)
     {
@@ -86,16 +62,6 @@ protected:
             window->grab();
         }
     }
-
-    void openLibrary()
-    {
-        app->StocksDB = std::make_unique<SqlConnection>(QStringLiteral("stocks"), dir.filePath(QStringLiteral("StockLibrary.rsd")));
-        ASSERT_TRUE(app->StocksDB->createDatabaseFile());
-        ASSERT_TRUE(libraryschema::createTables(*app->StocksDB));
-    }
-
-    QTemporaryDir dir;
-    QList<QPointer<QWidget>> windows;
 };
 
 } // namespace

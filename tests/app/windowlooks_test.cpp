@@ -1,7 +1,7 @@
 // How windows and dialogs look when opened the way a user opens them: the title-bar buttons
 // each one offers, the order dialog's stripes, the preferred-procedure heading's margin, the
 // review window on the screen, and reports printed before their tab was ever shown.
-#include "app/appfixture.h"
+#include "support/looksfixture.h"
 
 #include "analysis/entry/splitwindow.h"
 #include "analysis/evaluation/prefproceduredialog.h"
@@ -58,43 +58,9 @@ int colouredPixels(const QImage& image, const QRect& area)
     return n;
 }
 
-class WindowLooks : public AppFixture {
+class WindowLooks : public LooksFixture {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        ApplyFormFonts();
-    }
-    void TearDown() override
-    {
-        for (const QPointer<QWidget>& w : windows)
-            delete w.data();
-        AppFixture::TearDown();
-    }
-
-    ssWindow* openRecord()
-    {
-        QFile f(QStringLiteral(KVR_FIXTURES_DIR "/looks/quarters.ssg"));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        app->streamin = QString::fromLatin1(f.readAll());
-        auto* w = new ssWindow();
-        windows << w;
-        w->show();
-        QApplication::processEvents();
-        return w;
-    }
-
-    void openLibrary()
-    {
-        app->StocksDB = std::make_unique<SqlConnection>(QStringLiteral("stocks"), dir.filePath(QStringLiteral("StockLibrary.rsd")));
-        ASSERT_TRUE(app->StocksDB->createDatabaseFile());
-        ASSERT_TRUE(libraryschema::createTables(*app->StocksDB));
-    }
-
     PdfPrintTarget& pdf() { return *dynamic_cast<PdfPrintTarget*>(app->services().print.get()); }
-
-    QTemporaryDir dir;
-    QList<QPointer<QWidget>> windows;
 };
 
 struct TitleBar {

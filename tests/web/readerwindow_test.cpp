@@ -2,6 +2,7 @@
 #include "../app/appfixture.h"
 #include "controls/kinds/progresswheel.h"
 #include "core/platform/endpoints.h"
+#include "support/eventloopwait.h"
 #include "support/loopbackserver.h"
 #include "web/feeds.h"
 #include "web/feedtestwindow.h"
@@ -33,24 +34,6 @@ namespace {
 QByteArray feed(const QByteArray& title, const QByteArray& items = {})
 {
     return "<rss version=\"2.0\"><channel><title>" + title + "</title>" + items + "</channel></rss>";
-}
-
-// Waits in a running event loop, which the viewer's engine needs to do its work.
-bool waitFor(const std::function<bool()>& condition, int ms = 20000)
-{
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QDeadlineTimer deadline(ms);
-    QTimer poll;
-    poll.setInterval(2);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (condition() || deadline.hasExpired())
-            loop.quit();
-    });
-    poll.start();
-    loop.exec();
-    return condition();
 }
 
 QByteArray growthFeed() { return readFile(QStringLiteral(KVR_FIXTURES_DIR "/web/feed-growth.rss")); }
@@ -336,12 +319,12 @@ TEST_F(ReaderTest, AClickedLinkOfTheItemPageReachesTheBrowserDecoded)
     ASSERT_EQ(headlines->count(), 1);
     QSignalSpy loaded(reader->ItemViewer()->page(), &QWebEnginePage::loadFinished);
     QTest::mouseClick(headlines->viewport(), Qt::LeftButton, {}, headlines->visualItemRect(headlines->item(0)).center());
-    ASSERT_TRUE(waitFor([&] { return loaded.count() > 0 && reader->ItemViewer()->focusProxy(); }));
+    ASSERT_TRUE(waitFor([&] { return loaded.count() > 0 && reader->ItemViewer()->focusProxy(); }, 20000));
     const auto& opened = recordingUrls(app->services()).opened;
     ASSERT_TRUE(waitFor([&] {
         QTest::mouseClick(reader->ItemViewer()->focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
         return waitFor([&] { return !opened.isEmpty(); }, 500);
-    }));
+    }, 20000));
     EXPECT_EQ(opened.first().toEncoded(), "http://127.0.0.1:1/a%20b%20c");
     EXPECT_EQ(reader->ItemViewer()->url(), QUrl::fromLocalFile(ReaderWindow::ItemPagePath()));
 }

@@ -3,6 +3,7 @@
 #include "app/appfixture.h"
 #include "core/platform/endpoints.h"
 #include "core/platform/printtarget.h"
+#include "support/eventloopwait.h"
 #include "support/loopbackserver.h"
 #include "web/buttoncanvas.h"
 #include "web/newsmenu.h"
@@ -29,25 +30,6 @@
 namespace {
 
 constexpr int kWait = 30000;
-
-// Waits in a running event loop until the condition holds. The viewer's engine does its work
-// through the GUI thread's event loop, which QTest::qWaitFor leaves idle between its checks.
-bool waitFor(const std::function<bool()>& condition, int ms = kWait)
-{
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QDeadlineTimer deadline(ms);
-    QTimer poll;
-    poll.setInterval(2);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (condition() || deadline.hasExpired())
-            loop.quit();
-    });
-    poll.start();
-    loop.exec();
-    return condition();
-}
 
 QByteArray page(const QByteArray& body)
 {

@@ -1,5 +1,7 @@
 #include "controls/kinds/formlistbox.h"
 
+#include "controls/kinds/listviewparts.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,13 +22,6 @@ Qt::Alignment qtAlign(FormAlign a)
     default: return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
-
-QPen gridPen(FormGrid g)
-{
-    QPen pen(QColor(0xA0, 0xA0, 0xA0));
-    pen.setStyle(g == FormGrid::ThinDotted ? Qt::DotLine : Qt::SolidLine);
-    return pen;
-}
 }  // namespace
 
 class FormListBoxDelegate : public QStyledItemDelegate {
@@ -37,27 +32,12 @@ public:
     {
         const int row = index.row(), col = index.column();
         const QRect r = option.rect;
-        bool drawn = false;
         p->save();
-        if (mList->cellBackgroundPaint) {
-            p->translate(r.topLeft());
-            p->setClipRect(QRect(QPoint(), r.size()));
-            drawn = mList->cellBackgroundPaint(*p, row, col, r.size());
-            p->restore();
-            p->save();
-        }
+        const bool drawn = listparts::runPaintHook(*p, mList->cellBackgroundPaint, r, row, col);
         if (!drawn && (option.state & QStyle::State_Selected))
             p->fillRect(r, option.palette.brush(mList->hasFocus() ? QPalette::Active : QPalette::Inactive,
                                                  QPalette::Highlight));
-        bool textDrawn = false;
-        if (mList->cellTextPaint) {
-            p->translate(r.topLeft());
-            p->setClipRect(QRect(QPoint(), r.size()));
-            textDrawn = mList->cellTextPaint(*p, row, col, r.size());
-            p->restore();
-            p->save();
-        }
-        if (!textDrawn) {
+        if (!listparts::runPaintHook(*p, mList->cellTextPaint, r, row, col)) {
             QFont f = option.font;
             f.setItalic(mList->cellItalic(row, col));
             p->setFont(f);
@@ -66,14 +46,7 @@ public:
             p->drawText(mList->cellTextRect(r, col), int(mList->cellTextAlignment(col)) | Qt::TextSingleLine,
                         index.data(Qt::DisplayRole).toString());
         }
-        if (mList->mGridH != FormGrid::None) {
-            p->setPen(gridPen(mList->mGridH));
-            p->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-        }
-        if (mList->mGridV != FormGrid::None) {
-            p->setPen(gridPen(mList->mGridV));
-            p->drawLine(r.right(), r.top(), r.right(), r.bottom());
-        }
+        listparts::drawGridLines(*p, r, mList->mGridH, mList->mGridV);
         p->restore();
     }
 
@@ -93,23 +66,13 @@ private:
 FormListBox::FormListBox(QWidget* parent) : QTableWidget(parent)
 {
     setItemDelegate(new FormListBoxDelegate(this));
-    verticalHeader()->hide();
+    listparts::setUpRowList(*this);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setSectionsMovable(false);
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &FormListBox::headerClicked);
-    setShowGrid(false);
-    setWordWrap(false);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked
                     | QAbstractItemView::EditKeyPressed);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setColumnCount(1);
-    // Tab leaves the list for the next control, as on every other control of a form.
-    setTabKeyNavigation(false);
 }
 
 void FormListBox::setInitialContents(const QString& contents)
@@ -166,43 +129,9 @@ void FormListBox::applyColumnWidths()
     const int n = columnCount();
     if (n == 0)
         return;
-    // From the frame, not the viewport: a hidden list's viewport is laid out only when shown.
-    int total = contentsRect().width();
-    if (verticalScrollBar()->isVisible())
-        total -= verticalScrollBar()->width();
-    std::vector<double> w(n, -1);
-    std::vector<double> shares(n, 0);
-    const QStringList parts = mWidths.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    double used = 0, shareSum = 0;
-    for (int c = 0; c < n; ++c) {
-        QString p = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
-        if (p.endsWith(QLatin1Char('%'))) {
-            w[c] = total * p.chopped(1).toDouble() / 100.0;
-        } else if (p.endsWith(QLatin1Char('*'))) {
-            const QString k = p.chopped(1);
-            shares[c] = k.isEmpty() ? 1 : k.toDouble();
-        } else {
-            bool ok = false;
-            const double px = p.toDouble(&ok);
-            if (ok)
-                w[c] = px;
-            else
-                shares[c] = 1;
-        }
-        if (w[c] >= 0)
-            used += w[c];
-        shareSum += shares[c];
-    }
-    const double rest = std::max(0.0, total - used);
-    // Rounded at the running edge, so the rounding spreads over the columns.
-    double edge = 0;
-    int x = 0;
-    for (int c = 0; c < n; ++c) {
-        edge += w[c] >= 0 ? w[c] : (shareSum > 0 ? rest * shares[c] / shareSum : 0);
-        const int end = int(edge + 0.5);
-        setColumnWidth(c, std::max(0, end - x));
-        x = end;
-    }
+    const std::vector<int> widths = listparts::layColumnWidths(mWidths, n, listparts::columnsRoom(*this), false);
+    for (int c = 0; c < n; ++c)
+        setColumnWidth(c, widths[size_t(c)]);
 }
 
 void FormListBox::setDefaultRowHeight(int h)
@@ -224,7 +153,7 @@ void FormListBox::setGridLines(FormGrid horizontal, FormGrid vertical)
 
 void FormListBox::setMultipleSelection(bool on)
 {
-    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    listparts::setMultipleSelection(*this, on);
 }
 
 void FormListBox::addRow(const QStringList& cells)
@@ -403,32 +332,22 @@ bool FormListBox::isCellEditable(int row, int column) const
 
 int FormListBox::listIndex() const
 {
-    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
-    int best = -1;
-    for (const auto& r : ranges)
-        if (best < 0 || r.topRow() < best)
-            best = r.topRow();
-    return best;
+    return listparts::firstSelectedRow(*this);
 }
 
 void FormListBox::setListIndex(int row)
 {
-    clearSelection();
-    if (row >= 0 && row < rowCount())
-        selectRow(row);
+    listparts::selectOnlyRow(*this, row);
 }
 
 bool FormListBox::rowSelected(int row) const
 {
-    return row >= 0 && row < rowCount() && selectionModel()->isRowSelected(row, QModelIndex());
+    return listparts::isRowSelected(*this, row);
 }
 
 void FormListBox::setRowSelected(int row, bool on)
 {
-    if (row < 0 || row >= rowCount() || columnCount() == 0)
-        return;
-    const QItemSelection sel(model()->index(row, 0), model()->index(row, columnCount() - 1));
-    selectionModel()->select(sel, on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+    listparts::setRowSelected(*this, row, on);
 }
 
 void FormListBox::editCell(int row, int column)
@@ -473,14 +392,8 @@ void FormListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHin
 
 void FormListBox::mousePressEvent(QMouseEvent* event)
 {
-    if (cellClick) {
-        const QModelIndex idx = indexAt(event->position().toPoint());
-        if (idx.isValid()) {
-            const QRect r = visualRect(idx);
-            if (cellClick(idx.row(), idx.column(), event->position().toPoint() - r.topLeft()))
-                return;
-        }
-    }
+    if (listparts::offerCellClick(*this, cellClick, event->position().toPoint()))
+        return;
     QTableWidget::mousePressEvent(event);
 }
 

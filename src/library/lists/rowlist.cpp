@@ -1,5 +1,7 @@
 #include "library/lists/rowlist.h"
 
+#include "controls/kinds/listviewparts.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
@@ -38,13 +40,6 @@ QFont fitted(QFont f, const QString& text, int width)
     while (px > kSmallest && QFontMetrics(f).horizontalAdvance(text) > width)
         f.setPixelSize(--px);
     return f;
-}
-
-QPen gridPen(FormGrid g)
-{
-    QPen pen(QColor(0xA0, 0xA0, 0xA0));
-    pen.setStyle(g == FormGrid::ThinDotted ? Qt::DotLine : Qt::SolidLine);
-    return pen;
 }
 
 } // namespace
@@ -316,27 +311,12 @@ public:
         const int row = index.row(), col = index.column();
         const QRect r = option.rect;
         p->save();
-        bool drawn = false;
-        if (m_list->cellBackgroundPaint) {
-            p->translate(r.topLeft());
-            p->setClipRect(QRect(QPoint(), r.size()));
-            drawn = m_list->cellBackgroundPaint(*p, row, col, r.size());
-            p->restore();
-            p->save();
-        }
+        const bool drawn = listparts::runPaintHook(*p, m_list->cellBackgroundPaint, r, row, col);
         if (!drawn && (option.state & QStyle::State_Selected))
             p->fillRect(r, RowListView::selectionColour());
         if (col == m_list->checkColumn())
             drawCheckBox(*p, m_list->checkBoxRect(r), m_list->isChecked(row));
-        bool textDrawn = false;
-        if (m_list->cellTextPaint) {
-            p->translate(r.topLeft());
-            p->setClipRect(QRect(QPoint(), r.size()));
-            textDrawn = m_list->cellTextPaint(*p, row, col, r.size());
-            p->restore();
-            p->save();
-        }
-        if (!textDrawn) {
+        if (!listparts::runPaintHook(*p, m_list->cellTextPaint, r, row, col)) {
             p->setFont(m_list->cellFont(row, col, m_list->cellTextWidth(r, col)));
             std::optional<QColor> colour;
             if (m_list->cellTextColour)
@@ -350,15 +330,7 @@ public:
             p->setClipRect(r);
             p->drawText(at, int(h | Qt::AlignVCenter) | Qt::TextSingleLine, m_list->cell(row, col));
         }
-        const FormGrid gh = m_list->m_gridH, gv = m_list->m_gridV;
-        if (gh != FormGrid::None) {
-            p->setPen(gridPen(gh));
-            p->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-        }
-        if (gv != FormGrid::None) {
-            p->setPen(gridPen(gv));
-            p->drawLine(r.right(), r.top(), r.right(), r.bottom());
-        }
+        listparts::drawGridLines(*p, r, m_list->m_gridH, m_list->m_gridV);
         p->restore();
     }
 
@@ -463,24 +435,15 @@ RowListView::RowListView(QWidget* parent) : QTableView(parent), m_model(new RowL
     setHorizontalHeader(new RowListHeader(this));
     setModel(m_model);
     setItemDelegate(new RowListDelegate(this));
-    verticalHeader()->hide();
+    listparts::setUpRowList(*this);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    horizontalHeader()->setSectionsMovable(false);
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setMinimumSectionSize(8);
     horizontalHeader()->setStretchLastSection(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &RowListView::headerClicked);
-    setShowGrid(false);
-    setWordWrap(false);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::EditKeyPressed);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setTabKeyNavigation(false);
     setDragEnabled(false);   // drags start here, in mouseMoveEvent
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
@@ -523,47 +486,13 @@ void RowListView::applyColumnWidths()
     const int n = columnCount();
     if (n == 0)
         return;
-    int total = contentsRect().width();
-    if (verticalScrollBar()->isVisible())
-        total -= verticalScrollBar()->width();
-    std::vector<double> w(size_t(n), -1), shares(size_t(n), 0);
-    const QStringList parts = m_widths.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    double used = 0, shareSum = 0;
+    // Widths of more than the whole are taken in proportion, so the last column shows.
+    const std::vector<int> widths = listparts::layColumnWidths(m_widths, n, listparts::columnsRoom(*this), true);
     for (int c = 0; c < n; ++c) {
-        const QString p = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
-        if (p.endsWith(QLatin1Char('%'))) {
-            w[size_t(c)] = total * p.chopped(1).toDouble() / 100.0;
-        } else if (p.endsWith(QLatin1Char('*'))) {
-            const QString k = p.chopped(1);
-            shares[size_t(c)] = k.isEmpty() ? 1 : k.toDouble();
-        } else {
-            bool ok = false;
-            const double px = p.toDouble(&ok);
-            if (ok)
-                w[size_t(c)] = px;
-            else
-                shares[size_t(c)] = 1;
-        }
-        if (w[size_t(c)] >= 0)
-            used += w[size_t(c)];
-        shareSum += shares[size_t(c)];
-    }
-    // Shares of more than the whole width are taken in proportion, so the last column shows.
-    if (used > total && used > 0)
-        for (double& width : w)
-            if (width > 0)
-                width *= total / used;
-    const double rest = std::max(0.0, total - used);
-    double edge = 0;
-    int x = 0;
-    for (int c = 0; c < n; ++c) {
-        edge += w[size_t(c)] >= 0 ? w[size_t(c)] : (shareSum > 0 ? rest * shares[size_t(c)] / shareSum : 0);
-        const int end = int(edge + 0.5);
-        const int width = std::max(0, end - x);
+        const int width = widths[size_t(c)];
         setColumnHidden(c, width == 0);
         if (width > 0)
             setColumnWidth(c, width);
-        x = end;
     }
 }
 
@@ -582,7 +511,7 @@ void RowListView::setGridLines(FormGrid horizontal, FormGrid vertical)
 
 void RowListView::setMultipleSelection(bool on)
 {
-    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    listparts::setMultipleSelection(*this, on);
 }
 
 QVariant RowListView::rowTag(int row) const
@@ -704,33 +633,22 @@ QRect RowListView::cellTextRect(const QRect& cell, int row, int column) const
 
 int RowListView::listIndex() const
 {
-    if (!selectionModel())
-        return -1;
-    int best = -1;
-    for (const QModelIndex& i : selectionModel()->selectedRows())
-        if (best < 0 || i.row() < best)
-            best = i.row();
-    return best;
+    return listparts::firstSelectedRow(*this);
 }
 
 void RowListView::setListIndex(int row)
 {
-    clearSelection();
-    if (row >= 0 && row < rowCount())
-        selectRow(row);
+    listparts::selectOnlyRow(*this, row);
 }
 
 bool RowListView::rowSelected(int row) const
 {
-    return row >= 0 && row < rowCount() && selectionModel()->isRowSelected(row, QModelIndex());
+    return listparts::isRowSelected(*this, row);
 }
 
 void RowListView::setRowSelected(int row, bool on)
 {
-    if (row < 0 || row >= rowCount() || columnCount() == 0)
-        return;
-    const QItemSelection sel(m_model->index(row, 0), m_model->index(row, columnCount() - 1));
-    selectionModel()->select(sel, on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+    listparts::setRowSelected(*this, row, on);
 }
 
 bool RowListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
@@ -821,11 +739,8 @@ void RowListView::mousePressEvent(QMouseEvent* event)
         m_pressAt = at;
         m_pressRow = idx.row();
     }
-    if (idx.isValid() && cellClick) {
-        const QRect r = visualRect(idx);
-        if (cellClick(idx.row(), idx.column(), at - r.topLeft()))
-            return;
-    }
+    if (listparts::offerCellClick(*this, cellClick, at))
+        return;
     QTableView::mousePressEvent(event);
     if (idx.isValid() && event->button() == Qt::LeftButton && idx.column() == checkColumn()
         && checkBoxRect(visualRect(idx)).adjusted(-2, -2, 2, 2).contains(at))

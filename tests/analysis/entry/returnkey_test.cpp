@@ -1,6 +1,6 @@
 // Return in a field of the analysis window presses the window's default fetch button, as it
 // would in a dialog; a control that takes Return for itself keeps it.
-#include "../../app/appfixture.h"
+#include "support/analysiswindowfixture.h"
 
 #include "analysis/sswindow.h"
 #include "controls/form/formbuilder.h"
@@ -15,20 +15,8 @@
 
 namespace {
 
-class ReturnKey : public AppFixture {
+class ReturnKey : public AnalysisWindowFixture {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        app->startupPauseMs = 0;
-        app->Event_Open();
-        dialogs().clear();
-    }
-    void TearDown() override
-    {
-        delete window.data();
-        AppFixture::TearDown();
-    }
     ssWindow* open(bool freeData)
     {
         app->FreeData = freeData;
@@ -48,7 +36,6 @@ protected:
         QTest::keyClick(w, key);
         QApplication::processEvents();
     }
-    QPointer<ssWindow> window;
 };
 
 TEST_F(ReturnKey, ReturnInTheTickerFieldPressesTheShownFetchButton)

@@ -1,6 +1,6 @@
 // The Graph tab of the analysis window as a user meets it: what the screen shows after a
 // click on a year label or a typed growth estimate, and the projection choices' captions.
-#include "../../app/appfixture.h"
+#include "support/analysiswindowfixture.h"
 
 #include "analysis/graph/graphinteraction.h"
 #include "analysis/sswindow.h"
@@ -17,20 +17,8 @@
 
 namespace {
 
-class GraphTabControls : public AppFixture {
+class GraphTabControls : public AnalysisWindowFixture {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        app->startupPauseMs = 0;
-        app->Event_Open();
-        dialogs().clear();
-    }
-    void TearDown() override
-    {
-        delete window.data();
-        AppFixture::TearDown();
-    }
     ssWindow* openSample()
     {
         const QString path = dir.filePath(QStringLiteral("GRT.ssg"));
@@ -90,7 +78,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    QPointer<ssWindow> window;
 };
 
 TEST_F(GraphTabControls, AYearLabelClickShowsAtOnceAndASecondClickTakesItBack)

@@ -1,0 +1,26 @@
+#pragma once
+// An application past its start-up, for tests that drive an analysis window. The window a test
+// opens goes before the application does.
+#include "app/appfixture.h"
+
+#include "analysis/sswindow.h"
+
+#include <QPointer>
+
+class AnalysisWindowFixture : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        app->startupPauseMs = 0;
+        app->Event_Open();
+        dialogs().clear();
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        AppFixture::TearDown();
+    }
+
+    QPointer<ssWindow> window;
+};
