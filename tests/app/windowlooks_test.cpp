@@ -61,6 +61,19 @@ int colouredPixels(const QImage& image, const QRect& area)
 class WindowLooks : public LooksFixture {
 protected:
     PdfPrintTarget& pdf() { return *dynamic_cast<PdfPrintTarget*>(app->services().print.get()); }
+
+    // A library window and its portfolio order dialog, opened by Edit > Reorder; null when
+    // the command did not open exactly one.
+    PortfolioListWindow* openOrderDialog()
+    {
+        auto* library = new LibraryWindow();
+        windows << library;
+        library->show();
+        EXPECT_TRUE(library->menus()->dispatch("EditReorder"));
+        const QList<PortfolioListWindow*> order = library->findChildren<PortfolioListWindow*>();
+        EXPECT_EQ(order.size(), 1);
+        return order.size() == 1 ? order[0] : nullptr;
+    }
 };
 
 struct TitleBar {
@@ -104,13 +117,9 @@ TEST_F(WindowLooks, DialogsOfferOnlyTheTitleBarButtonsTheyHave)
     EXPECT_TRUE(seen);
 
     openLibrary();
-    auto* library = new LibraryWindow();
-    windows << library;
-    library->show();
-    ASSERT_TRUE(library->menus()->dispatch("EditReorder"));
-    const QList<PortfolioListWindow*> order = library->findChildren<PortfolioListWindow*>();
-    ASSERT_EQ(order.size(), 1);
-    expectTitleBar(order[0], {"portfolio order", true, true});
+    PortfolioListWindow* order = openOrderDialog();
+    ASSERT_TRUE(order);
+    expectTitleBar(order, {"portfolio order", true, true});
 
     // Message boxes of the program's dialogs.
     bool boxSeen = false;
@@ -131,13 +140,9 @@ TEST_F(WindowLooks, OrderDialogStripesGoOnPastTheLastName)
     openLibrary();
     ASSERT_TRUE(app->StocksDB->exec(QStringLiteral("INSERT INTO ListOrder (ID, PortfolioName, SortOrder) VALUES (1, 'Growth', 1), (2, 'Income', 2)")));
     ASSERT_TRUE(app->StocksDB->exec(QStringLiteral("INSERT INTO PortfolioList (ID, PortfolioName, IDlist) VALUES (1, 'Growth', ''), (2, 'Income', '')")));
-    auto* library = new LibraryWindow();
-    windows << library;
-    library->show();
-    ASSERT_TRUE(library->menus()->dispatch("EditReorder"));
-    const QList<PortfolioListWindow*> order = library->findChildren<PortfolioListWindow*>();
-    ASSERT_EQ(order.size(), 1);
-    QTreeWidget* list = order[0]->PortfolioList();
+    PortfolioListWindow* order = openOrderDialog();
+    ASSERT_TRUE(order);
+    QTreeWidget* list = order->PortfolioList();
     ASSERT_EQ(list->topLevelItemCount(), 2);
     QApplication::processEvents();
     const QImage picture = list->viewport()->grab().toImage();
