@@ -4,6 +4,7 @@
 // the page set-up; it loads records, saves them to a file and to the library, asks to save
 // on closing, rearranges the form after a resize and enables its menu items per tab.
 
+#include "analysis/analysisstate.h"
 #include "analysis/evaluation/evaluation.h"
 #include "analysis/graph/graphinteraction.h"
 #include "analysis/record/ssgrecord.h"
@@ -35,7 +36,7 @@ class WindowMenuBar;
 // only owns it.
 struct PRTgraph {};
 
-class ssWindow : public ElasticWindow, public FormHandlerTable {
+class ssWindow : public ElasticWindow, public FormHandlerTable, public AnalysisState {
     Q_OBJECT
 public:
     // Builds the form, menu bar and toolbar; when App::instance()->streamin holds a record
@@ -57,50 +58,13 @@ public:
 
     // ---- Record and origin ----
     SSGRecord ssgdata;
-    bool SSGdataLoaded = false;
-    QString FileID;
-    bool OpenedFromLibrary = false;
-    // The series last made by the performance or ratio charts (their series lists tag each row with one).
-    DataSetPtr SelectedSet;
-    // What the last request on HTTPquote asked for.
-    QuoteSocketState quoteSocket;
+    // What the record's document and printing keep; the stock's state is AnalysisState's.
+    QuoteSocketState quoteSocket;   // what the last request on HTTPquote asked for
     QString Document;
-    QString lbinvestID;
     QString PrinterSettings;
-    QString website;
-
-    // ---- Editing state ----
-    bool TextHasChanged = false;
-    bool Firstrun = false;
-    bool FirstWebPage = false;
-    bool QuarterAdded = false;
-    bool YearAdded = false;
-    QString RevertQuarter;
-    std::array<QString, 11> Temp1, Temp2, Temp3;
-    std::array<QString, 14> MonthDays;
-    bool highpechange = false, lowpechange = false, highepschange = false, lowepschange = false;
-    bool mousegrid = false;
-    bool yearclicked = false;
 
     // ---- Growth graph ----
     std::unique_ptr<SSGgraph> ThePlot;
-    std::array<bool, 16> DontPlot{};
-    std::array<bool, 11> cashDontPlot{};
-    std::array<qint64, 11> ClickZoneX1{}, ClickZoneX2{}, ClickZoneY1{}, ClickZoneY2{};
-    qint64 sScaleFactor = 0, pScaleFactor = 0, cScaleFactor = 0;
-    qint64 ExtraCycles = 0;
-    qint64 ProjectionType = 0;
-    bool plotqtrs = false;
-    qint64 numQtrs = 0;
-    std::array<double, 5> QTRdata{};
-    QString PretaxPlotSymbol;
-    double lastepsplotted = 0;
-    float lastyearnumplotted = 0;
-    qint64 epsyears = 0, salesyears = 0;
-    float preferred = 0;
-    qint64 Prefyears = 0;
-    double ProjSales = 0;
-
     GraphWindowState graphState;
     GraphSettings graphSettings;
     ClickZones zones;
@@ -109,21 +73,11 @@ public:
     // ---- Evaluation ----
     EvalContext evalContext;
     Evaluation& eval() const { return *m_eval; }
-    double BuyZone = 0, HoldZone = 0;
-    QString ZoningType;
-    QString salesarrow, capitalarrow, debtarrow;
-    double Trend1 = 0, Trend2 = 0, Trend3 = 0;
-    double pr5YrYield = 0;
-    QString PEGratio, RV;
 
     // ---- Charts ----
     std::unique_ptr<PRTgraph> PRTgraph1, PRTgraph2;
-    std::array<std::array<bool, 22>, 6> DontPlotQs{};
-    qint64 Chartselected = 0;
-    QImage mypic;   // the ratio charts' information panel, drawn off screen
-    QString LastName;
-    qint64 ClickedCellRow = 0, ClickedCellColumn = 0;
-    QString NextQTR, NextQTRyy;
+
+    AnalysisState& state() { return *this; }
 
     // ---- Changed state ----
     // Puts one "*" in front of the title.

@@ -775,8 +775,8 @@ TEST_F(SsWindowTest, MenuItemsFollowTheTabAndState)
     const struct {
         const char* up;
         const char* down;
-        qint64 ssWindow::*factor;
-        qint64 value;
+        int AnalysisState::*factor;
+        int value;
         bool upOn, downOn;
     } scales[] = {
         {"ViewScalePretaxUp", "ViewScalePretaxDown", &ssWindow::pScaleFactor, 1, false, true},

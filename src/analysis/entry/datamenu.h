@@ -53,7 +53,7 @@ struct DataMenuContext {
     std::array<QString, 11>& Temp2;
     std::array<QString, 11>& Temp3;
     const std::array<QString, 14>& MonthDays;
-    qint64& ExtraCycles;
+    int& ExtraCycles;
 
     // Runs conversion steps with the window's shared state (numQtrs, plotqtrs, DontPlot ...)
     // handed in and taken back.

@@ -85,12 +85,12 @@ struct TwoPageContext {
     const GraphSettings& app;   // series colours, PlotCashFlow, UseDottedLine
     const std::array<bool, 16>& DontPlot;
     const std::array<bool, 11>& cashDontPlot;
-    qint64& sScaleFactor;
-    qint64& pScaleFactor;
-    qint64& cScaleFactor;
-    const qint64& ExtraCycles;
-    const qint64& ProjectionType;
-    const qint64& numQtrs;
+    int& sScaleFactor;
+    int& pScaleFactor;
+    int& cScaleFactor;
+    const int& ExtraCycles;
+    const int& ProjectionType;
+    const int& numQtrs;
     const bool& plotqtrs;
     const std::array<double, 5>& QTRdata;
     const QString& PretaxPlotSymbol;

@@ -36,7 +36,7 @@ struct WindowState {
     QString RevertQuarter;
     std::array<QString, 11> Temp1, Temp2, Temp3;
     std::array<QString, 14> MonthDays;
-    qint64 ExtraCycles = 3;
+    int ExtraCycles = 3;
 
     WindowState()
     {

@@ -20,8 +20,8 @@ struct PageState {
     GraphSettings app;
     std::array<bool, 16> DontPlot{};
     std::array<bool, 11> cashDontPlot{};
-    qint64 sScaleFactor = 0, pScaleFactor = 0, cScaleFactor = 0;
-    qint64 ExtraCycles = 0, ProjectionType = 0, numQtrs = 0;
+    int sScaleFactor = 0, pScaleFactor = 0, cScaleFactor = 0;
+    int ExtraCycles = 0, ProjectionType = 0, numQtrs = 0;
     bool plotqtrs = false;
     std::array<double, 5> QTRdata{};
     QString PretaxPlotSymbol = QStringLiteral("P");
