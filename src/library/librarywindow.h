@@ -2,6 +2,11 @@
 // The library window, the program's main window: the source list at the left (the library,
 // the portfolios, the investment portfolios) and, right of it, the stock list or the holdings
 // list of the chosen source with the ticker entry and the search field above them.
+//
+// librarywindow.cpp makes the form, owns the window's state and binds the handlers; their code
+// lies in the folders of what they do: sourcelist/ (the source list and the portfolio commands),
+// stocklist/ (filling the lists, the stock list's handlers), holdings/, tickerentry/, web/
+// (the web-data commands) and commands/ (toolbar and menu commands, opening stocks).
 
 #include "analysis/record/ssgrecord.h"
 #include "controls/elastic/elasticwindow.h"
@@ -76,7 +81,7 @@ public:
     QString Description;
     QString Notes;
 
-    // ---- Toolbar ----
+    // ---- Toolbar (commands/toolbarcommands.cpp, sourcelist/, web/webhandlers.cpp) ----
     // Runs the command of the pressed item's name; other names do nothing.
     void LibraryToolbar1_Action(QAction* item);
     void LibraryToolbar1_Open();
@@ -87,7 +92,7 @@ public:
     void BatchUpdateSSGdata();
     // "... is not available yet." for the commands whose windows come later.
 
-    // ---- Opening stocks ----
+    // ---- Opening stocks (commands/openstock.cpp) ----
     // The SSG text of the Stocks row (Description and Notes read with it), or "Error" after
     // telling the user the row is gone.
     QString OpenSSGdata(const QString& id);
@@ -100,7 +105,7 @@ public:
     // A new empty analysis window "Untitled <n>".
     ssWindow* OpenEmptyAnalysis();
 
-    // ---- Stock list interaction ----
+    // ---- Stock list interaction (stocklist/stocklisthandlers.cpp) ----
     // The ticked rows of a list (column 0), in row order.
     static QList<int> TickedRows(const RowListView* list);
     // Sorts the list by the pressed header: the same header again reverses the order.
@@ -112,7 +117,7 @@ public:
     void StockLibrary_KeyDown(int key);
     void CheckButton_MouseDown();
 
-    // ---- Ticker entry ----
+    // ---- Ticker entry (tickerentry/tickerentryhandlers.cpp, web/webhandlers.cpp) ----
     // Refills the match list with the symbols (and from five characters the company names)
     // that match the ticker typed so far.
     void efTickerSymbol_TextChange();
@@ -134,7 +139,7 @@ public:
     // The multi-stock quote update of the ticked rows ("Quotes"; no toolbar item bears it).
     void UpdateQuotes();
 
-    // ---- Source list ----
+    // ---- Source list (sourcelist/sourcelisthandlers.cpp) ----
     // Stores the in-place edited name of the selected portfolio.
     void libraryList_RowTextChanged();
     // Backspace deletes the selected portfolio or investment portfolio after a question.
@@ -147,7 +152,7 @@ public:
     void libraryList_Resized(int delta);
     void libraryList_ContextualMenuAction();
 
-    // ---- Menus ----
+    // ---- Menus (commands/menucommands.cpp) ----
     void AddMenuHandlers();
     void Event_EnableMenuItems(WindowMenuBar& bar);
     bool _FileExportDatabase_Action();
@@ -174,37 +179,45 @@ private:
     void Layout();
     void CreateControls();
     void _CreateControls0();
+    void TimerToolbar_Action();
+    bool ask(const QString& question);
+    void applyStates(const librarylists::ToolbarStates& states);
 
+    // sourcelist/sourcelisthandlers.cpp
     void libraryList_Open();
     void libraryList_Change();
-    void DWsearchfield1_TextChanged();
-    void TimerToolbar_Action();
-
     void deletePortfolioCommand();
     void deleteInvestmentsCommand();
-    void deleteStockCommand();
-    void analysisCommand();
-    void openWebBrowser();
-    QStringList tickedStockIds() const;
-    bool ask(const QString& question);
+
+    // stocklist/
+    void DWsearchfield1_TextChanged();
+    // The list's rows in its own sort order (a fill or a quote update keeps the list sorted).
+    void resort(RowListView* list);
+    void showAverages();
     void StockLibrary_CellAction(int row, int column);
     void StockLibrary_CellClick();
     void StockLibrary_LostFocus();
     void StockLibrary_GotFocus();
     void setChecked(RowListView* list, int row, bool on);
-    void applyStates(const librarylists::ToolbarStates& states);
+
+    // holdings/holdingshandlers.cpp
+    void lbInvestments_KeyDown(int key);
+    void holdingEditKey(int row, int column, QKeyEvent* key, bool* taken);
+    void showPortTotal(const librarylists::PortTotal& total);
+    void lbInvestments_CellAction(int row, int column);
+
+    // tickerentry/tickerentryhandlers.cpp
     bool efTickerSymbol_KeyDown(int key);
     void Matchlist_CellClick(int row);
     bool Matchlist_KeyDown(int key);
     void chooseMatch(const QString& ticker);
+
+    // commands/
+    void deleteStockCommand();
+    void analysisCommand();
+    void openWebBrowser();
+    QStringList tickedStockIds() const;
     ssWindow* openStock(const QString& id, const QString& quoteDate, const QString& holdingId);
-    void lbInvestments_KeyDown(int key);
-    // The list's rows in its own sort order (a fill or a quote update keeps the list sorted).
-    void resort(RowListView* list);
-    void holdingEditKey(int row, int column, QKeyEvent* key, bool* taken);
-    void showPortTotal(const librarylists::PortTotal& total);
-    void showAverages();
-    void lbInvestments_CellAction(int row, int column);
 
     WindowMenuBar* m_menus = nullptr;
     QWidget* m_Canvas1 = nullptr;

@@ -1,0 +1,124 @@
+// The library window's menu commands: the export and import of records and libraries, the
+// print of the list on show, the portfolio order and the support mail.
+#include "library/librarywindow.h"
+
+#include "analysis/sswindow.h"
+#include "app/app.h"
+#include "app/filetypes.h"
+#include "app/menus.h"
+#include "controls/kinds/formlabel.h"
+#include "controls/sourcelist/librarylistbox.h"
+#include "core/platform/clock.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/urlopener.h"
+#include "library/dialogs/portfolioorderdialog.h"
+#include "library/lists/rowlist.h"
+#include "library/store/libraryfile.h"
+#include "library/store/recordfiles.h"
+#include "library/store/store.h"
+#include "reports/libraryprint.h"
+
+#include <QUrl>
+
+void LibraryWindow::Event_EnableMenuItems(WindowMenuBar& bar)
+{
+    bar.enable(QStringLiteral("SaveToLibrary"), false);
+    const bool ticked = !TickedRows(m_StockLibrary).isEmpty();
+    for (const char* item : {"FileExportSSG", "FileSaveAs", "FileExportDatabase"})
+        bar.enable(QString::fromLatin1(item), ticked);
+}
+
+bool LibraryWindow::_FileExportDatabase_Action()
+{
+    App* app = App::instance();
+    if (!app || !app->StocksDB)
+        return true;
+    // The ticked stocks of the stock list; none while holdings are shown.
+    QList<qint64> ids;
+    if (m_StockLibrary->isVisible())
+        for (int r : TickedRows(m_StockLibrary))
+            ids << m_StockLibrary->cellTag(r, 0).toLongLong();
+    librarystore::ExportDatabase(Store::of(*app), ids);
+    return true;
+}
+
+bool LibraryWindow::_FileImportDatabase_Action()
+{
+    App* app = App::instance();
+    if (!app || !app->StocksDB)
+        return true;
+    if (librarystore::ImportDataBase(Store::of(*app)))
+        UpdateLibraryList();
+    return true;
+}
+
+bool LibraryWindow::_FileExportSSG_Action()
+{
+    App* app = App::instance();
+    if (!app || !app->StocksDB)
+        return true;
+    // The selected row, else the list's first row; the ticks only offer the command.
+    int chosen = m_StockLibrary->listIndex();
+    if (chosen < 0)
+        chosen = 0;
+    if (chosen >= m_StockLibrary->rowCount())
+        return true;
+    const Store store = Store::of(*app);
+    const QString stock = m_StockLibrary->cell(chosen, 0) + QStringLiteral(" (") + m_StockLibrary->cell(chosen, 1) + QLatin1Char(')');
+    const QString path = store.dialogs.saveFile(QStringLiteral("Export .ssg of ") + stock,
+                                                store::suggestedPath(QStringLiteral("untitled.ssg")),
+                                                nameFiltersFor(ApplicationSsgType()).join(QStringLiteral(";;")), this);
+    if (!path.isEmpty())
+        librarystore::WriteRecordFile(store, m_StockLibrary->cellTag(chosen, 0).toString(), path);
+    return true;
+}
+
+bool LibraryWindow::_ImportSSG_Action()
+{
+    App* app = App::instance();
+    if (!app || !app->StocksDB)
+        return false;
+    const bool handled = librarystore::ImportSSG(Store::of(*app));
+    UpdateLibraryList();
+    return handled;
+}
+
+bool LibraryWindow::_NewPortfolio_Action()
+{
+    NewPortfolio();
+    return true;
+}
+
+bool LibraryWindow::_FilePrintPage_Action()
+{
+    App* app = App::instance();
+    if (!app || !app->services().print)
+        return true;
+    LibraryPrintContext c{*app->services().print, this, PrinterSettings, *m_StockLibrary, *m_lbInvestments};
+    c.stockListShown = m_StockLibrary->isVisible();
+    c.selectedSource = m_libraryList->SelectedIndex();
+    c.selectedSourceText = m_libraryList->List(c.selectedSource);
+    c.portTotal = m_stPortTotal->text();
+    c.today = app->services().clock->today();
+    c.inform = [this, app](const QString& t) { app->dialogs().inform(t, this); };
+    PrintLibrary(c);
+    return true;
+}
+
+bool LibraryWindow::_EditReorder_Action()
+{
+    App* app = App::instance();
+    if (!app || !app->StocksDB)
+        return true;
+    auto* dialog = new PortfolioListWindow(Store::of(*app), this);
+    dialog->show();
+    dialog->CallingWindow = this;
+    return true;
+}
+
+bool LibraryWindow::_HelpEmailTavrinSoftware_Action()
+{
+    if (App* app = App::instance())
+        app->services().urls->open(QUrl(ssWindow::SupportMailLink()));
+    return true;
+}

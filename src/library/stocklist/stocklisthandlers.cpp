@@ -1,0 +1,113 @@
+// The stock list's handlers: clicks, check marks, the check-all button, sorting by the
+// headers, deleting with the keyboard and opening a stock by a double click.
+#include "library/librarywindow.h"
+
+#include "app/app.h"
+#include "controls/sourcelist/librarylistbox.h"
+#include "controls/toolbars/librarytoolbar.h"
+#include "library/lists/listrules.h"
+#include "library/lists/rowlist.h"
+#include "library/store/portfoliostore.h"
+#include "library/store/store.h"
+
+#include <QHeaderView>
+#include <QTimer>
+
+void LibraryWindow::StockLibrary_KeyDown(int key)
+{
+    App* app = App::instance();
+    const int row = m_StockLibrary->listIndex();
+    if ((key != Qt::Key_Delete && key != Qt::Key_Backspace) || row < 0 || !app || !app->StocksDB)
+        return;
+    const QString id = m_StockLibrary->cellTag(row, 0).toString();
+    const int source = m_libraryList->SelectedIndex();
+    const Store store = Store::of(*app);
+    if (source == 0) {
+        if (!ask(QStringLiteral("Are you sure you want to delete the selected stock from your library?")))
+            return;
+        librarystore::DeleteSSGRecord(store, id);
+    } else if (source > 0) {
+        if (!ask(QStringLiteral("Are you sure you want to remove the selected stock from your portfolio?")))
+            return;
+        librarystore::DeleteSSGfromPortfolio(store, m_libraryList->rowTag(source).toString(), id);
+    }
+    UpdateLibraryList();
+}
+
+void LibraryWindow::StockLibrary_DoubleClick()
+{
+    StockListRowSelected = false;
+    int chosen = -1;
+    for (int r = 0; r < m_StockLibrary->rowCount() && chosen < 0; ++r)
+        if (m_StockLibrary->rowSelected(r))
+            chosen = r;
+    StockListRowSelected = chosen >= 0;
+    if (StockListRowSelected)
+        OpenStockRow(chosen);
+}
+
+void LibraryWindow::setChecked(RowListView* list, int row, bool on)
+{
+    list->setChecked(row, on);
+}
+
+QList<int> LibraryWindow::TickedRows(const RowListView* list)
+{
+    QList<int> rows;
+    const auto& all = list->listModel()->rows();
+    for (int r = 0; r < int(all.size()); ++r)
+        if (all[size_t(r)].checked)
+            rows << r;
+    return rows;
+}
+
+void LibraryWindow::StockLibrary_CellClick()
+{
+    applyStates(librarylists::StockCellClicked());
+    m_TimerToolbar->start();
+}
+
+void LibraryWindow::StockLibrary_CellAction(int, int column)
+{
+    if (m_filling || column != 0)
+        return;
+    const App* app = App::instance();
+    applyStates(librarylists::StockCheckChanged(!TickedRows(m_StockLibrary).isEmpty(),
+                                                app ? app->DataService : QString()));
+}
+
+void LibraryWindow::StockLibrary_LostFocus()
+{
+    applyStates(librarylists::StockLostFocus());
+}
+
+void LibraryWindow::StockLibrary_GotFocus()
+{
+    applyStates(librarylists::ListGotFocus());
+}
+
+void LibraryWindow::CheckButton_MouseDown()
+{
+    const bool invest = m_libraryList->rowTag(m_libraryList->SelectedIndex()).toString().endsWith(QLatin1Char('i'));
+    RowListView* list = invest ? m_lbInvestments : m_StockLibrary;
+    const auto [states, tick] = librarylists::CheckAllPressed(librarylists::AnyChecked(*list));
+    m_filling = true;
+    librarylists::SetAllChecked(*list, tick);
+    m_filling = false;
+    applyStates(states);
+}
+
+void LibraryWindow::SortList(RowListView* list, int column)
+{
+    if (column < 0 || column >= list->columnCount())
+        return;
+    const bool stocks = list == m_StockLibrary;
+    librarylists::SortState& state = stocks ? m_stockSort : m_holdingSort;
+    const Qt::SortOrder order = state.press(column);
+    const int key = stocks ? librarylists::StockSortColumn(column) : librarylists::HoldingSortColumn(column);
+    const librarylists::SortKind kind = stocks ? librarylists::StockSortKind(key) : librarylists::HoldingSortKind(key);
+    m_filling = true;
+    librarylists::SortRows(*list, key, kind, order);
+    m_filling = false;
+    list->horizontalHeader()->setSortIndicator(column, order);
+}
