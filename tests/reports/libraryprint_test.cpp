@@ -211,4 +211,32 @@ TEST(ComparisonTableCommand, PrintsTheTableOnOnePageAndKeepsThePrintersSetUp)
     EXPECT_FALSE(settings.isEmpty());
 }
 
+TEST(ComparisonTableCommand, TitleAndDateStayAQuarterInchInsideThePaper)
+{
+    // A saved set-up without margins, and the printer's own.
+    for (const QString& saved : {QStringLiteral("Letter;portrait;0.0,0.0,0.0,0.0"), QString()}) {
+        QTemporaryDir dir;
+        PdfPrintTarget target(dir.filePath(QStringLiteral("car.pdf")));
+        QString settings = saved;
+        FormListBox lbCAR;
+        setUp(lbCAR, {"", "AAA", "BBB", "CCC", "DDD", "EEE"}, QStringLiteral("30%"), 0);
+        for (int r = 0; r < 43; ++r)
+            lbCAR.addRow({QStringLiteral("(%1) line").arg(r), QStringLiteral("v%1").arg(r)});
+        ASSERT_TRUE(PrintComparisonTable(target, nullptr, settings, lbCAR, {}));
+        const QString pdf = target.outputPath();
+        // Letter at 72 dots per inch: 612 x 792, a quarter inch is 18 dots.
+        const QRect edges[] = {{0, 0, 612, 18}, {0, 0, 18, 792}, {594, 0, 18, 792}, {0, 774, 612, 18}};
+        for (const QRect& edge : edges)
+            EXPECT_GT(darkestIn(pdf, edge), 200) << saved.toStdString() << " edge " << edge.x() << "," << edge.y();
+        // The title and the date are printed, just inside.
+        EXPECT_LT(darkestIn(pdf, QRect(18, 18, 300, 40)), 60) << saved.toStdString();
+        EXPECT_LT(darkestIn(pdf, QRect(480, 18, 114, 45)), 60) << saved.toStdString();
+        // The window's own set-up is kept as it was.
+        if (saved.isEmpty())
+            EXPECT_FALSE(settings.isEmpty());
+        else
+            EXPECT_EQ(settings, saved);
+    }
+}
+
 } // namespace
