@@ -59,6 +59,9 @@ bool PrintComparisonTable(PrintTarget& target, QWidget* parent, QString& Printer
     // The list's 12 is a form size in pixels; printed from it the price ranges get 7 points.
     rows.fontSize = FormSizeOf(lbCAR.font());
     ReportJob job{target, parent, PrinterSettings, inform};
+    // The title stands 30 points into the page and the date 60 points from its right side:
+    // a quarter inch of paper around them keeps both clear of where printers clip.
+    job.minMargin = 18;
     return RunReportJob(job, [&](ReportSurface& page) {
         printStockComparison(page, PrintSetupOf(page), rows, 65, QStringLiteral("100%"), 0, -1);
     });

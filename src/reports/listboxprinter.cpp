@@ -11,11 +11,13 @@
 #include "reports/reportsurface.h"
 #include "reports/review/comparisonlines.h"
 
+#include <algorithm>
 #include <QDate>
 #include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -297,7 +299,9 @@ void title(ReportSurface& page, const QString& text, int size)
 
 void drawDate(ReportSurface& page, const PrintSetup& setup, const QDate& today)
 {
-    page.drawText(ShortDate(today), whole(setup.width) - 60, 45);
+    // A date wider than the 60 points it is given ends at the printable area's right edge.
+    const QString date = ShortDate(today);
+    page.drawText(date, std::min(whole(setup.width) - 60, whole(setup.width - page.stringWidth(date))), 45);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 
 bool RunReportJob(const ReportJob& job, const std::function<void(ReportSurface&)>& draw)
 {
@@ -15,6 +16,15 @@ bool RunReportJob(const ReportJob& job, const std::function<void(ReportSurface&)
     if (!printer)
         return false;
     ApplyPageSetup(*printer, job.settings);
+    if (job.minMargin > 0) {
+        QPageLayout layout = printer->pageLayout();
+        layout.setUnits(QPageLayout::Point);
+        const QMarginsF m = layout.margins();
+        const double k = job.minMargin;
+        layout.setMargins(QMarginsF(std::max(m.left(), k), std::max(m.top(), k), std::max(m.right(), k),
+                                    std::max(m.bottom(), k)));
+        printer->setPageLayout(layout);
+    }
     if (!job.target.printDialog(job.parent))
         return false;
     QPainter painter;

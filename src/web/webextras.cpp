@@ -3,11 +3,13 @@
 
 #include "app/app.h"
 #include "web/aboutwindow.h"
+#include "web/feedtestwindow.h"
 #include "web/helpwindow.h"
 
 void RegisterWebExtras(App& app)
 {
     app.ShowAboutWindow = [] { AboutWindow::ShowModal(); };
+    app.ShowTestPage = [](const QString& page) { Test::ShowPage(page); };
     app.menuHandlers().bind(QStringLiteral("HelpKVRHelp"), [] {
         ShowHelpWindow();
         return true;

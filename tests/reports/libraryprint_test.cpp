@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -209,6 +210,62 @@ TEST(ComparisonTableCommand, PrintsTheTableOnOnePageAndKeepsThePrintersSetUp)
     EXPECT_TRUE(p[0].contains(QStringLiteral("v41")));
     EXPECT_TRUE(p[0].contains(QStringLiteral("v42")));
     EXPECT_FALSE(settings.isEmpty());
+}
+
+// The first page of a PDF at 72 dots per inch.
+QImage firstPage(const QString& pdf)
+{
+    QTemporaryDir out;
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+                                         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                         QStringLiteral("-png"), pdf, out.filePath(QStringLiteral("page"))});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QImage(out.filePath(QStringLiteral("page-1.png")));
+}
+
+int darkest(const QImage& page, const QRect& box)
+{
+    int level = 255;
+    for (int y = std::max(0, box.top()); y <= box.bottom() && y < page.height(); ++y)
+        for (int x = std::max(0, box.left()); x <= box.right() && x < page.width(); ++x)
+            level = std::min(level, qGray(page.pixel(x, y)));
+    return level;
+}
+
+TEST(ComparisonTableCommand, TitleAndDateStayAQuarterInchInsideThePaper)
+{
+    // A date in the long form of the C locale ("17 Dec 2026") is wider than the 60 points the
+    // date was given.
+    QLocale::setDefault(QLocale::c());
+    // A saved set-up without margins, and the printer's own.
+    for (const QString& saved : {QStringLiteral("Letter;portrait;0.0,0.0,0.0,0.0"), QString()}) {
+        QTemporaryDir dir;
+        PdfPrintTarget target(dir.filePath(QStringLiteral("car.pdf")));
+        QString settings = saved;
+        FormListBox lbCAR;
+        setUp(lbCAR, {"", "AAA", "BBB", "CCC", "DDD", "EEE"}, QStringLiteral("30%"), 0);
+        for (int r = 0; r < 43; ++r)
+            lbCAR.addRow({QStringLiteral("(%1) line").arg(r), QStringLiteral("v%1").arg(r)});
+        ASSERT_TRUE(PrintComparisonTable(target, nullptr, settings, lbCAR, {}));
+        const QImage page = firstPage(target.outputPath());
+        ASSERT_FALSE(page.isNull());
+        const int W = page.width(), H = page.height();
+        // A quarter inch is 18 dots.
+        const QRect edges[] = {{0, 0, W, 18}, {0, 0, 18, H}, {W - 18, 0, 18, H}, {0, H - 18, W, 18}};
+        for (const QRect& edge : edges)
+            EXPECT_GT(darkest(page, edge), 200) << saved.toStdString() << " edge " << edge.x() << "," << edge.y();
+        // The title and the date are printed, just inside.
+        EXPECT_LT(darkest(page, QRect(18, 18, 300, 40)), 60) << saved.toStdString();
+        EXPECT_LT(darkest(page, QRect(W - 140, 18, 122, 45)), 60) << saved.toStdString();
+        // The window's own set-up is kept as it was.
+        if (saved.isEmpty())
+            EXPECT_FALSE(settings.isEmpty());
+        else
+            EXPECT_EQ(settings, saved);
+    }
+    QLocale::setDefault(QLocale::system());
 }
 
 } // namespace

@@ -271,6 +271,25 @@ TEST_F(ComparisonPrint, AListWithFewerThanTwoRowsPrintsTitleDateAndHeaderOnly)
     EXPECT_EQ(column0().size(), 0u);
 }
 
+TEST_F(ComparisonPrint, ADateWiderThanItsPlaceEndsAtThePrintableEdge)
+{
+    // A short date in Bengali digits is wider than the 60 points the date is given; one in
+    // the C locale is not.
+    for (const QLocale& locale : {QLocale(QLocale::Bengali, QLocale::Bangladesh), QLocale::c()}) {
+        QLocale::setDefault(locale);
+        r = RecordedReport();
+        print();
+        const ReportOp* date = r.text(QLocale().toString(kToday, QLocale::ShortFormat));
+        ASSERT_NE(date, nullptr) << locale.name().toStdString();
+        const double w = widthOf(*date);
+        if (locale.language() == QLocale::Bengali)
+            ASSERT_GT(w, 60);
+        EXPECT_LE(date->x + w, 612 + 0.5) << locale.name().toStdString();
+        EXPECT_EQ(date->x, std::min(552.0, double(int(612 - w)))) << locale.name().toStdString();
+    }
+    QLocale::setDefault(QLocale::system());
+}
+
 // ---------------------------------------------------------------- the library list print
 
 PrintedList stockList(int rows)

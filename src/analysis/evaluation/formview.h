@@ -23,6 +23,9 @@ public:
     virtual void setTextColor(const QString& name, int rgb) = 0;
     virtual bool visible(const QString& name) const = 0;
     virtual void setVisible(const QString& name, bool on) = 0;
+    // The help tag shown while the pointer rests on the control.
+    virtual QString toolTip(const QString& name) const = 0;
+    virtual void setToolTip(const QString& name, const QString& tip) = 0;
     virtual bool enabled(const QString& name) const = 0;
     virtual void setEnabled(const QString& name, bool on) = 0;
     // Radio buttons, check boxes.

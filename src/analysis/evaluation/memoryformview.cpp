@@ -68,6 +68,14 @@ bool MemoryFormView::visible(const QString& name) const
 
 void MemoryFormView::setVisible(const QString& name, bool on) { get(name).visible = on; }
 
+QString MemoryFormView::toolTip(const QString& name) const
+{
+    const Control* c = find(name);
+    return c ? c->tip : QString();
+}
+
+void MemoryFormView::setToolTip(const QString& name, const QString& tip) { get(name).tip = tip; }
+
 bool MemoryFormView::enabled(const QString& name) const
 {
     const Control* c = find(name);

@@ -108,6 +108,18 @@ void WidgetFormView::setVisible(const QString& name, bool on)
         a->setVisible(on);
 }
 
+QString WidgetFormView::toolTip(const QString& name) const
+{
+    auto* w = qobject_cast<QWidget*>(control(name));
+    return w ? w->toolTip() : QString();
+}
+
+void WidgetFormView::setToolTip(const QString& name, const QString& tip)
+{
+    if (auto* w = qobject_cast<QWidget*>(control(name)))
+        w->setToolTip(tip);
+}
+
 bool WidgetFormView::enabled(const QString& name) const
 {
     if (auto* w = qobject_cast<QWidget*>(control(name)))

@@ -20,6 +20,8 @@ public:
     void setTextColor(const QString& name, int rgb) override;
     bool visible(const QString& name) const override;
     void setVisible(const QString& name, bool on) override;
+    QString toolTip(const QString& name) const override;
+    void setToolTip(const QString& name, const QString& tip) override;
     bool enabled(const QString& name) const override;
     void setEnabled(const QString& name, bool on) override;
     bool checked(const QString& name) const override;

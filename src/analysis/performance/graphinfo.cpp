@@ -31,6 +31,7 @@ const QString kSection2 = QStringLiteral("lbSection2");
 constexpr int kYears = 10;
 constexpr int kFirstYearColumn = 3;
 constexpr int kLatestFive = 5;   // years 5 to 9
+constexpr int kSmallestName = 7;  // text size below which a name is no longer readable
 
 struct Geometry {
     int W, H;
@@ -63,8 +64,8 @@ struct Panel {
         cs::text(g, QString::fromUtf8(s), QPointF(geo.c / 2.0, 2 * geo.unit));
         cs::setBold(g, false);
     }
-    // Lines broken at blanks (a word wider than the width on its own line), each below the last.
-    void wrapped(const QString& s, double x, double baseline, double width)
+    // Lines broken at blanks (a word wider than the width on its own line).
+    QStringList wrapLines(const QString& s, double width) const
     {
         const QFontMetricsF m(g.font(), g.device());
         QStringList lines;
@@ -79,8 +80,34 @@ struct Panel {
             }
         }
         lines << line;
-        for (int i = 0; i < lines.size(); ++i)
-            cs::text(g, lines[i], QPointF(x, baseline + i * m.lineSpacing()));
+        return lines;
+    }
+    // The company name in the columns left of the years, from `baseline` down. A name whose
+    // lines would run below the panel moves up, as far as the title band; one that still does
+    // not fit, or has a word wider than the columns, is drawn smaller until it fits.
+    void companyName(const QString& s, int size, double baseline, double width)
+    {
+        const double right = kFirstYearColumn * geo.c - 3;
+        width = std::min(width, right - 5);
+        const double top = geo.upperBand + 2;
+        const double bottom = geo.H - 2;
+        QStringList lines;
+        for (;; --size) {
+            cs::setTextSize(g, size);
+            const QFontMetricsF m(g.font(), g.device());
+            lines = wrapLines(s, width);
+            double widest = 0;
+            for (const QString& l : lines)
+                widest = std::max(widest, m.horizontalAdvance(l));
+            const double first = std::max(top + m.ascent(),
+                                          std::min(baseline, bottom - m.descent() - (lines.size() - 1) * m.lineSpacing()));
+            const bool fits = widest <= width && first + (lines.size() - 1) * m.lineSpacing() + m.descent() <= bottom;
+            if (fits || size <= kSmallestName) {
+                for (int i = 0; i < lines.size(); ++i)
+                    cs::text(g, lines[i], QPointF(5, first + i * m.lineSpacing()));
+                return;
+            }
+        }
     }
 };
 
@@ -209,13 +236,10 @@ void DrawGraphInfo(QPainter& g, int width, int height, const SSGRecord& ssgdata,
 
     cs::setBold(g, false);
     const QString name = form.text(QStringLiteral("efCompanyName"));
-    if (name.size() >= 20) {
-        cs::setTextSize(g, 12);
-        p.wrapped(name, 5, geo.valueBaseline - 5, 2 * geo.c + 36);
-    } else {
-        cs::setTextSize(g, 16);
-        p.wrapped(name, 5, geo.valueBaseline, 2 * geo.c + 35);
-    }
+    if (name.size() >= 20)
+        p.companyName(name, 12, geo.valueBaseline - 5, 2 * geo.c + 36);
+    else
+        p.companyName(name, 16, geo.valueBaseline, 2 * geo.c + 35);
 
     cs::setTextSize(g, 16);
     switch (Chartselected) {

@@ -7,6 +7,7 @@
 #include "analysis/record/ssgrecord.h"
 #include "analysis/webdata/freedata.h"
 #include "analysis/webdata/pagecut.h"
+#include "app/app.h"
 #include "core/numtext.h"
 
 #include <QClipboard>
@@ -63,6 +64,9 @@ void HTTPannounce_PageReceived(FreeDataContext& f, const QByteArray& body)
     const std::optional<QString> page = freedata::replyPage(f, ascii("HTTPannounce"), body);
     if (!page)
         return;
+    // The raw page opens in a window of its own; a build without the web windows has no hook.
+    if (const App* app = App::instance(); app && app->ShowTestPage)
+        app->ShowTestPage(*page);
     if (auto date = cutAfter(*page, ascii("EARNINGS_DATE-value"), 65, 19)) {
         QString t = *date;
         for (const char* tag : {"</td>", "<td", "</span>", "\"> ", "\"", ">", "!"})
@@ -98,6 +102,7 @@ void HTTPSocket4_PageReceived(FreeDataContext& f, const QByteArray& body)
         const QString description = end < 0 ? QString() : pagecut::decodeReferences(singleApostrophes(piece->left(end)));
         f.state.CompanyDescription = description;
         f.form.setText(ascii("efDescription"), description);
+        f.form.setToolTip(ascii("efDescription"), description);
         f.cx.TextHasChanged = true;
     }
     if (const auto piece = cutAfter(*page, ascii("Sector:"), 27, 100)) {

@@ -1,6 +1,7 @@
 #include "controls/chart/graphcanvas.h"
 
 #include "controls/chart/surface.h"
+#include "controls/elastic/elasticwindow.h"
 #include "core/numtext.h"
 
 #include <QDataStream>
@@ -242,6 +243,51 @@ QString GraphCanvas::xText(double value)
     return t.isEmpty() ? numtext::fmt(value, "-#") : t;
 }
 
+GraphCanvas::RoundScale GraphCanvas::roundScale(double low, double high, int aim)
+{
+    if (!std::isfinite(low) || !std::isfinite(high))
+        return {};
+    if (low > high)
+        std::swap(low, high);
+    double range = high - low;
+    if (range <= 0)
+        range = std::max(std::abs(high), 1.0);
+    const double raw = range / std::max(1, aim);
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = 10 * power;
+    for (double m : {1.0, 2.0, 2.5, 5.0})
+        if (m * power >= raw * (1 - 1e-9)) {
+            step = m * power;
+            break;
+        }
+    // A hair of tolerance keeps a value that is a whole step from opening one more step.
+    RoundScale r;
+    r.step = step;
+    r.low = std::floor(low / step + 1e-9) * step;
+    r.high = std::ceil(high / step - 1e-9) * step;
+    if (r.high <= r.low)
+        r.high = r.low + step;
+    return r;
+}
+
+int GraphCanvas::RoundScale::steps() const
+{
+    return step > 0 ? int(std::lround((high - low) / step)) : 0;
+}
+
+double GraphCanvas::textScale() const
+{
+    const auto* w = qobject_cast<const ElasticWindow*>(window());
+    if (!w || !w->HasOpened() || w->InitialWidth() <= 0 || w->InitialHeight() <= 0 || !w->contentArea())
+        return 1.0;
+    // In whole percent, as the window scales the text of its other controls.
+    const qint64 sw = w->contentArea()->width() * 100 / w->InitialWidth();
+    const qint64 sh = w->contentArea()->height() * 100 / w->InitialHeight();
+    return std::max<qint64>(1, std::min(sw, sh)) / 100.0;
+}
+
+int GraphCanvas::px(int size) const { return std::max(1, int(size * _scale)); }
+
 QString GraphCanvas::prtLabel(double index) const
 {
     // An index outside the texts shows no text.
@@ -270,6 +316,15 @@ void GraphCanvas::drawSet(const DataSet& S, QPainter& g, double ymin, double yma
     std::vector<char> captioned(size_t(positions) + 2, 0);
     double ycap = 0, xcap = 0, rowPos = 0, colPos = 0;
     const double yStep = positions > 1 ? (ymax - ymin) / (positions - 1) : 0.0;
+    // Period charts step their y axis in round numbers rather than one step per point.
+    const bool roundSteps = PRTgrapher;
+    const RoundScale rs = roundScale(ymin, ymax);
+    const double ylo = roundSteps ? rs.low : ymin;
+    const double yhi = roundSteps ? rs.high : ymax;
+    auto roundTick = [&](int k) {
+        const double v = rs.low + k * rs.step;
+        return std::abs(v) < rs.step * 1e-9 ? 0.0 : v;
+    };
     const double xStep = positions > 1 ? (xmax - xmin) / (positions - 1) : 0.0;
     QPointF prev;
 
@@ -278,8 +333,11 @@ void GraphCanvas::drawSet(const DataSet& S, QPainter& g, double ymin, double yma
             const bool hasX = !blank(xLabel());
             const bool hasY = !blank(yLabel());
             const double entryAscent = cs::ascent(g);
-            const double extremeWidth = std::max(cs::textWidth(g, numtext::fmt(ymin, "-#.##")),
-                                                 cs::textWidth(g, numtext::fmt(ymax, "-#.##")));
+            double extremeWidth = std::max(cs::textWidth(g, numtext::fmt(ymin, "-#.##")),
+                                           cs::textWidth(g, numtext::fmt(ymax, "-#.##")));
+            if (roundSteps)
+                for (int k = 0; k <= rs.steps(); ++k)
+                    extremeWidth = std::max(extremeWidth, cs::textWidth(g, yText(roundTick(k))));
             // w, b and l come from the entry font; the rows from the font the frame leaves.
             L = seriesLayout(Wc, H, positions, entryAscent, entryAscent, extremeWidth, hasX, hasY);
             const int b = L.b;
@@ -288,10 +346,11 @@ void GraphCanvas::drawSet(const DataSet& S, QPainter& g, double ymin, double yma
 
             if (longest) {
                 cs::setColor(g, axisColor());
-                cs::setTextSize(g, 12);
+                cs::setTextSize(g, px(12));
                 cs::setBold(g, true);
                 cs::setPenSize(g, 2);
                 const double A = cs::ascent(g);
+                _plotBottom = int(H - 2 * A - b);
                 cs::line(g, QPointF(w, 0), QPointF(w, H - 2 * A - b));
                 cs::line(g, QPointF(w, H - 2 * A - b), QPointF(g.device()->width(), H - 2 * A - b));
                 for (int k : captionedPositions(positions, tickMarks))
@@ -305,13 +364,13 @@ void GraphCanvas::drawSet(const DataSet& S, QPainter& g, double ymin, double yma
                     g.save();
                     g.translate(A / 2 + 7, H / 2.0);
                     g.rotate(4.712384999999999 * 180.0 / std::numbers::pi);
-                    cs::setFont(g, g.font().family(), 12, true);
+                    cs::setFont(g, g.font().family(), px(12), true);
                     g.setPen(labelColor());
                     cs::text(g, yLabel(), QPointF(-cs::textWidth(g, yLabel()) / 2, 0));
                     g.restore();
                 }
                 cs::setBold(g, false);
-                cs::setTextSize(g, 12);
+                cs::setTextSize(g, px(12));
             }
 
             L = seriesLayout(Wc, H, positions, entryAscent, cs::ascent(g), extremeWidth, hasX, hasY);
@@ -320,10 +379,27 @@ void GraphCanvas::drawSet(const DataSet& S, QPainter& g, double ymin, double yma
             rowPos = L.bottomRow;
             colPos = L.firstCol;
 
+            if (longest && roundSteps) {
+                const QFont before = g.font();
+                cs::setTextSize(g, px(9));
+                cs::setBold(g, false);
+                const double A = cs::ascent(g);
+                for (int k = 0; k <= rs.steps(); ++k) {
+                    const double v = roundTick(k);
+                    const int y = mapy(float(v), L.ySpan, float(ylo), float(yhi), L.yOrigin);
+                    cs::setColor(g, axisColor());
+                    cs::line(g, QPointF(L.w, y), QPointF(L.w + 2, y));
+                    const QString yt = yText(v);
+                    cs::setColor(g, labelColor());
+                    cs::text(g, yt, QPointF(L.l + (L.w - L.l) / 2 - cs::textWidth(g, yt) / 2, y + A / 2));
+                }
+                g.setFont(before);
+            }
+
             if (showZero()) {
                 cs::setColor(g, QColor(221, 221, 221));
                 const double A = cs::ascent(g);
-                const int zy = mapy(0.0f, L.ySpan, float(ymin), float(ymax), L.yOrigin);
+                const int zy = mapy(0.0f, L.ySpan, float(ylo), float(yhi), L.yOrigin);
                 cs::line(g, QPointF(L.w, zy), QPointF(Wc, zy));
                 const int zx = mapx(0.0f, L.xSpan, float(xmin), float(xmax), L.xOrigin);
                 cs::line(g, QPointF(zx, 0), QPointF(zx, H - 2 * A - L.b));
@@ -334,7 +410,7 @@ void GraphCanvas::drawSet(const DataSet& S, QPainter& g, double ymin, double yma
             QString xt;
             if (PRTgrapher) {
                 xt = prtLabel(i);
-                cs::setTextSize(g, 9);
+                cs::setTextSize(g, px(9));
                 cs::setBold(g, false);
             } else {
                 xt = xText(xcap);
@@ -357,11 +433,12 @@ void GraphCanvas::drawSet(const DataSet& S, QPainter& g, double ymin, double yma
             cs::setColor(g, labelColor());
             if (capt)
                 cs::text(g, xt, QPointF(colPos - cs::textWidth(g, xt) / 2, H - A + 2 - L.b));
-            const QString yt = yText(ycap);
+            const QString yt = roundSteps ? QString() : yText(ycap);
             cs::setColor(g, axisColor());
-            cs::line(g, QPointF(L.w, rowPos), QPointF(L.w + 2, rowPos));
+            if (!roundSteps)
+                cs::line(g, QPointF(L.w, rowPos), QPointF(L.w + 2, rowPos));
             cs::setColor(g, labelColor());
-            if (capt) {
+            if (capt && !roundSteps) {
                 A = cs::ascent(g);
                 cs::text(g, yt, QPointF(L.l + (L.w - L.l) / 2 - cs::textWidth(g, yt) / 2, rowPos + A / 2));
             }
@@ -371,7 +448,7 @@ void GraphCanvas::drawSet(const DataSet& S, QPainter& g, double ymin, double yma
         cs::setPenSize(g, 2);
         const double yv = S.yvalue(i);
         const double xv = S.xvalue(i);
-        const int py = mapy(float(yv), L.ySpan, float(ymin), float(ymax), L.yOrigin);
+        const int py = mapy(float(yv), L.ySpan, float(ylo), float(yhi), L.yOrigin);
         const int px = mapx(float(xv), L.xSpan, float(xmin), float(xmax), L.xOrigin);
         cs::setColor(g, S.getColor());
         if (i > 0)
@@ -401,10 +478,12 @@ double legendLine(QPainter& g)
 
 void GraphCanvas::repaint(QPainter& g)
 {
+    _scale = textScale();
+    _captionsBox = QRect();
     {
         QFont f = g.font();
         f.setFamily(kFont);
-        f.setPixelSize(10);
+        f.setPixelSize(px(10));
         g.setFont(f);
     }
     nodes.clear();
@@ -465,28 +544,34 @@ void GraphCanvas::repaint(QPainter& g)
 
         const int offset = blank(xLabel()) ? 0 : int(cs::ascent(g) + 4);
 
+        std::vector<size_t> seriesEnds;   // where each plotted series' points end in `nodes`
         for (size_t i = 0; i < data.size(); ++i) {
             const DataSetPtr& s = data[i];
             if (values(s) >= 2) {
                 drawSet(*s, g, ymin, ymax, xmin, xmax, maxItems, int(i) == longestIndex);
                 plotted = true;
-            }
-            if (showCaptions()) {
-                // One legend entry per line: a line is the text's full height, so the entries
-                // do not run into each other.
-                cs::setTextSize(g, 10);
-                const double A = legendLine(g);
-                cs::setColor(g, s ? s->getColor() : QColor(Qt::black));
-                cs::fillOval(g, yposition + 8, i * A - 3 + offset, 6, 6);
-                cs::setColor(g, Qt::black);
-                cs::drawOval(g, yposition + 8, i * A - 3 + offset, 6, 6);
-                cs::text(g, nameOf(s), QPointF(yposition + 16, (i + 1) * A - 5 + offset));
+                seriesEnds.push_back(nodes.size());
             }
         }
         if (showCaptions()) {
-            cs::setColor(g, Qt::black);
+            // The captions come after every series, on white, in the corner of the plot that
+            // hides the fewest points; one entry per text line so they do not run together.
+            cs::setTextSize(g, px(10));
             const double A = legendLine(g);
-            cs::drawRect(g, yposition + 5, offset - 10, widest + 15, data.size() * A + 10);
+            const QSize size(int(std::ceil(widest + 15)), int(std::ceil(data.size() * A + 10)));
+            const QRect box = placeCaptions(size, offset, seriesEnds);
+            g.fillRect(QRectF(box.x(), box.y(), widest + 15, data.size() * A + 10), Qt::white);
+            for (size_t i = 0; i < data.size(); ++i) {
+                const DataSetPtr& s = data[i];
+                cs::setColor(g, s ? s->getColor() : QColor(Qt::black));
+                cs::fillOval(g, box.x() + 3, box.y() + 10 + i * A - 3, 6, 6);
+                cs::setColor(g, Qt::black);
+                cs::drawOval(g, box.x() + 3, box.y() + 10 + i * A - 3, 6, 6);
+                cs::text(g, nameOf(s), QPointF(box.x() + 11, box.y() + 10 + (i + 1) * A - 5));
+            }
+            cs::setColor(g, Qt::black);
+            cs::drawRect(g, box.x(), box.y(), widest + 15, data.size() * A + 10);
+            _captionsBox = QRect(box.topLeft(), size);
         }
     }
 
@@ -500,13 +585,51 @@ void GraphCanvas::repaint(QPainter& g)
 
     if (!graphName().isEmpty()) {
         cs::setBold(g, true);
-        cs::setTextSize(g, 16);
+        cs::setTextSize(g, px(16));
         const float tw = float(cs::textWidth(g, graphName()));
         cs::setColor(g, Qt::black);
         cs::text(g, graphName(), QPointF(width() / 2.0 - tw / 2, cs::ascent(g) + 5));
         cs::setBold(g, false);
-        cs::setTextSize(g, 10);
+        cs::setTextSize(g, px(10));
     }
+}
+
+QRect GraphCanvas::placeCaptions(const QSize& box, int offset, const std::vector<size_t>& seriesEnds) const
+{
+    const int left = yposition + 5;
+    const int right = width() - 4 - box.width();
+    const int top = offset - 10;
+    const int bottom = _plotBottom - 4 - box.height();
+    const QPoint corners[] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
+    auto centre = [this](size_t k) { return QRectF(nodes[k]->rect()).center(); };
+    QRect best;
+    long long bestScore = -1;
+    for (const QPoint& corner : corners) {
+        const QRect r(corner, box);
+        // A hidden point weighs more than any length of line under the box.
+        long long score = 0;
+        size_t first = 0;
+        for (size_t end : seriesEnds) {
+            for (size_t k = first; k < end; ++k) {
+                if (r.intersects(nodes[k]->rect().adjusted(-1, -1, 1, 1)))
+                    score += 100000;
+                if (k > first)
+                    for (int t = 1; t < 16; ++t) {
+                        const QPointF p = centre(k - 1) + (centre(k) - centre(k - 1)) * (t / 16.0);
+                        if (r.contains(p.toPoint()))
+                            ++score;
+                    }
+            }
+            first = end;
+        }
+        if (bestScore < 0 || score < bestScore) {
+            bestScore = score;
+            best = r;
+        }
+        if (score == 0)
+            break;
+    }
+    return best;
 }
 
 void GraphCanvas::Event_Paint(QPainter& g)

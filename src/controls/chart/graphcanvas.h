@@ -92,6 +92,20 @@ public:
     // Whether tick position k of count carries captions, for a chart aiming at tickMarks captions.
     static std::vector<int> captionedPositions(int count, int tickMarks);
 
+    // A round y scale: the step is 1, 2, 2.5 or 5 times a power of ten, giving about `aim`
+    // steps, and the ends are whole steps around [low, high].
+    struct RoundScale {
+        double low = 0, high = 1, step = 1;
+        int steps() const;
+    };
+    static RoundScale roundScale(double low, double high, int aim = 6);
+
+    // How much larger than designed the chart's text is drawn: the share by which its elastic
+    // window has grown, as the window's other text grows; 1 outside such a window.
+    double textScale() const;
+    // Where the captions box was drawn at the last paint (empty when none).
+    QRect captionsBox() const { return _captionsBox; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -101,6 +115,8 @@ private:
     QString yText(double value);
     QString xText(double value);
     QString prtLabel(double index) const;
+    int px(int size) const;
+    QRect placeCaptions(const QSize& box, int offset, const std::vector<size_t>& seriesEnds) const;
 
     std::vector<DataSetPtr> data;
     int maxItems = 0;
@@ -115,4 +131,7 @@ private:
     bool _showZero = false;
     QString _xLabel;
     QString _yLabel;
+    double _scale = 1.0;     // text scale of the paint in progress
+    int _plotBottom = 0;     // y of the x axis, recorded by the longest series
+    QRect _captionsBox;
 };

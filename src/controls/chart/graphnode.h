@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <memory>
 
@@ -10,6 +11,8 @@ class QPainter;
 
 class GraphNode {
 public:
+    // The marker's square.
+    QRect rect() const { return QRect(x, y, w, w); }
     GraphNode(const QString& labelx, const QString& labely, int x, int y, int w, const QColor& col);
     virtual ~GraphNode() = default;
 

@@ -119,20 +119,31 @@ TEST_F(Panel, WithoutALastFiscalYearTheYearsRunFromMinusNine)
 
 TEST_F(Panel, ALongCompanyNameIsSmallerHigherAndWrapped)
 {
+    // A name of 19 characters starts in size 16 and one of 20 in size 12, 5 pixels higher; a
+    // name whose second line would fall below the panel is lifted so all of it shows.
     struct Case {
         const char* name;
         int size;
-        double baseline;
+        double baseline;   // 0: lifted
     };
-    const Case cases[] = {{"Nineteen Characters", 16, ValueBaseline}, {"Twenty  Characters!!", 12, ValueBaseline - 5}};
+    const Case cases[] = {{"Acme Tools", 16, ValueBaseline},
+                          {"Nineteen Characters", 16, 0},
+                          {"Twenty  Characters!!", 12, ValueBaseline - 5}};
     for (const Case& k : cases) {
         device.rec().texts.clear();
         form.setText(QStringLiteral("efCompanyName"), QString::fromLatin1(k.name));
         draw(0);
-        const auto line = onBaseline(k.baseline);
+        std::vector<const RecordedText*> line;
+        for (const RecordedText& t : device.rec().texts)
+            if (t.baseline.x() == 5)
+                line.push_back(&t);
         ASSERT_FALSE(line.empty()) << k.name;
-        EXPECT_EQ(line.front()->baseline.x(), 5);
-        EXPECT_EQ(line.front()->font.pixelSize(), k.size);
+        if (k.baseline > 0)
+            EXPECT_EQ(line.front()->baseline.y(), k.baseline) << k.name;
+        else
+            EXPECT_LT(line.front()->baseline.y(), ValueBaseline) << k.name;
+        EXPECT_LE(line.back()->baseline.y() + QFontMetricsF(line.back()->font).descent(), H) << k.name;
+        EXPECT_EQ(line.front()->font.pixelSize(), k.size) << k.name;
         EXPECT_FALSE(line.front()->font.bold());
     }
     // Wider than 2 columns + 36 pixels: broken at blanks, the rest on the lines below.
@@ -152,6 +163,49 @@ TEST_F(Panel, ALongCompanyNameIsSmallerHigherAndWrapped)
         words << t->text;
     }
     EXPECT_EQ(words.join(u' '), "International Business Machines Corporation");
+}
+
+TEST_F(Panel, AVeryLongCompanyNameFitsBesideTheYearsAndAboveTheBottomEdge)
+{
+    const QString name = QStringLiteral("International Consolidated Widget Manufacturing Holdings Incorporated");
+    form.setText(QStringLiteral("efCompanyName"), name);
+    // Drawn on a taller picture: whatever the panel cut off would show under its bottom edge.
+    const QColor sentinel(255, 255, 0);
+    QImage image(W, H + 40, QImage::Format_ARGB32);
+    image.fill(sentinel);
+    {
+        QPainter g(&image);
+        DrawGraphInfo(g, W, H, rec, form, 0);
+    }
+    const auto dark = [&](int x, int y) {
+        const QColor p = image.pixelColor(x, y);
+        return p.red() < 100 && p.green() < 100 && p.blue() < 100;
+    };
+    for (int y = H; y < H + 40; ++y)
+        for (int x = 0; x < W; ++x)
+            ASSERT_FALSE(dark(x, y)) << x << ", " << y;
+    int ink = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < 3 * C; ++x)
+            ink += dark(x, y) ? 1 : 0;
+    EXPECT_GT(ink, 100);
+    // Nothing of it runs into the first year's column.
+    for (int y = H / 2; y < H; ++y)
+        for (int x = 3 * C + 1; x < 3 * C + 4; ++x)
+            EXPECT_FALSE(dark(x, y)) << x << ", " << y;
+
+    // Every word is drawn, in lines inside the name's columns.
+    QStringList words;
+    for (const RecordedText& t : draw(0)) {
+        if (t.baseline.x() != 5)
+            continue;
+        const QFontMetricsF m(t.font);
+        EXPECT_LE(5 + m.horizontalAdvance(t.text), 3 * C) << t.text.toStdString();
+        EXPECT_GE(t.baseline.y() - m.ascent(), int(H / 3.3)) << t.text.toStdString();
+        EXPECT_LE(t.baseline.y() + m.descent(), H) << t.text.toStdString();
+        words << t.text;
+    }
+    EXPECT_EQ(words.join(u' '), name);
 }
 
 TEST_F(Panel, ManagementChartsAverageTheLatestFiveByFivePassingOverNMF)

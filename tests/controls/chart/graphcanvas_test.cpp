@@ -1,6 +1,9 @@
 #include "controls/chart/graphcanvas.h"
 
 #include "recording_device.h"
+#include "controls/elastic/elasticwindow.h"
+
+#include <QLabel>
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -686,4 +689,173 @@ TEST(GraphCanvasCaptions, LegendEntriesAndPeriodLabelsKeepApart)
                 EXPECT_FALSE((*group)[i].intersects((*group)[j])) << i << " and " << j;
     // The latest period keeps its label.
     EXPECT_NE(dev.findText(c.prtlabels[15]), nullptr);
+}
+
+// ---------- period charts: round y steps, captions clear of the points, scaled text ----------
+
+namespace {
+
+// A period chart as the Performance tab makes it: sixteen quarters, labels, "Period".
+void periodChart(GraphCanvas& c, int w, int h)
+{
+    c.resize(w, h);
+    c.PRTgrapher = true;
+    c.tickMarks = 16;
+    c.xLabel("Period");
+    for (int i = 0; i < 16; ++i)
+        c.prtlabels[i] = QString("%1-%2").arg(3 * (i % 4) + 3).arg(20 + i / 4);
+}
+
+QImage picture(GraphCanvas& c)
+{
+    QImage image(c.width(), c.height(), QImage::Format_ARGB32);
+    QPainter g(&image);
+    c.repaint(g);
+    return image;
+}
+
+// Centres of the runs of `colour` down one pixel column.
+std::vector<double> runsDown(const QImage& image, int x, const QColor& colour)
+{
+    std::vector<double> out;
+    int start = -1;
+    for (int y = 0; y <= image.height(); ++y) {
+        const bool on = y < image.height() && image.pixelColor(x, y) == colour;
+        if (on && start < 0)
+            start = y;
+        if (!on && start >= 0) {
+            out.push_back((start + y - 1) / 2.0);
+            start = -1;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(GraphCanvasScale, RoundStepsOfOneTwoTwoAndAHalfOrFive)
+{
+    struct Case { double low, high, step, from, to; };
+    const Case cases[] = {
+        {14.11, 31.6, 5, 10, 35}, {0, 8, 2, 0, 8},     {-3, 25, 5, -5, 25},     {0.1, 0.9, 0.2, 0, 1},
+        {0, 15, 2.5, 0, 15},      {-12.5, 40, 10, -20, 40}, {5, 5, 1, 5, 6},   {-10, -5, 1, -10, -5},
+        {0, 140, 25, 0, 150},
+    };
+    for (const Case& k : cases) {
+        const GraphCanvas::RoundScale r = GraphCanvas::roundScale(k.low, k.high);
+        EXPECT_DOUBLE_EQ(r.step, k.step) << k.low << " to " << k.high;
+        EXPECT_NEAR(r.low, k.from, 1e-9) << k.low << " to " << k.high;
+        EXPECT_NEAR(r.high, k.to, 1e-9) << k.low << " to " << k.high;
+    }
+}
+
+TEST(GraphCanvasScale, PeriodChartTicksStandAtRoundValuesEvenlyApart)
+{
+    GraphCanvas c;
+    periodChart(c, 380, 295);
+    c.axisColor(kAxis);
+    // 14.11 to 31.6 would give odd steps of (31.6 - 14.11) / 15 a row.
+    auto s = std::make_shared<DataSet>("Sales", QColor(Qt::red));
+    for (int i = 0; i < 16; ++i)
+        s->addValue(i, i == 0 ? 14.11 : i == 15 ? 31.6 : i == 7 ? 20 : 14.11 + i);
+    c.addSet(s);
+
+    RecordingDevice dev(380, 295);
+    record(c, dev);
+    QStringList captions;
+    for (const auto& t : dev.rec().texts)
+        if (t.baseline.x() < c.yposition)
+            captions << t.text;
+    EXPECT_EQ(captions, (QStringList{"10", "15", "20", "25", "30", "35"}));
+    for (const auto& t : dev.rec().texts)
+        EXPECT_FALSE(t.text.contains("14.11") || t.text == "15.28") << t.text.toStdString();
+
+    // On the picture: six tick marks right of the y axis, evenly spaced, and the point of 20
+    // on the third of them.
+    const QImage image = picture(c);
+    // The x axis crosses the column too; a tick is short.
+    std::vector<double> ticks;
+    for (double y : runsDown(image, c.yposition + 2, kAxis))
+        if (image.pixelColor(c.yposition + 12, int(y)) != kAxis)
+            ticks.push_back(y);
+    ASSERT_EQ(ticks.size(), 6u);
+    for (size_t k = 2; k < ticks.size(); ++k)
+        EXPECT_NEAR(ticks[k] - ticks[k - 1], ticks[1] - ticks[0], 1.0) << k;
+    const RecordedEllipse* twenty = nullptr;
+    int seen = 0;
+    for (const auto& e : dev.rec().ellipses)
+        if (e.filled && e.color == QColor(Qt::red) && seen++ == 7)
+            twenty = &e;
+    ASSERT_NE(twenty, nullptr);
+    EXPECT_NEAR(twenty->rect.center().y(), ticks[3], 1.5);   // from the top: 35, 30, 25, 20
+}
+
+TEST(GraphCanvasCaptions, CaptionsBoxLeavesThePointsInSight)
+{
+    // Falling lines: their first quarters lie in the top-left corner where the box used to be.
+    const QColor colours[] = {QColor(255, 0, 0), QColor(0, 160, 0), QColor(0, 0, 255), QColor(255, 0, 255)};
+    const char* names[] = {"PTP %Sales", "Sales", "PTP", "EPS"};
+    GraphCanvas c;
+    periodChart(c, 380, 295);
+    for (int s = 0; s < 4; ++s) {
+        auto set = std::make_shared<DataSet>(QString::fromLatin1(names[s]), colours[s]);
+        for (int i = 0; i < 16; ++i)
+            set->addValue(i, 40 - 2 * i - 3 * s);
+        c.addSet(set);
+    }
+    RecordingDevice dev(380, 295);
+    record(c, dev);
+    const QImage image = picture(c);
+    const QRect box = c.captionsBox();
+    ASSERT_FALSE(box.isEmpty());
+    int markers = 0;
+    for (int s = 0; s < 4; ++s) {
+        int seen = 0;
+        for (const auto& e : dev.rec().ellipses) {
+            if (!e.filled || e.color != colours[s] || seen++ >= 16)
+                continue;   // the 17th of a colour is its caption dot
+            ++markers;
+            const QPoint centre = e.rect.center().toPoint();
+            EXPECT_EQ(image.pixelColor(centre), colours[s]) << names[s] << " point " << seen - 1;
+            EXPECT_FALSE(box.intersects(e.rect.toAlignedRect())) << names[s] << " point " << seen - 1;
+        }
+    }
+    EXPECT_EQ(markers, 64);
+    // The names are still listed in the box, in their colours' order.
+    for (const char* name : names) {
+        const RecordedText* t = dev.findText(name);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_TRUE(box.contains(t->baseline.toPoint())) << name;
+    }
+}
+
+TEST(GraphCanvasPaint, TextGrowsWithItsElasticWindow)
+{
+    ElasticWindow w;
+    w.SetContentSize(400, 320);
+    auto* chart = new GraphCanvas(w.contentArea());
+    chart->setGeometry(10, 10, 380, 295);
+    auto* label = new QLabel(QStringLiteral("Other text"), w.contentArea());
+    label->setGeometry(10, 305, 100, 14);
+    QFont f = label->font();
+    f.setPointSize(10);
+    label->setFont(f);
+    chart->graphName("Quarterly Data");
+    chart->addSet(ramp("Sales", 16));
+    w.show();
+
+    auto titleSize = [&] {
+        RecordingDevice dev(chart->width(), chart->height());
+        record(*chart, dev);
+        const RecordedText* t = dev.findText("Quarterly Data");
+        return t ? t->font.pixelSize() : -1;
+    };
+    EXPECT_EQ(titleSize(), 16);
+    w.SetContentSize(800, 640);
+    EXPECT_EQ(label->font().pointSize(), 20);
+    EXPECT_EQ(titleSize(), 32);
+    EXPECT_DOUBLE_EQ(chart->textScale(), 2.0);
+    w.SetContentSize(600, 480);
+    EXPECT_EQ(label->font().pointSize(), 15);
+    EXPECT_EQ(titleSize(), 24);
 }
