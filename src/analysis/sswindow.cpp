@@ -145,6 +145,32 @@ private:
     const Form& mForm;
 };
 
+// What the window does for its subsystems; they read and write the window's state themselves.
+class ssWindow::WindowOps : public AnalysisWindowOps {
+public:
+    explicit WindowOps(ssWindow& w) : w(w) {}
+    void ChangeTitle() override { w.ChangeTitle(); }
+    void DataToGraphListBox() override { ::DataToGraphListBox(w.ssgdata, *w.m_view, w.state()); }
+    void GraphData() override { w.refreshGraph(false); }
+    void RefreshCanv(bool repaint) override { w.refreshCanvases(repaint); }
+    void FillExtended() override { ::FillExtended(w.ssgdata, *w.m_view); }
+    void StartTimer(const QString& name) override
+    {
+        if (auto* timer = w.control<QTimer>(name)) {
+            timer->setSingleShot(true);
+            timer->start();
+        }
+    }
+    QString ZoningPref() const override { return App::instance() ? app().ZoningPref : QString(); }
+    QString AAII() const override { return App::instance() ? app().AAII : QString(); }
+    QString DataService() const override { return App::instance() ? app().DataService : QString(); }
+    std::vector<double> GraphEPS() const override { return w.ThePlot ? w.ThePlot->eYvalue : std::vector<double>(); }
+    PreferredProcedureForm* PreferredScreen() override { return &::PreferredScreen::instance()->logic(); }
+
+private:
+    ssWindow& w;
+};
+
 // ---------------------------------------------------------------- construction
 
 ssWindow::ssWindow()
@@ -164,15 +190,8 @@ ssWindow::ssWindow()
     m_columns = std::make_unique<ListColumnsOfForm>(*m_form);
     // The form's own change bindings reach the evaluation (bindEvaluationHandlers), so the
     // view's listener stays unset: each change runs once.
-    m_eval = std::make_unique<Evaluation>(*m_view, ssgdata, evalContext);
-    evalContext.GraphData = [this] {
-        fromEval();
-        refreshGraph(false);
-        toEval();
-    };
-    evalContext.RefreshCanv = [this] { refreshCanvases(true); };
-    // The preferred-method figures fill the program's one preferred-procedure dialog.
-    evalContext.PreferredScreen = [] { return &PreferredScreen::instance()->logic(); };
+    m_ops = std::make_unique<WindowOps>(*this);
+    m_eval = std::make_unique<Evaluation>(*m_view, ssgdata, state(), ops());
     BindGridEntryHandlers(*this, [this](const std::function<void(GridEntryContext&)>& run) {
         convert([&](ConversionContext& cx) {
             GridEntryContext g{ssgdata, *m_view, cx};
@@ -183,7 +202,7 @@ ssWindow::ssWindow()
             g.ChangeTitle = [this] { ChangeTitle(); };
             // Window steps run with the state this edit has reached, and what they set stays.
             g.DataToGraphListBox = [this, &cx] {
-                cx.InWindow([&] { withGraph([&] { DataToGraphListBox(ssgdata, *m_view, graphState); }); });
+                cx.InWindow([&] { DataToGraphListBox(ssgdata, *m_view, state()); });
             };
             g.FillQrtlyPRTtable = [&g, this] { FillQrtlyPRTtable(ssgdata, *m_view, g.NextQTR, g.NextQTRyy); };
             g.PlotCanvasPRT1 = [this] { plotPerformanceCharts(); };   // draws both charts
@@ -226,7 +245,7 @@ ssWindow::ssWindow()
     });
     BindPeHistoryGridHandlers(*this, [this](const std::function<void(PeHistoryGridContext&)>& run) {
         PeHistoryGridContext g{ssgdata, *m_view, DontPlot, highpechange, lowpechange, TextHasChanged, mousegrid};
-        g.withEval = [this](const std::function<void(Evaluation&)>& f) { withEval([&] { f(*m_eval); }); };
+        g.withEval = [this](const std::function<void(Evaluation&)>& f) { f(*m_eval); };
         g.ChangeTitle = [this] { ChangeTitle(); };
         g.Repaint = [this] { update(); };
         run(g);
@@ -235,11 +254,11 @@ ssWindow::ssWindow()
         DataMenuContext c{ssgdata, *m_view, TextHasChanged, QuarterAdded, YearAdded, RevertQuarter,
                           Temp1, Temp2, Temp3, MonthDays, ExtraCycles};
         c.convert = [this](const std::function<void(ConversionContext&)>& steps) { convert(steps); };
-        c.DataToGraphListBox = [this] { withGraph([&] { DataToGraphListBox(ssgdata, *m_view, graphState); }); };
+        c.DataToGraphListBox = [this] { DataToGraphListBox(ssgdata, *m_view, state()); };
         c.FillPlot = [this] { FillPlot(*ThePlot, *m_view); };
-        c.FillSection3 = [this] { withEval([&] { m_eval->FillSection3(); }); };
-        c.CompleteSection3 = [this] { withEval([&] { m_eval->CompleteSection3(); }); };
-        c.FillSection2 = [this] { withEval([&] { m_eval->FillSection2(); }); };
+        c.FillSection3 = [this] { m_eval->FillSection3(); };
+        c.CompleteSection3 = [this] { m_eval->CompleteSection3(); };
+        c.FillSection2 = [this] { m_eval->FillSection2(); };
         c.ExtraQTRs = [this] { ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata); };
         run(c);
     });
@@ -249,7 +268,7 @@ ssWindow::ssWindow()
         g.widgets = m_form;
         g.lastepsplotted = lastepsplotted;
         g.lastyearnumplotted = lastyearnumplotted;
-        g.withEval = [this](const std::function<void(Evaluation&)>& f) { withEval([&] { f(*m_eval); }); };
+        g.withEval = [this](const std::function<void(Evaluation&)>& f) { f(*m_eval); };
         g.ChangeTitle = [this] { ChangeTitle(); };
         g.Repaint = [this] { update(); };
         run(g);
@@ -257,13 +276,12 @@ ssWindow::ssWindow()
     BindPerformanceChartHandlers(*this);
     BindPerformanceTableHandlers(*this);
     BindRatioChartHandlers(*this, [this](const std::function<void(RatioChartsContext&)>& run) {
-        RatioChartsContext c{ssgdata, *m_view, *m_form, Chartselected, SelectedSet, LastName,
-                             ClickedCellRow, ClickedCellColumn, mypic};
+        RatioChartsContext c{ssgdata, *m_view, *m_form, state()};
         c.dialogs = &app().dialogs();
         run(c);
     });
     BindScoreCardHandlers(*this, [this](const std::function<void(ScoreCardContext&)>& run) {
-        ScoreCardContext c{ssgdata, *m_view, PEGratio, RV};
+        ScoreCardContext c{ssgdata, *m_view, state()};
         run(c);
     });
     BindFreeDataHandlers(*this, [this](const std::function<void(FreeDataContext&)>& run) {
@@ -386,11 +404,7 @@ void ssWindow::bindPrinting()
         PrintCommandContext c{*app().services().print, this, PrinterSettings};
         c.inform = [this](const QString& text) { app().dialogs().inform(text, this); };
         c.withPages = [this](const std::function<void(TwoPageContext&)>& page) {
-            TwoPageContext p{*m_view, ssgdata, *ThePlot, graphSettings, DontPlot, cashDontPlot,
-                             sScaleFactor, pScaleFactor, cScaleFactor, ExtraCycles, ProjectionType,
-                             numQtrs, plotqtrs, QTRdata, PretaxPlotSymbol, lastyearnumplotted,
-                             lastepsplotted, BuyZone, HoldZone, ZoningType, salesarrow,
-                             capitalarrow, debtarrow, highpechange, lowpechange};
+            TwoPageContext p{*m_view, ssgdata, *ThePlot, graphSettings, state()};
             p.now = app().services().clock->now();
             p.exchangeText = [this] {
                 auto* m = control<QComboBox>(QStringLiteral("pmExchange"));
@@ -399,15 +413,16 @@ void ssWindow::bindPrinting()
             p.calls.AnnualtoSSGdata = [this] {
                 convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
             };
-            p.calls.DataToGraphListBox = [this] { withGraph([&] { DataToGraphListBox(ssgdata, *m_view, graphState); }); };
+            p.calls.DataToGraphListBox = [this] { DataToGraphListBox(ssgdata, *m_view, state()); };
             p.calls.FillPlot = [this] { FillPlot(*ThePlot, *m_view); };
             p.calls.PlotSemiLog = [this] {
-                withGraph([&] { PlotSemiLog(*ThePlot, ssgdata, *m_view, graphState, graphSettings); });
+                readGraphInputs();
+                PlotSemiLog(*ThePlot, ssgdata, *m_view, state(), graphSettings);
                 refreshCanvases(true);
             };
-            p.calls.FillSection2 = [this] { withEval([&] { m_eval->FillSection2(); }); };
-            p.calls.FillSection3 = [this] { withEval([&] { m_eval->FillSection3(); }); };
-            p.calls.CompleteSection3 = [this] { withEval([&] { m_eval->CompleteSection3(); }); };
+            p.calls.FillSection2 = [this] { m_eval->FillSection2(); };
+            p.calls.FillSection3 = [this] { m_eval->FillSection3(); };
+            p.calls.CompleteSection3 = [this] { m_eval->CompleteSection3(); };
             page(p);
         };
         run(c);
@@ -438,10 +453,8 @@ void ssWindow::bindPrinting()
             }
         };
         src.CreateGraph = [this] {
-            withGraph([&] {
-                GraphContext cx = graphContext();
-                CreateGraph(cx, zones);
-            });
+            GraphContext cx = graphContext();
+            CreateGraph(cx);
         };
         run(cmd, src);
     };
@@ -466,11 +479,10 @@ void ssWindow::bindEvaluationHandlers()
     add(QStringLiteral("rbprojection_Action"), [this](QObject* c, FormEvent&) {
         const std::vector<QObject*> set = m_form->members(QStringLiteral("rbprojection"));
         const auto it = std::find(set.begin(), set.end(), c);
-        if (it != set.end())
-            withGraph([&] {
-                GraphContext cx = graphContext();
-                rbprojection_Action(cx, int(it - set.begin()));
-            });
+        if (it != set.end()) {
+            GraphContext cx = graphContext();
+            rbprojection_Action(cx, int(it - set.begin()));
+        }
         return false;
     });
     // Return, Enter and Tab as the growth-rate fields take them.
@@ -484,31 +496,25 @@ void ssWindow::bindEvaluationHandlers()
         return e.keyText;
     };
     add(QStringLiteral("EstSalesGrowth_LostFocus"), [this](QObject*, FormEvent&) {
-        withGraph([&] {
-            GraphContext cx = graphContext();
-            EstSalesGrowth_LostFocus(cx);
-        });
+        GraphContext cx = graphContext();
+        EstSalesGrowth_LostFocus(cx);
         return false;
     });
     // A key in a growth-rate field goes to its graph handler, which says whether it took it.
     const auto growthKey = [this, keyText](bool (*handler)(GraphContext&, const QString&)) {
         return [this, keyText, handler](QObject*, FormEvent& e) {
             bool taken = false;
-            withGraph([&] {
-                GraphContext cx = graphContext();
-                taken = handler(cx, keyText(e));
-            });
+            GraphContext cx = graphContext();
+            taken = handler(cx, keyText(e));
             return taken;
         };
     };
     add(QStringLiteral("EstSalesGrowth_KeyDown"), growthKey(&EstSalesGrowth_KeyDown));
     // The new rate redraws the graph, then the evaluation follows the projected EPS.
     add(QStringLiteral("EstEPSGrowth_LostFocus"), [this](QObject*, FormEvent&) {
-        withGraph([&] {
-            GraphContext cx = graphContext();
-            EstEPSGrowth_LostFocus(cx);
-        });
-        withEval([&] { m_eval->recompute(QStringLiteral("EstEPSGrowth")); });
+        GraphContext cx = graphContext();
+        EstEPSGrowth_LostFocus(cx);
+        m_eval->recompute(QStringLiteral("EstEPSGrowth"));
         return false;
     });
     add(QStringLiteral("EstEPSGrowth_KeyDown"), growthKey(&EstEPSGrowth_KeyDown));
@@ -524,7 +530,7 @@ void ssWindow::bindEvaluationHandlers()
     });
     add(QStringLiteral("plotCanv_MouseMove"), [this](QObject* c, FormEvent& e) {
         auto* canvas = qobject_cast<QWidget*>(c);
-        const GraphPointer pointer = plotCanv_MouseMove(zones, e.pos.x(), e.pos.y());
+        const GraphPointer pointer = plotCanv_MouseMove(state(), e.pos.x(), e.pos.y());
         if (canvas && pointer == GraphPointer::Checkmark) {
             // The check-mark picture, hot spot at the tip of the tick.
             const QPixmap tick = CheckmarkPicture();
@@ -538,10 +544,8 @@ void ssWindow::bindEvaluationHandlers()
                            ScaleItem::ViewScalePretaxDown, ScaleItem::ViewScaleSalesUp, ScaleItem::ViewScaleSalesDown,
                            ScaleItem::ViewScaleCashFlowUp, ScaleItem::ViewScaleCashFlowDown})
         m_menus->bind(scaleItemName(item), [this, item] {
-            withGraph([&] {
-                GraphContext cx = graphContext();
-                scaleMenuAction(cx, item);
-            });
+            GraphContext cx = graphContext();
+            scaleMenuAction(cx, item);
             return true;
         });
     // "Graph Adjustment": the press shows the pressed picture (and the partner its normal one)
@@ -557,7 +561,7 @@ void ssWindow::bindEvaluationHandlers()
         const QString name = scaleButtonName(b);
         add(name + QStringLiteral("_MouseDown"), [this, b, showPicture](QObject*, FormEvent&) {
             ScalePress press;
-            withGraph([&] { press = scaleButtonDown(b, graphState); });
+            press = scaleButtonDown(b, state());
             if (press.pictures) {
                 showPicture(b, ButtonPicture::Pressed);
                 showPicture(scaleButtonPartner(b), ButtonPicture::Normal);
@@ -566,20 +570,18 @@ void ssWindow::bindEvaluationHandlers()
         });
         add(name + QStringLiteral("_MouseUp"), [this, b, showPicture](QObject*, FormEvent&) {
             ButtonPicture picture = ButtonPicture::Normal;
-            withGraph([&] {
-                GraphContext cx = graphContext();
-                picture = scaleButtonUp(cx, b);
-            });
+            GraphContext cx = graphContext();
+            picture = scaleButtonUp(cx, b);
             showPicture(b, picture);
             return false;
         });
     }
     add(QStringLiteral("stEPSlegend_Open"), [this](QObject*, FormEvent&) {
-        withGraph([&] { stEPSlegend_Open(*m_view, graphSettings); });
+        stEPSlegend_Open(*m_view, graphSettings);
         return false;
     });
     add(QStringLiteral("stSaleslegend_Open"), [this](QObject*, FormEvent&) {
-        withGraph([&] { stSaleslegend_Open(*m_view, graphSettings); });
+        stSaleslegend_Open(*m_view, graphSettings);
         return false;
     });
     const std::pair<const char*, bool (Evaluation::*)()> projections[] = {
@@ -589,7 +591,7 @@ void ssWindow::bindEvaluationHandlers()
     };
     for (const auto& [item, action] : projections)
         m_menus->bind(QString::fromLatin1(item), [this, action] {
-            withEval([&] { (m_eval.get()->*action)(); });
+            (m_eval.get()->*action)();
             return true;
         });
 
@@ -608,7 +610,7 @@ void ssWindow::bindEvaluationHandlers()
                 add(method, [this, name, price](QObject*, FormEvent&) {
                     if (price)
                         withCompanyFields([&](CompanyFieldsContext& c) { CompanyPriceTextChange(c, name); });
-                    withEval([&] { m_eval->TextChange(name); });
+                    m_eval->TextChange(name);
                     return false;
                 });
             } else if ((event == QLatin1String("LostFocus") || event == QLatin1String("Action")
@@ -617,7 +619,7 @@ void ssWindow::bindEvaluationHandlers()
                 add(method, [this, name, price, event](QObject*, FormEvent&) {
                     if (price && event == QLatin1String("LostFocus"))
                         withCompanyFields([&](CompanyFieldsContext& c) { CompanyPriceLostFocus(c, name); });
-                    withEval([&] { m_eval->recompute(name); });
+                    m_eval->recompute(name);
                     return false;
                 });
             }
@@ -626,7 +628,7 @@ void ssWindow::bindEvaluationHandlers()
     for (const char* item : {"DataZoning", "WeightedEPS"}) {
         const QString name = QString::fromLatin1(item);
         m_menus->bind(name, [this, name] {
-            withEval([&] { m_eval->recompute(name); });
+            m_eval->recompute(name);
             return true;
         });
     }
@@ -643,17 +645,13 @@ void ssWindow::bindEvaluationHandlers()
     add(QStringLiteral("plotCanv_Paint"), [this](QObject*, FormEvent& e) {
         if (!e.painter)
             return false;
-        withGraph([&] {
-            GraphContext cx = graphContext();
-            plotCanv_Paint(*e.painter, cx, zones);
-        });
+        GraphContext cx = graphContext();
+        plotCanv_Paint(*e.painter, cx);
         return false;
     });
     add(QStringLiteral("plotCanv_MouseDown"), [this](QObject*, FormEvent& e) {
-        withGraph([&] {
-            GraphContext cx = graphContext();
-            plotCanv_MouseDown(cx, zones, e.pos.x(), e.pos.y());
-        });
+        GraphContext cx = graphContext();
+        plotCanv_MouseDown(cx, e.pos.x(), e.pos.y());
         return false;
     });
 }
@@ -669,7 +667,7 @@ void ssWindow::bindGraphMenus()
             return true;
         });
         add(name + QStringLiteral("_ContextualMenuAction"), [this](QObject*, FormEvent& e) {
-            withGraph([&] { plotCanv_ContextualMenuAction(*ThePlot, e.flag); });
+            plotCanv_ContextualMenuAction(*ThePlot, e.flag);
             return false;
         });
         auto* canvas = control<QWidget>(name);
@@ -696,10 +694,10 @@ void ssWindow::bindGraphMenus()
     }
 
     // The "Preferred EPS Procedure Calculation" link opens the dialog for this window.
-    // The dialog is modal: the window's state goes to the evaluation only around each of its
-    // steps, so a change made on the window while it is open is not undone by its closing.
+    // The dialog is modal; the evaluation works on the window's state in place, so a change made
+    // on the window while it is open stays when it closes.
     add(QStringLiteral("StaticText2_MouseDown"), [this](QObject*, FormEvent&) {
-        PreferredScreen::openFor(*m_eval, [this](const std::function<void()>& step) { withEval(step); });
+        PreferredScreen::openFor(*m_eval);
         return false;
     });
 }
@@ -745,87 +743,20 @@ void ssWindow::plotPerformanceCharts()
     PlotCanvasPRT2(c);
 }
 
-// ---------------------------------------------------------------- graph and evaluation state
+// ---------------------------------------------------------------- graph and evaluation
 
-void ssWindow::toEval()
+AnalysisWindowOps& ssWindow::ops()
 {
-    EvalContext& cx = evalContext;
-    if (App* a = App::instance()) {
-        cx.ZoningPref = a->ZoningPref;
-        cx.AAII = a->AAII;
-        cx.DataService = a->DataService;
-    }
-    cx.ZoningType = ZoningType;
-    cx.DontPlot = DontPlot;
-    cx.eYvalue = ThePlot->eYvalue;
-    cx.QTRdata = QTRdata;
-    cx.numQtrs = int(numQtrs);
-    cx.plotqtrs = plotqtrs;
-    cx.ProjectionType = int(ProjectionType);
-    cx.ProjSales = ProjSales;
-    cx.lastepsplotted = lastepsplotted;
-    cx.lastyearnumplotted = lastyearnumplotted;
-    cx.TextHasChanged = TextHasChanged;
-    cx.highpechange = highpechange;
-    cx.lowpechange = lowpechange;
-    cx.highepschange = highepschange;
-    cx.lowepschange = lowepschange;
+    return *m_ops;
 }
 
-void ssWindow::fromEval()
+void ssWindow::readGraphInputs()
 {
-    const EvalContext& cx = evalContext;
-    ZoningType = cx.ZoningType;
-    DontPlot = cx.DontPlot;
-    numQtrs = cx.numQtrs;
-    plotqtrs = cx.plotqtrs;
-    ProjectionType = cx.ProjectionType;
-    ProjSales = cx.ProjSales;
-    lastepsplotted = cx.lastepsplotted;
-    lastyearnumplotted = cx.lastyearnumplotted;
-    TextHasChanged = cx.TextHasChanged;
-    highpechange = cx.highpechange;
-    lowpechange = cx.lowpechange;
-    highepschange = cx.highepschange;
-    lowepschange = cx.lowepschange;
-    const Evaluation& e = *m_eval;
-    BuyZone = e.BuyZone;
-    HoldZone = e.HoldZone;
-    pr5YrYield = e.pr5YrYield;
-    RV = e.RV;
-    PEGratio = e.PEGratio;
-    Trend1 = e.Trend1;
-    Trend2 = e.Trend2;
-    Trend3 = e.Trend3;
-    salesarrow = e.salesarrow;
-    capitalarrow = e.capitalarrow;
-    debtarrow = e.debtarrow;
-    preferred = e.preferred;
-    Prefyears = e.Prefyears;
-}
-
-void ssWindow::toGraph()
-{
-    GraphWindowState& w = graphState;
+    // The drawing is made for the canvas as it is now, in the colours the settings hold now.
     if (auto* canvas = control<QWidget>(QStringLiteral("plotCanv"))) {
-        w.plotWidth = canvas->width();
-        w.plotHeight = canvas->height();
+        plotWidth = canvas->width();
+        plotHeight = canvas->height();
     }
-    w.sScaleFactor = int(sScaleFactor);
-    w.pScaleFactor = int(pScaleFactor);
-    w.cScaleFactor = int(cScaleFactor);
-    w.ExtraCycles = int(ExtraCycles);
-    w.DontPlot = DontPlot;
-    w.cashDontPlot = cashDontPlot;
-    w.QTRdata = QTRdata;
-    w.plotqtrs = plotqtrs;
-    w.ProjectionType = int(ProjectionType);
-    w.numQtrs = int(numQtrs);
-    if (!PretaxPlotSymbol.isEmpty())
-        w.PretaxPlotSymbol = PretaxPlotSymbol;
-    w.ProjSales = ProjSales;
-    w.lastyearnumplotted = lastyearnumplotted;
-    w.lastepsplotted = lastepsplotted;
     if (App* a = App::instance()) {
         graphSettings.eColor = QColor::fromRgb(QRgb(a->eColor));
         graphSettings.sColor = QColor::fromRgb(QRgb(a->sColor));
@@ -836,96 +767,33 @@ void ssWindow::toGraph()
     }
 }
 
-void ssWindow::fromGraph()
-{
-    const GraphWindowState& w = graphState;
-    sScaleFactor = w.sScaleFactor;
-    pScaleFactor = w.pScaleFactor;
-    cScaleFactor = w.cScaleFactor;
-    ExtraCycles = w.ExtraCycles;
-    DontPlot = w.DontPlot;
-    cashDontPlot = w.cashDontPlot;
-    ProjectionType = w.ProjectionType;
-    PretaxPlotSymbol = w.PretaxPlotSymbol;
-    ProjSales = w.ProjSales;
-    lastyearnumplotted = w.lastyearnumplotted;
-    lastepsplotted = w.lastepsplotted;
-    for (size_t k = 0; k < zones.ClickZoneX1.size(); ++k) {
-        ClickZoneX1[k] = zones.ClickZoneX1[k];
-        ClickZoneX2[k] = zones.ClickZoneX2[k];
-        ClickZoneY1[k] = zones.ClickZoneY1[k];
-        ClickZoneY2[k] = zones.ClickZoneY2[k];
-    }
-}
-
-template <typename F> void ssWindow::withEval(F&& f)
-{
-    // A field's change handler can run inside another evaluation step: the outer step's copy
-    // of the state stands, so the inner one neither reloads stale values nor copies back early.
-    if (m_inEval) {
-        f();
-        return;
-    }
-    m_inEval = true;
-    toEval();
-    f();
-    fromEval();
-    m_inEval = false;
-}
-
-template <typename F> void ssWindow::withGraph(F&& f)
-{
-    toGraph();
-    f();
-    fromGraph();
-}
-
 GraphContext ssWindow::graphContext()
 {
+    readGraphInputs();
     GraphCalls calls;
     calls.RefreshCanv = [this](bool repaint) { refreshCanvases(repaint); };
-    // Calls from the graph into the evaluation hand the graph's state over and back.
-    const auto intoEval = [this](auto step) {
-        return [this, step] {
-            fromGraph();
-            withEval([&] { step(*m_eval); });
-            toGraph();
-        };
-    };
-    calls.CompleteSection3 = intoEval([](Evaluation& e) { e.CompleteSection3(); });
-    calls.FillSection3 = intoEval([](Evaluation& e) { e.FillSection3(); });
-    calls.PreferredProcedure = intoEval([](Evaluation& e) { e.PreferredProcedure(); });
-    calls.GetPrefRate = [this] {
-        fromGraph();
-        toEval();
-        const float rate = m_eval->GetPrefRate();
-        fromEval();
-        toGraph();
-        return rate;
-    };
+    calls.CompleteSection3 = [this] { m_eval->CompleteSection3(); };
+    calls.FillSection3 = [this] { m_eval->FillSection3(); };
+    calls.PreferredProcedure = [this] { m_eval->PreferredProcedure(); };
+    calls.GetPrefRate = [this] { return m_eval->GetPrefRate(); };
     calls.ChangeTitle = [this] { ChangeTitle(); };
-    calls.TextHasChanged = &TextHasChanged;
-    calls.highepschange = &highepschange;
-    return GraphContext{*ThePlot, ssgdata, *m_view, graphState, graphSettings, std::move(calls)};
+    return GraphContext{*ThePlot, ssgdata, *m_view, state(), graphSettings, std::move(calls)};
 }
 
 void ssWindow::refreshGraph(bool fromRecord)
 {
-    withGraph([&] {
-        if (fromRecord)
-            DataToGraphListBox(ssgdata, *m_view, graphState);
-        GraphContext cx = graphContext();
-        GraphData(cx.ThePlot, cx.ssgdata, cx.form, cx.window, cx.app, cx.calls);
-    });
+    GraphContext cx = graphContext();
+    if (fromRecord)
+        DataToGraphListBox(ssgdata, *m_view, state());
+    GraphData(cx.ThePlot, cx.ssgdata, cx.form, cx.window, cx.app, cx.calls);
 }
 
 void ssWindow::plotFromRecord()
 {
-    withGraph([&] {
-        DataToGraphListBox(ssgdata, *m_view, graphState);
-        FillPlot(*ThePlot, *m_view);
-        PlotSemiLog(*ThePlot, ssgdata, *m_view, graphState, graphSettings);
-    });
+    readGraphInputs();
+    DataToGraphListBox(ssgdata, *m_view, state());
+    FillPlot(*ThePlot, *m_view);
+    PlotSemiLog(*ThePlot, ssgdata, *m_view, state(), graphSettings);
 }
 
 void ssWindow::refreshCanvases(bool repaint)
@@ -1169,7 +1037,7 @@ void ssWindow::Loaddata()
 {
     applyFetchButtons();
     // Setting the window up again also blanks the zoning line under 33/33/33 zoning.
-    withEval([&] { m_eval->applyZoningPref(); });
+    m_eval->applyZoningPref();
     setUpForLoad();
     TextHasChanged = false;
     FirstWebPage = true;
@@ -1211,7 +1079,7 @@ template <typename F> void ssWindow::convert(F&& steps)
         step();
         intoCx();
     };
-    cx.AveHighPE = [&] { cx.InWindow([&] { withEval([&] { m_eval->AveHighPE(); }); }); };
+    cx.AveHighPE = [&] { cx.InWindow([&] { m_eval->AveHighPE(); }); };
     steps(cx);
     fromCx();
 }
@@ -1223,7 +1091,7 @@ void ssWindow::recordToForm()
         SSGdataToAnnual(ssgdata, *m_view, cx);
         SSGdataToQuarterly(ssgdata, *m_view, cx, false);
     });
-    withGraph([&] { DataToGraphListBox(ssgdata, *m_view, graphState); });
+    DataToGraphListBox(ssgdata, *m_view, state());
 }
 
 // What the Analysis tab computes when it is shown; the company sheet prints these figures.
@@ -1232,11 +1100,9 @@ void ssWindow::fillAnalysisFigures()
     convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
     plotFromRecord();
     m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::ProjEPS));
-    withEval([&] {
-        m_eval->FillSection2();
-        m_eval->FillSection3();
-        m_eval->CompleteSection3();
-    });
+    m_eval->FillSection2();
+    m_eval->FillSection3();
+    m_eval->CompleteSection3();
 }
 
 void ssWindow::fillPerformanceTables()
@@ -1275,7 +1141,6 @@ void ssWindow::clearForNewRecord(bool profileFields)
     Chartselected = 0;
     SelectedSet.reset();
     // The preferred-method EPS was the previous stock's.
-    m_eval->preferred = 0.0f;
     preferred = 0.0f;
     if (auto* info = control<QWidget>(QStringLiteral("GraphInfo")))
         info->update();
@@ -1308,10 +1173,8 @@ void ssWindow::showLoadedRecord(bool fillPlot)
         refreshGraph(false);
     if (fillPlot)
         FillPlot(*ThePlot, *m_view);
-    withEval([&] {
-        m_eval->FillSection3();
-        m_eval->CompleteSection3();
-    });
+    m_eval->FillSection3();
+    m_eval->CompleteSection3();
 }
 
 void ssWindow::LoadSSG()
@@ -1320,7 +1183,7 @@ void ssWindow::LoadSSG()
     m_view->setText(QStringLiteral("efAveHighPE"), ssgdata.line(SSGRecord::AverageHighPE));
     m_view->setText(QStringLiteral("efAveLowPE"), ssgdata.line(SSGRecord::AverageLowPE));
     m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::EstHighEPS));
-    withEval([&] { m_eval->FillSection2(); });
+    m_eval->FillSection2();
     convert([&](ConversionContext& cx) { SSGdatatoLastQuarter(ssgdata, *m_view, cx); });
     ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata);
     putGrowthFields();
@@ -1433,7 +1296,7 @@ void ssWindow::HttpStockData_PageReceived(const QByteArray& reply)
     ssgdata = std::move(incoming);
     // The series are built on every tab here, so the evaluation follows the new record.
     showLoadedRecord(true);
-    withEval([&] { m_eval->FillSection2(); });
+    m_eval->FillSection2();
     convert([&](ConversionContext& cx) { SSGdatatoLastQuarter(ssgdata, *m_view, cx); });
     ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata);
     putGrowthFields();
@@ -1519,11 +1382,9 @@ void ssWindow::formToRecord()
     plotFromRecord();
     ssgdata.setLine(SSGRecord::ProjEPS, m_view->text(QStringLiteral("efProjEPS")));
     // CompleteSection3 last: it sets the five-year yield the row stores.
-    withEval([&] {
-        m_eval->FillSection2();
-        m_eval->FillSection3();
-        m_eval->CompleteSection3();
-    });
+    m_eval->FillSection2();
+    m_eval->FillSection3();
+    m_eval->CompleteSection3();
     if (QWidget* box = control<QWidget>(QStringLiteral("Canvas7")))
         box->update();
 }
@@ -1703,10 +1564,8 @@ void ssWindow::TabPanel1_Change()
             m_view->setText(QStringLiteral("EstSalesGrowth"),
                             numtext::fmt(100.0 * ssgdata.value(SSGRecord::EstSalesGrowth), QStringLiteral("-#.00")));
             FillPlot(*ThePlot, *m_view);
-            withEval([&] {
-                m_eval->PreferredProcedure();
-                m_eval->showPrefRate(m_eval->GetPrefRate(), true);
-            });
+            m_eval->PreferredProcedure();
+            m_eval->showPrefRate(m_eval->GetPrefRate(), true);
             m_view->setVisible(QStringLiteral("stPrefGrowthRate"), true);
         }
     } else {

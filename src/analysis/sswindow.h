@@ -65,14 +65,13 @@ public:
 
     // ---- Growth graph ----
     std::unique_ptr<SSGgraph> ThePlot;
-    GraphWindowState graphState;
     GraphSettings graphSettings;
-    ClickZones zones;
     QImage plotBackdrop;
 
     // ---- Evaluation ----
-    EvalContext evalContext;
     Evaluation& eval() const { return *m_eval; }
+    // What the window does for its subsystems (the title mark, the graph refresh, ...).
+    AnalysisWindowOps& ops();
 
     // ---- Charts ----
     std::unique_ptr<PRTgraph> PRTgraph1, PRTgraph2;
@@ -208,16 +207,12 @@ private:
     // for the built form's fields.
     void bindEvaluationHandlers();
 
-    // The graph and the evaluation keep their own copies of the window's state: these copy it
-    // in before a call into them and take back what they changed.
-    void toEval();
-    void fromEval();
-    void toGraph();
-    void fromGraph();
-    template <typename F> void withEval(F&& f);
-    bool m_inEval = false;
-    template <typename F> void withGraph(F&& f);
+    // The graph's context on the window's state, after readGraphInputs.
     GraphContext graphContext();
+    // What the drawing reads besides the state: the plot canvas's size and the settings' colours.
+    void readGraphInputs();
+    class WindowOps;
+    std::unique_ptr<WindowOps> m_ops;
     // The graph refresh: the data list from the record, then the series and the drawing.
     void refreshGraph(bool fromRecord);
     void refreshCanvases(bool repaint);

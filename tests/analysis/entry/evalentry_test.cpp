@@ -568,7 +568,7 @@ struct PayoutBox : EvalEntry {
         // Payout 35 %, forecast high 60, current price 20.
         analysisTab("0.35");
         set("EstEPSGrowth", "10.00");
-        cx.eYvalue = std::vector<double>(11, 1.0);
+        ops.eYvalue = std::vector<double>(11, 1.0);
         set("efProjEPS", "3.00");
         set("efAveHighPE", "20");
         TextHasChanged = false;

@@ -29,13 +29,14 @@ constexpr int kAnalysisTab = 2;
 
 struct EvalEntryWidgets : ::testing::Test, AnalysisFormHost {
     SSGRecord record;
-    EvalContext cx;
+    AnalysisState cx;
+    AnalysisWindowOps ops;
     std::unique_ptr<Evaluation> eval;
     bool& lowpechange = cx.lowpechange;
     bool& lowepschange = cx.lowepschange;
     int titleMarks = 0;
 
-    // The flags live in the evaluation's context: no window copies them here.
+    // The flags live in the window's state: no window copies them here.
     void withEval(const std::function<void(Evaluation&)>& f)
     {
         if (eval)
@@ -62,7 +63,7 @@ struct EvalEntryWidgets : ::testing::Test, AnalysisFormHost {
             });
         }
         build();
-        eval = std::make_unique<Evaluation>(*view, record, cx);
+        eval = std::make_unique<Evaluation>(*view, record, cx, ops);
         form->tabPanel()->setValue(kAnalysisTab);
         QApplication::processEvents();
     }
