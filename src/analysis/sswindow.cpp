@@ -273,17 +273,7 @@ ssWindow::ssWindow()
         g.Repaint = [this] { update(); };
         run(g);
     });
-    BindPerformanceChartHandlers(*this);
-    BindPerformanceTableHandlers(*this);
-    BindRatioChartHandlers(*this, [this](const std::function<void(RatioChartsContext&)>& run) {
-        RatioChartsContext c{ssgdata, *m_view, *m_form, state()};
-        c.dialogs = &app().dialogs();
-        run(c);
-    });
-    BindScoreCardHandlers(*this, [this](const std::function<void(ScoreCardContext&)>& run) {
-        ScoreCardContext c{ssgdata, *m_view, state()};
-        run(c);
-    });
+    bindChartHandlers();
     BindFreeDataHandlers(*this, [this](const std::function<void(FreeDataContext&)>& run) {
         convert([&](ConversionContext& cx) {
             FreeDataContext f{ssgdata, *m_view, cx, freeData, MonthDays};
@@ -398,310 +388,6 @@ void ssWindow::bindFormHandlers()
     });
 }
 
-void ssWindow::bindPrinting()
-{
-    m_print = [this](const std::function<void(PrintCommandContext&)>& run) {
-        PrintCommandContext c{*app().services().print, this, PrinterSettings};
-        c.inform = [this](const QString& text) { app().dialogs().inform(text, this); };
-        c.withPages = [this](const std::function<void(TwoPageContext&)>& page) {
-            TwoPageContext p{*m_view, ssgdata, *ThePlot, graphSettings, state()};
-            p.now = app().services().clock->now();
-            p.exchangeText = [this] {
-                auto* m = control<QComboBox>(QStringLiteral("pmExchange"));
-                return m && m->currentIndex() >= 0 ? m->currentText() : QString();
-            };
-            p.calls.AnnualtoSSGdata = [this] {
-                convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
-            };
-            p.calls.DataToGraphListBox = [this] { DataToGraphListBox(ssgdata, *m_view, state()); };
-            p.calls.FillPlot = [this] { FillPlot(*ThePlot, *m_view); };
-            p.calls.PlotSemiLog = [this] {
-                readGraphInputs();
-                PlotSemiLog(*ThePlot, ssgdata, *m_view, state(), graphSettings);
-                refreshCanvases(true);
-            };
-            p.calls.FillSection2 = [this] { m_eval->FillSection2(); };
-            p.calls.FillSection3 = [this] { m_eval->FillSection3(); };
-            p.calls.CompleteSection3 = [this] { m_eval->CompleteSection3(); };
-            page(p);
-        };
-        run(c);
-    };
-    BindTwoPagePrintHandlers(*this, m_print);
-    m_reports = [this](const std::function<void(ReportCommand&, ReportSource&)>& run) {
-        ReportCommand cmd{*app().services().print, this, PrinterSettings};
-        cmd.inform = [this](const QString& text) { app().dialogs().inform(text, this); };
-        ReportSource src{*m_view, BuyZone, HoldZone, ZoningType};
-        ReadControlsOf(src, *m_form);
-        src.exchangeText = [this] {
-            auto* m = control<QComboBox>(QStringLiteral("pmExchange"));
-            return m && m->currentIndex() >= 0 ? m->currentText() : QString();
-        };
-        src.offScrGraph = &ThePlot->offScrGraph;
-        src.mypic = &mypic;
-        src.fillTab = [this](int tab) {
-            if (tab == CompanyData && !ssgdata.isEmpty(SSGRecord::LastFiscalYear))
-                fillAnalysisFigures();
-            if (tab == Performance) {
-                fillPerformanceTables();
-                plotPerformanceCharts();
-                // The report copies the charts as last drawn and the colours the tables keep
-                // from their painting: draw them now, shown or not.
-                for (const char* name : {"GraphCanvasprt1", "GraphCanvasprt2", "lbQtrPRT", "lbYrPRT"})
-                    if (auto* w = control<QWidget>(QString::fromLatin1(name)))
-                        w->grab();
-            }
-        };
-        src.CreateGraph = [this] {
-            GraphContext cx = graphContext();
-            CreateGraph(cx);
-        };
-        run(cmd, src);
-    };
-    BindReportPrintHandlers(*this, m_reports);
-}
-
-// The tab's own print: the growth graph's front page, the evaluation's back page, the company
-// sheet, the performance report or the data graph; the later tabs print nothing.
-void ssWindow::printCurrentTab()
-{
-    if (currentTab() == Graph)
-        m_print([](PrintCommandContext& c) { Printing(c); });
-    else if (currentTab() == Analysis)
-        m_print([](PrintCommandContext& c) { PrintBackPage(c); });
-    else if (currentTab() <= DataGraphs)
-        m_reports([this](ReportCommand& c, ReportSource& s) { PrintTabReport(c, s, currentTab()); });
-}
-
-void ssWindow::bindEvaluationHandlers()
-{
-    // The graph's own handlers come first; the loop below leaves bound methods alone.
-    add(QStringLiteral("rbprojection_Action"), [this](QObject* c, FormEvent&) {
-        const std::vector<QObject*> set = m_form->members(QStringLiteral("rbprojection"));
-        const auto it = std::find(set.begin(), set.end(), c);
-        if (it != set.end()) {
-            GraphContext cx = graphContext();
-            rbprojection_Action(cx, int(it - set.begin()));
-        }
-        return false;
-    });
-    // Return, Enter and Tab as the growth-rate fields take them.
-    const auto keyText = [](const FormEvent& e) {
-        if (e.key == Qt::Key_Enter)
-            return QStringLiteral("\x03");
-        if (e.key == Qt::Key_Return)
-            return QStringLiteral("\r");
-        if (e.key == Qt::Key_Tab)
-            return QStringLiteral("\t");
-        return e.keyText;
-    };
-    add(QStringLiteral("EstSalesGrowth_LostFocus"), [this](QObject*, FormEvent&) {
-        GraphContext cx = graphContext();
-        EstSalesGrowth_LostFocus(cx);
-        return false;
-    });
-    // A key in a growth-rate field goes to its graph handler, which says whether it took it.
-    const auto growthKey = [this, keyText](bool (*handler)(GraphContext&, const QString&)) {
-        return [this, keyText, handler](QObject*, FormEvent& e) {
-            bool taken = false;
-            GraphContext cx = graphContext();
-            taken = handler(cx, keyText(e));
-            return taken;
-        };
-    };
-    add(QStringLiteral("EstSalesGrowth_KeyDown"), growthKey(&EstSalesGrowth_KeyDown));
-    // The new rate redraws the graph, then the evaluation follows the projected EPS.
-    add(QStringLiteral("EstEPSGrowth_LostFocus"), [this](QObject*, FormEvent&) {
-        GraphContext cx = graphContext();
-        EstEPSGrowth_LostFocus(cx);
-        m_eval->recompute(QStringLiteral("EstEPSGrowth"));
-        return false;
-    });
-    add(QStringLiteral("EstEPSGrowth_KeyDown"), growthKey(&EstEPSGrowth_KeyDown));
-    // Leaving the canvas takes back the check-mark pointer of a year label.
-    add(QStringLiteral("plotCanv_MouseExit"), [](QObject* c, FormEvent&) {
-        if (auto* canvas = qobject_cast<QWidget*>(c))
-            canvas->setCursor(Qt::ArrowCursor);
-        return false;
-    });
-    add(QStringLiteral("Data_Open"), [this](QObject*, FormEvent&) {
-        Data_Open(ssgdata, *m_view);
-        return false;
-    });
-    add(QStringLiteral("plotCanv_MouseMove"), [this](QObject* c, FormEvent& e) {
-        auto* canvas = qobject_cast<QWidget*>(c);
-        const GraphPointer pointer = plotCanv_MouseMove(state(), e.pos.x(), e.pos.y());
-        if (canvas && pointer == GraphPointer::Checkmark) {
-            // The check-mark picture, hot spot at the tip of the tick.
-            const QPixmap tick = CheckmarkPicture();
-            canvas->setCursor(tick.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(tick, 7, 15));
-        }
-        else if (canvas && pointer == GraphPointer::Arrow)
-            canvas->setCursor(Qt::ArrowCursor);
-        return false;
-    });
-    for (ScaleItem item : {ScaleItem::ViewExpandChart, ScaleItem::ViewContractChart, ScaleItem::ViewScalePretaxUp,
-                           ScaleItem::ViewScalePretaxDown, ScaleItem::ViewScaleSalesUp, ScaleItem::ViewScaleSalesDown,
-                           ScaleItem::ViewScaleCashFlowUp, ScaleItem::ViewScaleCashFlowDown})
-        m_menus->bind(scaleItemName(item), [this, item] {
-            GraphContext cx = graphContext();
-            scaleMenuAction(cx, item);
-            return true;
-        });
-    // "Graph Adjustment": the press shows the pressed picture (and the partner its normal one)
-    // and keeps the release on the same canvas; the release refreshes the graph and shows
-    // the button's limit picture when it can go no further.
-    const auto showPicture = [this](ScaleButton b, ButtonPicture p) {
-        if (auto* canvas = control<FormCanvas>(scaleButtonName(b)))
-            canvas->setBackdrop(FormPicture(scaleButtonPicture(b, p)));
-    };
-    for (ScaleButton b : {ScaleButton::GraphMinus, ScaleButton::GraphPlus, ScaleButton::SalesMinus,
-                          ScaleButton::SalesPlus, ScaleButton::PretaxMinus, ScaleButton::PretaxPlus,
-                          ScaleButton::CashMinus, ScaleButton::CashPlus}) {
-        const QString name = scaleButtonName(b);
-        add(name + QStringLiteral("_MouseDown"), [this, b, showPicture](QObject*, FormEvent&) {
-            ScalePress press;
-            press = scaleButtonDown(b, state());
-            if (press.pictures) {
-                showPicture(b, ButtonPicture::Pressed);
-                showPicture(scaleButtonPartner(b), ButtonPicture::Normal);
-            }
-            return true;
-        });
-        add(name + QStringLiteral("_MouseUp"), [this, b, showPicture](QObject*, FormEvent&) {
-            ButtonPicture picture = ButtonPicture::Normal;
-            GraphContext cx = graphContext();
-            picture = scaleButtonUp(cx, b);
-            showPicture(b, picture);
-            return false;
-        });
-    }
-    add(QStringLiteral("stEPSlegend_Open"), [this](QObject*, FormEvent&) {
-        stEPSlegend_Open(*m_view, graphSettings);
-        return false;
-    });
-    add(QStringLiteral("stSaleslegend_Open"), [this](QObject*, FormEvent&) {
-        stSaleslegend_Open(*m_view, graphSettings);
-        return false;
-    });
-    const std::pair<const char*, bool (Evaluation::*)()> projections[] = {
-        {"ProjectionEPS", &Evaluation::_ProjectionEPS_Action},
-        {"ProjectionQTR", &Evaluation::_ProjectionQTR_Action},
-        {"ProjectionTrend", &Evaluation::_ProjectionTrend_Action},
-    };
-    for (const auto& [item, action] : projections)
-        m_menus->bind(QString::fromLatin1(item), [this, action] {
-            (m_eval.get()->*action)();
-            return true;
-        });
-
-    for (QObject* c : m_form->controls()) {
-        const FormRow* row = m_form->rowOf(c);
-        if (!row || !row->name)
-            continue;
-        const QString name = QString::fromUtf8(row->name);
-        for (const auto& [event, method] : FormHandlersOf(*row, QString())) {
-            if (has(method))
-                continue;
-            // The price fields also write their record lines, before the evaluation follows.
-            const bool price = name == QLatin1String("efCurrentPrice") || name == QLatin1String("efYearHigh")
-                               || name == QLatin1String("efYearLow");
-            if (event == QLatin1String("TextChange")) {
-                add(method, [this, name, price](QObject*, FormEvent&) {
-                    if (price)
-                        withCompanyFields([&](CompanyFieldsContext& c) { CompanyPriceTextChange(c, name); });
-                    m_eval->TextChange(name);
-                    return false;
-                });
-            } else if ((event == QLatin1String("LostFocus") || event == QLatin1String("Action")
-                        || event == QLatin1String("CellTextChange"))
-                       && Evaluation::recomputeFor(name) != Evaluation::Recompute::None) {
-                add(method, [this, name, price, event](QObject*, FormEvent&) {
-                    if (price && event == QLatin1String("LostFocus"))
-                        withCompanyFields([&](CompanyFieldsContext& c) { CompanyPriceLostFocus(c, name); });
-                    m_eval->recompute(name);
-                    return false;
-                });
-            }
-        }
-    }
-    for (const char* item : {"DataZoning", "WeightedEPS"}) {
-        const QString name = QString::fromLatin1(item);
-        m_menus->bind(name, [this, name] {
-            m_eval->recompute(name);
-            return true;
-        });
-    }
-
-    // The canvas's backdrop picture, which the graph refresh draws into.
-    add(QStringLiteral("plotCanv_Open"), [this](QObject* c, FormEvent&) {
-        if (auto* canvas = qobject_cast<FormCanvas*>(c)) {
-            plotBackdrop = QImage(canvas->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-            plotBackdrop.fill(Qt::white);
-            canvas->setBackdrop(QPixmap::fromImage(plotBackdrop));
-        }
-        return false;
-    });
-    add(QStringLiteral("plotCanv_Paint"), [this](QObject*, FormEvent& e) {
-        if (!e.painter)
-            return false;
-        GraphContext cx = graphContext();
-        plotCanv_Paint(*e.painter, cx);
-        return false;
-    });
-    add(QStringLiteral("plotCanv_MouseDown"), [this](QObject*, FormEvent& e) {
-        GraphContext cx = graphContext();
-        plotCanv_MouseDown(cx, e.pos.x(), e.pos.y());
-        return false;
-    });
-}
-
-void ssWindow::bindGraphMenus()
-{
-    // "Copy Graph" on the growth graph and on the three charts copies the growth graph picture.
-    for (const char* canvasName : {"plotCanv", "GraphCanvas1", "GraphCanvasprt1", "GraphCanvasprt2"}) {
-        const QString name = QString::fromLatin1(canvasName);
-        add(name + QStringLiteral("_ConstructContextualMenu"), [](QObject*, FormEvent& e) {
-            if (auto* menu = qobject_cast<QMenu*>(e.value.value<QObject*>()))
-                menu->addAction(QStringLiteral("Copy Graph"));
-            return true;
-        });
-        add(name + QStringLiteral("_ContextualMenuAction"), [this](QObject*, FormEvent& e) {
-            plotCanv_ContextualMenuAction(*ThePlot, e.flag);
-            return false;
-        });
-        auto* canvas = control<QWidget>(name);
-        if (!canvas)
-            continue;
-        canvas->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(canvas, &QWidget::customContextMenuRequested, this, [this, canvas](const QPoint& at) {
-            auto* menu = new QMenu(canvas);
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            FormEvent e;
-            e.pos = at;
-            e.value = QVariant::fromValue<QObject*>(menu);
-            if (!m_form->raise(canvas, QStringLiteral("ConstructContextualMenu"), e) || menu->isEmpty()) {
-                delete menu;
-                return;
-            }
-            connect(menu, &QMenu::triggered, this, [this, canvas](QAction*) {
-                FormEvent chosen;
-                chosen.flag = true;
-                m_form->raise(canvas, QStringLiteral("ContextualMenuAction"), chosen);
-            });
-            menu->popup(canvas->mapToGlobal(at));
-        });
-    }
-
-    // The "Preferred EPS Procedure Calculation" link opens the dialog for this window.
-    // The dialog is modal; the evaluation works on the window's state in place, so a change made
-    // on the window while it is open stays when it closes.
-    add(QStringLiteral("StaticText2_MouseDown"), [this](QObject*, FormEvent&) {
-        PreferredScreen::openFor(*m_eval);
-        return false;
-    });
-}
-
 template <typename F> void ssWindow::withQuote(F&& f)
 {
     convert([&](ConversionContext& cx) {
@@ -728,19 +414,19 @@ template <typename F> void ssWindow::withCompanyFields(F&& f)
     });
 }
 
+void ssWindow::companyPriceChange(const QString& name, bool lostFocus)
+{
+    withCompanyFields([&](CompanyFieldsContext& c) {
+        if (lostFocus)
+            CompanyPriceLostFocus(c, name);
+        else
+            CompanyPriceTextChange(c, name);
+    });
+}
+
 void ssWindow::bindWebQuote()
 {
     BindWebQuoteHandlers(*this, [this](const std::function<void(WebQuoteContext&)>& run) { withQuote(run); });
-}
-
-void ssWindow::plotPerformanceCharts()
-{
-    PerformanceChart c{*m_view, control<GraphCanvas>(QStringLiteral("GraphCanvasprt1")),
-                       control<FormListBox>(QStringLiteral("seriesprt2")), control<FormListBox>(QStringLiteral("valuesprt2")),
-                       PerformanceSeriesColors(), &SelectedSet};
-    PlotCanvasPRT1(c);
-    c.chart = control<GraphCanvas>(QStringLiteral("GraphCanvasprt2"));
-    PlotCanvasPRT2(c);
 }
 
 // ---------------------------------------------------------------- graph and evaluation
@@ -748,69 +434,6 @@ void ssWindow::plotPerformanceCharts()
 AnalysisWindowOps& ssWindow::ops()
 {
     return *m_ops;
-}
-
-void ssWindow::readGraphInputs()
-{
-    // The drawing is made for the canvas as it is now, in the colours the settings hold now.
-    if (auto* canvas = control<QWidget>(QStringLiteral("plotCanv"))) {
-        plotWidth = canvas->width();
-        plotHeight = canvas->height();
-    }
-    if (App* a = App::instance()) {
-        graphSettings.eColor = QColor::fromRgb(QRgb(a->eColor));
-        graphSettings.sColor = QColor::fromRgb(QRgb(a->sColor));
-        graphSettings.pColor = QColor::fromRgb(QRgb(a->pColor));
-        graphSettings.cColor = QColor::fromRgb(QRgb(a->cColor));
-        graphSettings.PlotCashFlow = a->PlotCashFlow;
-        graphSettings.UseDottedLine = a->UseDottedLine;
-    }
-}
-
-GraphContext ssWindow::graphContext()
-{
-    readGraphInputs();
-    GraphCalls calls;
-    calls.RefreshCanv = [this](bool repaint) { refreshCanvases(repaint); };
-    calls.CompleteSection3 = [this] { m_eval->CompleteSection3(); };
-    calls.FillSection3 = [this] { m_eval->FillSection3(); };
-    calls.PreferredProcedure = [this] { m_eval->PreferredProcedure(); };
-    calls.GetPrefRate = [this] { return m_eval->GetPrefRate(); };
-    calls.ChangeTitle = [this] { ChangeTitle(); };
-    return GraphContext{*ThePlot, ssgdata, *m_view, state(), graphSettings, std::move(calls)};
-}
-
-void ssWindow::refreshGraph(bool fromRecord)
-{
-    GraphContext cx = graphContext();
-    if (fromRecord)
-        DataToGraphListBox(ssgdata, *m_view, state());
-    GraphData(cx.ThePlot, cx.ssgdata, cx.form, cx.window, cx.app, cx.calls);
-}
-
-void ssWindow::plotFromRecord()
-{
-    readGraphInputs();
-    DataToGraphListBox(ssgdata, *m_view, state());
-    FillPlot(*ThePlot, *m_view);
-    PlotSemiLog(*ThePlot, ssgdata, *m_view, state(), graphSettings);
-}
-
-void ssWindow::refreshCanvases(bool repaint)
-{
-    auto* plot = control<QWidget>(QStringLiteral("plotCanv"));
-    if (!plot)
-        return;
-    auto* small = control<QWidget>(QStringLiteral("SmallGraph"));
-    auto* canvas1 = control<QWidget>(QStringLiteral("Canvas1"));
-    const GraphCanvases sizes{plot->size(), small ? small->size() : QSize(), canvas1 ? canvas1->size() : QSize()};
-    std::function<void()> plotUpdate, smallUpdate;
-    if (repaint) {
-        plotUpdate = [plot] { plot->update(); };
-        if (small)
-            smallUpdate = [small] { small->update(); };
-    }
-    RefreshCanv(plotBackdrop, ThePlot->offScrGraph, 0, 0, plot->width(), plot->height(), sizes, plotUpdate, smallUpdate);
 }
 
 int ssWindow::currentTab() const
@@ -1082,6 +705,11 @@ template <typename F> void ssWindow::convert(F&& steps)
     cx.AveHighPE = [&] { cx.InWindow([&] { m_eval->AveHighPE(); }); };
     steps(cx);
     fromCx();
+}
+
+void ssWindow::annualToRecord()
+{
+    convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
 }
 
 void ssWindow::recordToForm()

@@ -181,6 +181,8 @@ private:
     void formToRecord();
     // Runs conversions with the window's shared state in a context and takes the state back.
     template <typename F> void convert(F&& steps);
+    // The annual table into the record (AnnualtoSSGdata through convert).
+    void annualToRecord();
     void fillAnalysisFigures();
     void fillPerformanceTables();
     // The checks of a service reply: the message that refuses it, empty when it may replace
@@ -201,8 +203,12 @@ private:
     void bindWebQuote();
     template <typename F> void withQuote(F&& f);
     template <typename F> void withCompanyFields(F&& f);
+    // The company fields' part of a price field's change or leaving (`lostFocus`).
+    void companyPriceChange(const QString& name, bool lostFocus);
     // The Performance tab's two charts from its tables.
     void plotPerformanceCharts();
+    // The Performance tab's charts and tables, the ratio charts and the score card.
+    void bindChartHandlers();
     // The evaluation's change reactions (TextChange) and recomputations (LostFocus, Action)
     // for the built form's fields.
     void bindEvaluationHandlers();
