@@ -176,23 +176,12 @@ ssWindow::ssWindow()
     BindGridEntryHandlers(*this, [this](const std::function<void(GridEntryContext&)>& run) {
         convert([&](ConversionContext& cx) {
             GridEntryContext g{ssgdata, *m_view, cx};
-            g.YearAdded = YearAdded;
-            g.QuarterAdded = QuarterAdded;
-            g.NextQTR = NextQTR;
-            g.NextQTRyy = NextQTRyy;
             g.ChangeTitle = [this] { ChangeTitle(); };
-            // Window steps run with the state this edit has reached, and what they set stays.
-            g.DataToGraphListBox = [this, &cx] {
-                cx.InWindow([&] { withGraph([&] { DataToGraphListBox(ssgdata, *m_view, graphState); }); });
-            };
-            g.FillQrtlyPRTtable = [&g, this] { FillQrtlyPRTtable(ssgdata, *m_view, g.NextQTR, g.NextQTRyy); };
+            g.DataToGraphListBox = [this] { withGraph([&] { DataToGraphListBox(ssgdata, *m_view, graphState); }); };
+            g.FillQrtlyPRTtable = [this] { FillQrtlyPRTtable(ssgdata, *m_view, NextQTR, NextQTRyy); };
             g.PlotCanvasPRT1 = [this] { plotPerformanceCharts(); };   // draws both charts
-            g.ExtraQTRs = [this, &cx] { cx.InWindow([&] { ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata); }); };
+            g.ExtraQTRs = [this] { ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata); };
             run(g);
-            YearAdded = g.YearAdded;
-            QuarterAdded = g.QuarterAdded;
-            NextQTR = g.NextQTR;
-            NextQTRyy = g.NextQTRyy;
         });
     });
     BindFetchSsgHandlers(*this, [this](const std::function<void(FetchSsgContext&)>& run) {
@@ -207,11 +196,11 @@ ssWindow::ssWindow()
     });
     BindCompanyFieldHandlers(*this, [this](const std::function<void(CompanyFieldsContext&)>& run) { withCompanyFields(run); });
     BindTickerEntryHandlers(*this, [this](const std::function<void(TickerEntryContext&)>& run) {
-        TickerEntryContext c{ssgdata, *m_view, *m_form, TextHasChanged, app().SymbolsDB.get(), app().DataService};
+        TickerEntryContext c{ssgdata, *m_view, *m_form, state(), app().SymbolsDB.get(), app().DataService};
         run(c);
     });
     BindShareFieldHandlers(*this, [this](const std::function<void(ShareFieldsContext&)>& run) {
-        ShareFieldsContext c{ssgdata, *m_view, TextHasChanged, [this] { ChangeTitle(); }, m_form};
+        ShareFieldsContext c{ssgdata, *m_view, state(), [this] { ChangeTitle(); }, m_form};
         run(c);
     });
     BindArrowButtonHandlers(*this, [this](const std::function<void(ArrowButtonsContext&)>& run) {
@@ -225,15 +214,14 @@ ssWindow::ssWindow()
         });
     });
     BindPeHistoryGridHandlers(*this, [this](const std::function<void(PeHistoryGridContext&)>& run) {
-        PeHistoryGridContext g{ssgdata, *m_view, DontPlot, highpechange, lowpechange, TextHasChanged, mousegrid};
+        PeHistoryGridContext g{ssgdata, *m_view, state()};
         g.withEval = [this](const std::function<void(Evaluation&)>& f) { withEval([&] { f(*m_eval); }); };
         g.ChangeTitle = [this] { ChangeTitle(); };
         g.Repaint = [this] { update(); };
         run(g);
     });
     BindDataMenuHandlers(m_menus->handlers(), this, [this](const std::function<void(DataMenuContext&)>& run) {
-        DataMenuContext c{ssgdata, *m_view, TextHasChanged, QuarterAdded, YearAdded, RevertQuarter,
-                          Temp1, Temp2, Temp3, MonthDays, ExtraCycles};
+        DataMenuContext c{ssgdata, *m_view, state()};
         c.convert = [this](const std::function<void(ConversionContext&)>& steps) { convert(steps); };
         c.DataToGraphListBox = [this] { withGraph([&] { DataToGraphListBox(ssgdata, *m_view, graphState); }); };
         c.FillPlot = [this] { FillPlot(*ThePlot, *m_view); };
@@ -244,11 +232,8 @@ ssWindow::ssWindow()
         run(c);
     });
     BindEvalEntryHandlers(*this, [this](const std::function<void(EvalEntryContext&)>& run) {
-        EvalEntryContext g{ssgdata, *m_view, DontPlot, highpechange, lowpechange,
-                           highepschange, lowepschange, TextHasChanged};
+        EvalEntryContext g{ssgdata, *m_view, state()};
         g.widgets = m_form;
-        g.lastepsplotted = lastepsplotted;
-        g.lastyearnumplotted = lastyearnumplotted;
         g.withEval = [this](const std::function<void(Evaluation&)>& f) { withEval([&] { f(*m_eval); }); };
         g.ChangeTitle = [this] { ChangeTitle(); };
         g.Repaint = [this] { update(); };
@@ -269,21 +254,17 @@ ssWindow::ssWindow()
     BindFreeDataHandlers(*this, [this](const std::function<void(FreeDataContext&)>& run) {
         convert([&](ConversionContext& cx) {
             FreeDataContext f{ssgdata, *m_view, cx, freeData, MonthDays};
-            f.YearAdded = YearAdded;
-            f.QuarterAdded = QuarterAdded;
             f.parent = this;
             f.send = [this](const QString& s, const WebRequest& r, const QString& e) { sendOnSocket(s, r, e); };
-            f.SendQuoteCsv = [this, &cx](const QString& symbol) {
-                cx.InWindow([&] { withQuote([&](WebQuoteContext& q) { SendQuoteCsv(q, symbol); }); });
+            f.SendQuoteCsv = [this](const QString& symbol) {
+                withQuote([&](WebQuoteContext& q) { SendQuoteCsv(q, symbol); });
             };
             f.ChangeTitle = [this] { ChangeTitle(); };
             f.FillQrtlyPRTtable = [this] { FillQrtlyPRTtable(ssgdata, *m_view, NextQTR, NextQTRyy); };
-            f.ExtraQTRs = [this, &cx] { cx.InWindow([&] { ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata); }); };
+            f.ExtraQTRs = [this] { ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata); };
             if (auto* timer = control<QTimer>(QStringLiteral("TimerProgressWheelAU")))
                 f.StartTimerProgressWheelAU = [timer] { timer->setSingleShot(true); timer->start(); };
             run(f);
-            YearAdded = f.YearAdded;
-            QuarterAdded = f.QuarterAdded;
         });
     });
     bindWebQuote();
@@ -708,7 +689,6 @@ template <typename F> void ssWindow::withQuote(F&& f)
 {
     convert([&](ConversionContext& cx) {
         WebQuoteContext q{ssgdata, *m_view, cx, quoteSocket};
-        q.OpenedFromLibrary = OpenedFromLibrary;
         q.parent = this;
         q.send = [this](const QString& socket, const WebRequest& request, const QString& event) {
             sendOnSocket(socket, request, event);
@@ -1183,37 +1163,14 @@ void ssWindow::Loaddata()
 
 template <typename F> void ssWindow::convert(F&& steps)
 {
-    ConversionContext cx;
-    const auto intoCx = [&] {
-        cx.DontPlot = DontPlot;
-        cx.highpechange = highpechange;
-        cx.lowpechange = lowpechange;
-        cx.numQtrs = int(numQtrs);
-        cx.plotqtrs = plotqtrs;
-        cx.TextHasChanged = TextHasChanged;
-    };
-    const auto fromCx = [&] {
-        DontPlot = cx.DontPlot;
-        highpechange = cx.highpechange;
-        lowpechange = cx.lowpechange;
-        numQtrs = cx.numQtrs;
-        plotqtrs = cx.plotqtrs;
-        TextHasChanged = cx.TextHasChanged;
-    };
-    intoCx();
+    // The conversions read and write the window's state where it lives.
+    ConversionContext cx{state()};
     cx.today = App::instance() ? app().services().clock->today() : QDate::currentDate();
     cx.columns = m_columns.get();
-    // The annual table's average of the history's high P/Es runs in the evaluation, with the
-    // state the conversion has reached so far.
     cx.FillExtended = [this] { FillExtended(ssgdata, *m_view); };
-    cx.InWindow = [&](const std::function<void()>& step) {
-        fromCx();
-        step();
-        intoCx();
-    };
-    cx.AveHighPE = [&] { cx.InWindow([&] { withEval([&] { m_eval->AveHighPE(); }); }); };
+    // The annual table's average of the history's high P/Es runs in the evaluation.
+    cx.AveHighPE = [this] { withEval([&] { m_eval->AveHighPE(); }); };
     steps(cx);
-    fromCx();
 }
 
 void ssWindow::recordToForm()

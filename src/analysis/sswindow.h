@@ -180,7 +180,7 @@ private:
     // sections 3 to 5.
     void showLoadedRecord(bool fillPlot);
     void formToRecord();
-    // Runs conversions with the window's shared state in a context and takes the state back.
+    // Runs conversions over the window's state, with the form's column settings and the day.
     template <typename F> void convert(F&& steps);
     void fillAnalysisFigures();
     void fillPerformanceTables();

@@ -13,12 +13,16 @@ constexpr int Black = 0x000000;
 // The window's state around a real evaluation, handed over the way the window does it: into
 // the evaluation for each step and back.
 struct EvalEntry : EvalFixture {
-    std::array<bool, 16> DontPlot{};
-    bool highpechange = false, lowpechange = false, highepschange = false, lowepschange = false;
-    bool TextHasChanged = false;
+    AnalysisState st;   // the window's state, held once
+    std::array<bool, 16>& DontPlot = st.DontPlot;
+    bool& highpechange = st.highpechange;
+    bool& lowpechange = st.lowpechange;
+    bool& highepschange = st.highepschange;
+    bool& lowepschange = st.lowepschange;
+    bool& TextHasChanged = st.TextHasChanged;
     QString title = QStringLiteral("Acme");
     int repaints = 0;
-    EvalEntryContext g{record, form, DontPlot, highpechange, lowpechange, highepschange, lowepschange, TextHasChanged};
+    EvalEntryContext g{record, form, st};
 
     EvalEntry()
     {
@@ -414,8 +418,8 @@ TEST_F(EvalEntry, LeavingTheAverageHighPECommitsTheLine)
 TEST_F(EvalEntry, LeavingTheEstimatedEpsAtTheProjectionChangesNothing)
 {
     analysisTab();
-    g.lastepsplotted = 1.0;
-    g.lastyearnumplotted = 10.0f;
+    st.lastepsplotted = 1.0;
+    st.lastyearnumplotted = 10.0f;
     record.setLine(SSGRecord::ProjEPS, "1.5");
     record.setLine(SSGRecord::EstEPSGrowth, "0.1");
     set("EstEPSGrowth", "10.00");
@@ -433,8 +437,8 @@ TEST_F(EvalEntry, LeavingTheEstimatedEpsAtTheProjectionChangesNothing)
 TEST_F(EvalEntry, ReturnInTheEstimatedEpsSetsTheGrowthThenLeavingCommitsTheProjection)
 {
     analysisTab();
-    g.lastepsplotted = 1.0;
-    g.lastyearnumplotted = 10.0f;
+    st.lastepsplotted = 1.0;
+    st.lastyearnumplotted = 10.0f;
     record.setLine(SSGRecord::ProjEPS, "1.80");
     set("efAveHighPE", "20");
     set("efProjEPS", "2");
@@ -472,8 +476,8 @@ TEST_F(EvalEntry, EstimatedEpsWithoutAProjectionOrARealRateKeepsTheGrowth)
     EXPECT_EQ(line(SSGRecord::ProjEPS), "");
 
     // A loss against a profit has no yearly rate.
-    g.lastepsplotted = 1.0;
-    g.lastyearnumplotted = 10.0f;
+    st.lastepsplotted = 1.0;
+    st.lastyearnumplotted = 10.0f;
     set("efProjEPS", "-1");
     efProjEPS_LostFocus(g);
     EXPECT_EQ(t("EstEPSGrowth"), "10.00");

@@ -29,24 +29,37 @@ constexpr int kAnalysisTab = 2;
 
 struct EvalEntryWidgets : ::testing::Test, AnalysisFormHost {
     SSGRecord record;
+    AnalysisState st;   // the window's state, held once
     EvalContext cx;
     std::unique_ptr<Evaluation> eval;
-    bool& lowpechange = cx.lowpechange;
-    bool& lowepschange = cx.lowepschange;
+    bool& lowpechange = st.lowpechange;
+    bool& lowepschange = st.lowepschange;
     int titleMarks = 0;
 
-    // The flags live in the evaluation's context: no window copies them here.
+    // The evaluation keeps its own context: the flags go over for each step and come back.
     void withEval(const std::function<void(Evaluation&)>& f)
     {
-        if (eval)
-            f(*eval);
+        if (!eval)
+            return;
+        cx.DontPlot = st.DontPlot;
+        cx.highpechange = st.highpechange;
+        cx.lowpechange = st.lowpechange;
+        cx.highepschange = st.highepschange;
+        cx.lowepschange = st.lowepschange;
+        cx.TextHasChanged = st.TextHasChanged;
+        f(*eval);
+        st.DontPlot = cx.DontPlot;
+        st.highpechange = cx.highpechange;
+        st.lowpechange = cx.lowpechange;
+        st.highepschange = cx.highepschange;
+        st.lowepschange = cx.lowepschange;
+        st.TextHasChanged = cx.TextHasChanged;
     }
 
     EvalEntryWidgets()
     {
         BindEvalEntryHandlers(host, [this](const std::function<void(EvalEntryContext&)>& run) {
-            EvalEntryContext g{record, *view, cx.DontPlot, cx.highpechange, cx.lowpechange, cx.highepschange,
-                               cx.lowepschange, cx.TextHasChanged};
+            EvalEntryContext g{record, *view, st};
             g.widgets = form;
             g.withEval = [this](const std::function<void(Evaluation&)>& f) { withEval(f); };
             g.ChangeTitle = [this] { ++titleMarks; };
@@ -118,7 +131,7 @@ TEST_F(EvalEntryWidgets, HeaderClickLeavesTheYearOutWithoutSorting)
     const QString before = lb->cell(0, 7);
     const QPoint at(header->sectionViewportPosition(7) + header->sectionSize(7) / 2, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-    EXPECT_TRUE(cx.DontPlot[8]);
+    EXPECT_TRUE(st.DontPlot[8]);
     EXPECT_EQ(lb->heading(7), "(2017)");
     EXPECT_TRUE(find<FormListBox>("ssGrid")->cellItalic(2, 0));
     EXPECT_EQ(text("efAveHighPE"), "17.0");
@@ -285,7 +298,7 @@ TEST_F(EvalEntryWidgets, ReturnInTheDividendCommitsIt)
     QTest::keyClick(field("efDividend"), Qt::Key_Return);
     EXPECT_EQ(text("efDividend"), "1.500");
     EXPECT_EQ(record.line(R::CurrentDividend), "1.500");
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
     EXPECT_GE(titleMarks, 1);
 }
 

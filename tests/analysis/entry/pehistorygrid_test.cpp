@@ -13,10 +13,14 @@ const QString kGrid = QStringLiteral("ssGrid");
 // The window's state around a real evaluation over a memory form, handed over the way the
 // window does it: into the evaluation for each step and back.
 struct PeGrid : EvalFixture {
-    std::array<bool, 16> DontPlot{};
-    bool highpechange = false, lowpechange = false, TextHasChanged = false, mousegrid = false;
+    AnalysisState st;   // the window's state, held once
+    std::array<bool, 16>& DontPlot = st.DontPlot;
+    bool& highpechange = st.highpechange;
+    bool& lowpechange = st.lowpechange;
+    bool& TextHasChanged = st.TextHasChanged;
+    bool& mousegrid = st.mousegrid;
     int titleMarks = 0, repaints = 0;
-    PeHistoryGridContext g{record, form, DontPlot, highpechange, lowpechange, TextHasChanged, mousegrid};
+    PeHistoryGridContext g{record, form, st};
 
     PeGrid()
     {
