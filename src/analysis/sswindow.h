@@ -21,10 +21,12 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 
 class Form;
 class FormTabPanel;
+struct CompanyFieldsContext;
 struct ConversionContext;
 class FormView;
 class KVRtoolbar;
@@ -181,7 +183,9 @@ private:
     void showLoadedRecord(bool fillPlot);
     void formToRecord();
     // Runs conversions over the window's state, with the form's column settings and the day.
-    template <typename F> void convert(F&& steps);
+    void convert(const std::function<void(ConversionContext&)>& steps);
+    // The form's list boxes as the conversions set their columns.
+    class ListColumns* listColumns() const;
     void fillAnalysisFigures();
     void fillPerformanceTables();
     // The checks of a service reply: the message that refuses it, empty when it may replace
@@ -198,10 +202,16 @@ private:
     void bindPendingHandlers();
     // The graph canvases' "Copy Graph" menu and the preferred-procedure link.
     void bindGraphMenus();
-    // The quote refresh, the library opening's deferred steps and the profile page.
-    void bindWebQuote();
-    template <typename F> void withQuote(F&& f);
-    template <typename F> void withCompanyFields(F&& f);
+    // The data entry handlers of the form (entry/entrybinding.cpp).
+    void bindEntryHandlers();
+    // The free-data fetch, the quote refresh, the library opening's deferred steps and the
+    // profile page (webdata/webbinding.cpp).
+    void bindWebData();
+    void withQuote(const std::function<void(WebQuoteContext&)>& f);
+    void withCompanyFields(const std::function<void(CompanyFieldsContext&)>& f);
+    // An evaluation step and a graph step, for the window's files that bind or load.
+    void evalStep(const std::function<void()>& step);
+    void graphStep(const std::function<void()>& step);
     // The Performance tab's two charts from its tables.
     void plotPerformanceCharts();
     // The evaluation's change reactions (TextChange) and recomputations (LostFocus, Action)
