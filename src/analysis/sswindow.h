@@ -21,10 +21,12 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 
 class Form;
 class FormTabPanel;
+struct CompanyFieldsContext;
 struct ConversionContext;
 class FormView;
 class KVRtoolbar;
@@ -179,8 +181,10 @@ private:
     // sections 3 to 5.
     void showLoadedRecord(bool fillPlot);
     void formToRecord();
-    // Runs conversions with the window's shared state in a context and takes the state back.
-    template <typename F> void convert(F&& steps);
+    // Runs conversions over the window's state, with the form's column settings and the day.
+    void convert(const std::function<void(ConversionContext&)>& steps);
+    // The form's list boxes as the conversions set their columns.
+    class ListColumns* listColumns() const;
     // The annual table into the record (AnnualtoSSGdata through convert).
     void annualToRecord();
     void fillAnalysisFigures();
@@ -199,10 +203,13 @@ private:
     void bindPendingHandlers();
     // The graph canvases' "Copy Graph" menu and the preferred-procedure link.
     void bindGraphMenus();
-    // The quote refresh, the library opening's deferred steps and the profile page.
-    void bindWebQuote();
-    template <typename F> void withQuote(F&& f);
-    template <typename F> void withCompanyFields(F&& f);
+    // The data entry handlers of the form (entry/entrybinding.cpp).
+    void bindEntryHandlers();
+    // The free-data fetch, the quote refresh, the library opening's deferred steps and the
+    // profile page (webdata/webbinding.cpp).
+    void bindWebData();
+    void withQuote(const std::function<void(WebQuoteContext&)>& f);
+    void withCompanyFields(const std::function<void(CompanyFieldsContext&)>& f);
     // The company fields' part of a price field's change or leaving (`lostFocus`).
     void companyPriceChange(const QString& name, bool lostFocus);
     // The Performance tab's two charts from its tables.

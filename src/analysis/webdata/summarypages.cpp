@@ -45,7 +45,7 @@ void HTTPauSocket_PageReceived(FreeDataContext& f, const QByteArray& body)
     if (!piece)
         return;
     f.form.setText(ascii("efDescription"), pagecut::decodeReferences(singleApostrophes(before(*piece, ascii("<")))));
-    f.cx.TextHasChanged = true;
+    f.cx.state.TextHasChanged = true;
 }
 
 void GetDescription_Action(FreeDataContext& f)
@@ -82,7 +82,7 @@ void HTTPannounce_PageReceived(FreeDataContext& f, const QByteArray& body)
         if (row >= 0) {
             f.form.setSelectedIndex(ascii("pmExchange"), row);
             f.ssgdata.setLine(SSGRecord::Exchange, exchangeCodeForRow(row));
-            f.cx.TextHasChanged = true;
+            f.cx.state.TextHasChanged = true;
         }
     }
 }
@@ -98,7 +98,7 @@ void HTTPSocket4_PageReceived(FreeDataContext& f, const QByteArray& body)
         const QString description = end < 0 ? QString() : pagecut::decodeReferences(singleApostrophes(piece->left(end)));
         f.state.CompanyDescription = description;
         f.form.setText(ascii("efDescription"), description);
-        f.cx.TextHasChanged = true;
+        f.cx.state.TextHasChanged = true;
     }
     if (const auto piece = cutAfter(*page, ascii("Sector:"), 27, 100)) {
         const qsizetype end = piece->indexOf(QStringLiteral("</td>"), 0, Qt::CaseInsensitive);
@@ -106,7 +106,7 @@ void HTTPSocket4_PageReceived(FreeDataContext& f, const QByteArray& body)
         f.state.CompanySector = sector;
         f.form.setText(ascii("efSector"), sector);
         f.ssgdata.setLine(SSGRecord::Sector, sector);
-        f.cx.TextHasChanged = true;
+        f.cx.state.TextHasChanged = true;
     }
 }
 
@@ -132,5 +132,5 @@ void HTTPAnalyst_PageReceived(FreeDataContext& f, const QByteArray& body)
     f.form.setText(ascii("efACEestimate"), shown);
     f.ssgdata.setLine(SSGRecord::ACEestimate, numtext::fmt(x / 100.0, ascii("-#.000")));
     f.form.setText(ascii("stACEestimate"), ascii("ACE 5-year EPS Growth Estimate: ") + shown + ascii("%"));
-    f.cx.TextHasChanged = true;
+    f.cx.state.TextHasChanged = true;
 }

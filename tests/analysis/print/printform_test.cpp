@@ -44,10 +44,11 @@ struct FormPrint : ::testing::Test {
             return m && m->currentIndex() >= 0 ? m->currentText() : QString();
         };
         c.calls.AnnualtoSSGdata = [this, &form] {
-            ConversionContext cx;
-            cx.DontPlot = state.DontPlot;
+            AnalysisState st;
+            st.DontPlot = state.DontPlot;
+            ConversionContext cx{st};
             AnnualtoSSGdata(record, form, cx);
-            state.DontPlot = cx.DontPlot;
+            state.DontPlot = st.DontPlot;
         };
         c.calls.DataToGraphListBox = [this, &form] { DataToGraphListBox(record, form, state); };
         c.calls.FillPlot = [this, &form] { FillPlot(state.ThePlot, form); };
@@ -76,15 +77,16 @@ struct FormPrint : ::testing::Test {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         parseRecordText(QString::fromUtf8(f.readAll()), record);
         FormView& form = *host.view;
-        ConversionContext cx;
+        AnalysisState st;
+        ConversionContext cx{st};
         cx.today = QDate(2024, 3, 15);
         SSGdataToCompany(record, form, cx);
         SSGdataToAnnual(record, form, cx);
         SSGdataToQuarterly(record, form, cx, false);
         SSGdatatoLastQuarter(record, form, cx);
-        state.DontPlot = cx.DontPlot;
-        state.numQtrs = cx.numQtrs;
-        state.plotqtrs = cx.plotqtrs;
+        state.DontPlot = st.DontPlot;
+        state.numQtrs = st.numQtrs;
+        state.plotqtrs = st.plotqtrs;
         form.setText(QStringLiteral("efProjEPS"), record.line(R::EstHighEPS));
         form.setText(QStringLiteral("EstEPSGrowth"), QStringLiteral("12.00"));
         form.setText(QStringLiteral("EstSalesGrowth"), QStringLiteral("8.50"));
