@@ -19,7 +19,8 @@ void BM_PlotSemiLog795x600(benchmark::State& state)
     SSGgraph plot;
     SSGRecord rec;
     MemoryFormView form;
-    GraphWindowState win;
+    AnalysisState win;
+    win.ExtraCycles = -1;
     GraphSettings settings;
     settings.PlotCashFlow = true;
     win.plotWidth = 795;

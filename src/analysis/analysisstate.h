@@ -11,6 +11,8 @@
 #include <array>
 #include <vector>
 
+class PreferredProcedureForm;
+
 struct AnalysisState {
     // ---- Origin of the record ----
     bool SSGdataLoaded = false;
@@ -87,4 +89,15 @@ public:
     virtual void FillExtended() {}
     // Starts the window's timer of that name once.
     virtual void StartTimer(const QString& name) { (void)name; }
+
+    // ---- Evaluation and graph ----
+    // The application's settings the evaluation reads, asked afresh at each use: the zoning of
+    // a new window ("Normal": 33/33/33), "AAII" or "False", the data service ("Folder", ...).
+    virtual QString ZoningPref() const { return {}; }
+    virtual QString AAII() const { return {}; }
+    virtual QString DataService() const { return {}; }
+    // The growth graph's EPS as last drawn, element k for fiscal year k; empty before a drawing.
+    virtual std::vector<double> GraphEPS() const { return {}; }
+    // The program's one preferred-procedure dialog, made hidden on first use; null: none.
+    virtual PreferredProcedureForm* PreferredScreen() { return nullptr; }
 };

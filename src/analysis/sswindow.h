@@ -21,10 +21,12 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 
 class Form;
 class FormTabPanel;
+struct CompanyFieldsContext;
 struct ConversionContext;
 class FormView;
 class KVRtoolbar;
@@ -65,14 +67,13 @@ public:
 
     // ---- Growth graph ----
     std::unique_ptr<SSGgraph> ThePlot;
-    GraphWindowState graphState;
     GraphSettings graphSettings;
-    ClickZones zones;
     QImage plotBackdrop;
 
     // ---- Evaluation ----
-    EvalContext evalContext;
     Evaluation& eval() const { return *m_eval; }
+    // What the window does for its subsystems (the title mark, the graph refresh, ...).
+    AnalysisWindowOps& ops();
 
     // ---- Charts ----
     std::unique_ptr<PRTgraph> PRTgraph1, PRTgraph2;
@@ -180,8 +181,12 @@ private:
     // sections 3 to 5.
     void showLoadedRecord(bool fillPlot);
     void formToRecord();
-    // Runs conversions with the window's shared state in a context and takes the state back.
-    template <typename F> void convert(F&& steps);
+    // Runs conversions over the window's state, with the form's column settings and the day.
+    void convert(const std::function<void(ConversionContext&)>& steps);
+    // The form's list boxes as the conversions set their columns.
+    class ListColumns* listColumns() const;
+    // The annual table into the record (AnnualtoSSGdata through convert).
+    void annualToRecord();
     void fillAnalysisFigures();
     void fillPerformanceTables();
     // The checks of a service reply: the message that refuses it, empty when it may replace
@@ -198,26 +203,29 @@ private:
     void bindPendingHandlers();
     // The graph canvases' "Copy Graph" menu and the preferred-procedure link.
     void bindGraphMenus();
-    // The quote refresh, the library opening's deferred steps and the profile page.
-    void bindWebQuote();
-    template <typename F> void withQuote(F&& f);
-    template <typename F> void withCompanyFields(F&& f);
+    // The data entry handlers of the form (entry/entrybinding.cpp).
+    void bindEntryHandlers();
+    // The free-data fetch, the quote refresh, the library opening's deferred steps and the
+    // profile page (webdata/webbinding.cpp).
+    void bindWebData();
+    void withQuote(const std::function<void(WebQuoteContext&)>& f);
+    void withCompanyFields(const std::function<void(CompanyFieldsContext&)>& f);
+    // The company fields' part of a price field's change or leaving (`lostFocus`).
+    void companyPriceChange(const QString& name, bool lostFocus);
     // The Performance tab's two charts from its tables.
     void plotPerformanceCharts();
+    // The Performance tab's charts and tables, the ratio charts and the score card.
+    void bindChartHandlers();
     // The evaluation's change reactions (TextChange) and recomputations (LostFocus, Action)
     // for the built form's fields.
     void bindEvaluationHandlers();
 
-    // The graph and the evaluation keep their own copies of the window's state: these copy it
-    // in before a call into them and take back what they changed.
-    void toEval();
-    void fromEval();
-    void toGraph();
-    void fromGraph();
-    template <typename F> void withEval(F&& f);
-    bool m_inEval = false;
-    template <typename F> void withGraph(F&& f);
+    // The graph's context on the window's state, after readGraphInputs.
     GraphContext graphContext();
+    // What the drawing reads besides the state: the plot canvas's size and the settings' colours.
+    void readGraphInputs();
+    class WindowOps;
+    std::unique_ptr<WindowOps> m_ops;
     // The graph refresh: the data list from the record, then the series and the drawing.
     void refreshGraph(bool fromRecord);
     void refreshCanvases(bool repaint);

@@ -20,10 +20,8 @@
 //       src.offScrGraph = &ThePlot->offScrGraph;
 //       src.mypic = &mypic;
 //       src.CreateGraph = [this] {
-//           withGraph([&] {
-//               GraphContext cx = graphContext();
-//               CreateGraph(cx, zones);
-//           });
+//           GraphContext cx = graphContext();
+//           CreateGraph(cx);
 //       };
 //       run(cmd, src);
 //   };

@@ -1068,7 +1068,7 @@ TEST_F(SsWindowTest, GraphCanvasPaintsAndAYearLabelClickLeavesThatYearOut)
     EXPECT_FALSE(painted.isNull());
     EXPECT_FALSE(w->ThePlot->offScrGraph.isNull());   // the graph was drawn, not only the frame
 
-    ClickZones zones;
+    AnalysisState zones;
     Hotzones(zones, *w->ThePlot, canvas->width(), canvas->height());
     int year = 0;
     for (int k = 10; k >= 1 && year == 0; --k)
@@ -1115,7 +1115,7 @@ TEST_F(SsWindowTest, ProjectionButtonSetsTheBasisOfTheGraphAndTheEvaluation)
     ASSERT_TRUE(trend);
     trend->click();
     EXPECT_EQ(w->ProjectionType, 2);
-    EXPECT_EQ(w->evalContext.ProjectionType, 2);
+    EXPECT_EQ(&w->eval().state(), &w->state());
 }
 
 TEST_F(SsWindowTest, GraphScaleButtonsStepTheCyclesAndShowTheLimitPicture)

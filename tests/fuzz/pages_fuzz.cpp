@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray page = fuzz::bytes(data, size);
     SSGRecord record;
     fuzz::OneLineForm form;
-    ConversionContext cx;
+    AnalysisState st;
+    ConversionContext cx{st};
     cx.today = QDate(2026, 3, 4);
     FreeDataState state;
     const std::array<QString, 14> monthDays = StandardMonthDays();

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     SSGRecord record;
     fuzz::OneLineForm form;
-    ConversionContext cx;
+    AnalysisState st;
+    ConversionContext cx{st};
     cx.today = QDate(2026, 3, 4);
     FreeDataState state;
     // The fiscal years of a financials page for years ending 30 June 2016.

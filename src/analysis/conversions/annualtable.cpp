@@ -47,7 +47,7 @@ bool allUntagged(const FormView& f, int column)
 void restoreOmissions(const SSGRecord& rec, FormView& f, ConversionContext& cx)
 {
     for (int j = 1; j <= Rows; ++j)
-        cx.DontPlot[std::size_t(j)] = false;
+        cx.state.DontPlot[std::size_t(j)] = false;
     for (int r = 0; r < GridRows; ++r)
         for (int c = 0; c < GridColumns; ++c)
             f.setCellItalic(kGrid, r, c, false);
@@ -55,7 +55,7 @@ void restoreOmissions(const SSGRecord& rec, FormView& f, ConversionContext& cx)
     for (int j = 1; j <= Rows; ++j) {
         if (!sameText(rec.line(SSGRecord::AnnualDontPlot - 1 + j), s("1")))
             continue;
-        cx.DontPlot[std::size_t(j)] = true;
+        cx.state.DontPlot[std::size_t(j)] = true;
         const int gridRow = j - 1 - FirstGridYear;
         if (gridRow >= 0)
             for (int c = 0; c < GridColumns; ++c)
@@ -104,10 +104,10 @@ void SSGdataToAnnual(SSGRecord& ssgdata, FormView& form, ConversionContext& cx)
 
     restoreOmissions(ssgdata, form, cx);
 
-    cx.highpechange = !allUntagged(form, PEHigh);
+    cx.state.highpechange = !allUntagged(form, PEHigh);
     if (cx.AveHighPE)
         cx.AveHighPE();
-    cx.lowpechange = !allUntagged(form, PELow);
+    cx.state.lowpechange = !allUntagged(form, PELow);
     form.setText(s("stAveLowPE"), form.text(s("efAveLowPE")));
     const double high = num(form.text(s("stAveHighPE")));
     const double low = num(form.text(s("stAveLowPE")));
@@ -137,7 +137,7 @@ void AnnualtoSSGdata(SSGRecord& ssgdata, FormView& form, ConversionContext& cx)
         if (sameText(form.cell(kList, row, EPS), na) || sameText(form.cell(kList, row, Sales), na) ||
             sameText(form.cell(kList, row, NetProfit), na) || sameText(form.cell(kList, row, FiscalYear), na)) {
             ssgdata.setLine(R::AnnualDontPlot - 1 + j, s("1"));
-            cx.DontPlot[std::size_t(j)] = true;
+            cx.state.DontPlot[std::size_t(j)] = true;
         }
     }
 }

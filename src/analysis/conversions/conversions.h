@@ -1,10 +1,12 @@
 #pragma once
 // The conversions between the stock record and the analysis form's tables and fields. Each
 // conversion reads and writes the form through a FormView and the record through SSGRecord;
-// the window state they share with other parts of the window comes in a ConversionContext.
+// the window's state they read and write in place through the ConversionContext's state.
 //
 // Every table and field a conversion fills is cleared first, so nothing of a previous stock
 // survives a load: not its cells, not its omitted years, not its labels.
+#include "analysis/analysisstate.h"
+
 #include <QDate>
 #include <QString>
 #include <array>
@@ -24,20 +26,14 @@ public:
 };
 
 struct ConversionContext {
-    // Window state the conversions set and read.
-    std::array<bool, 16> DontPlot{};     // entry j (1..10): annual row j - 1 left out
-    bool highpechange = false, lowpechange = false;
-    int numQtrs = 0;                     // the latest quarter within its fiscal year, 1..4; 0 unknown
-    bool plotqtrs = false;               // the quarters reach past LastFiscalYear
-    bool TextHasChanged = false;
+    // The window's state (DontPlot, the P/E change flags, numQtrs, plotqtrs, TextHasChanged),
+    // written where it lives so a step of the window run in between sees it as it is.
+    AnalysisState& state;
 
     // The monthly list counts its month labels back from this day.
     QDate today;
 
     // Other parts of the window; each may be empty.
-    // Runs a step of the window that reads and writes the window's own copy of the state
-    // above, with that copy brought in step before and taken back after.
-    std::function<void(const std::function<void()>&)> InWindow;
     std::function<void()> AveHighPE;     // averages the history grid's "PE High" column
     std::function<void()> FillExtended;  // fills the rest of the Extended Data tab
     ListColumns* columns = nullptr;

@@ -53,7 +53,7 @@ void SSGtoPosition(const SSGRecord& ssgdata, FormView& form)
 
 void PositionToSSG(SSGRecord& ssgdata, FormView& form, ConversionContext& cx)
 {
-    cx.TextHasChanged = true;
+    cx.state.TextHasChanged = true;
     for (int row = 0; row < SSGRecord::PositionItems; ++row) {
         ssgdata.setLine(SSGRecord::PositionCurrent + row, fmt(cellNum(form, kList, row, 1), s("0.0")));
         ssgdata.setLine(SSGRecord::PositionYearAgo + row, fmt(cellNum(form, kList, row, 2), s("0.0")));

@@ -72,7 +72,7 @@ void SSGdataToQuarterly(SSGRecord& ssgdata, FormView& form, ConversionContext& c
     // rather than the previous stock's.
     if (noQtrEnd && !firstLine(fiscalEnd).isEmpty()) {
         label(form, 4, fiscalYear);
-        cx.numQtrs = 0;
+        cx.state.numQtrs = 0;
         return;
     }
 
@@ -81,29 +81,29 @@ void SSGdataToQuarterly(SSGRecord& ssgdata, FormView& form, ConversionContext& c
     int qtrYear = haveQtrEnd ? whole(numtext::num(dateField(shownEnd, 2))) : 0;
     const int fiscalMonth = haveFiscalEnd ? whole(numtext::num(fiscalEnd)) : 0;
 
-    cx.plotqtrs = false;
+    cx.state.plotqtrs = false;
     int ends[4];
     for (int q = 1; q <= 4; ++q) {
         ends[q - 1] = fiscalMonth + 3 * q;
         if (ends[q - 1] > 12) {
             ends[q - 1] -= 12;
-            cx.plotqtrs = true;
+            cx.state.plotqtrs = true;
         }
     }
     if (ends[0] > 3 && fiscalMonth > 8)
         ++qtrYear;
     if (QString::number(qtrYear) == ssgdata.line(R::LastFiscalYear))
-        cx.plotqtrs = false;
+        cx.state.plotqtrs = false;
 
     for (int q = 1; q <= 4; ++q) {
         if (month == ends[q - 1]) {
             label(form, q, qtrYear);
-            cx.numQtrs = q;
+            cx.state.numQtrs = q;
             return;
         }
     }
     label(form, 4, fiscalYear);
-    cx.numQtrs = 0;
+    cx.state.numQtrs = 0;
 }
 
 void QuarterlyToSSGdata(SSGRecord& ssgdata, FormView& form)

@@ -57,7 +57,7 @@ void pmExchange_Change(CodeMenusContext& c)
     const QString code = exchangeCodeForRow(c.form.selectedIndex(kExchangeMenu));
     if (!code.isEmpty())
         c.ssgdata.setLine(SSGRecord::Exchange, code);
-    c.cx.TextHasChanged = true;
+    c.cx.state.TextHasChanged = true;
 }
 
 void pmDataSource_Change(CodeMenusContext& c)
@@ -65,7 +65,7 @@ void pmDataSource_Change(CodeMenusContext& c)
     const QString code = dataSourceCodeForRow(c.form.selectedIndex(kDataSourceMenu));
     if (!code.isEmpty())
         c.ssgdata.setLine(SSGRecord::DataSource, code);
-    c.cx.TextHasChanged = true;
+    c.cx.state.TextHasChanged = true;
 }
 
 void BindCodeMenuHandlers(FormHandlerTable& host, CodeMenusRunner withContext)

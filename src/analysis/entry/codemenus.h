@@ -6,7 +6,7 @@
 //
 // The window calls the binding once, with its other bindings:
 //   BindCodeMenuHandlers(*this, [this](const std::function<void(CodeMenusContext&)>& run) {
-//       convert([&](ConversionContext& cx) {      // cx.TextHasChanged is the flag they set
+//       convert([&](ConversionContext& cx) {      // cx.state.TextHasChanged is the flag they set
 //           CodeMenusContext c{ssgdata, *m_view, cx};
 //           run(c);
 //       });
@@ -23,7 +23,7 @@ struct ConversionContext;
 struct CodeMenusContext {
     SSGRecord& ssgdata;
     FormView& form;
-    // Shared window state; cx.TextHasChanged is the unsaved-changes flag.
+    // Shared window state; cx.state.TextHasChanged is the unsaved-changes flag.
     ConversionContext& cx;
 };
 

@@ -29,7 +29,7 @@ bool fitsNumericLine(const QString& t)
 
 void markChanged(CompanyFieldsContext& c, bool title)
 {
-    c.cx.TextHasChanged = true;
+    c.cx.state.TextHasChanged = true;
     if (title)
         call(c.ChangeTitle);
 }
@@ -39,7 +39,7 @@ void markChanged(CompanyFieldsContext& c, bool title)
 void setFlagged(CompanyFieldsContext& c, const QString& field, const QString& text)
 {
     if (c.form.setText(field, text))
-        c.cx.TextHasChanged = true;
+        c.cx.state.TextHasChanged = true;
 }
 
 // A field holding a word when it is left shows its record line again. False when nothing is

@@ -25,7 +25,7 @@ struct ConversionContext;
 struct CompanyFieldsContext {
     SSGRecord& ssgdata;
     FormView& form;
-    // Shared window state; cx.TextHasChanged is the unsaved-changes flag, cx.today the day.
+    // Shared window state; cx.state.TextHasChanged is the unsaved-changes flag, cx.today the day.
     ConversionContext& cx;
     // The preparer's name from the preferences; may be empty.
     QString appPreparer;

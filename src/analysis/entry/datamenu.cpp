@@ -29,7 +29,7 @@ void convertIn(DataMenuContext& c, const std::function<void(ConversionContext&)>
     if (c.convert) {
         c.convert(steps);
     } else {
-        ConversionContext cx;
+        ConversionContext cx{c.state};
         steps(cx);
     }
 }
@@ -61,7 +61,7 @@ int daysOfQuarterEnd(const DataMenuContext& c, int month, int year)
     // February by the calendar: 2100 is no leap year.
     if (month == 2 && year > 0)
         return QDate(year, 2, 1).daysInMonth();
-    return whole(num(c.MonthDays[std::size_t(month)]));
+    return whole(num(c.state.MonthDays[std::size_t(month)]));
 }
 
 // ---------------------------------------------------------------- years
@@ -141,7 +141,7 @@ bool AddaQuarter(DataMenuContext& c)
     }
     const int d = daysOfQuarterEnd(c, b, y);
 
-    c.RevertQuarter = latestEnd;
+    c.state.RevertQuarter = latestEnd;
     c.ssgdata.setLine(R::QtrEnds, QString::number(b) + u'/' + QString::number(d) + u'/' + QString::number(y));
     c.form.setText(kQtrEnds, c.ssgdata.line(R::QtrEnds));
 
@@ -152,11 +152,11 @@ bool AddaQuarter(DataMenuContext& c)
             ends[j - 1] = f + 3 * j;
             if (ends[j - 1] > 12) {
                 ends[j - 1] -= 12;
-                cx.plotqtrs = true;
+                cx.state.plotqtrs = true;
             }
         }
         if (QString::number(y) == c.ssgdata.line(R::LastFiscalYear))
-            cx.plotqtrs = false;
+            cx.state.plotqtrs = false;
 
         int matched = 0;
         for (int j = 1; j <= 4 && !matched; ++j)
@@ -164,7 +164,7 @@ bool AddaQuarter(DataMenuContext& c)
                 matched = j;
         if (matched) {
             labelQuarters(c.form, matched, y);
-            cx.numQtrs = matched;
+            cx.state.numQtrs = matched;
         } else {
             labelQuarters(c.form, 4, whole(c.ssgdata.value(R::LastFiscalYear)));
         }
@@ -178,19 +178,19 @@ bool AddaQuarter(DataMenuContext& c)
         c.form.setCell(kQuarterly, QuarterRows - 1, k, QString());
 
     for (int i = 0; i < R::LatestQuarters; ++i) {
-        c.Temp1[std::size_t(i)] = c.ssgdata.line(R::QuarterSales + i);
-        c.Temp2[std::size_t(i)] = c.ssgdata.line(R::QuarterEPS + i);
-        c.Temp3[std::size_t(i)] = c.ssgdata.line(R::QuarterDividend + i);
+        c.state.Temp1[std::size_t(i)] = c.ssgdata.line(R::QuarterSales + i);
+        c.state.Temp2[std::size_t(i)] = c.ssgdata.line(R::QuarterEPS + i);
+        c.state.Temp3[std::size_t(i)] = c.ssgdata.line(R::QuarterDividend + i);
     }
     for (int i = 0; i < R::LatestQuarters - 1; ++i) {
-        c.ssgdata.setLine(R::QuarterSales + i, c.Temp1[std::size_t(i + 1)]);
-        c.ssgdata.setLine(R::QuarterEPS + i, c.Temp2[std::size_t(i + 1)]);
-        c.ssgdata.setLine(R::QuarterDividend + i, c.Temp3[std::size_t(i + 1)]);
+        c.ssgdata.setLine(R::QuarterSales + i, c.state.Temp1[std::size_t(i + 1)]);
+        c.ssgdata.setLine(R::QuarterEPS + i, c.state.Temp2[std::size_t(i + 1)]);
+        c.ssgdata.setLine(R::QuarterDividend + i, c.state.Temp3[std::size_t(i + 1)]);
     }
     for (int block : QuarterBlocks)
         c.ssgdata.setLine(block + R::LatestQuarters - 1, QString());
 
-    c.QuarterAdded = true;
+    c.state.QuarterAdded = true;
     return true;
 }
 
@@ -203,16 +203,16 @@ void _DataAdd1Quarter_Action(DataMenuContext& c)
 void _DataUndoAdd1Qtr_Action(DataMenuContext& c)
 {
     // The copies belong to a pending addition only.
-    if (!c.QuarterAdded)
+    if (!c.state.QuarterAdded)
         return;
-    c.ssgdata.setLine(R::QtrEnds, c.RevertQuarter);
+    c.ssgdata.setLine(R::QtrEnds, c.state.RevertQuarter);
     for (int i = 0; i < R::LatestQuarters; ++i) {
-        c.ssgdata.setLine(R::QuarterSales + i, c.Temp1[std::size_t(i)]);
-        c.ssgdata.setLine(R::QuarterEPS + i, c.Temp2[std::size_t(i)]);
-        c.ssgdata.setLine(R::QuarterDividend + i, c.Temp3[std::size_t(i)]);
+        c.ssgdata.setLine(R::QuarterSales + i, c.state.Temp1[std::size_t(i)]);
+        c.ssgdata.setLine(R::QuarterEPS + i, c.state.Temp2[std::size_t(i)]);
+        c.ssgdata.setLine(R::QuarterDividend + i, c.state.Temp3[std::size_t(i)]);
     }
     convertIn(c, [&](ConversionContext& cx) { SSGdataToQuarterly(c.ssgdata, c.form, cx, false); });
-    c.QuarterAdded = false;
+    c.state.QuarterAdded = false;
 }
 
 // ---------------------------------------------------------------- add a year
@@ -246,9 +246,9 @@ void AddaYear(DataMenuContext& c)
 
     convertIn(c, [&](ConversionContext& cx) {
         SSGdataToQuarterly(c.ssgdata, c.form, cx, false);
-        cx.plotqtrs = false;
+        cx.state.plotqtrs = false;
     });
-    c.YearAdded = true;
+    c.state.YearAdded = true;
 }
 
 void _DataAdd1Year_Action(DataMenuContext& c)
@@ -259,7 +259,7 @@ void _DataAdd1Year_Action(DataMenuContext& c)
 
 void _DataUndoAdd1Yr_Action(DataMenuContext& c)
 {
-    if (!c.YearAdded)
+    if (!c.state.YearAdded)
         return;
     c.ssgdata.setLine(R::LastFiscalYear, dtf(c.ssgdata.value(R::LastFiscalYear) - 1.0));
     // The moved table may have reached the record since: then the years go back to where they
@@ -273,7 +273,7 @@ void _DataUndoAdd1Yr_Action(DataMenuContext& c)
     const QString shown = fiscalYearEndText(c.ssgdata.line(R::FiscalYearEnd), c.ssgdata.line(R::LastFiscalYear));
     if (!shown.isEmpty())
         c.form.setText(kFiscalYear, shown);
-    c.YearAdded = false;
+    c.state.YearAdded = false;
 }
 
 // ---------------------------------------------------------------- stock split
@@ -306,13 +306,13 @@ bool ApplyStockSplit(DataMenuContext& c, const QString& Newshares, const QString
     });
     call(c.DataToGraphListBox);
     call(c.FillPlot);
-    c.ExtraCycles = -1;
+    c.state.ExtraCycles = -1;
     call(c.FillSection3);
     call(c.CompleteSection3);
     call(c.FillSection2);
     convertIn(c, [&](ConversionContext& cx) { SSGdatatoLastQuarter(c.ssgdata, c.form, cx); });
     call(c.ExtraQTRs);
-    c.TextHasChanged = true;
+    c.state.TextHasChanged = true;
     return true;
 }
 

@@ -8,20 +8,21 @@
 // The window binds them once, with its other menu handlers (the enabling stays in
 // Event_EnableMenuItems):
 //   BindDataMenuHandlers(m_menus->handlers(), this, [this](const std::function<void(DataMenuContext&)>& run) {
-//       DataMenuContext c{ssgdata, *m_view, TextHasChanged, QuarterAdded, YearAdded, RevertQuarter,
-//                         Temp1, Temp2, Temp3, MonthDays, ExtraCycles};
+//       DataMenuContext c{ssgdata, *m_view, state()};
 //       c.convert = [this](const std::function<void(ConversionContext&)>& steps) { convert(steps); };
-//       c.DataToGraphListBox = [this] { withGraph([&] { DataToGraphListBox(ssgdata, *m_view, graphState); }); };
+//       c.DataToGraphListBox = [this] { DataToGraphListBox(ssgdata, *m_view, state()); };
 //       c.FillPlot = [this] { FillPlot(*ThePlot, *m_view); };
-//       c.FillSection3 = [this] { withEval([&] { m_eval->FillSection3(); }); };
-//       c.CompleteSection3 = [this] { withEval([&] { m_eval->CompleteSection3(); }); };
-//       c.FillSection2 = [this] { withEval([&] { m_eval->FillSection2(); }); };
+//       c.FillSection3 = [this] { m_eval->FillSection3(); };
+//       c.CompleteSection3 = [this] { m_eval->CompleteSection3(); };
+//       c.FillSection2 = [this] { m_eval->FillSection2(); };
 //       c.ExtraQTRs = [this] { ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata); };
 //       run(c);
 //   });
 // It binds DataAdd1Quarter, DataUndoAdd1Qtr, DataAdd1Year, DataUndoAdd1Yr and DataStockSplit.
 // The window should also clear QuarterAdded and YearAdded when it loads another record, so
 // an undo never reaches a record it was not made on.
+#include "analysis/analysisstate.h"
+
 #include <QString>
 #include <array>
 #include <functional>
@@ -44,19 +45,11 @@ struct DataMenuContext {
     SSGRecord& ssgdata;
     FormView& form;
 
-    // Window state.
-    bool& TextHasChanged;
-    bool& QuarterAdded;
-    bool& YearAdded;
-    QString& RevertQuarter;
-    std::array<QString, 11>& Temp1;
-    std::array<QString, 11>& Temp2;
-    std::array<QString, 11>& Temp3;
-    const std::array<QString, 14>& MonthDays;
-    int& ExtraCycles;
+    // The window's state: TextHasChanged, QuarterAdded, YearAdded, RevertQuarter, Temp1..3,
+    // MonthDays, ExtraCycles, and what the conversions set (numQtrs, plotqtrs, DontPlot ...).
+    AnalysisState& state;
 
-    // Runs conversion steps with the window's shared state (numQtrs, plotqtrs, DontPlot ...)
-    // handed in and taken back.
+    // Runs conversion steps over the window's state with the window's column settings.
     std::function<void(const std::function<void(ConversionContext&)>&)> convert;
 
     // The split's refresh steps, each run with the window state current; each may be empty.

@@ -54,7 +54,7 @@ void efAveLowPE_Open(EvalEntryContext& g)
 {
     const QString stored = g.ssgdata.line(SSGRecord::AverageLowPE);
     const bool own = stored != g.form.text(s("stAveLowPE"));
-    g.lowpechange = own;
+    g.state.lowpechange = own;
     g.form.setText(kAveLowPE, fmt(num(own ? stored : g.form.text(kAveLowPE)), s("-#.0")));
     g.form.setTextColor(kAveLowPE, own ? Red : Black);
 }
@@ -72,13 +72,13 @@ bool efAveLowPE_KeyDown(EvalEntryContext& g, const QString& key)
         completeSection3(g);
     }
     if (typedKey(key))
-        g.lowpechange = true;
+        g.state.lowpechange = true;
     return false;
 }
 
 bool efAveLowPE_MouseDown(EvalEntryContext& g)
 {
-    g.lowpechange = true;
+    g.state.lowpechange = true;
     return false;
 }
 
@@ -95,7 +95,7 @@ void efLowEPS_LostFocus(EvalEntryContext& g)
 bool efLowEPS_KeyDown(EvalEntryContext& g, const QString& key)
 {
     if (typedKey(key))
-        g.lowepschange = true;
+        g.state.lowepschange = true;
     if (commitKey(key)) {
         formatField(g.form, kLowEPS, "-#.000");
         completeSection3(g);
@@ -169,7 +169,7 @@ bool efAveHighPE_KeyDown(EvalEntryContext& g, const QString& key)
         completeSection3(g);
     }
     if (typedKey(key))
-        g.highpechange = true;
+        g.state.highpechange = true;
     return false;
 }
 
@@ -177,11 +177,11 @@ void efProjEPS_LostFocus(EvalEntryContext& g)
 {
     FormView& f = g.form;
     const double eps = num(f.text(kProjEPS));
-    if (g.lastepsplotted == 0.0 || eps == g.ssgdata.value(SSGRecord::ProjEPS))
+    if (g.state.lastepsplotted == 0.0 || eps == g.ssgdata.value(SSGRecord::ProjEPS))
         return;
     // The growth rate that this EPS implies; without one (a loss against a profit) the growth
     // estimate stays as it was.
-    if (const numtext::Guarded rate = evalsupport::impliedEpsGrowth(eps, g.lastepsplotted, g.lastyearnumplotted)) {
+    if (const numtext::Guarded rate = evalsupport::impliedEpsGrowth(eps, g.state.lastepsplotted, g.state.lastyearnumplotted)) {
         f.setText(s("EstEPSGrowth"), fmt(100.0 * rate.value, s("-#.0")));
         g.ssgdata.setLine(SSGRecord::EstEPSGrowth, numtext::dtf(rate.value));
     }
@@ -197,11 +197,11 @@ bool efProjEPS_KeyDown(EvalEntryContext& g, const QString& key)
 {
     FormView& f = g.form;
     if (typedKey(key))
-        g.highepschange = true;
+        g.state.highepschange = true;
     if (commitKey(key)) {
-        if (g.lastepsplotted != 0.0) {
+        if (g.state.lastepsplotted != 0.0) {
             const numtext::Guarded rate =
-                evalsupport::impliedEpsGrowth(num(f.text(kProjEPS)), g.lastepsplotted, g.lastyearnumplotted);
+                evalsupport::impliedEpsGrowth(num(f.text(kProjEPS)), g.state.lastepsplotted, g.state.lastyearnumplotted);
             if (rate) {
                 f.setText(s("EstEPSGrowth"), fmt(100.0 * rate.value, s("-#.00")));
                 g.ssgdata.setLine(SSGRecord::EstEPSGrowth, fmt(rate.value, s("-#.00")));

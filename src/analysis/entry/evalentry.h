@@ -9,21 +9,19 @@
 // bindEvaluationHandlers); only efDividend_TextChange is here. The window binds these once,
 // before bindEvaluationHandlers (which then leaves these names alone):
 //   BindEvalEntryHandlers(*this, [this](const std::function<void(EvalEntryContext&)>& run) {
-//       EvalEntryContext g{ssgdata, *m_view, DontPlot, highpechange, lowpechange,
-//                          highepschange, lowepschange, TextHasChanged};
+//       EvalEntryContext g{ssgdata, *m_view, state()};
 //       g.widgets = m_form;
-//       g.lastepsplotted = lastepsplotted;
-//       g.lastyearnumplotted = lastyearnumplotted;
-//       g.withEval = [this](const std::function<void(Evaluation&)>& f) { withEval([&] { f(*m_eval); }); };
+//       g.evaluate = [this](const std::function<void(Evaluation&)>& f) { f(*m_eval); };
 //       g.ChangeTitle = [this] { ChangeTitle(); };
 //       g.Repaint = [this] { update(); };      // the whole window
 //       run(g);
 //   });
-// The flags go in by reference: withEval copies them into the evaluation and back, so they must
-// be the window's own. Field writes happen outside withEval, so the fields' change handlers see
-// the flags as the handler left them.
+// The state is the window's own, so the fields' change handlers, run while a handler writes a
+// field, see the flags as the handler left them.
 //
 // Keys are one-character texts: Return "\r", Enter "\x03", Tab "\t" (Shift+Tab too).
+#include "analysis/analysisstate.h"
+
 #include <QString>
 #include <array>
 #include <functional>
@@ -38,22 +36,16 @@ class SSGRecord;
 struct EvalEntryContext {
     SSGRecord& ssgdata;
     FormView& form;
-    std::array<bool, 16>& DontPlot;   // element k (1..10): fiscal year k left out
-    bool& highpechange;
-    bool& lowpechange;
-    bool& highepschange;
-    bool& lowepschange;
-    bool& TextHasChanged;
+    // The window's state: DontPlot, the P/E and EPS change flags, TextHasChanged, and where
+    // the graph's EPS projection starts (lastepsplotted, 0 until one is drawn, and
+    // lastyearnumplotted, its place on the year axis in years).
+    AnalysisState& state;
 
     // The built form, for the focus and the selection of a field; may be null.
     const Form* widgets = nullptr;
-    // Where the graph's EPS projection starts: its EPS (0 until one is drawn) and its place
-    // on the year axis, in years.
-    double lastepsplotted = 0.0;
-    float lastyearnumplotted = 0.0f;
 
     // Other parts of the window; each may be empty.
-    std::function<void(const std::function<void(Evaluation&)>&)> withEval;
+    std::function<void(const std::function<void(Evaluation&)>&)> evaluate;
     std::function<void()> ChangeTitle;
     std::function<void()> Repaint;
 };

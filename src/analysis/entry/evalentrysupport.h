@@ -24,15 +24,15 @@ inline QString formatField(FormView& f, const QString& name, const char* mask)
     return text;
 }
 
-inline void withEval(EvalEntryContext& g, const std::function<void(Evaluation&)>& step)
+inline void evaluate(EvalEntryContext& g, const std::function<void(Evaluation&)>& step)
 {
-    if (g.withEval)
-        g.withEval(step);
+    if (g.evaluate)
+        g.evaluate(step);
 }
 
 inline void completeSection3(EvalEntryContext& g)
 {
-    withEval(g, [](Evaluation& e) { e.CompleteSection3(); });
+    evaluate(g, [](Evaluation& e) { e.CompleteSection3(); });
 }
 
 // Gives the focus to a field of the built form and selects `length` characters from `start`

@@ -200,8 +200,8 @@ void lbAnnualData_CellAction(GridEntryContext& g, int row, int column, const QSt
         g.form.setCell(kAnnual, row, column, fmt(num(text), s("-#.000")));
     AnnualtoSSGdata(g.ssgdata, g.form, g.cx);
     call(g.DataToGraphListBox);
-    g.YearAdded = false;
-    g.cx.TextHasChanged = true;
+    g.cx.state.YearAdded = false;
+    g.cx.state.TextHasChanged = true;
     call(g.ChangeTitle);
 }
 
@@ -220,8 +220,8 @@ void lbQTRdata_CellAction(GridEntryContext& g, int row, int column, const QStrin
     SSGdatatoLastQuarter(g.ssgdata, g.form, g.cx);
     call(g.FillQrtlyPRTtable);
     call(g.ExtraQTRs);
-    g.QuarterAdded = false;
-    g.cx.TextHasChanged = true;
+    g.cx.state.QuarterAdded = false;
+    g.cx.state.TextHasChanged = true;
     call(g.ChangeTitle);
 }
 
@@ -249,7 +249,7 @@ void lbPRTdata_CellAction(GridEntryContext& g, int row, int column, const QStrin
     SSGdataToQuarterly(g.ssgdata, g.form, g.cx, false);
     SSGdatatoLastQuarter(g.ssgdata, g.form, g.cx);
     call(g.ExtraQTRs);
-    g.cx.TextHasChanged = true;
+    g.cx.state.TextHasChanged = true;
 }
 
 void BevelButton1_Action(GridEntryContext& g)
@@ -259,16 +259,16 @@ void BevelButton1_Action(GridEntryContext& g)
             g.form.setCell(kHistory, r, c, g.form.cell(kHistory, r - 1, c));
     for (int c = 1; c <= 3; ++c)
         g.form.setCell(kHistory, 0, c, QString());
-    g.form.setCell(kHistory, 0, 0, g.NextQTR + u'-' + g.NextQTRyy);
+    g.form.setCell(kHistory, 0, 0, g.cx.state.NextQTR + u'-' + g.cx.state.NextQTRyy);
 
-    int month = whole(num(g.NextQTR)) + 3;
-    int year = whole(num(g.NextQTRyy));
+    int month = whole(num(g.cx.state.NextQTR)) + 3;
+    int year = whole(num(g.cx.state.NextQTRyy));
     if (month > 12) {
         month -= 12;
         ++year;
     }
-    g.NextQTR = QString::number(month);
-    g.NextQTRyy = QString::number(year);
+    g.cx.state.NextQTR = QString::number(month);
+    g.cx.state.NextQTRyy = QString::number(year);
 }
 
 void lbPosition_CellAction(GridEntryContext& g, int row, int column)
@@ -283,7 +283,7 @@ void lbPosition_CellAction(GridEntryContext& g, int row, int column)
 void lbmonthly_CellAction(GridEntryContext& g, int row, int column)
 {
     Q_UNUSED(column);
-    g.cx.TextHasChanged = true;
+    g.cx.state.TextHasChanged = true;
     if (row < 0 || row >= MonthlyRows)
         return;
     const std::pair<int, int> prices[] = {{1, NewestMonthLine - row}, {4, NewestMonthLine - MonthlyRows - row}};
@@ -306,7 +306,7 @@ void lbExtended_CellAction(GridEntryContext& g, int row, int column, const QStri
     // An emptied cell empties its line.
     const QString committed = g.form.cell(kExtended, row, column);
     g.ssgdata.setLine(line, blank(committed) ? QString() : committed);
-    g.cx.TextHasChanged = true;
+    g.cx.state.TextHasChanged = true;
 }
 
 QColor GridRowBackground(int row)

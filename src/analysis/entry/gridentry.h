@@ -7,9 +7,9 @@
 // The window calls the binding once, before it fills its remaining handlers:
 //   BindGridEntryHandlers(*this, [this](const std::function<void(GridEntryContext&)>& run) {
 //       convert([&](ConversionContext& cx) {
-//           GridEntryContext g{ssgdata, *m_view, cx};   // copy in YearAdded, QuarterAdded, NextQTR(yy),
+//           GridEntryContext g{ssgdata, *m_view, cx};   // cx.state is the window's own state
 //           g.ChangeTitle = [this] { ChangeTitle(); };  // set the hooks that exist,
-//           run(g);                                     // then take the four values back
+//           run(g);
 //       });
 //   });
 #include <QColor>
@@ -26,13 +26,9 @@ struct ConversionContext;
 struct GridEntryContext {
     SSGRecord& ssgdata;
     FormView& form;
-    // The window state the conversions share; cx.TextHasChanged is the unsaved-changes flag.
+    // cx.state is the window's state: TextHasChanged, YearAdded, QuarterAdded and NextQTR(yy),
+    // the label of the quarter "Add Quarter" opens next (month 1..12 and year, whole numbers).
     ConversionContext& cx;
-
-    bool YearAdded = false;
-    bool QuarterAdded = false;
-    // The label of the quarter "Add Quarter" opens next: month 1..12 and year, whole numbers.
-    QString NextQTR, NextQTRyy;
 
     // Other parts of the window; each may be empty.
     std::function<void()> FillQrtlyPRTtable;

@@ -27,10 +27,10 @@ void lbSection2_Open(FormListBox& list)
 bool lbSection2_SortColumn(EvalEntryContext& g, int column)
 {
     if (column >= 0 && column <= 9) {
-        bool& out = g.DontPlot[std::size_t(column + 1)];
+        bool& out = g.state.DontPlot[std::size_t(column + 1)];
         out = !out;
-        g.highpechange = out;
-        g.lowpechange = out;
+        g.state.highpechange = out;
+        g.state.lowpechange = out;
         if (column >= FirstGridYear) {
             const int row = column - FirstGridYear;
             g.form.setCellTag(kGrid, row, 4, out);
@@ -38,7 +38,7 @@ bool lbSection2_SortColumn(EvalEntryContext& g, int column)
             for (int c = 0; c < 9; ++c)
                 g.form.setCellItalic(kGrid, row, c, out);
         }
-        withEval(g, [](Evaluation& e) {
+        evaluate(g, [](Evaluation& e) {
             e.FillSection2();
             e.FillSection3();
             e.CompleteSection3();

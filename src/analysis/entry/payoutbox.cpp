@@ -49,7 +49,7 @@ void efDividend_TextChange(EvalEntryContext& g)
     if (blank(text))
         return;
     g.ssgdata.setLine(SSGRecord::CurrentDividend, text);
-    g.TextHasChanged = true;
+    g.state.TextHasChanged = true;
     if (g.ChangeTitle)
         g.ChangeTitle();
 }

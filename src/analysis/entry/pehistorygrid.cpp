@@ -30,15 +30,15 @@ constexpr int YearColumn = 0, HighPEColumn = 4, LowPEColumn = 5;
 // Grid row r is fiscal year r + 6 of the record's ten.
 constexpr int FirstYear = 6;
 
-void withEval(PeHistoryGridContext& g, const std::function<void(Evaluation&)>& step)
+void evaluate(PeHistoryGridContext& g, const std::function<void(Evaluation&)>& step)
 {
-    if (g.withEval)
-        g.withEval(step);
+    if (g.evaluate)
+        g.evaluate(step);
 }
 
 void markUnsaved(PeHistoryGridContext& g)
 {
-    g.TextHasChanged = true;
+    g.state.TextHasChanged = true;
     call(g.ChangeTitle);
 }
 
@@ -50,18 +50,18 @@ void setRowItalic(PeHistoryGridContext& g, int row, bool on)
 
 void yearClick(PeHistoryGridContext& g, int row)
 {
-    bool& out = g.DontPlot[std::size_t(row + FirstYear)];
+    bool& out = g.state.DontPlot[std::size_t(row + FirstYear)];
     out = !out;
     // Taking a year back also takes back a single P/E of its row that was left out before.
-    g.highpechange = out;
-    g.lowpechange = out;
+    g.state.highpechange = out;
+    g.state.lowpechange = out;
     g.form.setCellTag(kGrid, row, HighPEColumn, out);
     g.form.setCellTag(kGrid, row, LowPEColumn, out);
     setRowItalic(g, row, out);
     g.ssgdata.setLine(SSGRecord::AnnualDontPlot + FirstYear - 1 + row, out ? QStringLiteral("1") : QStringLiteral("0"));
     markUnsaved(g);
 
-    withEval(g, [](Evaluation& e) {
+    evaluate(g, [](Evaluation& e) {
         e.FillSection2();
         e.FillSection3();
         e.CompleteSection3();
@@ -73,7 +73,7 @@ void yearClick(PeHistoryGridContext& g, int row)
 void peClick(PeHistoryGridContext& g, int row, int column)
 {
     const bool high = column == HighPEColumn;
-    bool& flag = high ? g.highpechange : g.lowpechange;
+    bool& flag = high ? g.state.highpechange : g.state.lowpechange;
     const QString field = high ? QStringLiteral("efAveHighPE") : QStringLiteral("efAveLowPE");
     const QString label = high ? QStringLiteral("stAveHighPE") : QStringLiteral("stAveLowPE");
 
@@ -148,7 +148,7 @@ bool ssGrid_CellClick(PeHistoryGridContext& g, int row, int column)
         else if (column == HighPEColumn || column == LowPEColumn)
             peClick(g, row, column);
     }
-    withEval(g, [](Evaluation& e) { e.CompleteSection3(); });
+    evaluate(g, [](Evaluation& e) { e.CompleteSection3(); });
     call(g.Repaint);
     g.ssgdata.setLine(SSGRecord::OmittedPEFlags, omittedPEFlags(g.form));
     return true;
@@ -159,7 +159,7 @@ int ssGrid_CellTextColor(PeHistoryGridContext& g, int row, int column)
     int colour = Black;
     if (g.form.cell(kGrid, row, column) == QLatin1String("NMF"))
         colour = Red;
-    if (row >= 0 && row < Rows && g.DontPlot[std::size_t(row + FirstYear)])
+    if (row >= 0 && row < Rows && g.state.DontPlot[std::size_t(row + FirstYear)])
         colour = Red;
     const bool tagged = g.form.cellTag(kGrid, row, column);
     if (column == HighPEColumn)
@@ -233,11 +233,11 @@ void BindPeHistoryGridHandlers(FormHandlerTable& host, PeHistoryGridRunner withC
 
     for (const char* list : {"ssGrid", "lbSection2"}) {
         add(QLatin1String(list) + QLatin1String("_MouseEnter"), [withContext](QObject*, FormEvent&) {
-            withContext([](PeHistoryGridContext& g) { g.mousegrid = true; });
+            withContext([](PeHistoryGridContext& g) { g.state.mousegrid = true; });
             return false;
         });
         add(QLatin1String(list) + QLatin1String("_MouseExit"), [withContext](QObject* c, FormEvent&) {
-            withContext([](PeHistoryGridContext& g) { g.mousegrid = false; });
+            withContext([](PeHistoryGridContext& g) { g.state.mousegrid = false; });
             if (QWidget* w = pointerTarget(c))
                 w->setCursor(Qt::ArrowCursor);
             return false;
@@ -246,7 +246,7 @@ void BindPeHistoryGridHandlers(FormHandlerTable& host, PeHistoryGridRunner withC
     add(QStringLiteral("ssGrid_MouseMove"), [withContext](QObject* c, FormEvent& e) {
         auto* lb = qobject_cast<FormListBox*>(c);
         bool over = false;
-        withContext([&](PeHistoryGridContext& g) { over = g.mousegrid; });
+        withContext([&](PeHistoryGridContext& g) { over = g.state.mousegrid; });
         if (!lb || !over)
             return false;
         // Mouse events come in the list's viewport; the clickable places are measured on the grid.

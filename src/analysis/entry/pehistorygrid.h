@@ -6,16 +6,16 @@
 //
 // The window binds it once, before bindEvaluationHandlers (which then leaves these names alone):
 //   BindPeHistoryGridHandlers(*this, [this](const std::function<void(PeHistoryGridContext&)>& run) {
-//       PeHistoryGridContext g{ssgdata, *m_view, DontPlot, highpechange, lowpechange,
-//                              TextHasChanged, mousegrid};
-//       g.withEval = [this](const std::function<void(Evaluation&)>& f) { withEval([&] { f(*m_eval); }); };
+//       PeHistoryGridContext g{ssgdata, *m_view, state()};
+//       g.evaluate = [this](const std::function<void(Evaluation&)>& f) { f(*m_eval); };
 //       g.ChangeTitle = [this] { ChangeTitle(); };
 //       g.Repaint = [this] { update(); };      // the whole window
 //       run(g);
 //   });
-// The members go in by reference: withEval copies them into the evaluation and back, so they
-// must be the window's own. Field writes happen outside withEval, so the fields' change handlers
-// see the flags as the click left them.
+// The state is the window's own, so the fields' change handlers, run while a click writes a
+// field, see the flags as the click left them.
+#include "analysis/analysisstate.h"
+
 #include <QString>
 #include <array>
 #include <functional>
@@ -30,14 +30,11 @@ class SSGRecord;
 struct PeHistoryGridContext {
     SSGRecord& ssgdata;
     FormView& form;
-    std::array<bool, 16>& DontPlot;   // element k (1..10): fiscal year k left out
-    bool& highpechange;
-    bool& lowpechange;
-    bool& TextHasChanged;
-    bool& mousegrid;                  // the pointer is over ssGrid or lbSection2
+    // The window's state: DontPlot, the P/E change flags, TextHasChanged, mousegrid.
+    AnalysisState& state;
 
     // Other parts of the window; each may be empty.
-    std::function<void(const std::function<void(Evaluation&)>&)> withEval;
+    std::function<void(const std::function<void(Evaluation&)>&)> evaluate;
     std::function<void()> ChangeTitle;
     std::function<void()> Repaint;
 };

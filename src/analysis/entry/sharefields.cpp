@@ -33,7 +33,7 @@ bool ShareFieldStore(ShareFieldsContext& c, const QString& field)
         if (field.compare(QLatin1String(f.field), Qt::CaseInsensitive) != 0)
             continue;
         c.ssgdata.setLine(f.line, c.form.text(field));
-        c.TextHasChanged = true;
+        c.state.TextHasChanged = true;
         if (f.onLeaving && c.ChangeTitle)
             c.ChangeTitle();
         return true;

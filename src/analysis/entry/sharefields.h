@@ -6,12 +6,14 @@
 //
 // The window binds them once, before bindEvaluationHandlers (which then skips these names):
 //   BindShareFieldHandlers(*this, [this](const std::function<void(ShareFieldsContext&)>& run) {
-//       ShareFieldsContext c{ssgdata, *m_view, TextHasChanged, [this] { ChangeTitle(); }, m_form};
+//       ShareFieldsContext c{ssgdata, *m_view, state(), [this] { ChangeTitle(); }, m_form};
 //       run(c);
 //   });
 // It adds efPrefAuth_LostFocus, efCommonAuth_LostFocus, efPrefDiv_LostFocus,
 // efPrefIssued_TextChange, efCommonIssued_TextChange, efDiluted_TextChange and
 // lbLastQuarter_Open.
+#include "analysis/analysisstate.h"
+
 #include <QString>
 #include <functional>
 
@@ -23,8 +25,7 @@ class SSGRecord;
 struct ShareFieldsContext {
     SSGRecord& ssgdata;
     FormView& form;
-    // The window's unsaved-changes flag.
-    bool& TextHasChanged;
+    AnalysisState& state;   // the window's; TextHasChanged is the unsaved-changes flag
     // Puts one "*" in front of the window title; may be empty.
     std::function<void()> ChangeTitle;
     // The built form, for the list's column settings; may be null.

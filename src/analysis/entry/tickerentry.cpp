@@ -78,7 +78,7 @@ QList<QStringList> SymbolMatches(SqlConnection& db, const QString& table, const 
 
 void efTickerSymbol_TextChange(TickerEntryContext& c)
 {
-    c.TextHasChanged = true;
+    c.state.TextHasChanged = true;
     FormListBox* list = listOf(c);
     c.form.setVisible(kList, true);
     if (list)

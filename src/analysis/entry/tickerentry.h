@@ -7,13 +7,15 @@
 //
 // The window binds them once, before bindEvaluationHandlers (which then skips these names):
 //   BindTickerEntryHandlers(*this, [this](const std::function<void(TickerEntryContext&)>& run) {
-//       TickerEntryContext c{ssgdata, *m_view, *m_form, TextHasChanged, app().SymbolsDB.get(), app().DataService};
+//       TickerEntryContext c{ssgdata, *m_view, *m_form, state(), app().SymbolsDB.get(), app().DataService};
 //       run(c);
 //   });
 // It adds efTickerSymbol_TextChange, efTickerSymbol_KeyDown, efTickerSymbol_LostFocus and the
 // Matchlist handlers CellClick, KeyDown, GotFocus, Open, CellBackgroundPaint, MouseMove and
 // MouseExit. A click on a row presses pbFetchSSG, so its Action handler runs.
 #include <QList>
+#include "analysis/analysisstate.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -32,8 +34,7 @@ struct TickerEntryContext {
     // The built form, for what the view does not carry: the list's rows, sorting, selection
     // and the keyboard focus.
     Form& controls;
-    // The window's unsaved-changes flag.
-    bool& TextHasChanged;
+    AnalysisState& state;   // the window's; TextHasChanged is the unsaved-changes flag
     // The open symbol database; null when there is none.
     SqlConnection* symbols = nullptr;
     // The data-service setting: "Corvane" reads CORVANESymbolsList, anything else SymbolsList.

@@ -31,12 +31,12 @@ double Evaluation::plainAverage(int column, bool& flag, const char* label, const
 
 void Evaluation::AveHighPE()
 {
-    plainAverage(4, mCx.highpechange, "stAveHighPE", "efAveHighPE");
+    plainAverage(4, mState.highpechange, "stAveHighPE", "efAveHighPE");
 }
 
 void Evaluation::AveLowPe()
 {
-    plainAverage(5, mCx.lowpechange, "stAveLowPE", "efAveLowPE");
+    plainAverage(5, mState.lowpechange, "stAveLowPE", "efAveLowPE");
 }
 
 void Evaluation::AvePEratio()

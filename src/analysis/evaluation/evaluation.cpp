@@ -11,8 +11,8 @@ using namespace evalsupport;
 using numtext::fmt;
 using numtext::num;
 
-Evaluation::Evaluation(FormView& form, SSGRecord& record, EvalContext& context)
-    : mForm(form), mRecord(record), mCx(context)
+Evaluation::Evaluation(FormView& form, SSGRecord& record, AnalysisState& state, AnalysisWindowOps& ops)
+    : mForm(form), mRecord(record), mState(state), mOps(ops)
 {
 }
 
@@ -40,7 +40,7 @@ void Evaluation::CompleteSection3()
 int Evaluation::lastPlottedYear() const
 {
     for (int i = 10; i >= 1; --i)
-        if (!mCx.DontPlot[std::size_t(i)])
+        if (!mState.DontPlot[std::size_t(i)])
             return i;
     return 0;
 }
@@ -48,9 +48,10 @@ int Evaluation::lastPlottedYear() const
 double Evaluation::graphEps(int position) const
 {
     // A graph not yet built for the record has no entry there: no EPS, like any missing input.
-    if (position < 0 || std::size_t(position) >= mCx.eYvalue.size())
+    const std::vector<double> eps = mOps.GraphEPS();
+    if (position < 0 || std::size_t(position) >= eps.size())
         return 0.0;
-    return mCx.eYvalue[std::size_t(position)];
+    return eps[std::size_t(position)];
 }
 
 bool Evaluation::TextChange(const QString& control)
@@ -58,22 +59,22 @@ bool Evaluation::TextChange(const QString& control)
     const QString c = control.toLower();
     FormView& f = mForm;
     if (c == QLatin1String("efavehighpe")) {
-        mCx.TextHasChanged = true;
-        f.setTextColor(s("efAveHighPE"), mCx.highpechange ? Red : Black);
+        mState.TextHasChanged = true;
+        f.setTextColor(s("efAveHighPE"), mState.highpechange ? Red : Black);
         f.setText(s("efHighPrice"), fmt(numOf(f, "efProjEPS") * numOf(f, "efAveHighPE"), s("-#.0")));
         if (f.text(s("efAveHighPE")) != f.text(s("stAveHighPE")))
             mRecord.setLine(SSGRecord::AverageHighPE, f.text(s("efAveHighPE")));
         return true;
     }
     if (c == QLatin1String("efavelowpe")) {
-        mCx.TextHasChanged = true;
-        f.setTextColor(s("efAveLowPE"), mCx.lowpechange ? Red : Black);
+        mState.TextHasChanged = true;
+        f.setTextColor(s("efAveLowPE"), mState.lowpechange ? Red : Black);
         if (f.text(s("efAveLowPE")) != f.text(s("stAveLowPE")))
             mRecord.setLine(SSGRecord::AverageLowPE, f.text(s("efAveLowPE")));
         return true;
     }
     if (c == QLatin1String("efhighprice")) {
-        mCx.TextHasChanged = true;
+        mState.TextHasChanged = true;
         mRecord.setLine(SSGRecord::ForecastHighPrice, f.text(s("efHighPrice")));
         // A run started from here may write this field once more; that nested run is the last.
         if (mSection3Depth < 2)
@@ -85,19 +86,19 @@ bool Evaluation::TextChange(const QString& control)
         return true;
     }
     if (c == QLatin1String("eflowprice")) {
-        mCx.TextHasChanged = true;
+        mState.TextHasChanged = true;
         return true;
     }
     if (c == QLatin1String("efloweps")) {
-        mCx.TextHasChanged = true;
+        mState.TextHasChanged = true;
         if (f.text(s("efLowEPS")) != fmt(mRecord.value(SSGRecord::AnnualEPS + 9), s("#.00")))
-            mCx.lowepschange = true;
-        f.setTextColor(s("efLowEPS"), mCx.lowepschange ? Red : Black);
+            mState.lowepschange = true;
+        f.setTextColor(s("efLowEPS"), mState.lowepschange ? Red : Black);
         return true;
     }
     if (c == QLatin1String("efprojeps")) {
-        mCx.TextHasChanged = true;
-        f.setTextColor(s("efProjEPS"), mCx.highepschange ? Red : Black);
+        mState.TextHasChanged = true;
+        f.setTextColor(s("efProjEPS"), mState.highepschange ? Red : Black);
         return true;
     }
     return false;

@@ -4,11 +4,13 @@
 // (section 5), projected P/E, relative value and PEG, the weighted-average and zoning switches,
 // the EPS projection basis and the preferred-method EPS.
 //
-// Everything reads and writes the form through a FormView and the record through SSGRecord;
-// what other parts of the window own (year flags, graph values, settings) comes in through
-// EvalContext. The form's change reactions that the evaluation relies on (a new forecast high
-// price recomputes sections 4 and 5, ...) are in TextChange; the view's change listener must
-// reach it (connectTo does that).
+// Everything reads and writes the form through a FormView, the record through SSGRecord and
+// the window's state (year flags, graph values, zones, trends) in place through AnalysisState;
+// settings, the graph's EPS and the graph refresh come through AnalysisWindowOps. The form's
+// change reactions that the evaluation relies on (a new forecast high price recomputes
+// sections 4 and 5, ...) are in TextChange; the view's change listener must reach it
+// (connectTo does that).
+#include "analysis/analysisstate.h"
 #include "analysis/record/ssgrecord.h"
 
 #include <QString>
@@ -17,56 +19,16 @@
 #include <vector>
 
 class FormView;
-class PreferredProcedureForm;
-
-struct EvalContext {
-    // Settings of the application.
-    QString ZoningPref;      // "Normal": 33/33/33 when the window opens
-    QString AAII;            // "AAII" or "False"
-    QString DataService;     // "Folder", "StockCentral", ...
-    // Zoning in force in this window: "Normal" is 33/33/33, any other text 25/50/25.
-    QString ZoningType = QStringLiteral("Normal");
-
-    // Kept by other parts of the window.
-    std::array<bool, 16> DontPlot{};     // entry i (1..10): fiscal year i left out
-    std::vector<double> eYvalue;         // the growth graph's EPS, entry i for year i
-    std::array<double, 5> QTRdata{};     // four-quarter EPS after the last fiscal year
-    int numQtrs = 0;
-    bool plotqtrs = false;
-    int ProjectionType = 0;              // 0 last FY, 1 last quarter, 2 trend line, 3 last 4 quarters
-    double ProjSales = 0.0;
-    double lastepsplotted = 0.0;
-    float lastyearnumplotted = 0.0f;
-    bool TextHasChanged = false;
-    bool highpechange = false, lowpechange = false;
-    bool lowepschange = false, highepschange = false;
-
-    // Rebuilds and redraws the growth graph (the graph's own work); may be empty.
-    std::function<void()> GraphData;
-    // Redraws the graph canvases; may be empty.
-    std::function<void()> RefreshCanv;
-    // The program's one preferred procedure dialog, made hidden on first use; may be empty.
-    std::function<PreferredProcedureForm*()> PreferredScreen;
-};
 
 class Evaluation {
 public:
-    Evaluation(FormView& form, SSGRecord& record, EvalContext& context);
+    Evaluation(FormView& form, SSGRecord& record, AnalysisState& state, AnalysisWindowOps& ops);
     ~Evaluation();
     Evaluation(const Evaluation&) = delete;
     Evaluation& operator=(const Evaluation&) = delete;
 
     // Makes the form's change listener run TextChange.
     void connect();
-
-    // Window values this part owns.
-    double BuyZone = 0.0, HoldZone = 0.0;
-    double pr5YrYield = 0.0;
-    QString RV, PEGratio;
-    double Trend1 = 0.0, Trend2 = 0.0, Trend3 = 0.0;
-    QString salesarrow, capitalarrow, debtarrow;
-    float preferred = 0.0f;
-    int Prefyears = 0;
 
     // Section 2.
     void FillSection2();
@@ -112,7 +74,8 @@ public:
 
     FormView& form() { return mForm; }
     SSGRecord& record() { return mRecord; }
-    EvalContext& context() { return mCx; }
+    AnalysisState& state() { return mState; }
+    AnalysisWindowOps& ops() { return mOps; }
 
 private:
     void completeSection4();
@@ -127,7 +90,8 @@ private:
 
     FormView& mForm;
     SSGRecord& mRecord;
-    EvalContext& mCx;
+    AnalysisState& mState;
+    AnalysisWindowOps& mOps;
     int mSection3Depth = 0;
     bool mConnected = false;
 };

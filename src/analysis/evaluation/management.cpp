@@ -25,7 +25,7 @@ void Evaluation::FillSection2()
     QString headings;
     for (int i = 0; i <= 9; ++i) {
         QString year = haveYear ? QString::number(Y - 9 + i) : QString();
-        if (haveYear && mCx.DontPlot[std::size_t(i + 1)])
+        if (haveYear && mState.DontPlot[std::size_t(i + 1)])
             year = u'(' + year + u')';
         headings += year + u'\t';
     }
@@ -84,12 +84,12 @@ void Evaluation::FillSection2()
     }
 
     // 4. Five-year averages of the shown one-decimal values, over the counted years.
-    double* trends[3] = {&Trend1, &Trend2, &Trend3};
+    double* trends[3] = {&mState.Trend1, &mState.Trend2, &mState.Trend3};
     for (int row = 0; row < 3; ++row) {
         double sum = 0.0;
         int count = 0;
         for (int i = 5; i <= 9; ++i) {
-            if (mCx.DontPlot[std::size_t(i + 1)])
+            if (mState.DontPlot[std::size_t(i + 1)])
                 continue;
             const QString t = f.cell(kTable, row, i);
             if (t == kNMF || t.isEmpty() || t == QLatin1String(" "))
@@ -108,7 +108,7 @@ void Evaluation::FillSection2()
     }
 
     // 5. Trends: the latest year against the average.
-    QString* words[3] = {&salesarrow, &capitalarrow, &debtarrow};
+    QString* words[3] = {&mState.salesarrow, &mState.capitalarrow, &mState.debtarrow};
     for (int row = 0; row < 3; ++row) {
         QString word;
         if (!f.cell(kTable, row, 9).isEmpty()) {
@@ -121,7 +121,7 @@ void Evaluation::FillSection2()
             else if (x >= 0.95 * T && x <= 1.05 * T)
                 word = s("FLAT");
         }
-        if (row == 2 && Trend3 == 0.0)
+        if (row == 2 && mState.Trend3 == 0.0)
             word = s("DOWN");
         f.setCell(kTable, row, 11, word);
         *words[row] = word;

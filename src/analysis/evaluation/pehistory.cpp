@@ -44,7 +44,7 @@ void Evaluation::FillSection3()
         f.setCellItalic(kGrid, r, 0, false);
         const QString year = haveYear ? numtext::dtf(rec.value(SSGRecord::LastFiscalYear) - (4 - r)) : QString();
         f.setCell(kGrid, r, 0, year);
-        if (mCx.DontPlot[std::size_t(6 + r)]) {
+        if (mState.DontPlot[std::size_t(6 + r)]) {
             f.setCellItalic(kGrid, r, 0, true);
             f.setCell(kGrid, r, 0, u'(' + year + u')');
         }
@@ -65,7 +65,7 @@ void Evaluation::FillSection3()
         const QString E = rec.line(SSGRecord::AnnualEPS + 5 + r);
         const QString D = rec.line(SSGRecord::AnnualDividend + 5 + r);
         const double h = num(H), l = num(L), e = num(E), d = num(D);
-        const bool counted = !mCx.DontPlot[std::size_t(6 + r)];
+        const bool counted = !mState.DontPlot[std::size_t(6 + r)];
 
         f.setCell(kGrid, r, 1, H.isEmpty() ? QString() : fmt(h, s("#.0")));
         f.setCell(kGrid, r, 2, L.isEmpty() ? QString() : fmt(l, s("#.0")));
@@ -134,7 +134,7 @@ void Evaluation::FillSection3()
     if (emptyText(f, "efAveLowPE")) {
         f.setText(s("efAveLowPE"), f.text(s("stAveLowPE")));
         mRecord.setLine(SSGRecord::AverageLowPE, f.text(s("stAveLowPE")));
-        mCx.lowpechange = false;
+        mState.lowpechange = false;
     }
 
     // 11. Dividend price support, candidate (d).
@@ -162,6 +162,6 @@ void Evaluation::FillSection3()
     if (!rec.isEmpty(SSGRecord::LowEPS) && rec.value(SSGRecord::LowEPS) != 0.0
         && rec.value(SSGRecord::LowEPS) != rec.value(SSGRecord::AnnualEPS + 9)) {
         f.setText(s("efLowEPS"), fmt(rec.value(SSGRecord::LowEPS), s("#.00")));
-        mCx.lowepschange = true;
+        mState.lowepschange = true;
     }
 }

@@ -17,12 +17,12 @@ void Evaluation::PreferredProcedure()
     else if (!emptyText(f, "efCommonIssued"))
         N = numOf(f, "efCommonIssued");
 
-    const double S = mCx.ProjSales;
+    const double S = mState.ProjSales;
     if (!(S > 0.0))
         return;
 
     const int k = lastPlottedYear();
-    Prefyears = k;
+    mState.Prefyears = k;
     // With every year left out there is no year to take a tax rate from: no taxes.
     const double t = k >= 1 ? num(f.cell(s("lbAnnualData"), k - 1, 8)) : 0.0;
     const double m = num(f.cell(s("lbSection2"), 0, 10));
@@ -34,7 +34,7 @@ void Evaluation::PreferredProcedure()
     if (N > 0.0) {
         const double D = numOf(f, "efPrefDiv");
         V = ((S - X) - T - D) / N;
-        preferred = float(V);
+        mState.preferred = float(V);
         f.setText(s("stpreferred"), s("Preferred Method EPS = $") + fmt(V, s("-#.00")));
     } else {
         f.setText(s("stpreferred"), s("Preferred Method EPS   = Undefined"));
@@ -42,7 +42,7 @@ void Evaluation::PreferredProcedure()
     f.setVisible(s("stpreferred"), true);
     mRecord.setLine(SSGRecord::PreferredEPS, fmt(V, s("-#.00")));
 
-    PreferredProcedureForm* screen = mCx.PreferredScreen ? mCx.PreferredScreen() : nullptr;
+    PreferredProcedureForm* screen = mOps.PreferredScreen();
     if (!screen)
         return;
     FormView& d = screen->fields();

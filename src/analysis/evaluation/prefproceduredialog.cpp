@@ -68,7 +68,7 @@ void PreferredProcedureForm::Use()
         return;
     Evaluation& t = *target;
     FormView& w = t.form();
-    EvalContext& cx = t.context();
+    AnalysisState& cx = t.state();
     const double total = numOf(mFields, "eftotal");
 
     w.setText(s("efProjEPS"), fmt(total, s("-#.00")));
@@ -86,10 +86,8 @@ void PreferredProcedureForm::Use()
     t.PreferredProcedure();
     t.showPrefRate(t.GetPrefRate(), false);
     if (w.selectedIndex(s("TabPanel1")) == 1) {
-        if (cx.GraphData)
-            cx.GraphData();
-        if (cx.RefreshCanv)
-            cx.RefreshCanv();
+        t.ops().GraphData();
+        t.ops().RefreshCanv(true);
     }
 }
 
@@ -221,10 +219,7 @@ PreferredScreen::PreferredScreen() : mHandlers(std::make_unique<FormHandlerTable
         return false;
     });
     mHandlers->add(s("PushButton2_Action"), [this](QObject*, FormEvent&) {
-        if (mWithTarget)
-            mWithTarget([this] { mLogic->Use(); });
-        else
-            mLogic->Use();
+        mLogic->Use();
         close();
         return false;
     });
@@ -253,16 +248,12 @@ void PreferredScreen::keyPressEvent(QKeyEvent* event)
 
 PreferredScreen::~PreferredScreen() = default;
 
-void PreferredScreen::openFor(Evaluation& target, TargetStep withTarget)
+void PreferredScreen::openFor(Evaluation& target)
 {
     PreferredScreen* screen = instance();
     screen->logic().target = &target;
-    screen->mWithTarget = withTarget;
     screen->exec();
     // Closing ends the instance; the next fill makes a fresh one.
     delete screen;
-    if (withTarget)
-        withTarget([&target] { target.PreferredProcedure(); });
-    else
-        target.PreferredProcedure();
+    target.PreferredProcedure();
 }

@@ -45,12 +45,10 @@ class PreferredScreen : public QDialog {
 public:
     // The program's one instance, made hidden on first use.
     static PreferredScreen* instance();
-    // Runs one step on the target with the target window's state handed over and back.
-    using TargetStep = std::function<void(const std::function<void()>&)>;
     // Shows the dialog modally for `target`, then recomputes the target's preferred figures.
-    // The dialog's own steps on the target ("Use", the recomputation) run through
-    // `withTarget`, each on its own: what the window does while the dialog is open stays.
-    static void openFor(Evaluation& target, TargetStep withTarget = {});
+    // The target works on its window's state in place, so what the window does while the
+    // dialog is open stays.
+    static void openFor(Evaluation& target);
 
     PreferredProcedureForm& logic() { return *mLogic; }
     Form* form() const { return mForm; }
@@ -67,6 +65,5 @@ private:
     Form* mForm = nullptr;
     std::unique_ptr<WidgetFormView> mView;
     std::unique_ptr<PreferredProcedureForm> mLogic;
-    TargetStep mWithTarget;
     static QPointer<PreferredScreen> sInstance;
 };

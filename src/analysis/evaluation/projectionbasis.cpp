@@ -16,15 +16,14 @@ const char* const kItems[3] = {"ProjectionEPS", "ProjectionQTR", "ProjectionTren
 void Evaluation::projectionCommand(int type, const char* item, bool guard)
 {
     if (guard) {
-        mCx.ProjectionType = type;
+        mState.ProjectionType = type;
         for (int i = 0; i <= 2; ++i)
             mForm.setChecked(s("rbprojection(%1)").arg(i), i == type);
         for (const char* name : kItems)
             mForm.setEnabled(s(name), qstrcmp(name, item) != 0);
     }
     CompleteSection3();
-    if (mCx.GraphData)
-        mCx.GraphData();
+    mOps.GraphData();
 }
 
 bool Evaluation::_ProjectionEPS_Action()
@@ -35,7 +34,7 @@ bool Evaluation::_ProjectionEPS_Action()
 
 bool Evaluation::_ProjectionQTR_Action()
 {
-    projectionCommand(1, kItems[1], mCx.numQtrs > 0);
+    projectionCommand(1, kItems[1], mState.numQtrs > 0);
     return true;
 }
 
@@ -48,22 +47,22 @@ bool Evaluation::_ProjectionTrend_Action()
 float Evaluation::GetPrefRate()
 {
     double base = 0.0;
-    if (mCx.ProjectionType == 1 && mCx.numQtrs > 0) {
-        const int q = std::min(mCx.numQtrs, 4);
-        mCx.lastyearnumplotted = 10.0f + 0.25f * float(q);
-        base = mCx.QTRdata[std::size_t(q)];
-        mCx.lastepsplotted = base;
+    if (mState.ProjectionType == 1 && mState.numQtrs > 0) {
+        const int q = std::min(mState.numQtrs, 4);
+        mState.lastyearnumplotted = 10.0f + 0.25f * float(q);
+        base = mState.QTRdata[std::size_t(q)];
+        mState.lastepsplotted = base;
     } else {
         const int k = lastPlottedYear();
-        mCx.lastyearnumplotted = float(k);
+        mState.lastyearnumplotted = float(k);
         base = graphEps(k);
     }
     // No preferred-method EPS for this record: no rate (not a fall to nothing).
-    if (preferred == 0.0f)
+    if (mState.preferred == 0.0f)
         return std::numeric_limits<float>::quiet_NaN();
     const float B = float(base);
-    const float R = float(double(preferred) / double(B));
-    const int n = 15 - Prefyears;
+    const float R = float(double(mState.preferred) / double(B));
+    const int n = 15 - mState.Prefyears;
     const float G = float(std::pow(double(R), 1.0 / double(n)));
     const float rate = float((double(G) - 1.0) * 100.0);
     // A base of 0, a negative ratio or no span: no rate.

@@ -35,12 +35,12 @@ void Evaluation::completeRatios()
         mRecord.setLine(SSGRecord::ProjectedPE, fmt(projPE, s("#.0")));
         const Guarded rv = projPE ? safeDiv(100.0 * projPE.value, numOf(f, "stAvePE")) : Guarded{};
         f.setText(s("stProjRV"), s("Proj Rel Value = ") + percent(fmt(rv, s("#.0"))));
-        RV = fmt(rv, s("#.00"));
+        mState.RV = fmt(rv, s("#.00"));
     } else {
         // No projection for this record: the blanks, not an earlier record's figures.
         f.setText(s("stprojratio"), s("Projected PE Ratio of [ ] Based on Projected EPS [ ]"));
         f.setText(s("stProjRV"), s("Projected RV"));
-        RV.clear();
+        mState.RV.clear();
     }
 
     // 2. The stored selected low price.
@@ -56,7 +56,7 @@ void Evaluation::completeRatios()
     const Guarded projPeg = projPE ? safeDiv(projPE.value, growth) : Guarded{};
     f.setText(s("stPEG"), s("PEG Ratio = ") + fmt(peg, s("#.00")));
     f.setText(s("stProjPEG"), s("Proj PEG = ") + fmt(projPeg, s("#.00")));
-    PEGratio = fmt(projPeg, s("#.00"));
+    mState.PEGratio = fmt(projPeg, s("#.00"));
 }
 
 void Evaluation::CalculateRV()

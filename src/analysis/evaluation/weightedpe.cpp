@@ -20,7 +20,7 @@ bool Evaluation::_WeightedEPS_Action()
         for (int i = 0; i < k; ++i) {
             const int r = 4 - i;
             const double w = 5 - i;
-            if (mCx.DontPlot[std::size_t(r + 6)])
+            if (mState.DontPlot[std::size_t(r + 6)])
                 continue;   // a year left out as a whole; single omitted ratios still count
             const double high = num(f.cell(s("ssGrid"), r, 4));
             const double low = num(f.cell(s("ssGrid"), r, 5));
@@ -33,8 +33,8 @@ bool Evaluation::_WeightedEPS_Action()
                 lowWeight += w;
             }
         }
-        mCx.highpechange = true;
-        mCx.lowpechange = true;
+        mState.highpechange = true;
+        mState.lowpechange = true;
         const numtext::Guarded low = safeDiv(lowSum, lowWeight);
         f.setText(s("stAveLowPE"), fmt(low, s("-#.0")));
         f.setTextColor(s("stAveLowPE"), Red);
@@ -52,8 +52,8 @@ bool Evaluation::_WeightedEPS_Action()
         mRecord.setLine(SSGRecord::AveragePE, f.text(s("stAvePE")));
         f.setText(s("efAveHighPE"), f.text(s("stAveHighPE")));
         f.setText(s("efAveLowPE"), f.text(s("stAveLowPE")));
-        mCx.highpechange = true;
-        mCx.lowpechange = true;
+        mState.highpechange = true;
+        mState.lowpechange = true;
         mRecord.setLine(SSGRecord::AverageHighPE, f.text(s("stAveHighPE")));
         mRecord.setLine(SSGRecord::AverageLowPE, f.text(s("stAveLowPE")));
         f.setText(s("efHighPrice"), fmt(numOf(f, "efProjEPS") * numOf(f, "efAveHighPE"), s("#.0")));
@@ -63,8 +63,8 @@ bool Evaluation::_WeightedEPS_Action()
         f.setText(s("WeightedEPS"), s("Weighted Average EPS"));
         f.setVisible(s("w1"), false);
         f.setVisible(s("w2"), false);
-        mCx.highpechange = false;
-        mCx.lowpechange = false;
+        mState.highpechange = false;
+        mState.lowpechange = false;
         FillSection3();
         f.setText(s("efAveHighPE"), f.text(s("stAveHighPE")));
         f.setText(s("efAveLowPE"), f.text(s("stAveLowPE")));

@@ -33,7 +33,7 @@ void Evaluation::completeSection5()
     } else {
         f.setText(s("st5YrYield"), s("5 Yr. Yield = 0.0%"));
     }
-    pr5YrYield = Y5;
+    mState.pr5YrYield = Y5;
 
     // 2. Simple appreciation and average total return (of the shown one-decimal figures).
     const double AP = (H == 0.0 || P == 0.0) ? 0.0 : ((100.0 * H / P) - 100.0) / 5.0;
@@ -56,7 +56,7 @@ void Evaluation::completeSection5()
         f.setText(s("stCurrentYield"), s("Current Yield = (100 * Current Dividend)÷Current Price = 100 * ")
                                            + fmt(D, s("-#.00")) + s(" / ") + fmt(P, s("-#.0")) + s(" = ")
                                            + fmt(CY, s("-#.0%")));
-        const bool percentUnit = mCx.AAII == QLatin1String("AAII") && mCx.DataService == QLatin1String("Folder");
+        const bool percentUnit = mOps.AAII() == QLatin1String("AAII") && mOps.DataService() == QLatin1String("Folder");
         mRecord.setLine(SSGRecord::CurrentYield, fmt(percentUnit ? 100.0 * CY : CY, s("#.000")));
     }
 

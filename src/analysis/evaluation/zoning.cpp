@@ -8,7 +8,7 @@ using numtext::fmt;
 using numtext::num;
 
 namespace {
-bool normalZoning(const EvalContext& cx) { return cx.ZoningType == QLatin1String("Normal"); }
+bool normalZoning(const AnalysisState& cx) { return cx.ZoningType == QLatin1String("Normal"); }
 }
 
 void Evaluation::resetZoneCaptions()
@@ -16,7 +16,7 @@ void Evaluation::resetZoneCaptions()
     // Without a selected low price there are no zones: show the blanks of the empty form
     // rather than the zones of an earlier record.
     FormView& f = mForm;
-    f.setText(s("stzoning"), normalZoning(mCx)
+    f.setText(s("stzoning"), normalZoning(mState)
         ? QString()
         : s("Selected High Price $________ minus Selected Low Price $_________ = $_________  Range.     1/3 of Range = ________"));
     f.setText(s("stBuyZone"), s("Buy Zone= $________"));
@@ -28,8 +28,8 @@ void Evaluation::resetZoneCaptions()
     f.setText(s("stLowPrice"), s("LPrice"));
     f.setText(s("stUpDown"), QString());
     f.setText(s("stRecommendation"), s("Recommendation"));
-    BuyZone = 0.0;
-    HoldZone = 0.0;
+    mState.BuyZone = 0.0;
+    mState.HoldZone = 0.0;
 }
 
 void Evaluation::completeSection4()
@@ -47,7 +47,7 @@ void Evaluation::completeSection4()
         return;
     }
 
-    const bool normal = normalZoning(mCx);
+    const bool normal = normalZoning(mState);
     double H = numOf(f, "efHighPrice");
     double L = numOf(f, "efLowPrice");
     const double R = H - L;
@@ -57,11 +57,11 @@ void Evaluation::completeSection4()
                                  + (normal ? s(" Range.   1/3 of Range = $") : s(" Range.   1/4 of Range = $"))
                                  + fmt(w, s("#.000")));
 
-    BuyZone = L + w;
-    HoldZone = normal ? BuyZone + w : BuyZone + 2.0 * w;
-    f.setText(s("stBuyZone"), s("Buy Zone= $") + f.text(s("efLowPrice")) + s(" to $") + fmt(BuyZone, s("#.0")));
-    f.setText(s("stHoldZone"), s("Hold Zone= $") + fmt(BuyZone, s("#.0")) + s(" to $") + fmt(HoldZone, s("#.0")));
-    f.setText(s("stSellZone"), s("Sell Zone= $") + fmt(HoldZone, s("#.0")) + s(" to $") + f.text(s("efHighPrice")));
+    mState.BuyZone = L + w;
+    mState.HoldZone = normal ? mState.BuyZone + w : mState.BuyZone + 2.0 * w;
+    f.setText(s("stBuyZone"), s("Buy Zone= $") + f.text(s("efLowPrice")) + s(" to $") + fmt(mState.BuyZone, s("#.0")));
+    f.setText(s("stHoldZone"), s("Hold Zone= $") + fmt(mState.BuyZone, s("#.0")) + s(" to $") + fmt(mState.HoldZone, s("#.0")));
+    f.setText(s("stSellZone"), s("Sell Zone= $") + fmt(mState.HoldZone, s("#.0")) + s(" to $") + f.text(s("efHighPrice")));
 
     f.setText(s("stHighPrice"), f.text(s("efHighPrice")));
     f.setText(s("stCurrentPrice"), f.text(s("efCurrentPrice")));
@@ -81,9 +81,9 @@ void Evaluation::completeSection4()
 
     const double C = numOf(f, "stCurrentPrice");
     const QString head = s("Current price of $") + f.text(s("efCurrentPrice"));
-    if (C > HoldZone)
+    if (C > mState.HoldZone)
         f.setText(s("stRecommendation"), head + s(" is in the SELL zone"));
-    else if (C <= BuyZone)
+    else if (C <= mState.BuyZone)
         f.setText(s("stRecommendation"), head + s(" is in the BUY zone"));
     else
         f.setText(s("stRecommendation"), head + s(" is in the HOLD zone"));
@@ -91,12 +91,12 @@ void Evaluation::completeSection4()
 
 bool Evaluation::_DataZoning_Action()
 {
-    if (normalZoning(mCx)) {
-        mCx.ZoningType = s("25");
+    if (normalZoning(mState)) {
+        mState.ZoningType = s("25");
         mForm.setText(s("DataZoning"), s("Use 33/33/33 Zoning"));
         mForm.setText(s("stZoningType"), s("25%/50%/25% Zoning"));
     } else {
-        mCx.ZoningType = s("Normal");
+        mState.ZoningType = s("Normal");
         mForm.setText(s("DataZoning"), s("Use 25/50/25 Zoning"));
         mForm.setText(s("stZoningType"), QString());
     }
@@ -106,14 +106,14 @@ bool Evaluation::_DataZoning_Action()
 
 void Evaluation::applyZoningPref()
 {
-    if (mCx.ZoningPref == QLatin1String("Normal")) {
-        mCx.ZoningType = s("Normal");
+    if (mOps.ZoningPref() == QLatin1String("Normal")) {
+        mState.ZoningType = s("Normal");
         mForm.setText(s("DataZoning"), s("Use 25/50/25 Zoning"));
         mForm.setText(s("stzoning"), QString());
         // A window that held 25/50/25 before an imported record switched it back.
         mForm.setText(s("stZoningType"), QString());
     } else {
-        mCx.ZoningType = s("25");
+        mState.ZoningType = s("25");
         mForm.setText(s("stZoningType"), s("25%/50%/25% Zoning"));
         mForm.setText(s("DataZoning"), s("Use 33/33/33 Zoning"));
     }

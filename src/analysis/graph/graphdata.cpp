@@ -29,11 +29,10 @@ void GraphContext::refreshCanv(bool repaint) const
 
 void GraphContext::textHasChanged() const
 {
-    if (calls.TextHasChanged)
-        *calls.TextHasChanged = true;
+    window.TextHasChanged = true;
 }
 
-void DataToGraphListBox(SSGRecord& ssgdata, FormView& form, GraphWindowState& window)
+void DataToGraphListBox(SSGRecord& ssgdata, FormView& form, AnalysisState& window)
 {
     const double last = ssgdata.value(SSGRecord::LastFiscalYear);
     for (int r = 0; r <= 9; ++r) {
@@ -94,7 +93,7 @@ void FillPlot(SSGgraph& ThePlot, const FormView& form)
             series[c]->push_back(numtext::num(form.cell(kData, i, c + 1)));
 }
 
-void GraphData(SSGgraph& ThePlot, SSGRecord& ssgdata, FormView& form, GraphWindowState& window,
+void GraphData(SSGgraph& ThePlot, SSGRecord& ssgdata, FormView& form, AnalysisState& window,
                const GraphSettings& app, const GraphCalls& calls)
 {
     ThePlot.type = QStringLiteral("semilog");

@@ -2,8 +2,8 @@
 // From the stock record to the growth graph: the hidden data list "Data" (one row per fiscal
 // year), the plot record's year series, and the graph refresh that every graph change ends with.
 // The handlers of the Graph tab (interaction, growth-rate entry, scale commands) work on a
-// GraphContext: the window's graph, record, form, graph state and settings, and the calls into
-// the rest of the window.
+// GraphContext: the window's graph, record, form, state (read and written in place) and
+// settings, and the calls into the rest of the window.
 
 #include "analysis/graph/growthgraph.h"
 
@@ -26,15 +26,13 @@ struct GraphCalls {
     std::function<void()> PreferredProcedure;
     std::function<float()> GetPrefRate; // percent; NaN when it cannot be computed
     std::function<void()> ChangeTitle;  // "*" in front of the title unless it has one
-    bool* TextHasChanged = nullptr;
-    bool* highepschange = nullptr;
 };
 
 struct GraphContext {
     SSGgraph& ThePlot;
     SSGRecord& ssgdata;
     FormView& form;
-    GraphWindowState& window;
+    AnalysisState& window;
     const GraphSettings& app;
     GraphCalls calls;
 
@@ -48,7 +46,7 @@ struct GraphContext {
 // year, EPS, sales, pretax or net profit, high, low, cash flow), sets PretaxPlotSymbol and
 // cashDontPlot (from the "CashFlow/sh" column of lbAnnualData), and fills missing pretax profits
 // from net profit and tax rate of lbAnnualData into the record. Draws nothing.
-void DataToGraphListBox(SSGRecord& ssgdata, FormView& form, GraphWindowState& window);
+void DataToGraphListBox(SSGRecord& ssgdata, FormView& form, AnalysisState& window);
 
 // Rebuilds the year series of the plot record from "Data": element k (1..10) is row k - 1,
 // element 0 holds 0; every series ends with eleven elements (a missing row reads 0).
@@ -56,7 +54,7 @@ void FillPlot(SSGgraph& ThePlot, const FormView& form);
 
 // The graph refresh: type "semilog", FillPlot, PlotSemiLog, RefreshCanv, and the projection
 // buttons rbprojection(0..3) showing ProjectionType (left alone outside 0..3).
-void GraphData(SSGgraph& ThePlot, SSGRecord& ssgdata, FormView& form, GraphWindowState& window,
+void GraphData(SSGgraph& ThePlot, SSGRecord& ssgdata, FormView& form, AnalysisState& window,
                const GraphSettings& app, const GraphCalls& calls = {});
 
 // A cell or field that is empty or holds a single blank counts as empty.

@@ -47,7 +47,7 @@ void reloadDontPlot(GraphContext& cx)
     }
 }
 
-bool zoneExists(const ClickZones& z, int k) { return z.ClickZoneX2[size_t(k)] > z.ClickZoneX1[size_t(k)]; }
+bool zoneExists(const AnalysisState& z, int k) { return z.ClickZoneX2[size_t(k)] > z.ClickZoneX1[size_t(k)]; }
 
 } // namespace
 
@@ -95,17 +95,18 @@ bool StaticText2_MouseDown(const GraphContext& cx, const std::function<void()>& 
     return false;
 }
 
-bool ClickZones::contains(int k, int x, int y) const
+bool inClickZone(const AnalysisState& zones, int k, int x, int y)
 {
     if (k < 1 || k > 10)
         return false;
     const size_t i = size_t(k);
-    return ClickZoneX1[i] <= x && x <= ClickZoneX2[i] && ClickZoneY1[i] < y && y < ClickZoneY2[i];
+    return zones.ClickZoneX1[i] <= x && x <= zones.ClickZoneX2[i] && zones.ClickZoneY1[i] < y && y < zones.ClickZoneY2[i];
 }
 
-void Hotzones(ClickZones& zones, SSGgraph& ThePlot, int W, int H)
+void Hotzones(AnalysisState& zones, SSGgraph& ThePlot, int W, int H)
 {
-    zones = ClickZones{};
+    for (auto* zone : {&zones.ClickZoneX1, &zones.ClickZoneX2, &zones.ClickZoneY1, &zones.ClickZoneY2})
+        zone->fill(0);
     const double unit = double(W - ThePlot.Xoffset - ThePlot.Xinset) / 14;
     ThePlot.Xscale = unit;
     if (!(unit > 0))
@@ -126,11 +127,11 @@ void Hotzones(ClickZones& zones, SSGgraph& ThePlot, int W, int H)
     }
 }
 
-bool plotCanv_MouseDown(GraphContext& cx, const ClickZones& zones, int x, int y)
+bool plotCanv_MouseDown(GraphContext& cx, int x, int y)
 {
     const QString grid = QStringLiteral("ssGrid");
     for (int k = 1; k <= 10; ++k) {
-        if (!zones.contains(k, x, y))
+        if (!inClickZone(cx.window, k, x, y))
             continue;
         cx.textHasChanged();
         if (cx.calls.ChangeTitle)
@@ -153,7 +154,7 @@ bool plotCanv_MouseDown(GraphContext& cx, const ClickZones& zones, int x, int y)
     return false;
 }
 
-GraphPointer plotCanv_MouseMove(const ClickZones& zones, int x, int y)
+GraphPointer plotCanv_MouseMove(const AnalysisState& zones, int x, int y)
 {
     GraphPointer pointer = GraphPointer::Unchanged;
     for (int k = 1; k <= 10; ++k) {
@@ -161,7 +162,7 @@ GraphPointer plotCanv_MouseMove(const ClickZones& zones, int x, int y)
         if (!zoneExists(zones, k))
             continue;
         const size_t i = size_t(k);
-        if (zones.contains(k, x, y))
+        if (inClickZone(zones, k, x, y))
             pointer = GraphPointer::Checkmark;
         if (x > zones.ClickZoneX2[i] || y < zones.ClickZoneY1[i] || y > zones.ClickZoneY2[i])
             pointer = GraphPointer::Arrow;
@@ -169,7 +170,7 @@ GraphPointer plotCanv_MouseMove(const ClickZones& zones, int x, int y)
     return pointer;
 }
 
-bool plotCanv_Paint(QPainter& g, GraphContext& cx, ClickZones& zones)
+bool plotCanv_Paint(QPainter& g, GraphContext& cx)
 {
     const int W = cx.window.plotWidth, H = cx.window.plotHeight;
     g.setPen(QColor(255, 255, 255));
@@ -183,12 +184,12 @@ bool plotCanv_Paint(QPainter& g, GraphContext& cx, ClickZones& zones)
         return false;
     reloadDontPlot(cx);
     cx.refreshCanv(false);
-    Hotzones(zones, cx.ThePlot, W, H);
+    Hotzones(cx.window, cx.ThePlot, W, H);
     g.drawImage(0, 0, cx.ThePlot.offScrGraph);
     return true;
 }
 
-bool CreateGraph(GraphContext& cx, ClickZones& zones)
+bool CreateGraph(GraphContext& cx)
 {
     const int W = cx.window.plotWidth, H = cx.window.plotHeight;
     if (!hasGraph(cx))
@@ -196,7 +197,7 @@ bool CreateGraph(GraphContext& cx, ClickZones& zones)
     reloadDontPlot(cx);
     cx.graphData();
     cx.refreshCanv();
-    Hotzones(zones, cx.ThePlot, W, H);
+    Hotzones(cx.window, cx.ThePlot, W, H);
     return true;
 }
 

@@ -25,36 +25,34 @@ void stSaleslegend_Open(FormView& form, const GraphSettings& app);
 // button closed it. Returns false.
 bool StaticText2_MouseDown(const GraphContext& cx, const std::function<void()>& showPreferredScreen);
 
-// Click zones of the ten year labels under the x-axis, element k (1..10) for year k. A point is
-// in zone k when X1 <= x <= X2 and Y1 < y < Y2; an all-zero zone holds no point.
-struct ClickZones {
-    std::array<int, 11> ClickZoneX1{}, ClickZoneX2{}, ClickZoneY1{}, ClickZoneY2{};
-    bool contains(int k, int x, int y) const;
-};
+// Click zones of the ten year labels under the x-axis (the state's ClickZoneX1 .. ClickZoneY2),
+// element k (1..10) for year k. A point is in zone k when X1 <= x <= X2 and Y1 < y < Y2; an
+// all-zero zone holds no point.
+bool inClickZone(const AnalysisState& zones, int k, int x, int y);
 
 // Computes the zones for a plot canvas of W x H and stores the x unit in ThePlot.Xscale. A zone
 // lies on the label the drawing writes for its year: when the ticks are several years apart,
 // only the labelled years get a zone. A canvas too narrow for a unit has no zones.
-void Hotzones(ClickZones& zones, SSGgraph& ThePlot, int W, int H);
+void Hotzones(AnalysisState& zones, SSGgraph& ThePlot, int W, int H);
 
 // Mouse down on the plot canvas: every zone under (x, y) toggles its year (DontPlot, record
 // line 113 + k "1"/"0", the history grid row of years 6..10, the unsaved mark), then
 // FillSection3, the graph refresh and RefreshCanv run whether a zone was hit or not. Returns false.
-bool plotCanv_MouseDown(GraphContext& cx, const ClickZones& zones, int x, int y);
+bool plotCanv_MouseDown(GraphContext& cx, int x, int y);
 
 // The pointer the canvas asks for at (x, y); Unchanged leaves it as it is.
 enum class GraphPointer { Unchanged, Checkmark, Arrow };
-GraphPointer plotCanv_MouseMove(const ClickZones& zones, int x, int y);
+GraphPointer plotCanv_MouseMove(const AnalysisState& zones, int x, int y);
 
 // Paints the canvas (window.plotWidth x window.plotHeight): the framed panel, and when the record
 // has a last fiscal year and at least three EPS cells in lbAnnualData, reloads DontPlot from
 // lines 114..123, refreshes the backdrop (without a repaint request), computes the zones and
 // draws the graph picture. Returns whether the graph was drawn.
-bool plotCanv_Paint(QPainter& g, GraphContext& cx, ClickZones& zones);
+bool plotCanv_Paint(QPainter& g, GraphContext& cx);
 
 // The refresh before the company data sheet prints the graph: with the same conditions as the
 // paint, reloads DontPlot, refreshes the graph, RefreshCanv, then the zones. Returns whether it ran.
-bool CreateGraph(GraphContext& cx, ClickZones& zones);
+bool CreateGraph(GraphContext& cx);
 
 // "Copy Graph" chosen from the canvases' context menu: the growth graph onto the clipboard.
 // Returns false.

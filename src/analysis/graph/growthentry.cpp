@@ -75,7 +75,7 @@ bool EstEPSGrowth_KeyDown(GraphContext& cx, const QString& key)
         if (cx.calls.ChangeTitle)
             cx.calls.ChangeTitle();
     }
-    if (!commitKey(key) && key != QLatin1String("\t") && cx.calls.highepschange)
-        *cx.calls.highepschange = false;
+    if (!commitKey(key) && key != QLatin1String("\t"))
+        cx.window.highepschange = false;
     return false;
 }

@@ -138,7 +138,7 @@ private:
 
 class Drawing {
 public:
-    Drawing(SSGgraph& plot, SSGRecord& rec, FormView& form, GraphWindowState& win, const GraphSettings& app,
+    Drawing(SSGgraph& plot, SSGRecord& rec, FormView& form, AnalysisState& win, const GraphSettings& app,
             std::vector<GraphOp>* record)
         : P(plot), rec(rec), form(form), win(win), app(app), record(record)
     {
@@ -876,7 +876,7 @@ private:
     SSGgraph& P;
     SSGRecord& rec;
     FormView& form;
-    GraphWindowState& win;
+    AnalysisState& win;
     const GraphSettings& app;
     std::vector<GraphOp>* record;
     GraphScale s;
@@ -919,7 +919,7 @@ QString decadeLabel(int k)
     return numtext::fmt(std::pow(10.0, k), QStringLiteral("0.") + QString(-k, QLatin1Char('0')));
 }
 
-GraphScale PlotSemiLog(SSGgraph& ThePlot, SSGRecord& ssgdata, FormView& form, GraphWindowState& window,
+GraphScale PlotSemiLog(SSGgraph& ThePlot, SSGRecord& ssgdata, FormView& form, AnalysisState& window,
                        const GraphSettings& app, std::vector<GraphOp>* record)
 {
     return Drawing(ThePlot, ssgdata, form, window, app, record).run();

@@ -2,6 +2,8 @@
 // The semi-logarithmic growth graph: drawn stage by stage into an off-screen picture from the
 // graph record, the stock record and the form, storing the fitted and projected values it finds.
 
+#include "analysis/analysisstate.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -34,25 +36,6 @@ struct GraphSettings {
     bool UseDottedLine = false;
 };
 
-// The analysis window's properties that the drawing reads, and those it writes.
-struct GraphWindowState {
-    int plotWidth = 0, plotHeight = 0; // the plot canvas
-    int sScaleFactor = 0, pScaleFactor = 0, cScaleFactor = 0;
-    int ExtraCycles = -1;
-    std::array<bool, 16> DontPlot{};    // 1..10: year left out
-    std::array<bool, 11> cashDontPlot{}; // 1..10: year without cash flow
-    std::array<double, 5> QTRdata{};     // 1..3: trailing four-quarter EPS
-    bool plotqtrs = false;               // QTRdata holds the quarters after the last fiscal year
-    int ProjectionType = 0;              // 0 last FY, 1 last quarter, 2 trend line, 3 last four quarters
-    int numQtrs = 0;
-    QString PretaxPlotSymbol = QStringLiteral("P"); // "N": the profit series is net income
-
-    float ProjEPS = 0;
-    double ProjSales = 0;
-    float lastyearnumplotted = 0;
-    double lastepsplotted = 0;
-};
-
 // One drawing call, kept when a drawing is recorded. Line: (x1, y1)-(x2, y2); Text: the baseline
 // start at (x1, y1); FillRect, Rect and FillOval: x1, y1 the corner, x2, y2 width and height.
 struct GraphOp {
@@ -82,7 +65,7 @@ struct GraphScale {
 // the captions of the growth labels and of the profit legend. Reads the fields EstEPSGrowth,
 // EstSalesGrowth, efYearHigh, efYearLow, efQtrEnds, the list lbLastQuarter and the EPS column of
 // lbAnnualData. With `record`, every drawing call is appended to it.
-GraphScale PlotSemiLog(SSGgraph& ThePlot, SSGRecord& ssgdata, FormView& form, GraphWindowState& window,
+GraphScale PlotSemiLog(SSGgraph& ThePlot, SSGRecord& ssgdata, FormView& form, AnalysisState& window,
                        const GraphSettings& app, std::vector<GraphOp>* record = nullptr);
 
 // The sizes of the canvases the refresh reads.

@@ -12,7 +12,7 @@ int minusOne(int v) { return v - 1; }
 struct ButtonRule {
     const char* name;
     bool plus;
-    int GraphWindowState::*property;
+    int AnalysisState::*property;
     int (*change)(int);
     bool (*allowed)(int);
     int limit;
@@ -20,14 +20,14 @@ struct ButtonRule {
 
 // In the order of ScaleButton.
 const ButtonRule kButtons[8] = {
-    {"GraphMinus", false, &GraphWindowState::ExtraCycles, minusOne, [](int e) { return e >= -2; }, -3},
-    {"GraphPlus", true, &GraphWindowState::ExtraCycles, plusOne, [](int e) { return e <= 2; }, 3},
-    {"SalesMinus", false, &GraphWindowState::sScaleFactor, salesDown, [](int) { return true; }, 1000},
-    {"SalesPlus", true, &GraphWindowState::sScaleFactor, salesUp, [](int) { return true; }, 10},
-    {"PretaxMinus", false, &GraphWindowState::pScaleFactor, multiply, [](int p) { return p < 101; }, 1000},
-    {"PretaxPlus", true, &GraphWindowState::pScaleFactor, divide, [](int p) { return p > 9; }, 1},
-    {"CashMinus", false, &GraphWindowState::cScaleFactor, divide, [](int c) { return c > 9; }, 1},
-    {"CashPlus", true, &GraphWindowState::cScaleFactor, multiply, [](int c) { return c < 11; }, 100},
+    {"GraphMinus", false, &AnalysisState::ExtraCycles, minusOne, [](int e) { return e >= -2; }, -3},
+    {"GraphPlus", true, &AnalysisState::ExtraCycles, plusOne, [](int e) { return e <= 2; }, 3},
+    {"SalesMinus", false, &AnalysisState::sScaleFactor, salesDown, [](int) { return true; }, 1000},
+    {"SalesPlus", true, &AnalysisState::sScaleFactor, salesUp, [](int) { return true; }, 10},
+    {"PretaxMinus", false, &AnalysisState::pScaleFactor, multiply, [](int p) { return p < 101; }, 1000},
+    {"PretaxPlus", true, &AnalysisState::pScaleFactor, divide, [](int p) { return p > 9; }, 1},
+    {"CashMinus", false, &AnalysisState::cScaleFactor, divide, [](int c) { return c > 9; }, 1},
+    {"CashPlus", true, &AnalysisState::cScaleFactor, multiply, [](int c) { return c < 11; }, 100},
 };
 
 const ButtonRule& rule(ScaleButton b) { return kButtons[int(b)]; }
@@ -36,7 +36,7 @@ bool graphRow(ScaleButton b) { return b == ScaleButton::GraphMinus || b == Scale
 
 struct ItemRule {
     const char* name;
-    int GraphWindowState::*property;
+    int AnalysisState::*property;
     int (*change)(int);
     bool (*allowed)(int); // only the two graph items test the value
     bool cashFlow;        // enabled only while the graph plots cash flow
@@ -45,16 +45,16 @@ struct ItemRule {
 
 // In the order of ScaleItem.
 const ItemRule kItems[8] = {
-    {"ViewExpandChart", &GraphWindowState::ExtraCycles, plusOne, [](int e) { return e < 3; }, false,
+    {"ViewExpandChart", &AnalysisState::ExtraCycles, plusOne, [](int e) { return e < 3; }, false,
      [](int e) { return e < 1; }},
-    {"ViewContractChart", &GraphWindowState::ExtraCycles, minusOne, [](int e) { return e >= -2; }, false,
+    {"ViewContractChart", &AnalysisState::ExtraCycles, minusOne, [](int e) { return e >= -2; }, false,
      [](int e) { return e > -2; }},
-    {"ViewScalePretaxUp", &GraphWindowState::pScaleFactor, divide, nullptr, false, [](int p) { return p > 1; }},
-    {"ViewScalePretaxDown", &GraphWindowState::pScaleFactor, multiply, nullptr, false, [](int p) { return p < 100; }},
-    {"ViewScaleSalesUp", &GraphWindowState::sScaleFactor, salesUp, nullptr, false, [](int s) { return s >= 100; }},
-    {"ViewScaleSalesDown", &GraphWindowState::sScaleFactor, salesDown, nullptr, false, [](int s) { return s < 1000; }},
-    {"ViewScaleCashFlowUp", &GraphWindowState::cScaleFactor, multiply, nullptr, true, [](int c) { return c <= 100; }},
-    {"ViewScaleCashFlowDown", &GraphWindowState::cScaleFactor, divide, nullptr, true, [](int c) { return c > 1; }},
+    {"ViewScalePretaxUp", &AnalysisState::pScaleFactor, divide, nullptr, false, [](int p) { return p > 1; }},
+    {"ViewScalePretaxDown", &AnalysisState::pScaleFactor, multiply, nullptr, false, [](int p) { return p < 100; }},
+    {"ViewScaleSalesUp", &AnalysisState::sScaleFactor, salesUp, nullptr, false, [](int s) { return s >= 100; }},
+    {"ViewScaleSalesDown", &AnalysisState::sScaleFactor, salesDown, nullptr, false, [](int s) { return s < 1000; }},
+    {"ViewScaleCashFlowUp", &AnalysisState::cScaleFactor, multiply, nullptr, true, [](int c) { return c <= 100; }},
+    {"ViewScaleCashFlowDown", &AnalysisState::cScaleFactor, divide, nullptr, true, [](int c) { return c > 1; }},
 };
 
 void redraw(GraphContext& cx)
@@ -76,7 +76,7 @@ QString scaleButtonPicture(ScaleButton b, ButtonPicture p)
            QStringLiteral(".png");
 }
 
-ScalePress scaleButtonDown(ScaleButton b, GraphWindowState& window)
+ScalePress scaleButtonDown(ScaleButton b, AnalysisState& window)
 {
     const ButtonRule& r = rule(b);
     int& value = window.*r.property;
@@ -107,7 +107,7 @@ bool scaleMenuAction(GraphContext& cx, ScaleItem item)
     return false;
 }
 
-bool scaleMenuEnabled(ScaleItem item, const GraphWindowState& window, const GraphSettings& app)
+bool scaleMenuEnabled(ScaleItem item, const AnalysisState& window, const GraphSettings& app)
 {
     const ItemRule& r = kItems[int(item)];
     if (r.cashFlow && !app.PlotCashFlow)

@@ -21,7 +21,7 @@ struct ScalePress {
 };
 // Mouse down: changes the property when the button's condition holds. The caller returns true
 // so the release comes to the same button.
-ScalePress scaleButtonDown(ScaleButton b, GraphWindowState& window);
+ScalePress scaleButtonDown(ScaleButton b, AnalysisState& window);
 // Mouse up: the picture the button shows now (its limit picture when the property is at the
 // button's limit), after the graph refresh and RefreshCanv.
 ButtonPicture scaleButtonUp(GraphContext& cx, ScaleButton b);
@@ -35,4 +35,4 @@ QString scaleItemName(ScaleItem item);
 // The item's change, then the graph refresh and RefreshCanv; the button pictures stay. Returns false.
 bool scaleMenuAction(GraphContext& cx, ScaleItem item);
 // Whether the item is enabled (on the Graph tab), from the property it changes.
-bool scaleMenuEnabled(ScaleItem item, const GraphWindowState& window, const GraphSettings& app);
+bool scaleMenuEnabled(ScaleItem item, const AnalysisState& window, const GraphSettings& app);

@@ -273,10 +273,10 @@ void GraphInfo_Paint(RatioChartsContext& c, QPainter& g, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
-    c.mypic = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    c.state.mypic = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
     {
-        QPainter pic(&c.mypic);
-        DrawGraphInfo(pic, width, height, c.ssgdata, c.form, c.Chartselected);
+        QPainter pic(&c.state.mypic);
+        DrawGraphInfo(pic, width, height, c.ssgdata, c.form, c.state.Chartselected);
     }
-    g.drawImage(QRect(0, 0, width, height), c.mypic);
+    g.drawImage(QRect(0, 0, width, height), c.state.mypic);
 }

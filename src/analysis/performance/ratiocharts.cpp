@@ -67,7 +67,7 @@ DataSetPtr startSeries(RatioChartsContext& c, FormListBox* series, const Catalog
         series->addRow({QString::fromLatin1(entry.rowText), QStringLiteral(" ")});
         series->setCellTag(series->rowCount() - 1, kSetColumn, QVariant::fromValue(set));
     }
-    c.SelectedSet = set;
+    c.state.SelectedSet = set;
     return set;
 }
 
@@ -180,7 +180,7 @@ void editWholeCell(FormListBox& list, int row, int column)
 
 bool ChartListbox_CellClick(RatioChartsContext& c, int row)
 {
-    c.Chartselected = row + 1;
+    c.state.Chartselected = row + 1;
     if (c.ssgdata.line(R::LastFiscalYear).isEmpty())
         return false;
     auto* canvas = find<GraphCanvas>(c, "GraphCanvas1");
@@ -214,7 +214,7 @@ bool series_CellTextPaint(RatioChartsContext&, FormListBox& list, QPainter& g, i
 bool series_CellClick(RatioChartsContext& c, FormListBox& list, int row, int column)
 {
     if (column == kSetColumn) {
-        c.LastName = list.cell(row, kSetColumn);
+        c.state.LastName = list.cell(row, kSetColumn);
     } else if (column == kSwatchColumn) {
         const DataSetPtr set = setOfRow(list, row);
         if (!set || !c.dialogs)
@@ -241,7 +241,7 @@ void series_CellAction(RatioChartsContext& c, FormListBox& list, int row, int co
 {
     const QString text = list.cell(row, column);
     if (text.trimmed().isEmpty()) {
-        list.setCell(row, column, c.LastName);
+        list.setCell(row, column, c.state.LastName);
     } else {
         if (const DataSetPtr set = setOfRow(list, row))
             set->name(text);
@@ -255,15 +255,15 @@ void series_Change(RatioChartsContext& c, FormListBox& list)
     const int row = list.listIndex();
     if (row < 0)
         return;
-    c.SelectedSet = setOfRow(list, row);
+    c.state.SelectedSet = setOfRow(list, row);
     auto* values = find<FormListBox>(c, "values");
     if (!values)
         return;
     values->deleteAllRows();
-    if (!c.SelectedSet)
+    if (!c.state.SelectedSet)
         return;
-    for (int i = 0; i < c.SelectedSet->count(); ++i)
-        values->addRow({numtext::dtf(c.SelectedSet->xvalue(i)), numtext::dtf(c.SelectedSet->yvalue(i))});
+    for (int i = 0; i < c.state.SelectedSet->count(); ++i)
+        values->addRow({numtext::dtf(c.state.SelectedSet->xvalue(i)), numtext::dtf(c.state.SelectedSet->yvalue(i))});
 }
 
 bool values_CellKeyDown(RatioChartsContext& c, const QString& key)
@@ -283,15 +283,15 @@ bool values_CellKeyDown(RatioChartsContext& c, const QString& key)
 
 bool values_CellClick(RatioChartsContext& c, int row, int column)
 {
-    c.ClickedCellRow = row;
-    c.ClickedCellColumn = column;
+    c.state.ClickedCellRow = row;
+    c.state.ClickedCellColumn = column;
     return false;
 }
 
 void values_DoubleClick(RatioChartsContext& c, FormListBox& list)
 {
     if (list.listIndex() >= 0)
-        editWholeCell(list, int(c.ClickedCellRow), int(c.ClickedCellColumn));
+        editWholeCell(list, int(c.state.ClickedCellRow), int(c.state.ClickedCellColumn));
 }
 
 void values_CellAction(RatioChartsContext& c, FormListBox& list, int row, int column)
@@ -300,11 +300,11 @@ void values_CellAction(RatioChartsContext& c, FormListBox& list, int row, int co
         list.setCell(row, column, QStringLiteral("0"));
     const double value = numtext::num(list.cell(row, column));
     // The list may hold points of another line (both PE lines): only a point of SelectedSet changes.
-    if (c.SelectedSet && row >= 0 && row < c.SelectedSet->count()) {
+    if (c.state.SelectedSet && row >= 0 && row < c.state.SelectedSet->count()) {
         if (column == 0)
-            c.SelectedSet->xvalue(row, value);
+            c.state.SelectedSet->xvalue(row, value);
         else
-            c.SelectedSet->yvalue(row, value);
+            c.state.SelectedSet->yvalue(row, value);
     }
     list.setCellType(row, column, FormListBox::CellType::Default);
     redrawChart(c);

@@ -9,8 +9,7 @@
 // member `QImage mypic;` beside Chartselected. Then it includes this header and binds, once,
 // with its other bindings (after BindPerformanceChartHandlers):
 //   BindRatioChartHandlers(*this, [this](const std::function<void(RatioChartsContext&)>& run) {
-//       RatioChartsContext c{ssgdata, *m_view, *m_form, Chartselected, SelectedSet, LastName,
-//                            ClickedCellRow, ClickedCellColumn, mypic};
+//       RatioChartsContext c{ssgdata, *m_view, *m_form, state()};
 //       c.dialogs = &app().dialogs();
 //       run(c);
 //   });
@@ -18,6 +17,7 @@
 // (CellTextPaint, CellClick, DoubleClick, CellAction, Change) and the values_ and valuesprt2_
 // handlers (CellKeyDown, CellClick, DoubleClick, CellAction). GraphCanvas1's Paint, FormatValue
 // and FormatXvalue come with BindPerformanceChartHandlers (performance.h).
+#include "analysis/analysisstate.h"
 #include "controls/chart/dataset.h"
 
 #include <QString>
@@ -37,12 +37,7 @@ struct RatioChartsContext {
     const SSGRecord& ssgdata;
     FormView& form;       // lbSection2 and efCompanyName
     const Form& controls; // GraphCanvas1, series, values, GraphInfo by name
-    qint64& Chartselected;
-    DataSetPtr& SelectedSet;
-    QString& LastName;
-    qint64& ClickedCellRow;
-    qint64& ClickedCellColumn;
-    QImage& mypic;
+    AnalysisState& state; // Chartselected, SelectedSet, LastName, the clicked cell, mypic
     Dialogs* dialogs = nullptr;        // the colour picker; none: a colour cell does nothing
     std::function<void()> beep = {};   // a refused key; empty: the system beep
 };

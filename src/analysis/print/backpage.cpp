@@ -81,9 +81,9 @@ void BackPage::prepare()
     c.form.setText(QStringLiteral("efProjEPS"), c.ssgdata.line(SSGRecord::ProjEPS));
     runCall(c.calls.FillSection2);
     runCall(c.calls.FillSection3);
-    reconcile(c, SSGRecord::AverageHighPE, QStringLiteral("stAveHighPE"), QStringLiteral("efAveHighPE"), c.highpechange,
+    reconcile(c, SSGRecord::AverageHighPE, QStringLiteral("stAveHighPE"), QStringLiteral("efAveHighPE"), c.state.highpechange,
               false);
-    reconcile(c, SSGRecord::AverageLowPE, QStringLiteral("stAveLowPE"), QStringLiteral("efAveLowPE"), c.lowpechange, true);
+    reconcile(c, SSGRecord::AverageLowPE, QStringLiteral("stAveLowPE"), QStringLiteral("efAveLowPE"), c.state.lowpechange, true);
     runCall(c.calls.CompleteSection3);
 }
 
@@ -121,7 +121,7 @@ void BackPage::section2()
         widths[3][col] = toInt(g.stringWidth(c.form.heading(list, col)));
     }
     const int rowY[] = {S2T + 27, S2T + 48, S2T + 69};
-    const QString* trends[] = {&c.salesarrow, &c.capitalarrow, &c.debtarrow};
+    const QString* trends[] = {&c.state.salesarrow, &c.state.capitalarrow, &c.state.debtarrow};
     for (int col = 0; col < 12; ++col) {
         g.setColor(kBlack);
         const QString head = c.form.heading(list, col);
@@ -221,7 +221,7 @@ void BackPage::section3()
     };
     for (int r = 0; r < 5; ++r) {
         const double y = S3T + 58 + (r + 1) * LS;
-        const bool leftOut = c.DontPlot[size_t(r + 6)];
+        const bool leftOut = c.state.DontPlot[size_t(r + 6)];
         style(leftOut);
         g.drawText(c.form.cell(grid, r, 0), LM + 10, y);
         const int edges[] = {0, LM + 88, LM + 147, LM + 202};
@@ -346,7 +346,7 @@ void BackPage::zones()
     g.drawText(text("StaticTextC"), LM, row(10));
     g.setBold(false);
     g.drawText(text("stzoning"), LM, row(11));
-    const bool quarters = c.ZoningType == QLatin1String("25");
+    const bool quarters = c.state.ZoningType == QLatin1String("25");
     if (quarters) {
         g.setBold(true);
         g.drawText(text("stZoningType"), 450, row(12) + 3);
@@ -361,9 +361,9 @@ void BackPage::zones()
         const char* tag;
     };
     const Zone zonesList[] = {
-        {"Lower 1/3 = ", "Lower 1/4 = ", text("efLowPrice"), bound(c.BuyZone), "(Buy)"},
-        {"Center 1/3 = ", "Center 1/2 = ", bound(c.BuyZone), bound(c.HoldZone), "(Hold)"},
-        {"Upper 1/3 = ", "Upper 1/4 = ", bound(c.HoldZone), text("efHighPrice"), "(Sell)"},
+        {"Lower 1/3 = ", "Lower 1/4 = ", text("efLowPrice"), bound(c.state.BuyZone), "(Buy)"},
+        {"Center 1/3 = ", "Center 1/2 = ", bound(c.state.BuyZone), bound(c.state.HoldZone), "(Hold)"},
+        {"Upper 1/3 = ", "Upper 1/4 = ", bound(c.state.HoldZone), text("efHighPrice"), "(Sell)"},
     };
     for (int i = 0; i < 3; ++i) {
         const Zone& z = zonesList[i];

@@ -59,11 +59,11 @@ struct FrontPage {
     double s(int i) const { return at(c.ThePlot.sYvalue, i); }
     double p(int i) const { return at(c.ThePlot.pYvalue, i); }
     double cf(int i) const { return at(c.ThePlot.cYvalue, i); }
-    bool left(int i) const { return i >= 0 && i < int(c.DontPlot.size()) && c.DontPlot[size_t(i)]; }
-    bool noCash(int i) const { return i >= 0 && i < int(c.cashDontPlot.size()) && c.cashDontPlot[size_t(i)]; }
-    double sScale() const { return double(c.sScaleFactor); }
-    double pScale() const { return double(c.pScaleFactor); }
-    double cScale() const { return double(c.cScaleFactor); }
+    bool left(int i) const { return i >= 0 && i < int(c.state.DontPlot.size()) && c.state.DontPlot[size_t(i)]; }
+    bool noCash(int i) const { return i >= 0 && i < int(c.state.cashDontPlot.size()) && c.state.cashDontPlot[size_t(i)]; }
+    double sScale() const { return double(c.state.sScaleFactor); }
+    double pScale() const { return double(c.state.pScaleFactor); }
+    double cScale() const { return double(c.state.cScaleFactor); }
     int firstRow() const { return 11 - NY; }
 
     int x(double yearValue) const { return toInt(rnd((yearValue - X0) * YW) + GL); }
@@ -129,12 +129,12 @@ void FrontPage::header()
 
 void FrontPage::scales()
 {
-    if (c.sScaleFactor == 0)
-        c.sScaleFactor = 100;
-    if (c.pScaleFactor == 0)
-        c.pScaleFactor = 100;
-    if (c.cScaleFactor == 0)
-        c.cScaleFactor = 1;
+    if (c.state.sScaleFactor == 0)
+        c.state.sScaleFactor = 100;
+    if (c.state.pScaleFactor == 0)
+        c.state.pScaleFactor = 100;
+    if (c.state.cScaleFactor == 0)
+        c.state.cScaleFactor = 1;
 
     YW = (W - 55 - 35) / 14.0;
     LST = yearTickStep(YW);
@@ -160,7 +160,7 @@ void FrontPage::scales()
     double topLog = top.ok ? top.value : (bottom.ok ? bottom.value : 0.0);
     double bottomLog = bottom.ok ? bottom.value : topLog;
     E = toInt(std::floor(bottomLog));
-    N = toInt(std::ceil(topLog) - std::floor(bottomLog) + double(c.ExtraCycles));
+    N = toInt(std::ceil(topLog) - std::floor(bottomLog) + double(c.state.ExtraCycles));
     N = std::clamp(N, 1, kMaxCycles);
     CH = double(kPlotHeight) / N;
 }
@@ -330,11 +330,11 @@ void FrontPage::series()
         }
     }
 
-    const int quarters = std::clamp(int(c.numQtrs), 0, int(c.QTRdata.size()) - 1);
-    if (!left(10) && c.plotqtrs) {
+    const int quarters = std::clamp(int(c.state.numQtrs), 0, int(c.state.QTRdata.size()) - 1);
+    if (!left(10) && c.state.plotqtrs) {
         bool from = haveLine;
         for (int q = 1; q <= quarters; ++q) {
-            const double v = c.QTRdata[size_t(q)];
+            const double v = c.state.QTRdata[size_t(q)];
             if (v <= 0)
                 continue;
             const Point to{x(X(10) + 0.25 * q), y(v)};
@@ -347,9 +347,9 @@ void FrontPage::series()
             from = true;
         }
     }
-    if (c.plotqtrs)
+    if (c.state.plotqtrs)
         for (int q = 1; q <= quarters; ++q) {
-            const double v = c.QTRdata[size_t(q)];
+            const double v = c.state.QTRdata[size_t(q)];
             if (v <= 0)
                 continue;
             font(12);
@@ -367,7 +367,7 @@ void FrontPage::series()
             g.drawText(QStringLiteral("c"), mx, y(cf(i) * cScale()) + 3);
         g.drawText(QStringLiteral("s"), mx, y(s(i) / sScale()) + 3);
         if (p(i) > 0)
-            g.drawText(c.PretaxPlotSymbol == QLatin1String("N") ? QStringLiteral("n") : QStringLiteral("p"), mx,
+            g.drawText(c.state.PretaxPlotSymbol == QLatin1String("N") ? QStringLiteral("n") : QStringLiteral("p"), mx,
                        y(p(i) / pScale()) + 3);
     }
 
@@ -447,7 +447,7 @@ void FrontPage::priceAndTrend()
                                                         numtext::fmt(growthRate(eps.slope), QStringLiteral("-#.00")) +
                                                         QStringLiteral("%"));
     const double epsEnd = trendLine(eps, kTrendRed);
-    if (c.ProjectionType == 2)
+    if (c.state.ProjectionType == 2)
         trendBasis = std::exp(2.302585092994 * epsEnd);
 
     LinearReg sales = newFit();
@@ -496,22 +496,22 @@ void FrontPage::projections()
     const QString epsGrowth = text("EstEPSGrowth");
     if (!epsGrowth.isEmpty()) {
         const double f = 1 + numtext::num(epsGrowth) / 100;
-        const int quarters = std::clamp(int(c.numQtrs), 0, int(c.QTRdata.size()) - 1);
+        const int quarters = std::clamp(int(c.state.numQtrs), 0, int(c.state.QTRdata.size()) - 1);
         double S = 10, E0 = trendBasis;
         int xs = x(X(10));
-        if (c.ProjectionType == 1 && quarters > 0) {
+        if (c.state.ProjectionType == 1 && quarters > 0) {
             S = 10 + 0.25 * quarters;
-            E0 = c.QTRdata[size_t(quarters)];
+            E0 = c.state.QTRdata[size_t(quarters)];
             xs = x(X(10) + 0.25 * quarters);
-        } else if (c.ProjectionType == 0) {
+        } else if (c.state.ProjectionType == 0) {
             S = k;
             E0 = e(k);
             xs = x(X(k));
-        } else if (c.ProjectionType == 3) {
-            E0 = c.QTRdata[size_t(quarters)];
+        } else if (c.state.ProjectionType == 3) {
+            E0 = c.state.QTRdata[size_t(quarters)];
         }
-        c.lastyearnumplotted = float(S);
-        c.lastepsplotted = E0;
+        c.state.lastyearnumplotted = float(S);
+        c.state.lastepsplotted = E0;
         const double P = power(f, 15 - S) * E0;
         const QString T = numtext::fmt(P, QStringLiteral("-#.00"));
         c.form.setText(QStringLiteral("efProjEPS"), T);

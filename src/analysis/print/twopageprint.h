@@ -16,11 +16,7 @@
 //       PrintCommandContext c{*app().services().print, this, PrinterSettings};
 //       c.inform = [this](const QString& text) { app().dialogs().inform(text, this); };
 //       c.withPages = [this](const std::function<void(TwoPageContext&)>& page) {
-//           TwoPageContext p{*m_view, ssgdata, *ThePlot, graphSettings, DontPlot, cashDontPlot,
-//                            sScaleFactor, pScaleFactor, cScaleFactor, ExtraCycles, ProjectionType,
-//                            numQtrs, plotqtrs, QTRdata, PretaxPlotSymbol, lastyearnumplotted,
-//                            lastepsplotted, BuyZone, HoldZone, ZoningType, salesarrow,
-//                            capitalarrow, debtarrow, highpechange, lowpechange};
+//           TwoPageContext p{*m_view, ssgdata, *ThePlot, graphSettings, state()};
 //           p.now = app().services().clock->now();
 //           p.exchangeText = [this] {
 //               auto* m = control<QComboBox>(QStringLiteral("pmExchange"));
@@ -29,15 +25,15 @@
 //           p.calls.AnnualtoSSGdata = [this] {
 //               convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
 //           };
-//           p.calls.DataToGraphListBox = [this] { withGraph([&] { DataToGraphListBox(ssgdata, *m_view, graphState); }); };
+//           p.calls.DataToGraphListBox = [this] { DataToGraphListBox(ssgdata, *m_view, state()); };
 //           p.calls.FillPlot = [this] { FillPlot(*ThePlot, *m_view); };
 //           p.calls.PlotSemiLog = [this] {
-//               withGraph([&] { PlotSemiLog(*ThePlot, ssgdata, *m_view, graphState, graphSettings); });
+//               PlotSemiLog(*ThePlot, ssgdata, *m_view, state(), graphSettings);
 //               refreshCanvases(true);
 //           };
-//           p.calls.FillSection2 = [this] { withEval([&] { m_eval->FillSection2(); }); };
-//           p.calls.FillSection3 = [this] { withEval([&] { m_eval->FillSection3(); }); };
-//           p.calls.CompleteSection3 = [this] { withEval([&] { m_eval->CompleteSection3(); }); };
+//           p.calls.FillSection2 = [this] { m_eval->FillSection2(); };
+//           p.calls.FillSection3 = [this] { m_eval->FillSection3(); };
+//           p.calls.CompleteSection3 = [this] { m_eval->CompleteSection3(); };
 //           page(p);
 //       };
 //       run(c);
@@ -76,34 +72,14 @@ struct TwoPageCalls {
     std::function<void()> CompleteSection3;
 };
 
-// What the pages read and write of the window. The references are the window's own members,
-// so the values read are those the recomputations leave.
+// What the pages read and write of the window. The state is the window's own, so the values
+// read are those the recomputations leave.
 struct TwoPageContext {
     FormView& form;
     SSGRecord& ssgdata;
     SSGgraph& ThePlot;
     const GraphSettings& app;   // series colours, PlotCashFlow, UseDottedLine
-    const std::array<bool, 16>& DontPlot;
-    const std::array<bool, 11>& cashDontPlot;
-    int& sScaleFactor;
-    int& pScaleFactor;
-    int& cScaleFactor;
-    const int& ExtraCycles;
-    const int& ProjectionType;
-    const int& numQtrs;
-    const bool& plotqtrs;
-    const std::array<double, 5>& QTRdata;
-    const QString& PretaxPlotSymbol;
-    float& lastyearnumplotted;
-    double& lastepsplotted;
-    const double& BuyZone;
-    const double& HoldZone;
-    const QString& ZoningType;
-    const QString& salesarrow;
-    const QString& capitalarrow;
-    const QString& debtarrow;
-    bool& highpechange;
-    bool& lowpechange;
+    AnalysisState& state;
 
     QDateTime now;                        // the moment of printing, for the footer
     std::function<QString()> exchangeText; // the selected row of pmExchange; empty: none

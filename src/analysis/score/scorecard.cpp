@@ -251,8 +251,8 @@ std::optional<QString> ScoreValueText(const ScoreCardContext& c, int row)
     case 22: return maskedCell(c.form.cell(kGrid, GridLatestYear, GridPayout));
     case 25: return r.line(R::UpDownRatio);
     case 26: return r.line(R::ProjectedPE);
-    case 27: return c.PEGratio;
-    case 28: return c.RV;
+    case 27: return c.state.PEGratio;
+    case 28: return c.state.RV;
     case 29: return masked(r.value(R::CompoundAnnualReturn));
     case 32: case 33: case 34: return c.form.cell(kSection2, row - 32, Section2Trend);
     default: return std::nullopt;

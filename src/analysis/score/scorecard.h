@@ -10,13 +10,15 @@
 //
 // The window calls the binding once, with its other bindings:
 //   BindScoreCardHandlers(*this, [this](const std::function<void(ScoreCardContext&)>& run) {
-//       ScoreCardContext c{ssgdata, *m_view, PEGratio, RV};
+//       ScoreCardContext c{ssgdata, *m_view, state()};
 //       run(c);
 //   });
 // It adds lbKVRscore_Open, lbKVRscore_CellTextPaint, lbKVRscore_CellBackgroundPaint and
 // lbKVRscore_CellClick. A new record must not inherit the last one's values and scores, so
 // showLoadedRecord starts with
 //   ClearScoreCard(*m_view);
+#include "analysis/analysisstate.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -40,8 +42,7 @@ constexpr int DefaultHighlight = 0xFFFF88;
 struct ScoreCardContext {
     SSGRecord& ssgdata;
     FormView& form;
-    const QString& PEGratio;   // both "#.00" texts from the Analysis tab, empty before it ran
-    const QString& RV;
+    const AnalysisState& state; // PEGratio and RV, "#.00" texts the Analysis tab leaves
     // The highlight colour, asked afresh at every highlighted cell; empty: the application's
     // CARcolor.
     std::function<int()> CARcolor = {};

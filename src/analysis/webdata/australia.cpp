@@ -50,7 +50,7 @@ void readFacts(FreeDataContext& f, const QString& page)
         f.form.setText(ascii(field), text);
         if (line > 0 && (!numeric || pagecut::startsWithNumber(text)))
             f.ssgdata.setLine(line, text);
-        f.cx.TextHasChanged = true;
+        f.cx.state.TextHasChanged = true;
     };
     const auto name = fact(page, "companyname", 13, 50, "</div>", "");
     put("efCompanyName", SSGRecord::CompanyName, name ? std::optional(pagecut::decodeReferences(*name)) : name, false);
@@ -189,7 +189,7 @@ void AUstocks_PageReceived(FreeDataContext& f, const QByteArray& body)
     f.form.setVisible(ascii("Matchlist"), false);
     f.form.setSelectedIndex(ascii("pmDataSource"), 5);
     f.ssgdata.setLine(SSGRecord::DataSource, dataSourceCodeForRow(5));
-    f.cx.TextHasChanged = true;
+    f.cx.state.TextHasChanged = true;
     if (f.ChangeTitle)
         f.ChangeTitle();
 }

@@ -194,7 +194,7 @@ void HTTPguru_PageReceived(FreeDataContext& f, const QByteArray& body)
     const std::optional<QString> page = freedata::replyPage(f, ascii("HTTPguru"), body);
     if (!page)
         return;
-    f.cx.TextHasChanged = true;
+    f.cx.state.TextHasChanged = true;
     // Only this page's fiscal years may ask for price history: none of an earlier fetch's.
     f.state.FYyear.clear();
     f.state.FYmonth.clear();

@@ -147,14 +147,14 @@ void pbFreeData_Action(FreeDataContext& f)
                       freedata::serviceUrl(ascii("FinancialsPageService"),
                                            ascii("/financials/") + freedata::encoded(f.form.text(tickerField)), {}));
 
-    f.YearAdded = false;
-    f.cx.TextHasChanged = true;
+    f.cx.state.YearAdded = false;
+    f.cx.state.TextHasChanged = true;
     run(f.ChangeTitle);
     QuarterlyToSSGdata(f.ssgdata, f.form);
     SSGdatatoLastQuarter(f.ssgdata, f.form, f.cx);
     run(f.FillQrtlyPRTtable);
     run(f.ExtraQTRs);
-    f.QuarterAdded = false;
+    f.cx.state.QuarterAdded = false;
 
     f.form.setSelectedIndex(ascii("pmDataSource"), kOtherSourceRow);
     f.ssgdata.setLine(SSGRecord::DataSource, dataSourceCodeForRow(kOtherSourceRow));

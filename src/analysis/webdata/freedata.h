@@ -13,21 +13,17 @@
 //   BindFreeDataHandlers(*this, [this](const std::function<void(FreeDataContext&)>& run) {
 //       convert([&](ConversionContext& cx) {
 //           FreeDataContext f{ssgdata, *m_view, cx, freeData, MonthDays};
-//           f.YearAdded = YearAdded;
-//           f.QuarterAdded = QuarterAdded;
 //           f.parent = this;
 //           f.send = [this](const QString& s, const WebRequest& r, const QString& e) { sendOnSocket(s, r, e); };
-//           f.SendQuoteCsv = [this, &cx](const QString& symbol) {
-//               cx.InWindow([&] { withQuote([&](WebQuoteContext& q) { SendQuoteCsv(q, symbol); }); });
+//           f.SendQuoteCsv = [this](const QString& symbol) {
+//               withQuote([&](WebQuoteContext& q) { SendQuoteCsv(q, symbol); });
 //           };
 //           f.ChangeTitle = [this] { ChangeTitle(); };
 //           f.FillQrtlyPRTtable = [this] { FillQrtlyPRTtable(ssgdata, *m_view, NextQTR, NextQTRyy); };
-//           f.ExtraQTRs = [this, &cx] { cx.InWindow([&] { ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata); }); };
+//           f.ExtraQTRs = [this] { ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata); };
 //           if (auto* timer = control<QTimer>(QStringLiteral("TimerProgressWheelAU")))
 //               f.StartTimerProgressWheelAU = [timer] { timer->setSingleShot(true); timer->start(); };
 //           run(f);
-//           YearAdded = f.YearAdded;
-//           QuarterAdded = f.QuarterAdded;
 //       });
 //   });
 // It adds pbFreeData_Action, TimerProgressWheel2_Action, TimerProgressWheelAU_Action,
@@ -67,14 +63,12 @@ struct FreeDataState {
 struct FreeDataContext {
     SSGRecord& ssgdata;
     FormView& form;
-    // Shared window state; cx.TextHasChanged is the unsaved-changes flag.
+    // cx.state is the window's state: TextHasChanged, YearAdded, QuarterAdded and the rest.
     ConversionContext& cx;
     FreeDataState& state;
     // The window's month lengths: entries 1 to 12, February "28"; 0 and 13 empty.
     const std::array<QString, 14>& MonthDays;
 
-    bool YearAdded = false;
-    bool QuarterAdded = false;
     QWidget* parent = nullptr;   // of the messages
 
     // Sends on one of the window's sockets; the answer comes back as "<socket>_<event>".

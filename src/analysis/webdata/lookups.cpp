@@ -45,7 +45,7 @@ void GetDescription(FreeDataContext& f)
     const auto value = [&](const char* key) { return company.value(QLatin1String(key)).toVariant().toString(); };
     f.form.setText(ascii("efDescription"), value("description") + QLatin1Char('\n') + ascii("CEO: ") + value("CEO") +
                                                QLatin1Char('\n') + ascii("Web Site: ") + value("website"));
-    f.cx.TextHasChanged = true;
+    f.cx.state.TextHasChanged = true;
 }
 
 void GetCompanyName(FreeDataContext& f)
@@ -60,7 +60,7 @@ void GetCompanyName(FreeDataContext& f)
     if (q.next()) {
         f.form.setText(ascii("efCompanyName"), q.value(0).toString());
         f.ssgdata.setLine(SSGRecord::CompanyName, f.form.text(ascii("efCompanyName")));
-        f.cx.TextHasChanged = true;
+        f.cx.state.TextHasChanged = true;
     }
     q.finish();
     app->SymbolsDB->clearError();

@@ -82,5 +82,5 @@ void HTTPDescription_ContentReceived(WebQuoteContext& q, const QByteArray& body)
     }
 
     if (changed)
-        q.cx.TextHasChanged = true;
+        q.cx.state.TextHasChanged = true;
 }

@@ -146,7 +146,7 @@ void HTTPquote_PageReceived(WebQuoteContext& q, const QByteArray& body)
     if (!text)
         return;
     if (csv ? readCsvLine(q, *text) : readQuotePage(q, *text))
-        q.cx.TextHasChanged = true;
+        q.cx.state.TextHasChanged = true;
 }
 
 void HTTPquote_Error(WebQuoteContext& q)
@@ -158,14 +158,14 @@ void HTTPquote_Error(WebQuoteContext& q)
 void TimerForWindow_Action(WebQuoteContext& q)
 {
     App* app = App::instance();
-    if (!q.OpenedFromLibrary || !app)
+    if (!q.cx.state.OpenedFromLibrary || !app)
         return;
     if (const Connectivity* net = app->services().connectivity.get(); net && !net->isOnline())
         return;
 
     if (app->updatequote && !q.form.text(s("efTickerSymbol")).isEmpty()) {
         UpdateQuote(q);
-        q.cx.TextHasChanged = true;
+        q.cx.state.TextHasChanged = true;
     }
     if (q.form.text(s("efDescription")).isEmpty() && q.StartTimerProgressWheel)
         q.StartTimerProgressWheel();
@@ -178,7 +178,7 @@ void TimerForWindow_Action(WebQuoteContext& q)
         // The field reaches the record only when the user leaves it: store it now, so a save
         // keeps the name the window shows.
         q.ssgdata.setLine(SSGRecord::Preparer, app->Preparer);
-        q.cx.TextHasChanged = true;
+        q.cx.state.TextHasChanged = true;
     }
 
     SSGdataToQuarterly(q.ssgdata, q.form, q.cx, false);

@@ -6,7 +6,7 @@
 //   BindWebQuoteHandlers(*this, [this](const std::function<void(WebQuoteContext&)>& run) {
 //       convert([&](ConversionContext& cx) {
 //           WebQuoteContext q{ssgdata, *m_view, cx, quoteSocket};
-//           q.OpenedFromLibrary = OpenedFromLibrary;  q.parent = this;
+//           q.parent = this;
 //           q.send = [this](const QString& s, const WebRequest& r, const QString& e) { sendOnSocket(s, r, e); };
 //           run(q);
 //       });
@@ -36,12 +36,11 @@ struct QuoteSocketState {
 struct WebQuoteContext {
     SSGRecord& ssgdata;
     FormView& form;
-    // The window state the conversions share: cx.TextHasChanged is the unsaved-changes flag,
-    // cx.today the day the quote date counts from.
+    // cx.state is the window's state (TextHasChanged, OpenedFromLibrary, ...), cx.today the day
+    // the quote date counts from.
     ConversionContext& cx;
     QuoteSocketState& quote;
 
-    bool OpenedFromLibrary = false;
     QWidget* parent = nullptr;   // of the message of UpdateQuote
 
     // Sends on one of the window's sockets; the answer comes back as "<socket>_<event>".

@@ -183,7 +183,7 @@ void HTTPDATAcurrent_PageReceived(FreeDataContext& f, const QByteArray& body)
         f.form.setText(ascii(field), text);
         if (line > 0)
             f.ssgdata.setLine(line, text);
-        f.cx.TextHasChanged = true;
+        f.cx.state.TextHasChanged = true;
     };
     if (const auto header = cutAfter(p, ascii("<header>"), 21, 75))
         put("efCompanyName", SSGRecord::CompanyName,

@@ -46,7 +46,7 @@ void HTTPauSocket_PageReceived(FreeDataContext& f, const QByteArray& body)
     if (!piece)
         return;
     f.form.setText(ascii("efDescription"), pagecut::decodeReferences(singleApostrophes(before(*piece, ascii("<")))));
-    f.cx.TextHasChanged = true;
+    f.cx.state.TextHasChanged = true;
 }
 
 void GetDescription_Action(FreeDataContext& f)
@@ -86,7 +86,7 @@ void HTTPannounce_PageReceived(FreeDataContext& f, const QByteArray& body)
         if (row >= 0) {
             f.form.setSelectedIndex(ascii("pmExchange"), row);
             f.ssgdata.setLine(SSGRecord::Exchange, exchangeCodeForRow(row));
-            f.cx.TextHasChanged = true;
+            f.cx.state.TextHasChanged = true;
         }
     }
 }
@@ -103,7 +103,7 @@ void HTTPSocket4_PageReceived(FreeDataContext& f, const QByteArray& body)
         f.state.CompanyDescription = description;
         f.form.setText(ascii("efDescription"), description);
         f.form.setToolTip(ascii("efDescription"), description);
-        f.cx.TextHasChanged = true;
+        f.cx.state.TextHasChanged = true;
     }
     if (const auto piece = cutAfter(*page, ascii("Sector:"), 27, 100)) {
         const qsizetype end = piece->indexOf(QStringLiteral("</td>"), 0, Qt::CaseInsensitive);
@@ -111,7 +111,7 @@ void HTTPSocket4_PageReceived(FreeDataContext& f, const QByteArray& body)
         f.state.CompanySector = sector;
         f.form.setText(ascii("efSector"), sector);
         f.ssgdata.setLine(SSGRecord::Sector, sector);
-        f.cx.TextHasChanged = true;
+        f.cx.state.TextHasChanged = true;
     }
 }
 
@@ -137,5 +137,5 @@ void HTTPAnalyst_PageReceived(FreeDataContext& f, const QByteArray& body)
     f.form.setText(ascii("efACEestimate"), shown);
     f.ssgdata.setLine(SSGRecord::ACEestimate, numtext::fmt(x / 100.0, ascii("-#.000")));
     f.form.setText(ascii("stACEestimate"), ascii("ACE 5-year EPS Growth Estimate: ") + shown + ascii("%"));
-    f.cx.TextHasChanged = true;
+    f.cx.state.TextHasChanged = true;
 }

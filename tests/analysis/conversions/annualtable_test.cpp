@@ -70,13 +70,13 @@ TEST_F(Annual, LeftOutYearWithoutPEFlagsMakesTheGridRowItalicWithoutTags)
 {
     set(119, "1");
     SSGdataToAnnual(record, form, cx);
-    EXPECT_TRUE(cx.DontPlot[6]);
+    EXPECT_TRUE(st.DontPlot[6]);
     for (int c = 0; c < 9; ++c)
         EXPECT_TRUE(form.cellItalic("ssGrid", 0, c)) << c;
     EXPECT_FALSE(form.cellTag("ssGrid", 0, 4));
     EXPECT_FALSE(form.cellTag("ssGrid", 0, 5));
-    EXPECT_FALSE(cx.highpechange);
-    EXPECT_FALSE(cx.lowpechange);
+    EXPECT_FALSE(st.highpechange);
+    EXPECT_FALSE(st.lowpechange);
 }
 
 TEST_F(Annual, PEFlagsTagTheirCells)
@@ -84,15 +84,15 @@ TEST_F(Annual, PEFlagsTagTheirCells)
     set(123, "1");
     set(R::OmittedPEFlags, "0,0,0,0,1,0,0,0,0,1,");
     SSGdataToAnnual(record, form, cx);
-    EXPECT_TRUE(cx.DontPlot[10]);
+    EXPECT_TRUE(st.DontPlot[10]);
     for (int r = 0; r < 5; ++r) {
         EXPECT_EQ(form.cellTag("ssGrid", r, 4), r == 4) << r;
         EXPECT_EQ(form.cellTag("ssGrid", r, 5), r == 4) << r;
     }
     EXPECT_TRUE(form.cellItalic("ssGrid", 4, 0));
     EXPECT_FALSE(form.cellItalic("ssGrid", 3, 4));
-    EXPECT_TRUE(cx.highpechange);
-    EXPECT_TRUE(cx.lowpechange);
+    EXPECT_TRUE(st.highpechange);
+    EXPECT_TRUE(st.lowpechange);
 }
 
 TEST_F(Annual, AveragesAreShownAndAveHighPERuns)
@@ -132,7 +132,7 @@ TEST_F(Annual, RoundTripStoresTheMaskedTexts)
     EXPECT_EQ(record.annual(R::AnnualCashFlow, 4), "");
     EXPECT_EQ(line(R::LastFiscalYear), "2023");
     EXPECT_EQ(line(120), "");   // "NA" no longer reads "NA" once shown
-    EXPECT_FALSE(cx.DontPlot[1]);
+    EXPECT_FALSE(st.DontPlot[1]);
 }
 
 struct PretaxCase {
@@ -167,12 +167,12 @@ TEST_F(Annual, NACellLeavesTheYearOutAndALaterNumberKeepsIt)
     form.setCell("lbAnnualData", 3, 6, "NA");
     AnnualtoSSGdata(record, form, cx);
     EXPECT_EQ(line(117), "1");
-    EXPECT_TRUE(cx.DontPlot[4]);
+    EXPECT_TRUE(st.DontPlot[4]);
 
     form.setCell("lbAnnualData", 3, 6, "12.000");
     AnnualtoSSGdata(record, form, cx);
     EXPECT_EQ(line(117), "1");
-    EXPECT_TRUE(cx.DontPlot[4]);
+    EXPECT_TRUE(st.DontPlot[4]);
 
     form.setCell("lbAnnualData", 0, 0, "na");
     AnnualtoSSGdata(record, form, cx);
@@ -192,7 +192,7 @@ TEST_F(Annual, NothingOfThePreviousStockRemains)
     set(121, "1");
     set(R::OmittedPEFlags, "1,0,0,0,0,0,0,1,0,0,");
     SSGdataToAnnual(record, form, cx);
-    ASSERT_TRUE(cx.DontPlot[2]);
+    ASSERT_TRUE(st.DontPlot[2]);
     ASSERT_TRUE(form.cellTag("ssGrid", 0, 4));
 
     // Stock B: three years, nothing left out.
@@ -208,7 +208,7 @@ TEST_F(Annual, NothingOfThePreviousStockRemains)
     }
     EXPECT_EQ(cell("lbAnnualData", 9, 0), "2020");
     for (int j = 1; j <= 10; ++j)
-        EXPECT_FALSE(cx.DontPlot[std::size_t(j)]) << j;
+        EXPECT_FALSE(st.DontPlot[std::size_t(j)]) << j;
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 9; ++c) {
             EXPECT_FALSE(form.cellItalic("ssGrid", r, c)) << r << "," << c;

@@ -29,7 +29,8 @@ inline QString q(const char* text) { return QString::fromUtf8(text); }
 struct ConvFixture : ::testing::Test {
     MemoryFormView form;
     SSGRecord record;
-    ConversionContext cx;
+    AnalysisState st;        // the window's state the conversions read and write
+    ConversionContext cx{st};
     MemoryListColumns columns;
 
     ConvFixture()

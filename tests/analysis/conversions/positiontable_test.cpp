@@ -80,9 +80,9 @@ TEST_F(Position, WriteBackKeepsThousandsAndMarksTheChange)
     EXPECT_EQ(text("efSIC"), "3571");
 
     form.setCell("lbPosition", 2, 1, "7");
-    cx.TextHasChanged = false;
+    st.TextHasChanged = false;
     PositionToSSG(record, form, cx);
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
     EXPECT_EQ(line(R::TotalAssets), "12,345.6");
     EXPECT_EQ(cell("lbPosition", 8, 1), "12,345.6");
     EXPECT_EQ(line(R::PositionCurrent), "1234.6");

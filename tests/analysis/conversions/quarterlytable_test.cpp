@@ -39,13 +39,13 @@ TEST_F(Quarterly, LabelsCountAndReachFollowTheQuarterEnd)
         set(R::FiscalYearEnd, c.fiscalYearEnd);
         set(R::LastFiscalYear, c.lastFiscalYear);
         set(R::QtrEnds, c.qtrEnds);
-        cx.numQtrs = 3;
-        cx.plotqtrs = !c.plotqtrs;
+        st.numQtrs = 3;
+        st.plotqtrs = !c.plotqtrs;
         SSGdataToQuarterly(record, form, cx);
         for (int r = 0; r < 5; ++r)
             EXPECT_EQ(cell("lbQTRdata", r, 0), q(c.labels[r])) << c.fiscalYearEnd << " " << c.qtrEnds << " row " << r;
-        EXPECT_EQ(cx.numQtrs, c.numQtrs) << c.fiscalYearEnd << " " << c.qtrEnds;
-        EXPECT_EQ(cx.plotqtrs, c.plotqtrs) << c.fiscalYearEnd << " " << c.qtrEnds;
+        EXPECT_EQ(st.numQtrs, c.numQtrs) << c.fiscalYearEnd << " " << c.qtrEnds;
+        EXPECT_EQ(st.plotqtrs, c.plotqtrs) << c.fiscalYearEnd << " " << c.qtrEnds;
     }
 }
 
@@ -53,12 +53,12 @@ TEST_F(Quarterly, WithoutQuarterEndTheFiscalYearLabelsTheRows)
 {
     set(R::FiscalYearEnd, "6/30/2023");
     set(R::LastFiscalYear, "2023");
-    cx.plotqtrs = true;
+    st.plotqtrs = true;
     SSGdataToQuarterly(record, form, cx);
     EXPECT_EQ(cell("lbQTRdata", 0, 0), "4th Qtr 2022");
     EXPECT_EQ(cell("lbQTRdata", 4, 0), "4th Qtr 2023");
-    EXPECT_TRUE(cx.plotqtrs);   // the quarter-projection check decides it later
-    EXPECT_EQ(cx.numQtrs, 0);
+    EXPECT_TRUE(st.plotqtrs);   // the quarter-projection check decides it later
+    EXPECT_EQ(st.numQtrs, 0);
 }
 
 TEST_F(Quarterly, DashesInTheQuarterEndBecomeSlashes)
@@ -68,7 +68,7 @@ TEST_F(Quarterly, DashesInTheQuarterEndBecomeSlashes)
     SSGdataToQuarterly(record, form, cx);
     EXPECT_EQ(line(R::QtrEnds), "12/31/2023");
     EXPECT_EQ(text("efQtrEnds"), "12/31/2023");
-    EXPECT_EQ(cx.numQtrs, 4);
+    EXPECT_EQ(st.numQtrs, 4);
 
     set(R::QtrEnds, "2023-12-31");
     SSGdataToQuarterly(record, form, cx);
@@ -127,7 +127,7 @@ TEST_F(Quarterly, NothingOfThePreviousStockRemains)
     for (int r = 0; r < 5; ++r)
         set(205 + r, "10");
     SSGdataToQuarterly(record, form, cx);
-    ASSERT_EQ(cx.numQtrs, 1);
+    ASSERT_EQ(st.numQtrs, 1);
 
     record.clear();
     set(R::FiscalYearEnd, "6/30/2020");
@@ -137,7 +137,7 @@ TEST_F(Quarterly, NothingOfThePreviousStockRemains)
         for (int c = 1; c < 4; ++c)
             EXPECT_EQ(cell("lbQTRdata", r, c), "");
     EXPECT_EQ(text("efQtrEnds"), "");
-    EXPECT_EQ(cx.numQtrs, 0);
+    EXPECT_EQ(st.numQtrs, 0);
 }
 
 } // namespace

@@ -46,7 +46,8 @@ TEST(CodeMenus, DataSourceOpenShowsTheWholeCodesRowOrNone)
 struct MemoryMenus : ::testing::Test {
     SSGRecord record;
     MemoryFormView view;
-    ConversionContext cx;
+    AnalysisState st;
+    ConversionContext cx{st};
     CodeMenusContext c{record, view, cx};
 };
 
@@ -93,11 +94,11 @@ TEST_F(MemoryMenus, ChangeWritesTheRowsCodeAndMarksTheWindow)
     };
     for (const auto& k : cases) {
         record.setLine(k.line, QStringLiteral("old"));
-        cx.TextHasChanged = false;
+        st.TextHasChanged = false;
         view.setSelectedIndex(k.menu, k.row);
         k.change(c);
         EXPECT_EQ(record.line(k.line), QString::fromLatin1(k.code)) << qPrintable(k.menu) << k.row;
-        EXPECT_TRUE(cx.TextHasChanged) << qPrintable(k.menu) << k.row;
+        EXPECT_TRUE(st.TextHasChanged) << qPrintable(k.menu) << k.row;
     }
 }
 
@@ -108,10 +109,10 @@ TEST_F(MemoryMenus, ChangeToNoRowKeepsTheLineButStillMarksTheWindow)
     view.setSelectedIndex(kExchange, -1);
     view.setSelectedIndex(kSource, -1);
     pmExchange_Change(c);
-    EXPECT_TRUE(cx.TextHasChanged);
-    cx.TextHasChanged = false;
+    EXPECT_TRUE(st.TextHasChanged);
+    st.TextHasChanged = false;
     pmDataSource_Change(c);
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
     EXPECT_EQ(record.line(R::Exchange), QStringLiteral("ASE"));
     EXPECT_EQ(record.line(R::DataSource), QStringLiteral("Free"));
 }
@@ -119,19 +120,17 @@ TEST_F(MemoryMenus, ChangeToNoRowKeepsTheLineButStillMarksTheWindow)
 // The real form: the menus' own signals run the handlers.
 struct CodeMenuWidgets : ::testing::Test, AnalysisFormHost {
     SSGRecord record;
-    bool TextHasChanged = false;
+    AnalysisState st;   // held once, as the window holds it
+    bool& TextHasChanged = st.TextHasChanged;
 
     void open(const char* exchange, const char* source)
     {
         record.setLine(R::Exchange, QString::fromLatin1(exchange));
         record.setLine(R::DataSource, QString::fromLatin1(source));
         BindCodeMenuHandlers(host, [this](const std::function<void(CodeMenusContext&)>& run) {
-            ConversionContext cx;
-            cx.TextHasChanged = TextHasChanged;
+            ConversionContext cx{st};
             CodeMenusContext c{record, *view, cx};
             run(c);
-            // A change raised inside an open handler has already set the flag.
-            TextHasChanged = TextHasChanged || cx.TextHasChanged;
         });
         build();
     }

@@ -18,7 +18,8 @@ QString q(const char* t) { return QString::fromUtf8(t); }
 struct CompanyFields : ::testing::Test {
     SSGRecord record;
     MemoryFormView view;
-    ConversionContext cx;
+    AnalysisState st;
+    ConversionContext cx{st};
     QString title = q("Acme Corp");
     CompanyFieldsContext c{record, view, cx};
 
@@ -36,7 +37,7 @@ struct CompanyFields : ::testing::Test {
     // Typing: the field's text changes, the flag starts clear.
     void type(const char* field, const char* text)
     {
-        cx.TextHasChanged = false;
+        st.TextHasChanged = false;
         view.setText(q(field), q(text));
     }
     bool marked() const { return title.startsWith(u'*'); }
@@ -78,7 +79,7 @@ TEST_F(CompanyFields, TypedTextReachesItsLineWithTheFieldsMarks)
         if (k.line)
             EXPECT_EQ(record.line(k.line), k.stored);
         EXPECT_EQ(record.line(R::Preparer), QString());
-        EXPECT_EQ(cx.TextHasChanged, k.flag);
+        EXPECT_EQ(st.TextHasChanged, k.flag);
         EXPECT_EQ(marked(), k.title);
     }
 }
@@ -156,11 +157,11 @@ TEST_F(CompanyFields, LeavingAPriceFieldFormatsItAndSetsTheAnalysisLabel)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.field);
         type(k.field, k.typed);
-        cx.TextHasChanged = false;
+        st.TextHasChanged = false;
         CompanyPriceLostFocus(c, q(k.field));
         EXPECT_EQ(view.text(q(k.field)), q(k.shown));
         EXPECT_EQ(record.line(k.line), q(k.shown));
-        EXPECT_TRUE(cx.TextHasChanged);
+        EXPECT_TRUE(st.TextHasChanged);
         if (k.label)
             EXPECT_EQ(view.text(q(k.label)), q(k.labelText));
     }
@@ -225,7 +226,7 @@ TEST_F(CompanyFields, FiscalYearCommitOnLeavingAndOnReturn)
     EXPECT_EQ(record.line(R::FiscalYearEnd), q("6/30/2023"));
     EXPECT_EQ(record.line(R::LastFiscalYear), q("2023"));
     EXPECT_EQ(view.cell(q("lbAnnualData"), 9, 0), q("2023"));
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
     EXPECT_EQ(title, q("*Acme Corp"));
 
     EXPECT_FALSE(efFiscalYear_KeyDown(c, q("\r")));
@@ -252,7 +253,7 @@ TEST_F(CompanyFields, FiscalYearTextsThatCommitNothingOrNoYear)
     EXPECT_FALSE(efFiscalYear_KeyDown(c, q("a")));
     EXPECT_FALSE(efFiscalYear_KeyDown(c, q("\t")));
     EXPECT_EQ(record.line(R::FiscalYearEnd), q("6/30/2020"));
-    EXPECT_FALSE(cx.TextHasChanged);
+    EXPECT_FALSE(st.TextHasChanged);
     EXPECT_FALSE(marked());
     // A text without a year keeps the last fiscal year and the table's years.
     view.setText(q("efFiscalYear"), q("2021"));
@@ -294,7 +295,7 @@ TEST_F(CompanyFields, PreparerDefaultReachesTheRecordOnlyWhenLeft)
     efPreparer_Open(c);
     EXPECT_EQ(view.text(q("efPreparer")), q("JD"));
     EXPECT_EQ(record.line(R::Preparer), QString());
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
     efPreparer_LostFocus(c);
     EXPECT_EQ(record.line(R::Preparer), q("JD"));
     // A field already filled keeps its name; an empty setting sets nothing.
@@ -311,10 +312,10 @@ TEST_F(CompanyFields, IndustryMarksTheTitleOnlyWhenLeft)
 {
     type("efIndustry", "Chemicals");
     EXPECT_FALSE(marked());
-    EXPECT_FALSE(cx.TextHasChanged);
+    EXPECT_FALSE(st.TextHasChanged);
     efIndustry_LostFocus(c);
     EXPECT_EQ(record.line(R::Industry), q("Chemicals"));
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
     EXPECT_TRUE(marked());
 }
 
@@ -345,12 +346,12 @@ TEST_F(CompanyFields, GrowthEstimateOnLeaving)
     }
     // A word shows the stored estimate again.
     title = q("Acme");
-    cx.TextHasChanged = false;
+    st.TextHasChanged = false;
     view.setText(q("efACEestimate"), q("high"));
     efACEestimate_LostFocus(c);
     EXPECT_EQ(record.line(R::ACEestimate), stored);
     EXPECT_EQ(view.text(q("efACEestimate")), numtext::fmt(100.0 * record.value(R::ACEestimate), q("-#.0")));
-    EXPECT_FALSE(cx.TextHasChanged);
+    EXPECT_FALSE(st.TextHasChanged);
 }
 
 TEST_F(CompanyFields, SourceDateNotesAndEstimateKeys)
@@ -360,14 +361,14 @@ TEST_F(CompanyFields, SourceDateNotesAndEstimateKeys)
     EXPECT_EQ(view.text(q("efSourceDate")), q("3/15/2024"));
     EXPECT_EQ(record.line(R::SourceDate), q("3/15/2024"));
 
-    cx.TextHasChanged = false;
+    st.TextHasChanged = false;
     EXPECT_FALSE(efSourceDate_KeyDown(c));
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
     EXPECT_FALSE(marked());
 
-    cx.TextHasChanged = false;
+    st.TextHasChanged = false;
     EXPECT_FALSE(MarkingKeyDown(c));
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
     EXPECT_EQ(title, q("*Acme Corp"));
     EXPECT_FALSE(MarkingKeyDown(c));
     EXPECT_EQ(title, q("*Acme Corp"));

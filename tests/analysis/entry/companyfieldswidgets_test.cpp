@@ -22,19 +22,18 @@ using R = SSGRecord;
 
 struct CompanyFieldWidgets : ::testing::Test, AnalysisFormHost {
     SSGRecord record;
-    // As on the window: each event gets a context of its own, its flag copied in and back.
-    bool TextHasChanged = false;
+    // As on the window: each event gets a context of its own over the one state.
+    AnalysisState st;
+    bool& TextHasChanged = st.TextHasChanged;
     int titleMarks = 0;
 
     CompanyFieldWidgets()
     {
         BindCompanyFieldHandlers(host, [this](const std::function<void(CompanyFieldsContext&)>& run) {
-            ConversionContext cx;
-            cx.TextHasChanged = TextHasChanged;
+            ConversionContext cx{st};
             cx.today = QDate(2024, 7, 4);
             CompanyFieldsContext c{record, *view, cx, QStringLiteral("JD"), [this] { ++titleMarks; }};
             run(c);
-            TextHasChanged = cx.TextHasChanged;
         });
         build();
     }

@@ -30,24 +30,25 @@ QString q(const char* text) { return QString::fromUtf8(text); }
 // The window's state that the commands read and write.
 struct WindowState {
     SSGRecord record;
-    // What the conversions share.
-    ConversionContext shared;
-    bool TextHasChanged = false, QuarterAdded = false, YearAdded = false;
-    QString RevertQuarter;
-    std::array<QString, 11> Temp1, Temp2, Temp3;
-    std::array<QString, 14> MonthDays;
-    int ExtraCycles = 3;
+    AnalysisState st;
+    ConversionContext shared{st};
+    bool& TextHasChanged = st.TextHasChanged;
+    bool& QuarterAdded = st.QuarterAdded;
+    bool& YearAdded = st.YearAdded;
+    QString& RevertQuarter = st.RevertQuarter;
+    std::array<QString, 14>& MonthDays = st.MonthDays;
+    int& ExtraCycles = st.ExtraCycles;
 
     WindowState()
     {
+        ExtraCycles = 3;
         static const char* const days[] = {"31", "28", "31", "30", "31", "30", "31", "31", "30", "31", "30", "31"};
         for (int m = 1; m <= 12; ++m)
             MonthDays[size_t(m)] = q(days[m - 1]);
     }
     DataMenuContext contextOn(FormView& form)
     {
-        DataMenuContext c{record, form, TextHasChanged, QuarterAdded, YearAdded, RevertQuarter,
-                          Temp1, Temp2, Temp3, MonthDays, ExtraCycles};
+        DataMenuContext c{record, form, st};
         c.convert = [this](const std::function<void(ConversionContext&)>& steps) { steps(shared); };
         return c;
     }
@@ -173,12 +174,12 @@ TEST_F(DataMenu, AddingAQuarterRelabelsTheRowsAgainstTheFiscalYear)
     };
     for (const Case& k : cases) {
         quarters(k.latest, k.fiscalEnd, k.lastYear);
-        shared.plotqtrs = k.plotBefore;
-        shared.numQtrs = 7;
+        st.plotqtrs = k.plotBefore;
+        st.numQtrs = 7;
         ASSERT_TRUE(AddaQuarter(c));
         EXPECT_EQ(labels(), k.labels) << k.latest << " " << k.fiscalEnd;
-        EXPECT_EQ(shared.numQtrs, k.numQtrs) << k.latest << " " << k.fiscalEnd;
-        EXPECT_EQ(shared.plotqtrs, k.plotqtrs) << k.latest << " " << k.fiscalEnd;
+        EXPECT_EQ(st.numQtrs, k.numQtrs) << k.latest << " " << k.fiscalEnd;
+        EXPECT_EQ(st.plotqtrs, k.plotqtrs) << k.latest << " " << k.fiscalEnd;
     }
 }
 
@@ -214,7 +215,7 @@ TEST_F(DataMenu, AddingAQuarterMovesTheEightQuartersBackAndLeavesTheNewestEmpty)
     EXPECT_TRUE(QuarterAdded);
     // Nothing is marked and nothing downstream runs until the new quarter is typed in.
     EXPECT_FALSE(TextHasChanged);
-    EXPECT_FALSE(shared.TextHasChanged);
+    EXPECT_FALSE(st.TextHasChanged);
     EXPECT_TRUE(calls.isEmpty());
 }
 
@@ -280,9 +281,8 @@ TEST_F(DataMenu, EditingTheQuarterlyTableEndsTheAddition)
     _DataAdd1Quarter_Action(c);
     view.setCell(kQuarterly, 4, 2, q("1.5"));
     GridEntryContext g{record, view, shared};
-    g.QuarterAdded = QuarterAdded;
     lbQTRdata_CellAction(g, 4, 2);
-    EXPECT_FALSE(g.QuarterAdded);
+    EXPECT_FALSE(QuarterAdded);
     EXPECT_EQ(record.line(R::QuarterEPS + 7), q("1.50"));
     EXPECT_EQ(record.line(R::QuarterEPS + 6), q("217.00"));   // the moved quarter, as the table shows it
 }
@@ -309,9 +309,9 @@ TEST_F(DataMenu, AddingAYearMovesTheTableUpAndLeavesTheRecordsYearsInPlace)
     EXPECT_EQ(record.line(R::FiscalYearEnd), q("6/30/2020"));
     EXPECT_TRUE(YearAdded);
     EXPECT_TRUE(view.enabled(QStringLiteral("DataUndoAdd1Yr")));
-    EXPECT_FALSE(shared.plotqtrs);
+    EXPECT_FALSE(st.plotqtrs);
     EXPECT_FALSE(TextHasChanged);
-    EXPECT_FALSE(shared.TextHasChanged);
+    EXPECT_FALSE(st.TextHasChanged);
     EXPECT_TRUE(calls.isEmpty());
 }
 
@@ -321,11 +321,11 @@ TEST_F(DataMenu, AddingAYearRefillsTheQuarterlyTableAgainstTheNewYear)
     record.setLine(R::QtrEnds, q("3/31/2021"));
     record.setLine(R::QuarterEPS + 7, q("1.25"));
     view.setCell(kQuarterly, 4, 2, q("stale"));
-    shared.plotqtrs = true;
+    st.plotqtrs = true;
     AddaYear(c);
     EXPECT_EQ(view.cell(kQuarterly, 4, 2), q("1.25"));
     EXPECT_EQ(view.text(QStringLiteral("efQtrEnds")), q("3/31/2021"));
-    EXPECT_FALSE(shared.plotqtrs);
+    EXPECT_FALSE(st.plotqtrs);
 }
 
 TEST_F(DataMenu, AddingAYearAdvancesTheFiscalYearField)
@@ -410,9 +410,8 @@ TEST_F(DataMenu, EditingTheNewYearWritesTheMovedTableIntoTheRecord)
     _DataAdd1Year_Action(c);
     view.setCell(kAnnual, 9, 1, q("55"));
     GridEntryContext g{record, view, shared};
-    g.YearAdded = YearAdded;
     lbAnnualData_CellAction(g, 9, 1);
-    EXPECT_FALSE(g.YearAdded);
+    EXPECT_FALSE(YearAdded);
     EXPECT_EQ(record.line(R::AnnualHighPrice + 9), q("55.000"));
     EXPECT_EQ(record.line(R::AnnualHighPrice), q("2"));
     EXPECT_EQ(record.line(R::LastFiscalYear), q("2021"));
@@ -565,11 +564,7 @@ struct DataMenuWidgets : ::testing::Test, WindowState, AnalysisFormHost {
     {
         BindGridEntryHandlers(host, [this](const std::function<void(GridEntryContext&)>& run) {
             GridEntryContext g{record, *view, shared};
-            g.QuarterAdded = QuarterAdded;
-            g.YearAdded = YearAdded;
             run(g);
-            QuarterAdded = g.QuarterAdded;
-            YearAdded = g.YearAdded;
         });
         BindDataMenuHandlers(menus, &window, [this](const std::function<void(DataMenuContext&)>& run) {
             DataMenuContext c = contextOn(*view);
@@ -622,13 +617,13 @@ TEST_F(DataMenuWidgets, AnAddedQuarterOpensAnEmptyLastRowThatTheNextEditFills)
     EXPECT_EQ(quarterly->cell(3, 2), q("217.00"));
     EXPECT_EQ(quarterly->cell(4, 2), QString());
     EXPECT_TRUE(QuarterAdded);
-    EXPECT_FALSE(shared.TextHasChanged);
+    EXPECT_FALSE(st.TextHasChanged);
 
     typeIntoCell(quarterly, 4, 2, "1.25");
     EXPECT_EQ(record.line(R::QuarterEPS + 7), q("1.25"));
     EXPECT_EQ(record.line(R::QuarterEPS + 6), q("217.00"));
     EXPECT_FALSE(QuarterAdded);   // the menu offers "Add 1 Quarter" again
-    EXPECT_TRUE(shared.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
 }
 
 TEST_F(DataMenuWidgets, AnAddedYearAndItsUndoOnTheAnnualTable)

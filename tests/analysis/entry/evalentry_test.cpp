@@ -13,29 +13,21 @@ constexpr int Black = 0x000000;
 // The window's state around a real evaluation, handed over the way the window does it: into
 // the evaluation for each step and back.
 struct EvalEntry : EvalFixture {
-    std::array<bool, 16> DontPlot{};
-    bool highpechange = false, lowpechange = false, highepschange = false, lowepschange = false;
-    bool TextHasChanged = false;
+    AnalysisState& st = cx;   // the evaluation works on the window's state itself
+    std::array<bool, 16>& DontPlot = st.DontPlot;
+    bool& highpechange = st.highpechange;
+    bool& lowpechange = st.lowpechange;
+    bool& highepschange = st.highepschange;
+    bool& lowepschange = st.lowepschange;
+    bool& TextHasChanged = st.TextHasChanged;
     QString title = QStringLiteral("Acme");
     int repaints = 0;
-    EvalEntryContext g{record, form, DontPlot, highpechange, lowpechange, highepschange, lowepschange, TextHasChanged};
+    EvalEntryContext g{record, form, st};
 
     EvalEntry()
     {
-        g.withEval = [this](const std::function<void(Evaluation&)>& f) {
-            cx.DontPlot = DontPlot;
-            cx.highpechange = highpechange;
-            cx.lowpechange = lowpechange;
-            cx.highepschange = highepschange;
-            cx.lowepschange = lowepschange;
-            cx.TextHasChanged = TextHasChanged;
+        g.evaluate = [this](const std::function<void(Evaluation&)>& f) {
             f(eval);
-            DontPlot = cx.DontPlot;
-            highpechange = cx.highpechange;
-            lowpechange = cx.lowpechange;
-            highepschange = cx.highepschange;
-            lowepschange = cx.lowepschange;
-            TextHasChanged = cx.TextHasChanged;
         };
         g.ChangeTitle = [this] {
             if (!title.startsWith(u'*'))
@@ -47,7 +39,7 @@ struct EvalEntry : EvalFixture {
             if (name.compare(QLatin1String("efDividend"), Qt::CaseInsensitive) == 0)
                 efDividend_TextChange(g);
             else
-                g.withEval([&](Evaluation& e) { e.TextChange(name); });
+                g.evaluate([&](Evaluation& e) { e.TextChange(name); });
         };
     }
 
@@ -58,7 +50,7 @@ struct EvalEntry : EvalFixture {
         fiveYears(dividend);
         record.setLine(SSGRecord::AnnualEPS + 9, "1.00");
         set("efCurrentPrice", "20");
-        g.withEval([](Evaluation& e) {
+        g.evaluate([](Evaluation& e) {
             e.FillSection2();
             e.FillSection3();
             e.CompleteSection3();
@@ -414,8 +406,8 @@ TEST_F(EvalEntry, LeavingTheAverageHighPECommitsTheLine)
 TEST_F(EvalEntry, LeavingTheEstimatedEpsAtTheProjectionChangesNothing)
 {
     analysisTab();
-    g.lastepsplotted = 1.0;
-    g.lastyearnumplotted = 10.0f;
+    st.lastepsplotted = 1.0;
+    st.lastyearnumplotted = 10.0f;
     record.setLine(SSGRecord::ProjEPS, "1.5");
     record.setLine(SSGRecord::EstEPSGrowth, "0.1");
     set("EstEPSGrowth", "10.00");
@@ -433,8 +425,8 @@ TEST_F(EvalEntry, LeavingTheEstimatedEpsAtTheProjectionChangesNothing)
 TEST_F(EvalEntry, ReturnInTheEstimatedEpsSetsTheGrowthThenLeavingCommitsTheProjection)
 {
     analysisTab();
-    g.lastepsplotted = 1.0;
-    g.lastyearnumplotted = 10.0f;
+    st.lastepsplotted = 1.0;
+    st.lastyearnumplotted = 10.0f;
     record.setLine(SSGRecord::ProjEPS, "1.80");
     set("efAveHighPE", "20");
     set("efProjEPS", "2");
@@ -472,8 +464,8 @@ TEST_F(EvalEntry, EstimatedEpsWithoutAProjectionOrARealRateKeepsTheGrowth)
     EXPECT_EQ(line(SSGRecord::ProjEPS), "");
 
     // A loss against a profit has no yearly rate.
-    g.lastepsplotted = 1.0;
-    g.lastyearnumplotted = 10.0f;
+    st.lastepsplotted = 1.0;
+    st.lastyearnumplotted = 10.0f;
     set("efProjEPS", "-1");
     efProjEPS_LostFocus(g);
     EXPECT_EQ(t("EstEPSGrowth"), "10.00");
@@ -568,7 +560,7 @@ struct PayoutBox : EvalEntry {
         // Payout 35 %, forecast high 60, current price 20.
         analysisTab("0.35");
         set("EstEPSGrowth", "10.00");
-        cx.eYvalue = std::vector<double>(11, 1.0);
+        ops.eYvalue = std::vector<double>(11, 1.0);
         set("efProjEPS", "3.00");
         set("efAveHighPE", "20");
         TextHasChanged = false;
@@ -645,7 +637,7 @@ TEST_F(PayoutBox, TheCloseWidgetTakesNothing)
     EXPECT_EQ(yieldColour(), Black);
     EXPECT_EQ(t("efAvePayout"), "50");
     // The entry is still the payout in force for the next recomputation.
-    g.withEval([](Evaluation& e) { e.CompleteSection3(); });
+    g.evaluate([](Evaluation& e) { e.CompleteSection3(); });
     EXPECT_EQ(t("stAveYield1"), "2.5%");   // 50 * 3 / 60
 }
 

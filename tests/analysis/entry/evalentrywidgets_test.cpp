@@ -29,14 +29,15 @@ constexpr int kAnalysisTab = 2;
 
 struct EvalEntryWidgets : ::testing::Test, AnalysisFormHost {
     SSGRecord record;
-    EvalContext cx;
+    AnalysisState st;   // the window's state, held once
+    AnalysisWindowOps ops;
     std::unique_ptr<Evaluation> eval;
-    bool& lowpechange = cx.lowpechange;
-    bool& lowepschange = cx.lowepschange;
+    bool& lowpechange = st.lowpechange;
+    bool& lowepschange = st.lowepschange;
     int titleMarks = 0;
 
-    // The flags live in the evaluation's context: no window copies them here.
-    void withEval(const std::function<void(Evaluation&)>& f)
+    // The flags live in the window's state: no window copies them here.
+    void evaluate(const std::function<void(Evaluation&)>& f)
     {
         if (eval)
             f(*eval);
@@ -45,10 +46,9 @@ struct EvalEntryWidgets : ::testing::Test, AnalysisFormHost {
     EvalEntryWidgets()
     {
         BindEvalEntryHandlers(host, [this](const std::function<void(EvalEntryContext&)>& run) {
-            EvalEntryContext g{record, *view, cx.DontPlot, cx.highpechange, cx.lowpechange, cx.highepschange,
-                               cx.lowepschange, cx.TextHasChanged};
+            EvalEntryContext g{record, *view, st};
             g.widgets = form;
-            g.withEval = [this](const std::function<void(Evaluation&)>& f) { withEval(f); };
+            g.evaluate = [this](const std::function<void(Evaluation&)>& f) { evaluate(f); };
             g.ChangeTitle = [this] { ++titleMarks; };
             run(g);
         });
@@ -57,12 +57,12 @@ struct EvalEntryWidgets : ::testing::Test, AnalysisFormHost {
                                   "efProjEPS"}) {
             const QString name = QString::fromLatin1(field);
             host.add(name + QStringLiteral("_TextChange"), [this, name](QObject*, FormEvent&) {
-                withEval([&](Evaluation& e) { e.TextChange(name); });
+                evaluate([&](Evaluation& e) { e.TextChange(name); });
                 return false;
             });
         }
         build();
-        eval = std::make_unique<Evaluation>(*view, record, cx);
+        eval = std::make_unique<Evaluation>(*view, record, st, ops);
         form->tabPanel()->setValue(kAnalysisTab);
         QApplication::processEvents();
     }
@@ -90,7 +90,7 @@ struct EvalEntryWidgets : ::testing::Test, AnalysisFormHost {
             record.setLine(R::AnnualLowPrice + 5 + r, lows[r]);
             record.setLine(R::AnnualEPS + 5 + r, "1.00");
         }
-        withEval([](Evaluation& e) {
+        evaluate([](Evaluation& e) {
             e.FillSection2();
             e.FillSection3();
             e.CompleteSection3();
@@ -118,7 +118,7 @@ TEST_F(EvalEntryWidgets, HeaderClickLeavesTheYearOutWithoutSorting)
     const QString before = lb->cell(0, 7);
     const QPoint at(header->sectionViewportPosition(7) + header->sectionSize(7) / 2, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-    EXPECT_TRUE(cx.DontPlot[8]);
+    EXPECT_TRUE(st.DontPlot[8]);
     EXPECT_EQ(lb->heading(7), "(2017)");
     EXPECT_TRUE(find<FormListBox>("ssGrid")->cellItalic(2, 0));
     EXPECT_EQ(text("efAveHighPE"), "17.0");
@@ -285,7 +285,7 @@ TEST_F(EvalEntryWidgets, ReturnInTheDividendCommitsIt)
     QTest::keyClick(field("efDividend"), Qt::Key_Return);
     EXPECT_EQ(text("efDividend"), "1.500");
     EXPECT_EQ(record.line(R::CurrentDividend), "1.500");
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
     EXPECT_GE(titleMarks, 1);
 }
 

@@ -26,7 +26,7 @@ struct GridEntryTest : ConvFixture {
         g.PlotCanvasPRT2 = hook("PlotCanvasPRT2");
         g.DataToGraphListBox = hook("DataToGraphListBox");
         g.ChangeTitle = hook("ChangeTitle");
-        g.YearAdded = g.QuarterAdded = true;
+        st.YearAdded = st.QuarterAdded = true;
     }
     void put(const char* list, int row, int column, const char* text) { form.setCell(q(list), row, column, q(text)); }
 };
@@ -96,7 +96,7 @@ TEST_F(GridEntryTest, AnnualCellsTakeTheirMaskAndTheRecordTheWholeGrid)
     lbAnnualData_CellAction(g, 3, 0);
     EXPECT_EQ(cell("lbAnnualData", 3, 0), "NA");
     EXPECT_EQ(line(R::AnnualDontPlot + 3), "1");
-    EXPECT_TRUE(cx.DontPlot[4]);
+    EXPECT_TRUE(st.DontPlot[4]);
 }
 
 TEST_F(GridEntryTest, AnnualCommitCountsTheCompleteYearsEvenForAnEmptyCell)
@@ -113,16 +113,16 @@ TEST_F(GridEntryTest, AnnualCommitCountsTheCompleteYearsEvenForAnEmptyCell)
         }
         record.setLine(R::AnnualLowPrice + 9, q("77"));
         calls.clear();
-        g.YearAdded = true;
-        cx.TextHasChanged = false;
+        st.YearAdded = true;
+        st.TextHasChanged = false;
         put("lbAnnualData", 9, 2, " ");
         lbAnnualData_CellAction(g, 9, 2);
         EXPECT_EQ(line(R::DataYearSpan), q(c.span)) << c.withBoth << "/" << c.epsOnly;
         // An emptied cell writes nothing else and changes no flag.
         EXPECT_EQ(line(R::AnnualLowPrice + 9), "77");
         EXPECT_TRUE(calls.isEmpty());
-        EXPECT_TRUE(g.YearAdded);
-        EXPECT_FALSE(cx.TextHasChanged);
+        EXPECT_TRUE(st.YearAdded);
+        EXPECT_FALSE(st.TextHasChanged);
     }
 }
 
@@ -131,8 +131,8 @@ TEST_F(GridEntryTest, AnnualCommitRefillsTheGraphListThenMarksTheWindow)
     put("lbAnnualData", 9, 0, "2023");
     lbAnnualData_CellAction(g, 9, 0);
     EXPECT_EQ(calls, QStringList({"DataToGraphListBox", "ChangeTitle"}));
-    EXPECT_FALSE(g.YearAdded);
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_FALSE(st.YearAdded);
+    EXPECT_TRUE(st.TextHasChanged);
     EXPECT_EQ(line(R::LastFiscalYear), "2023");
 }
 
@@ -161,22 +161,22 @@ TEST_F(GridEntryTest, QuarterlyCommitMasksWritesTheQuartersAndTheDividend)
     }
     EXPECT_EQ(line(R::CurrentDividend), "4.50");
     EXPECT_EQ(calls.mid(0, 3), QStringList({"FillQrtlyPRTtable", "ExtraQTRs", "ChangeTitle"}));
-    EXPECT_FALSE(g.QuarterAdded);
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_FALSE(st.QuarterAdded);
+    EXPECT_TRUE(st.TextHasChanged);
 }
 
 TEST_F(GridEntryTest, EmptiedQuarterlyCellWritesNothing)
 {
     set(R::QuarterSales + 7, "5.00");
-    cx.TextHasChanged = false;
+    st.TextHasChanged = false;
     for (const char* emptied : {"", " "}) {
         put("lbQTRdata", 4, 1, emptied);
         lbQTRdata_CellAction(g, 4, 1);
     }
     EXPECT_EQ(line(R::QuarterSales + 7), "5.00");
     EXPECT_TRUE(calls.isEmpty());
-    EXPECT_TRUE(g.QuarterAdded);
-    EXPECT_FALSE(cx.TextHasChanged);
+    EXPECT_TRUE(st.QuarterAdded);
+    EXPECT_FALSE(st.TextHasChanged);
 }
 
 TEST_F(GridEntryTest, HistoryCommitMasksAndWritesAllTwentyQuarters)
@@ -201,7 +201,7 @@ TEST_F(GridEntryTest, HistoryCommitMasksAndWritesAllTwentyQuarters)
     put("lbPRTdata", 0, 1, "big");
     put("lbPRTdata", 8, 1, "");
     calls.clear();
-    cx.TextHasChanged = false;
+    st.TextHasChanged = false;
     lbPRTdata_CellAction(g, 0, 1);
     EXPECT_EQ(line(209), "1.5");
     put("lbPRTdata", 0, 0, "label");
@@ -209,7 +209,7 @@ TEST_F(GridEntryTest, HistoryCommitMasksAndWritesAllTwentyQuarters)
     EXPECT_EQ(cell("lbPRTdata", 0, 0), "label");
     EXPECT_EQ(line(413), "");
     EXPECT_EQ(calls.mid(0, 3), QStringList({"PlotCanvasPRT1", "PlotCanvasPRT2", "ExtraQTRs"}));
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
     EXPECT_TRUE(calls.indexOf("ChangeTitle") < 0);
     // The recent-quarters grid shows the record's quarters afterwards.
     EXPECT_EQ(cell("lbQTRdata", 4, 1), "1.50");
@@ -221,8 +221,8 @@ TEST_F(GridEntryTest, AddQuarterOpensConsecutiveQuartersAndTheCommitMovesTheHist
 {
     for (int r = 0; r < 20; ++r)
         put("lbPRTdata", r, 1, QString::number(100 + r).toUtf8().constData());
-    g.NextQTR = q("3");
-    g.NextQTRyy = q("2024");
+    st.NextQTR = q("3");
+    st.NextQTRyy = q("2024");
     BevelButton1_Action(g);
     EXPECT_EQ(cell("lbPRTdata", 0, 0), "3-2024");
     EXPECT_EQ(cell("lbPRTdata", 0, 1), "");
@@ -231,11 +231,11 @@ TEST_F(GridEntryTest, AddQuarterOpensConsecutiveQuartersAndTheCommitMovesTheHist
     EXPECT_TRUE(record.isEmpty(209));   // nothing reaches the record yet
     BevelButton1_Action(g);
     EXPECT_EQ(cell("lbPRTdata", 0, 0), "6-2024");
-    g.NextQTR = q("12");
+    st.NextQTR = q("12");
     BevelButton1_Action(g);
     EXPECT_EQ(cell("lbPRTdata", 0, 0), "12-2024");
-    EXPECT_EQ(g.NextQTR, "3");
-    EXPECT_EQ(g.NextQTRyy, "2025");
+    EXPECT_EQ(st.NextQTR, "3");
+    EXPECT_EQ(st.NextQTRyy, "2025");
 
     put("lbPRTdata", 0, 1, "150");
     lbPRTdata_CellAction(g, 0, 1);
@@ -253,7 +253,7 @@ TEST_F(GridEntryTest, PositionCommitStoresTheGridAndKeepsAValueForAWord)
     EXPECT_EQ(line(R::PositionCurrent), "40.0");
     EXPECT_EQ(line(R::PositionYearAgo), "20.0");
     EXPECT_EQ(cell("lbPosition", 0, 3), "100.0%");
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
 
     put("lbPosition", 8, 1, "1234.5");
     put("lbPosition", 6, 1, "n/a");
@@ -287,7 +287,7 @@ TEST_F(GridEntryTest, MonthlyCommitStoresTheRowsTwoPrices)
     lbmonthly_CellAction(g, 0, 1);
     EXPECT_EQ(line(537), "45.10");
     EXPECT_EQ(line(507), "30.25");
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
 
     struct Case {
         int column;
@@ -305,11 +305,11 @@ TEST_F(GridEntryTest, MonthlyCommitStoresTheRowsTwoPrices)
         put("lbmonthly", 1, 1, c.column == 1 ? c.typed : "44.00");
         if (c.column != 1)
             put("lbmonthly", 1, c.column, c.typed);
-        cx.TextHasChanged = false;
+        st.TextHasChanged = false;
         lbmonthly_CellAction(g, 1, c.column);
         EXPECT_EQ(line(536), q(c.stored)) << c.typed;
         EXPECT_EQ(cell("lbmonthly", 1, 1), q(c.cell)) << c.typed;
-        EXPECT_TRUE(cx.TextHasChanged);
+        EXPECT_TRUE(st.TextHasChanged);
     }
     EXPECT_TRUE(calls.isEmpty());
 }

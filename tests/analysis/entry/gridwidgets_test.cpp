@@ -22,7 +22,8 @@ namespace {
 
 struct GridWidgets : ::testing::Test, AnalysisFormHost {
     SSGRecord record;
-    ConversionContext cx;
+    AnalysisState st;
+    ConversionContext cx{st};
     int titleMarks = 0;
 
     GridWidgets()
@@ -78,7 +79,7 @@ TEST_F(GridWidgets, TypingIntoTheAnnualGridReachesTheRecordAndTabMovesOn)
     ASSERT_TRUE(type(annual, 2, 6, "12.3456", Qt::Key_Tab));
     EXPECT_EQ(annual->cell(2, 6), "12.346");
     EXPECT_EQ(record.line(SSGRecord::AnnualSales + 2), "12.346");
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
     EXPECT_EQ(titleMarks, 1);
     // The edit went on to the next column with its text selected.
     EXPECT_EQ(annual->editingRow(), 2);
@@ -97,7 +98,7 @@ TEST_F(GridWidgets, TypingIntoThePositionGridReachesTheRecord)
     ASSERT_TRUE(type(position, 0, 1, "250", Qt::Key_Return));
     EXPECT_EQ(record.line(SSGRecord::PositionCurrent), "250.0");
     EXPECT_EQ(position->cell(0, 1), "250.0");
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
 }
 
 TEST_F(GridWidgets, DataGridsStripeTheirRowsLikeTheLibraryLists)
@@ -143,7 +144,7 @@ TEST_F(GridWidgets, DebtAndSharesTypedIntoTheExtendedGridReachTheirYearsLines)
     QApplication::processEvents();
     EXPECT_EQ(extended->cell(9, 1), "1234.6");
     EXPECT_EQ(record.line(SSGRecord::AnnualDebt + 9), "1234.6");
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
     EXPECT_EQ(titleMarks, 0);
     // Tab went on to the shares of the same year.
     EXPECT_EQ(extended->editingRow(), 9);

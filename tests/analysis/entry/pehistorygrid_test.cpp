@@ -13,30 +13,26 @@ const QString kGrid = QStringLiteral("ssGrid");
 // The window's state around a real evaluation over a memory form, handed over the way the
 // window does it: into the evaluation for each step and back.
 struct PeGrid : EvalFixture {
-    std::array<bool, 16> DontPlot{};
-    bool highpechange = false, lowpechange = false, TextHasChanged = false, mousegrid = false;
+    AnalysisState& st = cx;   // the evaluation works on the window's state itself
+    std::array<bool, 16>& DontPlot = st.DontPlot;
+    bool& highpechange = st.highpechange;
+    bool& lowpechange = st.lowpechange;
+    bool& TextHasChanged = st.TextHasChanged;
+    bool& mousegrid = st.mousegrid;
     int titleMarks = 0, repaints = 0;
-    PeHistoryGridContext g{record, form, DontPlot, highpechange, lowpechange, TextHasChanged, mousegrid};
+    PeHistoryGridContext g{record, form, st};
 
     PeGrid()
     {
         fiveYears("0.25");
-        g.withEval = [this](const std::function<void(Evaluation&)>& f) {
-            cx.DontPlot = DontPlot;
-            cx.highpechange = highpechange;
-            cx.lowpechange = lowpechange;
-            cx.TextHasChanged = TextHasChanged;
+        g.evaluate = [this](const std::function<void(Evaluation&)>& f) {
             f(eval);
-            DontPlot = cx.DontPlot;
-            highpechange = cx.highpechange;
-            lowpechange = cx.lowpechange;
-            TextHasChanged = cx.TextHasChanged;
         };
         g.ChangeTitle = [this] { ++titleMarks; };
         g.Repaint = [this] { ++repaints; };
         // A field's change handler runs through the window's hand-over too.
-        form.onTextChange = [this](const QString& name) { g.withEval([&](Evaluation& e) { e.TextChange(name); }); };
-        g.withEval([](Evaluation& e) {
+        form.onTextChange = [this](const QString& name) { g.evaluate([&](Evaluation& e) { e.TextChange(name); }); };
+        g.evaluate([](Evaluation& e) {
             e.FillSection3();
             e.CompleteSection3();
         });

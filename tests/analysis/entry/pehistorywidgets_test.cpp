@@ -20,13 +20,17 @@ namespace {
 
 struct PeHistoryWidgets : ::testing::Test, AnalysisFormHost {
     SSGRecord record;
-    std::array<bool, 16> DontPlot{};
-    bool highpechange = false, lowpechange = false, TextHasChanged = false, mousegrid = false;
+    AnalysisState st;   // the window's state, held once
+    std::array<bool, 16>& DontPlot = st.DontPlot;
+    bool& highpechange = st.highpechange;
+    bool& lowpechange = st.lowpechange;
+    bool& TextHasChanged = st.TextHasChanged;
+    bool& mousegrid = st.mousegrid;
 
     PeHistoryWidgets()
     {
         BindPeHistoryGridHandlers(host, [this](const std::function<void(PeHistoryGridContext&)>& run) {
-            PeHistoryGridContext g{record, *view, DontPlot, highpechange, lowpechange, TextHasChanged, mousegrid};
+            PeHistoryGridContext g{record, *view, st};
             run(g);
         });
         build(false);

@@ -18,9 +18,10 @@ using R = SSGRecord;
 struct MemoryShares : ::testing::Test {
     SSGRecord record;
     MemoryFormView view;
-    bool TextHasChanged = false;
+    AnalysisState st;
+    bool& TextHasChanged = st.TextHasChanged;
     int titleMarks = 0;
-    ShareFieldsContext c{record, view, TextHasChanged, [this] { ++titleMarks; }, nullptr};
+    ShareFieldsContext c{record, view, st, [this] { ++titleMarks; }, nullptr};
 };
 
 TEST_F(MemoryShares, EachFieldStoresItsWholeTextInItsLine)
@@ -69,13 +70,14 @@ TEST_F(MemoryShares, TheLastQuarterListCopiesLatestAndYearAgoFiguresAsTheyStand)
 // The real form: typing into the fields and leaving them.
 struct ShareWidgets : ::testing::Test, AnalysisFormHost {
     SSGRecord record;
-    bool TextHasChanged = false;
+    AnalysisState st;
+    bool& TextHasChanged = st.TextHasChanged;
     int titleMarks = 0;
 
     ShareWidgets()
     {
         BindShareFieldHandlers(host, [this](const std::function<void(ShareFieldsContext&)>& run) {
-            ShareFieldsContext c{record, *view, TextHasChanged, [this] { ++titleMarks; }, form};
+            ShareFieldsContext c{record, *view, st, [this] { ++titleMarks; }, form};
             run(c);
         });
         build();

@@ -141,7 +141,8 @@ TEST(TickerLookUp, AFailedQueryListsNothingAndClearsTheError)
 struct TickerWidgets : ::testing::Test, AnalysisFormHost {
     SymbolsFile symbols;
     SSGRecord record;
-    bool TextHasChanged = false;
+    AnalysisState st;
+    bool& TextHasChanged = st.TextHasChanged;
     QString DataService = QStringLiteral("StockCentral");
     bool dbOpen = true;
     QStringList fetched;   // the ticker text at each press of "Fetch SSG"
@@ -155,7 +156,7 @@ struct TickerWidgets : ::testing::Test, AnalysisFormHost {
         symbols.add("AU:BHP", "BHP Group");
         symbols.add("CRV", "Corvane Only", "CORVANESymbolsList");
         BindTickerEntryHandlers(host, [this](const std::function<void(TickerEntryContext&)>& run) {
-            TickerEntryContext c{record, *view, *form, TextHasChanged, dbOpen ? symbols.db.get() : nullptr, DataService};
+            TickerEntryContext c{record, *view, *form, st, dbOpen ? symbols.db.get() : nullptr, DataService};
             run(c);
         });
         host.add(QStringLiteral("pbFetchSSG_Action"), [this](QObject*, FormEvent&) {

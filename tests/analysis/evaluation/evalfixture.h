@@ -4,13 +4,37 @@
 #include "analysis/evaluation/memoryformview.h"
 #include "core/numtext.h"
 
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
+
+// The window operations an evaluation reads: settings, the graph's EPS and the dialog as a test
+// sets them; a graph refresh runs `graphData`.
+struct EvalTestOps : AnalysisWindowOps {
+    QString zoningPref, aaii, dataService;
+    std::vector<double> eYvalue;
+    PreferredProcedureForm* screen = nullptr;
+    std::function<void()> graphData;
+
+    QString ZoningPref() const override { return zoningPref; }
+    QString AAII() const override { return aaii; }
+    QString DataService() const override { return dataService; }
+    std::vector<double> GraphEPS() const override { return eYvalue; }
+    PreferredProcedureForm* PreferredScreen() override { return screen; }
+    void GraphData() override
+    {
+        if (graphData)
+            graphData();
+    }
+};
 
 struct EvalFixture : ::testing::Test {
     MemoryFormView form;
     SSGRecord record;
-    EvalContext cx;
-    Evaluation eval{form, record, cx};
+    AnalysisState cx;   // the window's state the evaluation reads and writes
+    EvalTestOps ops;
+    Evaluation eval{form, record, cx, ops};
 
     EvalFixture()
     {

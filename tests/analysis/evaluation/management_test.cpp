@@ -40,9 +40,9 @@ TEST_F(ManagementTest, AveragesOverCountedYearsAndTrend)
     eval.FillSection2();
     EXPECT_EQ(cell(0, 7), "NMF");
     EXPECT_EQ(cell(0, 10), "11.5");
-    EXPECT_DOUBLE_EQ(eval.Trend1, 11.5);
+    EXPECT_DOUBLE_EQ(cx.Trend1, 11.5);
     EXPECT_EQ(cell(0, 11), "UP");
-    EXPECT_EQ(eval.salesarrow, "UP");
+    EXPECT_EQ(cx.salesarrow, "UP");
     EXPECT_EQ(cell(1, 9), "20.0");
     EXPECT_EQ(cell(2, 9), "50.0");
     EXPECT_EQ(cell(1, 11), "FLAT");
@@ -88,7 +88,7 @@ TEST_F(ManagementTest, ZeroDebtTrendsDown)
     for (int i = 0; i < 10; ++i)
         record.setAnnual(SSGRecord::AnnualDebt, i, "0");
     eval.FillSection2();
-    EXPECT_EQ(eval.Trend3, 0.0);
+    EXPECT_EQ(cx.Trend3, 0.0);
     EXPECT_EQ(cell(2, 11), "DOWN");
 }
 
@@ -102,10 +102,10 @@ TEST_F(ManagementTest, AnEmptyRecordKeepsNothingOfThePreviousOne)
         for (int c = 0; c <= 9; ++c)
             EXPECT_EQ(cell(r, c), "") << r << "," << c;
     EXPECT_EQ(cell(0, 10), "NMF");
-    EXPECT_EQ(eval.Trend1, 0.0);
-    EXPECT_EQ(eval.Trend2, 0.0);
+    EXPECT_EQ(cx.Trend1, 0.0);
+    EXPECT_EQ(cx.Trend2, 0.0);
     EXPECT_EQ(cell(0, 11), "");
-    EXPECT_EQ(eval.salesarrow, "");
+    EXPECT_EQ(cx.salesarrow, "");
     EXPECT_EQ(cell(2, 11), "DOWN");
     EXPECT_EQ(form.heading("lbSection2", 9), "");
     EXPECT_EQ(t("stSusGrowth"), "Sustainable Growth = NMF");

@@ -14,7 +14,7 @@ struct PreferredTest : EvalFixture {
     PreferredTest()
     {
         dialogFields.onTextChange = [this](const QString& n) { dialog.TextChange(n); };
-        cx.PreferredScreen = [this] { return &dialog; };
+        ops.screen = &dialog;
         cx.ProjSales = 1000;
         form.setCell("lbSection2", 0, 10, "10.0");
         form.setCell("lbAnnualData", 9, 8, "40");
@@ -33,8 +33,8 @@ TEST_F(PreferredTest, EpsFromProjectedSales)
     EXPECT_EQ(t("stpreferred"), "Preferred Method EPS = $2.00");
     EXPECT_TRUE(form.visible("stpreferred"));
     EXPECT_EQ(record.line(SSGRecord::PreferredEPS), "2.00");
-    EXPECT_FLOAT_EQ(eval.preferred, 2.0f);
-    EXPECT_EQ(eval.Prefyears, 10);
+    EXPECT_FLOAT_EQ(cx.preferred, 2.0f);
+    EXPECT_EQ(cx.Prefyears, 10);
     EXPECT_EQ(d("efsales"), "1000.00");
     EXPECT_EQ(d("efexpenses"), "900.00");
     EXPECT_EQ(d("eftaxes"), "40.00");
@@ -55,14 +55,14 @@ TEST_F(PreferredTest, ShareCountChoiceAndUndefined)
     eval.PreferredProcedure();
     EXPECT_EQ(t("stpreferred"), "Preferred Method EPS   = Undefined");
     EXPECT_EQ(record.line(SSGRecord::PreferredEPS), numtext::fmt(0.0, "-#.00"));
-    EXPECT_FLOAT_EQ(eval.preferred, 1.08f);
+    EXPECT_FLOAT_EQ(cx.preferred, 1.08f);
 }
 
 TEST_F(PreferredTest, LastYearLeftOutAndNoProjectedSales)
 {
     cx.DontPlot[10] = true;
     eval.PreferredProcedure();
-    EXPECT_EQ(eval.Prefyears, 9);
+    EXPECT_EQ(cx.Prefyears, 9);
     EXPECT_EQ(d("eftaxrate"), "30.0");
     record.setLine(SSGRecord::PreferredEPS, "keep");
     cx.ProjSales = 0;
@@ -72,28 +72,28 @@ TEST_F(PreferredTest, LastYearLeftOutAndNoProjectedSales)
 
 TEST_F(PreferredTest, PrefRateInSinglePrecision)
 {
-    cx.eYvalue.assign(11, 0.0);
-    cx.eYvalue[10] = 2.0;
-    cx.eYvalue[9] = 1.5;
-    eval.Prefyears = 10;
+    ops.eYvalue.assign(11, 0.0);
+    ops.eYvalue[10] = 2.0;
+    ops.eYvalue[9] = 1.5;
+    cx.Prefyears = 10;
     struct Case { float preferred; float rate; };
     // No preferred-method EPS is no rate, not a fall of 100 %.
     const float none = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {{3.22102f, 10.000002f}, {2.0f, 0.0f}, {0.0f, none}};
     for (const Case& c : cases) {
-        eval.preferred = c.preferred;
+        cx.preferred = c.preferred;
         if (std::isnan(c.rate))
             EXPECT_TRUE(std::isnan(eval.GetPrefRate())) << c.preferred;
         else
             EXPECT_EQ(eval.GetPrefRate(), c.rate) << c.preferred;
     }
     record.setLine(SSGRecord::PrefGrowthRate, ".0800");
-    eval.preferred = 0.0f;
+    cx.preferred = 0.0f;
     eval.showPrefRate(eval.GetPrefRate(), true);
     EXPECT_EQ(t("stPrefGrowthRate"), "Preferred EPS Growth Rate = NMF");
     EXPECT_EQ(record.line(SSGRecord::PrefGrowthRate), ".0800");
     EXPECT_EQ(cx.lastyearnumplotted, 10.0f);
-    eval.preferred = 3.22102f;
+    cx.preferred = 3.22102f;
     eval.showPrefRate(eval.GetPrefRate(), true);
     EXPECT_EQ(t("stPrefGrowthRate"), "Preferred EPS Growth Rate = 10.00%");
     EXPECT_EQ(record.line(SSGRecord::PrefGrowthRate), ".1000");
@@ -101,9 +101,9 @@ TEST_F(PreferredTest, PrefRateInSinglePrecision)
 
 TEST_F(PreferredTest, PrefRateBases)
 {
-    cx.eYvalue = {0.5, 1, 1, 1, 1, 1, 1, 1, 1, 1.5, 2};
-    eval.Prefyears = 10;
-    eval.preferred = 3.0f;
+    ops.eYvalue = {0.5, 1, 1, 1, 1, 1, 1, 1, 1, 1.5, 2};
+    cx.Prefyears = 10;
+    cx.preferred = 3.0f;
     // The last quarter: from the four-quarter EPS, span still from the last fiscal year.
     cx.ProjectionType = 1;
     cx.numQtrs = 2;
@@ -127,8 +127,8 @@ TEST_F(PreferredTest, PrefRateBases)
     EXPECT_DOUBLE_EQ(cx.lastepsplotted, 1.9);
     // Every year left out: entry 0.
     cx.DontPlot.fill(true);
-    eval.Prefyears = 0;
-    eval.preferred = 0.5f;
+    cx.Prefyears = 0;
+    cx.preferred = 0.5f;
     EXPECT_EQ(eval.GetPrefRate(), 0.0f);
     EXPECT_EQ(cx.lastyearnumplotted, 0.0f);
 }
@@ -159,13 +159,13 @@ TEST_F(PreferredTest, DialogRecalculatesOnLeavingAField)
 
 TEST_F(PreferredTest, UseHandsTheTotalAndItsGrowthRateToTheWindow)
 {
-    cx.eYvalue.assign(11, 2.0);
+    ops.eYvalue.assign(11, 2.0);
     eval.PreferredProcedure();
     dialog.target = &eval;
     cx.lastepsplotted = 100.0 / 1.61051;   // a total 1.61051 times the last point: 10 % a year
     cx.lastyearnumplotted = 10.0f;
     int graphs = 0;
-    cx.GraphData = [&] { ++graphs; };
+    ops.graphData = [&] { ++graphs; };
     dialogFields.setText("eftotal", "100");
     dialog.Use();
     EXPECT_EQ(t("efProjEPS"), "100.00");
@@ -189,7 +189,7 @@ TEST_F(PreferredTest, ProjectionCommands)
     cx.ProjectionType = 3;
     form.setChecked("rbprojection(3)", true);
     int graphs = 0;
-    cx.GraphData = [&] { ++graphs; };
+    ops.graphData = [&] { ++graphs; };
     EXPECT_TRUE(eval._ProjectionEPS_Action());
     EXPECT_EQ(cx.ProjectionType, 0);
     EXPECT_TRUE(form.checked("rbprojection(0)"));

@@ -21,10 +21,10 @@ TEST_F(RelativeValueTest, WorkedValues)
     EXPECT_EQ(t("stprojratio"), "Projected PE Ratio of [18.3] Based on Projected EPS [$2.5]");
     EXPECT_EQ(record.line(SSGRecord::ProjectedPE), "18.3");
     EXPECT_EQ(t("stProjRV"), "Proj Rel Value = 130.4%");
-    EXPECT_EQ(eval.RV, "130.43");
+    EXPECT_EQ(cx.RV, "130.43");
     EXPECT_EQ(t("stPEG"), "PEG Ratio = 2.01");
     EXPECT_EQ(t("stProjPEG"), "Proj PEG = 1.83");
-    EXPECT_EQ(eval.PEGratio, "1.83");
+    EXPECT_EQ(cx.PEGratio, "1.83");
     EXPECT_EQ(t("stCurrentPE"), "20.1");
     EXPECT_EQ(t("stCurrentRatio"), "Current PE Ratio Based on Current EPS [$2.30]");
     EXPECT_EQ(t("stRelValue"), "Relative Value = 143.6%");
@@ -45,7 +45,7 @@ TEST_F(RelativeValueTest, RatiosThatCannotBeComputedShowNMF)
     set("stAvePE", "0.0");
     eval.CompleteSection3();
     EXPECT_EQ(t("stProjRV"), "Proj Rel Value = NMF");
-    EXPECT_EQ(eval.RV, "NMF");
+    EXPECT_EQ(cx.RV, "NMF");
     EXPECT_EQ(t("stRelValue"), "Relative Value = NMF");
 
     set("EstEPSGrowth", "-100");   // projected EPS 0
@@ -66,8 +66,8 @@ TEST_F(RelativeValueTest, WithoutAGrowthEstimateNoEarlierProjectionStays)
     eval.CompleteSection3();
     EXPECT_EQ(t("stprojratio"), "Projected PE Ratio of [ ] Based on Projected EPS [ ]");
     EXPECT_EQ(t("stProjRV"), "Projected RV");
-    EXPECT_EQ(eval.RV, "");
-    EXPECT_EQ(eval.PEGratio, "NMF");
+    EXPECT_EQ(cx.RV, "");
+    EXPECT_EQ(cx.PEGratio, "NMF");
     EXPECT_EQ(record.line(SSGRecord::ProjectedPE), "18.3");   // the record's own value stays
     EXPECT_EQ(t("stRelValue"), "Relative Value = 143.6%");
 }

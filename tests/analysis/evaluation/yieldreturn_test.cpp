@@ -20,8 +20,8 @@ TEST_F(YieldTest, CurrentYieldAsFractionOrPercent)
     eval.CompleteSection3();
     EXPECT_EQ(t("stCurrentYield"), "Current Yield = (100 * Current Dividend)÷Current Price = 100 * 1.00 / 40.0 = 2.5%");
     EXPECT_EQ(record.line(SSGRecord::CurrentYield), ".025");
-    cx.AAII = "AAII";
-    cx.DataService = "Folder";
+    ops.aaii = "AAII";
+    ops.dataService = "Folder";
     eval.CompleteSection3();
     EXPECT_EQ(record.line(SSGRecord::CurrentYield), "2.500");
 }
@@ -70,7 +70,7 @@ TEST_F(YieldTest, ParColumnAddsTheAverageYieldOnlyWithACurrentYield)
     set("efAvePayout", "25");
     set("stAvePayout", "25.0");
     set("EstEPSGrowth", "0");
-    cx.eYvalue.assign(11, 2.0);
+    ops.eYvalue.assign(11, 2.0);
     record.setLine(SSGRecord::CurrentDividend, "1.00");
     eval.CompleteSection3();
     EXPECT_EQ(t("stAveYield"), "2.5%");
@@ -89,10 +89,10 @@ TEST_F(YieldTest, FiveYearYieldFromTheLatestPlottedYear)
     set("efAvePayout", "30");
     set("stAvePayout", "30.0");
     set("EstEPSGrowth", "0");
-    cx.eYvalue = {0, 1, 1, 1, 1, 1, 1, 1, 1, 3, 2};
+    ops.eYvalue = {0, 1, 1, 1, 1, 1, 1, 1, 1, 3, 2};
     eval.CompleteSection3();
     EXPECT_EQ(t("st5YrYield"), "Ave. 5 Yr. Yield = (Ave. EPS(5Yr) * Ave. Payout)÷Current Price = (2.00 * 30)/40.0 = 1.5%");
-    EXPECT_DOUBLE_EQ(eval.pr5YrYield, 1.5);
+    EXPECT_DOUBLE_EQ(cx.pr5YrYield, 1.5);
     EXPECT_EQ(t("stAveTotReturn"), "Average Total Return = Price Appreciation+Ave. 5 Yr. Yield = 21.5 %");
     // The last year left out: the year before stands for it, grown three years at 10 %.
     cx.DontPlot[10] = true;
@@ -103,7 +103,7 @@ TEST_F(YieldTest, FiveYearYieldFromTheLatestPlottedYear)
     set("EstEPSGrowth", "");
     eval.CompleteSection3();
     EXPECT_EQ(t("st5YrYield"), "5 Yr. Yield = 0.0%");
-    EXPECT_EQ(eval.pr5YrYield, 0.0);
+    EXPECT_EQ(cx.pr5YrYield, 0.0);
     EXPECT_EQ(t("stAveYield"), ".0%");
 }
 
@@ -113,10 +113,10 @@ TEST_F(YieldTest, PayoutTypedWithoutAComputedPayoutGivesNoYield)
     set("efAvePayout", "30");
     set("stAvePayout", "0.0");
     set("EstEPSGrowth", "5");
-    cx.eYvalue.assign(11, 2.0);
+    ops.eYvalue.assign(11, 2.0);
     eval.CompleteSection3();
     EXPECT_EQ(t("st5YrYield"), "5 Yr. Yield = 0.0%");
-    EXPECT_EQ(eval.pr5YrYield, 0.0);
+    EXPECT_EQ(cx.pr5YrYield, 0.0);
 }
 
 TEST_F(YieldTest, NegativeForecastHasNoRealFifthRoot)

@@ -39,8 +39,8 @@ TEST_F(ZoningTest, QuarterHalfQuarterZoning)
     workedInputs("30");
     cx.ZoningType = "25";
     eval.CompleteSection3();
-    EXPECT_DOUBLE_EQ(eval.BuyZone, 29.375);
-    EXPECT_DOUBLE_EQ(eval.HoldZone, 43.125);
+    EXPECT_DOUBLE_EQ(cx.BuyZone, 29.375);
+    EXPECT_DOUBLE_EQ(cx.HoldZone, 43.125);
     EXPECT_TRUE(t("stzoning").endsWith(" Range.   1/4 of Range = $6.875"));
     EXPECT_EQ(t("stBuyZone"), "Buy Zone= $22.5 to $29.4");
     EXPECT_EQ(t("stHoldZone"), "Hold Zone= $29.4 to $43.1");
@@ -96,7 +96,7 @@ TEST_F(ZoningTest, NoSelectedLowPriceShowsTheBlanksNotEarlierZones)
     EXPECT_EQ(t("efHighPrice"), "60.0");
     EXPECT_EQ(t("stBuyZone"), "Buy Zone= $________");
     EXPECT_EQ(t("stRecommendation"), "Recommendation");
-    EXPECT_EQ(eval.BuyZone, 0.0);
+    EXPECT_EQ(cx.BuyZone, 0.0);
     EXPECT_EQ(record.line(SSGRecord::UpDownRatio), "1.5");
 }
 

@@ -13,11 +13,9 @@ struct GraphFixture {
     SSGgraph plot;
     SSGRecord rec;
     MemoryFormView form;
-    GraphWindowState win;
+    AnalysisState win;
     GraphSettings app;
     int refreshes = 0, quietRefreshes = 0, section3 = 0, fillSection3 = 0, titles = 0, preferred = 0;
-    bool TextHasChanged = false;
-    bool highepschange = true;
     float prefRate = 7.25f;
     GraphContext cx{plot, rec, form, win, app, {}};
 
@@ -25,6 +23,8 @@ struct GraphFixture {
     {
         win.plotWidth = w;
         win.plotHeight = h;
+        win.ExtraCycles = -1;
+        win.highepschange = true;
         form.addList("Data", 10, 8, " ");
         form.addList("lbAnnualData", 10, 10);
         form.addList("ssGrid", 5, 9);
@@ -46,8 +46,6 @@ struct GraphFixture {
         cx.calls.PreferredProcedure = [this] { ++preferred; };
         cx.calls.GetPrefRate = [this] { return prefRate; };
         cx.calls.ChangeTitle = [this] { ++titles; };
-        cx.calls.TextHasChanged = &TextHasChanged;
-        cx.calls.highepschange = &highepschange;
     }
 
     // EPS and sales of annual row r, in the record and in the annual table.

@@ -10,16 +10,15 @@
 
 namespace {
 
-int centre(const ClickZones& z, int k) { return (z.ClickZoneX1[size_t(k)] + z.ClickZoneX2[size_t(k)]) / 2; }
-int band(const ClickZones& z, int k) { return z.ClickZoneY1[size_t(k)] + 5; }
+int centre(const AnalysisState& z, int k) { return int(z.ClickZoneX1[size_t(k)] + z.ClickZoneX2[size_t(k)]) / 2; }
+int band(const AnalysisState& z, int k) { return int(z.ClickZoneY1[size_t(k)]) + 5; }
 
-// The graph drawn, then its click zones.
-ClickZones drawnZones(GraphFixture& f)
+// The graph drawn, then its click zones (in the fixture's state, where the clicks find them).
+AnalysisState drawnZones(GraphFixture& f)
 {
     f.refresh();
-    ClickZones z;
-    Hotzones(z, f.plot, f.win.plotWidth, f.win.plotHeight);
-    return z;
+    Hotzones(f.win, f.plot, f.win.plotWidth, f.win.plotHeight);
+    return f.win;
 }
 
 // The year label drawn over x: the label of the year axis whose left edge is the nearest at or
@@ -43,7 +42,7 @@ TEST(GraphHotZones, ZonesOfTheWorkedCanvas)
     plot.Xoffset = 30;
     plot.Xinset = 35;
     plot.Yinset = 31;
-    ClickZones z;
+    AnalysisState z;
     Hotzones(z, plot, 530, 527);
     EXPECT_DOUBLE_EQ(plot.Xscale, 465.0 / 14);
     const int centres[10] = {30, 63, 96, 130, 163, 196, 229, 263, 296, 329};
@@ -54,19 +53,19 @@ TEST(GraphHotZones, ZonesOfTheWorkedCanvas)
         EXPECT_EQ(z.ClickZoneY2[size_t(k)], 513) << k;
     }
     // Both x bounds are inside, neither y bound.
-    EXPECT_TRUE(z.contains(8, 253, 505));
-    EXPECT_TRUE(z.contains(8, 273, 505));
-    EXPECT_FALSE(z.contains(8, 274, 505));
-    EXPECT_FALSE(z.contains(8, 263, 498));
-    EXPECT_FALSE(z.contains(8, 263, 513));
-    EXPECT_TRUE(z.contains(8, 263, 499));
-    EXPECT_FALSE(z.contains(0, 0, 0));
-    EXPECT_FALSE(z.contains(11, 0, 0));
+    EXPECT_TRUE(inClickZone(z, 8, 253, 505));
+    EXPECT_TRUE(inClickZone(z, 8, 273, 505));
+    EXPECT_FALSE(inClickZone(z, 8, 274, 505));
+    EXPECT_FALSE(inClickZone(z, 8, 263, 498));
+    EXPECT_FALSE(inClickZone(z, 8, 263, 513));
+    EXPECT_TRUE(inClickZone(z, 8, 263, 499));
+    EXPECT_FALSE(inClickZone(z, 0, 0, 0));
+    EXPECT_FALSE(inClickZone(z, 11, 0, 0));
 
     // Too narrow for a year: no zone holds a point.
     Hotzones(z, plot, 60, 400);
     for (int k = 1; k <= 10; ++k)
-        EXPECT_FALSE(z.contains(k, 30, 372)) << k;
+        EXPECT_FALSE(inClickZone(z, k, 30, 372)) << k;
 }
 
 TEST(GraphHotZones, EachZoneLiesOnTheLabelOfItsYear)
@@ -76,7 +75,7 @@ TEST(GraphHotZones, EachZoneLiesOnTheLabelOfItsYear)
     } cases[] = {{600, 1}, {300, 2}, {200, 5}};
     for (const Case& c : cases) {
         GraphFixture f(c.width, 400);
-        const ClickZones z = drawnZones(f);
+        const AnalysisState z = drawnZones(f);
         for (int k = 1; k <= 10; ++k) {
             const QString year = QString::number(2006 + k);
             if ((k - 1) % c.step != 0) {
@@ -85,10 +84,10 @@ TEST(GraphHotZones, EachZoneLiesOnTheLabelOfItsYear)
                 continue;
             }
             EXPECT_EQ(labelAt(f, centre(z, k)), year) << c.width << " " << k;
-            plotCanv_MouseDown(f.cx, z, centre(z, k), band(z, k));
+            plotCanv_MouseDown(f.cx, centre(z, k), band(z, k));
             EXPECT_TRUE(f.win.DontPlot[size_t(k)]) << c.width << " " << k;
             EXPECT_EQ(labelAt(f, centre(z, k)), "(" + year + ")") << c.width << " " << k;
-            plotCanv_MouseDown(f.cx, z, centre(z, k), band(z, k));
+            plotCanv_MouseDown(f.cx, centre(z, k), band(z, k));
             EXPECT_FALSE(f.win.DontPlot[size_t(k)]);
         }
     }
@@ -98,17 +97,17 @@ TEST(GraphYearClick, ToggleLeavesTheYearOutOfTheFitsAndBack)
 {
     GraphFixture f;
     f.year(7, 5.0, 100 * std::pow(1.2, 7)); // one year far off the 10 % line
-    const ClickZones z = drawnZones(f);
+    const AnalysisState z = drawnZones(f);
     const QString withOutlier = f.rec.line(SSGRecord::HistoricalEPSGrowth);
     EXPECT_NE(withOutlier, "10.00");
     f.refreshes = 0;
 
-    EXPECT_FALSE(plotCanv_MouseDown(f.cx, z, centre(z, 8), band(z, 8)));
+    EXPECT_FALSE(plotCanv_MouseDown(f.cx, centre(z, 8), band(z, 8)));
     EXPECT_TRUE(f.win.DontPlot[8]);
     EXPECT_EQ(f.rec.line(121), "1");
     EXPECT_EQ(f.rec.line(SSGRecord::HistoricalEPSGrowth), "10.00");
     EXPECT_EQ(f.rec.line(SSGRecord::EPSGrowthR2), "1.00");
-    EXPECT_TRUE(f.TextHasChanged);
+    EXPECT_TRUE(f.win.TextHasChanged);
     EXPECT_EQ(f.titles, 1);
     EXPECT_EQ(f.fillSection3, 1);
     EXPECT_EQ(f.refreshes, 2); // the refresh's own, then the click's
@@ -119,7 +118,7 @@ TEST(GraphYearClick, ToggleLeavesTheYearOutOfTheFitsAndBack)
     EXPECT_TRUE(f.form.cellTag("ssGrid", 2, 5));
     EXPECT_FALSE(f.form.cellTag("ssGrid", 2, 3));
 
-    plotCanv_MouseDown(f.cx, z, centre(z, 8), band(z, 8));
+    plotCanv_MouseDown(f.cx, centre(z, 8), band(z, 8));
     EXPECT_FALSE(f.win.DontPlot[8]);
     EXPECT_EQ(f.rec.line(121), "0");
     EXPECT_EQ(f.rec.line(SSGRecord::HistoricalEPSGrowth), withOutlier);
@@ -133,8 +132,8 @@ TEST(GraphYearClick, EachZoneWritesItsOwnRecordLine)
 {
     for (int k = 1; k <= 10; ++k) {
         GraphFixture f;
-        const ClickZones z = drawnZones(f);
-        plotCanv_MouseDown(f.cx, z, centre(z, k), band(z, k));
+        const AnalysisState z = drawnZones(f);
+        plotCanv_MouseDown(f.cx, centre(z, k), band(z, k));
         for (int j = 1; j <= 10; ++j) {
             EXPECT_EQ(f.win.DontPlot[size_t(j)], j == k) << k << " " << j;
             EXPECT_EQ(f.rec.line(113 + j), j == k ? "1" : "") << k << " " << j;
@@ -150,7 +149,7 @@ TEST(GraphYearClick, EachZoneWritesItsOwnRecordLine)
 TEST(GraphYearClick, EdgesOfAZoneAndClicksElsewhere)
 {
     GraphFixture f;
-    ClickZones z = drawnZones(f);
+    AnalysisState z = drawnZones(f);
     const int c3 = centre(z, 3);
     struct Case {
         int x, y;
@@ -162,10 +161,10 @@ TEST(GraphYearClick, EdgesOfAZoneAndClicksElsewhere)
                  {300, 100, false}};
     for (const Case& c : cases) {
         GraphFixture g;
-        g.refresh();
-        plotCanv_MouseDown(g.cx, z, c.x, c.y);
+        drawnZones(g);
+        plotCanv_MouseDown(g.cx, c.x, c.y);
         EXPECT_EQ(g.win.DontPlot[3], c.toggles) << c.x << "," << c.y;
-        EXPECT_EQ(g.TextHasChanged, c.toggles) << c.x << "," << c.y;
+        EXPECT_EQ(g.win.TextHasChanged, c.toggles) << c.x << "," << c.y;
         // Every press recomputes section 3 and the graph.
         EXPECT_EQ(g.fillSection3, 1);
         EXPECT_EQ(g.refreshes, 3);
@@ -175,7 +174,7 @@ TEST(GraphYearClick, EdgesOfAZoneAndClicksElsewhere)
 TEST(GraphPointer, CheckmarkOverALabelArrowPastIt)
 {
     GraphFixture f;
-    ClickZones z = drawnZones(f);
+    AnalysisState z = drawnZones(f);
     const int y = band(z, 1);
     EXPECT_EQ(plotCanv_MouseMove(z, centre(z, 4), y), GraphPointer::Checkmark);
     EXPECT_EQ(plotCanv_MouseMove(z, centre(z, 10) + 10, y), GraphPointer::Checkmark);
@@ -199,10 +198,10 @@ TEST(GraphCanvasPaint, EmptyPanelUntilThreeYearsOfEps)
     f.rec.setLine(114, "1");
     QImage canvas(600, 400, QImage::Format_RGB32);
     canvas.fill(Qt::black);
-    ClickZones z;
+    const AnalysisState& z = f.win;
     {
         QPainter g(&canvas);
-        EXPECT_FALSE(plotCanv_Paint(g, f.cx, z));
+        EXPECT_FALSE(plotCanv_Paint(g, f.cx));
     }
     EXPECT_EQ(canvas.pixel(300, 200), qRgb(239, 239, 239));
     EXPECT_EQ(canvas.pixel(5, 1), qRgb(255, 255, 255));
@@ -219,7 +218,7 @@ TEST(GraphCanvasPaint, EmptyPanelUntilThreeYearsOfEps)
     f.win.DontPlot[3] = true;
     {
         QPainter g(&canvas);
-        EXPECT_TRUE(plotCanv_Paint(g, f.cx, z));
+        EXPECT_TRUE(plotCanv_Paint(g, f.cx));
     }
     EXPECT_TRUE(f.win.DontPlot[1]);
     EXPECT_FALSE(f.win.DontPlot[2]);
@@ -231,7 +230,7 @@ TEST(GraphCanvasPaint, EmptyPanelUntilThreeYearsOfEps)
     // Without a last fiscal year the panel stays empty.
     f.rec.setLine(SSGRecord::LastFiscalYear, "");
     QPainter g(&canvas);
-    EXPECT_FALSE(plotCanv_Paint(g, f.cx, z));
+    EXPECT_FALSE(plotCanv_Paint(g, f.cx));
 }
 
 TEST(GraphCanvasPaint, RefreshBeforePrinting)
@@ -241,13 +240,13 @@ TEST(GraphCanvasPaint, RefreshBeforePrinting)
         f.form.setCell("lbAnnualData", r, 3, "");
     DataToGraphListBox(f.rec, f.form, f.win);
     f.rec.setLine(123, "1");
-    ClickZones z;
-    EXPECT_FALSE(CreateGraph(f.cx, z));
+    const AnalysisState& z = f.win;
+    EXPECT_FALSE(CreateGraph(f.cx));
     EXPECT_TRUE(f.plot.offScrGraph.isNull());
     EXPECT_FALSE(f.win.DontPlot[10]);
 
     f.form.setCell("lbAnnualData", 0, 3, "1.00");
-    EXPECT_TRUE(CreateGraph(f.cx, z));
+    EXPECT_TRUE(CreateGraph(f.cx));
     EXPECT_TRUE(f.win.DontPlot[10]);
     EXPECT_FALSE(f.plot.offScrGraph.isNull());
     EXPECT_EQ(centre(z, 10), 30 + int(std::round(9 * 535.0 / 14)));

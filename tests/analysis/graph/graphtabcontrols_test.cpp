@@ -57,7 +57,7 @@ protected:
     QPoint yearLabel(int* year)
     {
         auto* canvas = window->control<QWidget>("plotCanv");
-        ClickZones zones;
+        AnalysisState zones;
         Hotzones(zones, *window->ThePlot, canvas->width(), canvas->height());
         for (int k = 10; k >= 1; --k)
             if (zones.ClickZoneX2[size_t(k)] > zones.ClickZoneX1[size_t(k)]) {

@@ -28,7 +28,7 @@ TEST(GrowthEntry, SalesRateLeftStoresAFractionAndShowsThePreferredRate)
         EXPECT_EQ(f.form.text("stPrefGrowthRate"), "Preferred EPS Growth Rate = 7.25%");
         EXPECT_TRUE(f.form.visible("stPrefGrowthRate"));
         EXPECT_EQ(f.rec.line(SSGRecord::PrefGrowthRate), ".0725");
-        EXPECT_TRUE(f.TextHasChanged);
+        EXPECT_TRUE(f.win.TextHasChanged);
         EXPECT_EQ(f.titles, 0);
     }
 }
@@ -56,7 +56,7 @@ TEST(GrowthEntry, SalesRateOnReturnStoresTheRoundedFieldAsPlainDecimal)
         EXPECT_DOUBLE_EQ(numtext::num(f.rec.line(SSGRecord::EstSalesGrowth)), numtext::num(field) / 100);
         EXPECT_TRUE(f.form.visible("stPrefGrowthRate"));
         EXPECT_EQ(f.rec.line(SSGRecord::PrefGrowthRate), ".0725");
-        EXPECT_TRUE(f.TextHasChanged);
+        EXPECT_TRUE(f.win.TextHasChanged);
     }
     // Other keys, Tab included, commit nothing.
     Entry f;
@@ -64,11 +64,11 @@ TEST(GrowthEntry, SalesRateOnReturnStoresTheRoundedFieldAsPlainDecimal)
     for (const QString& key : {kTab, QStringLiteral("5")})
         EXPECT_FALSE(EstSalesGrowth_KeyDown(f.cx, key));
     EXPECT_EQ(f.rec.line(SSGRecord::EstSalesGrowth), "");
-    EXPECT_FALSE(f.TextHasChanged);
+    EXPECT_FALSE(f.win.TextHasChanged);
     // Leaving the field commits even an unchanged text.
     EstSalesGrowth_LostFocus(f.cx);
     EXPECT_EQ(f.rec.line(SSGRecord::EstSalesGrowth), ".090");
-    EXPECT_TRUE(f.TextHasChanged);
+    EXPECT_TRUE(f.win.TextHasChanged);
 }
 
 TEST(GrowthEntry, EpsRateStoresFourDecimalsAndRedrawsTheProjection)
@@ -79,7 +79,7 @@ TEST(GrowthEntry, EpsRateStoresFourDecimalsAndRedrawsTheProjection)
     EXPECT_EQ(f.rec.line(SSGRecord::EstEPSGrowth), ".0800");
     EXPECT_EQ(f.form.text("EstEPSGrowth"), "8.00");
     EXPECT_EQ(f.titles, 1);
-    EXPECT_TRUE(f.TextHasChanged);
+    EXPECT_TRUE(f.win.TextHasChanged);
     EXPECT_EQ(f.preferred, 0);
     // The projection from the last year's EPS over five years at 8 %.
     EXPECT_EQ(f.rec.line(SSGRecord::ProjEPS), numtext::fmt(std::pow(1.1, 9) * std::pow(1.08, 5), "-#.00"));
@@ -97,7 +97,7 @@ TEST(GrowthEntry, EpsRateStoresFourDecimalsAndRedrawsTheProjection)
         EXPECT_EQ(g.form.text("EstEPSGrowth"), c.field) << c.typed.toStdString();
         EXPECT_EQ(g.titles, 0);
         EXPECT_EQ(g.refreshes, 2);
-        EXPECT_TRUE(g.TextHasChanged);
+        EXPECT_TRUE(g.win.TextHasChanged);
     }
     Entry n;
     n.form.setText("EstEPSGrowth", "-3");
@@ -120,7 +120,7 @@ TEST(GrowthEntry, EmptyFieldsKeepTheirLines)
         EXPECT_EQ(f.rec.line(SSGRecord::EstSalesGrowth), ".100");
         EXPECT_EQ(f.rec.line(SSGRecord::EstEPSGrowth), ".0900");
         EXPECT_EQ(f.refreshes, 0);
-        EXPECT_FALSE(f.TextHasChanged);
+        EXPECT_FALSE(f.win.TextHasChanged);
         EXPECT_EQ(f.titles, 0);
     }
 }
@@ -133,9 +133,9 @@ TEST(GrowthEntry, TypingInTheEpsFieldClearsTheOwnHighEpsMark)
     } cases[] = {{"7", false}, {"a", false}, {kTab, true}, {kReturn, true}, {kEnter, true}};
     for (const Case& c : cases) {
         Entry f;
-        f.highepschange = true;
+        f.win.highepschange = true;
         EstEPSGrowth_KeyDown(f.cx, c.key);
-        EXPECT_EQ(f.highepschange, c.stays) << int(c.key.at(0).unicode());
+        EXPECT_EQ(f.win.highepschange, c.stays) << int(c.key.at(0).unicode());
     }
 }
 

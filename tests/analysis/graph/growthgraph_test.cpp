@@ -21,7 +21,7 @@ struct Graph {
     SSGgraph plot;
     SSGRecord rec;
     MemoryFormView form;
-    GraphWindowState win;
+    AnalysisState win;
     GraphSettings app;
     std::vector<GraphOp> ops;
     GraphScale scale;
@@ -30,6 +30,7 @@ struct Graph {
     {
         win.plotWidth = w;
         win.plotHeight = h;
+        win.ExtraCycles = -1;
         rec.setLine(SSGRecord::DataYearSpan, "9");
         const double sales[10] = {120, 180, 260, 400, 560, 800, 1100, 1500, 2000, 2500};
         const double pretax[10] = {15, 22, 30, 48, 70, 100, 150, 220, 300, 400};
@@ -166,7 +167,8 @@ TEST(GrowthGraphGeometry, EmptyDataAndNoCanvasDrawWithoutFault)
     SSGgraph plot; // no year arrays at all
     SSGRecord rec;
     MemoryFormView form;
-    GraphWindowState win;
+    AnalysisState win;
+    win.ExtraCycles = -1;
     GraphSettings app;
     app.PlotCashFlow = true;
     form.setText("EstEPSGrowth", "10");

@@ -104,7 +104,8 @@ TEST(ScaleButtons, BeforeTheFirstDrawing)
     } cases[] = {{B::PretaxPlus, 0}, {B::PretaxMinus, 0}, {B::CashPlus, 0}, {B::CashMinus, 0},
                  {B::SalesPlus, 10}, {B::SalesMinus, 1000}};
     for (const Case& c : cases) {
-        GraphWindowState w;
+        AnalysisState w;
+        w.ExtraCycles = -1;
         scaleButtonDown(c.button, w);
         EXPECT_EQ(c.button == B::SalesPlus || c.button == B::SalesMinus ? w.sScaleFactor
                   : c.button == B::CashPlus || c.button == B::CashMinus ? w.cScaleFactor
@@ -164,14 +165,16 @@ TEST(ScaleMenu, EnabledWhileTheStepIsAllowed)
         {I::ViewScaleCashFlowDown, 1, true, false},   {I::ViewScaleCashFlowDown, 10, false, false},
     };
     for (const Case& c : cases) {
-        GraphWindowState w;
+        AnalysisState w;
+        w.ExtraCycles = -1;
         GraphSettings app;
         app.PlotCashFlow = c.cashFlow;
         w.ExtraCycles = w.pScaleFactor = w.sScaleFactor = w.cScaleFactor = c.value;
         EXPECT_EQ(scaleMenuEnabled(c.item, w, app), c.enabled) << scaleItemName(c.item).toStdString() << " " << c.value;
     }
     // The cash-flow buttons work with cash flow off.
-    GraphWindowState w;
+    AnalysisState w;
+        w.ExtraCycles = -1;
     w.cScaleFactor = 1;
     scaleButtonDown(B::CashPlus, w);
     EXPECT_EQ(w.cScaleFactor, 10);

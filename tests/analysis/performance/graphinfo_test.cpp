@@ -355,13 +355,10 @@ TEST(GraphInfoOnTheForm, PaintKeepsThePanelAsLastPaintedAndShowsIt)
 {
     SSGRecord ssgdata;
     ssgdata.setLine(R::LastFiscalYear, QStringLiteral("2020"));
-    qint64 Chartselected = 0, row = 0, column = 0;
-    DataSetPtr SelectedSet;
-    QString LastName;
-    QImage mypic;
+    AnalysisState state;
     AnalysisFormHost f;
     BindRatioChartHandlers(f.host, [&](const std::function<void(RatioChartsContext&)>& run) {
-        RatioChartsContext c{ssgdata, *f.view, *f.form, Chartselected, SelectedSet, LastName, row, column, mypic};
+        RatioChartsContext c{ssgdata, *f.view, *f.form, state};
         run(c);
     });
     f.build();
@@ -369,19 +366,19 @@ TEST(GraphInfoOnTheForm, PaintKeepsThePanelAsLastPaintedAndShowsIt)
     auto* info = f.form->find<QWidget>(QStringLiteral("GraphInfo"));
     ASSERT_NE(info, nullptr);
     const QImage shown = info->grab().toImage();
-    ASSERT_EQ(mypic.size(), QSize(W, H));
-    EXPECT_EQ(mypic.pixelColor(300, 10), QColor(0xED, 0xF3, 0xFE));
+    ASSERT_EQ(state.mypic.size(), QSize(W, H));
+    EXPECT_EQ(state.mypic.pixelColor(300, 10), QColor(0xED, 0xF3, 0xFE));
     EXPECT_EQ(shown.pixelColor(300, 10), QColor(0xED, 0xF3, 0xFE));
     EXPECT_EQ(shown.pixelColor(377, 85), QColor(0xD0, 0xFF, 0xCD));
 
     // A chart choice repaints the panel with that chart's title band text.
-    const QImage before = mypic;
+    const QImage before = state.mypic;
     FormEvent e;
     e.row = 2;
     f.form->raise(f.form->find<FormListBox>(QStringLiteral("ChartListbox")), QStringLiteral("CellClick"), e);
-    EXPECT_EQ(Chartselected, 3);
+    EXPECT_EQ(state.Chartselected, 3);
     info->grab();
-    EXPECT_NE(mypic, before);
+    EXPECT_NE(state.mypic, before);
 }
 
 } // namespace

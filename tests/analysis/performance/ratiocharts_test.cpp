@@ -23,11 +23,7 @@ const QString kSection2 = QStringLiteral("lbSection2");
 
 struct RatioCharts : ::testing::Test {
     SSGRecord ssgdata;
-    qint64 Chartselected = 0;
-    DataSetPtr SelectedSet;
-    QString LastName;
-    qint64 ClickedCellRow = 0, ClickedCellColumn = 0;
-    QImage mypic;
+    AnalysisState state;
     ScriptedDialogs dialogs;
     int beeps = 0;
     AnalysisFormHost f;
@@ -35,8 +31,7 @@ struct RatioCharts : ::testing::Test {
     RatioCharts()
     {
         BindRatioChartHandlers(f.host, [this](const std::function<void(RatioChartsContext&)>& run) {
-            RatioChartsContext c{ssgdata, *f.view, *f.form, Chartselected, SelectedSet, LastName,
-                                 ClickedCellRow, ClickedCellColumn, mypic};
+            RatioChartsContext c{ssgdata, *f.view, *f.form, state};
             c.dialogs = &dialogs;
             c.beep = [this] { ++beeps; };
             run(c);
@@ -80,7 +75,7 @@ TEST_F(RatioCharts, ClickingAChartRowBuildsReturnOnEquityOverTheTenFiscalYears)
     FormListBox& charts = list("ChartListbox");
     QTest::mouseClick(charts.viewport(), Qt::LeftButton, {}, cellCentre(charts, 0, 0));
 
-    EXPECT_EQ(Chartselected, 1);
+    EXPECT_EQ(state.Chartselected, 1);
     EXPECT_EQ(charts.listIndex(), 0);
     EXPECT_EQ(chart().graphName(), "Return On Equity");
     EXPECT_EQ(chart().xLabel(), "Year");
@@ -92,13 +87,13 @@ TEST_F(RatioCharts, ClickingAChartRowBuildsReturnOnEquityOverTheTenFiscalYears)
     EXPECT_EQ(xs(set(0)), (std::vector<double>{2005, 2006, 2008, 2009, 2010, 2011, 2012, 2013, 2014}));
     EXPECT_EQ(set(0).yvalue(3), 0.0);
     EXPECT_EQ(set(0).yvalue(8), 19.0);
-    EXPECT_EQ(SelectedSet, chart().getSets()[0]);
+    EXPECT_EQ(state.SelectedSet, chart().getSets()[0]);
 
     FormListBox& series = list("series");
     ASSERT_EQ(series.rowCount(), 1);
     EXPECT_EQ(series.cell(0, 0), "ROE");
     EXPECT_EQ(series.cell(0, 1), " ");
-    EXPECT_EQ(series.cellTag(0, 0).value<DataSetPtr>(), SelectedSet);
+    EXPECT_EQ(series.cellTag(0, 0).value<DataSetPtr>(), state.SelectedSet);
     FormListBox& values = list("values");
     ASSERT_EQ(values.rowCount(), 9);
     EXPECT_EQ(values.cell(0, 0), "2005");
@@ -110,7 +105,7 @@ TEST_F(RatioCharts, ClickingAChartRowBuildsReturnOnEquityOverTheTenFiscalYears)
 TEST_F(RatioCharts, PretaxProfitChartPlotsTheFirstRowOfTheManagementTable)
 {
     choose(1);
-    EXPECT_EQ(Chartselected, 2);
+    EXPECT_EQ(state.Chartselected, 2);
     EXPECT_EQ(chart().graphName(), "Percent Pretax Income to Sales");
     EXPECT_EQ(list("series").cell(0, 0), "%Pretax Profit");
     EXPECT_EQ(set(0).name(), "% Pretax Profit");
@@ -175,7 +170,7 @@ TEST_F(RatioCharts, PeChartHasAHighAndALowLineOfRoundedRatiosWithoutYearsOfNoEar
     }
     ssgdata.setAnnual(R::AnnualEPS, 9, QStringLiteral("3"));
     choose(4);
-    EXPECT_EQ(Chartselected, 5);
+    EXPECT_EQ(state.Chartselected, 5);
     EXPECT_EQ(chart().graphName(), "High and Low PE Ratios");
     EXPECT_EQ(chart().yLabel(), "PE Ratio");
     ASSERT_EQ(chart().getSets().size(), 2u);
@@ -187,7 +182,7 @@ TEST_F(RatioCharts, PeChartHasAHighAndALowLineOfRoundedRatiosWithoutYearsOfNoEar
     EXPECT_EQ(set(1).yvalue(0), 7.5);
     EXPECT_EQ(set(0).yvalue(7), 10.0);
     EXPECT_EQ(set(1).yvalue(7), 5.0);
-    EXPECT_EQ(SelectedSet, chart().getSets()[1]);
+    EXPECT_EQ(state.SelectedSet, chart().getSets()[1]);
 
     FormListBox& series = list("series");
     ASSERT_EQ(series.rowCount(), 2);
@@ -206,7 +201,7 @@ TEST_F(RatioCharts, WithoutALastFiscalYearAClickOnlyChangesTheChoice)
     const DataSetPtr before = chart().getSets().at(0);
     ssgdata.setLine(R::LastFiscalYear, QString());
     choose(4);
-    EXPECT_EQ(Chartselected, 5);
+    EXPECT_EQ(state.Chartselected, 5);
     ASSERT_EQ(chart().getSets().size(), 1u);
     EXPECT_EQ(chart().getSets()[0], before);
     EXPECT_EQ(chart().graphName(), "Return On Equity");
@@ -222,8 +217,7 @@ TEST_F(RatioCharts, SwatchShowsTheLineColourInABlackOutline)
     cell.fill(Qt::white);
     {
         QPainter g(&cell);
-        RatioChartsContext c{ssgdata, *f.view, *f.form, Chartselected, SelectedSet, LastName,
-                             ClickedCellRow, ClickedCellColumn, mypic};
+        RatioChartsContext c{ssgdata, *f.view, *f.form, state};
         EXPECT_FALSE(series_CellTextPaint(c, series, g, 0, 1, 40, 16));
         EXPECT_FALSE(series_CellTextPaint(c, series, g, 0, 0, 40, 16));
     }
@@ -259,7 +253,7 @@ TEST_F(RatioCharts, DoubleClickRenamesALineAndABlankNameBringsTheOldOneBack)
     choose(4);
     FormListBox& series = list("series");
     QTest::mouseClick(series.viewport(), Qt::LeftButton, {}, cellCentre(series, 0, 0));
-    EXPECT_EQ(LastName, "High PE Ratio");
+    EXPECT_EQ(state.LastName, "High PE Ratio");
     QTest::mouseDClick(series.viewport(), Qt::LeftButton, {}, cellCentre(series, 0, 0));
     auto* editor = qobject_cast<QLineEdit*>(series.indexWidget(series.model()->index(0, 0)));
     ASSERT_NE(editor, nullptr);
@@ -293,13 +287,13 @@ TEST_F(RatioCharts, SelectingASeriesRowShowsExactlyItsPointsAsPlainText)
     choose(4);
     FormListBox& series = list("series");
     series.setListIndex(0);
-    EXPECT_EQ(SelectedSet, chart().getSets()[0]);
+    EXPECT_EQ(state.SelectedSet, chart().getSets()[0]);
     FormListBox& values = list("values");
     ASSERT_EQ(values.rowCount(), 3);
     EXPECT_EQ(values.cell(0, 0), "2012");
     EXPECT_EQ(values.cell(0, 1), "12.5");
     series.setListIndex(1);
-    EXPECT_EQ(SelectedSet, chart().getSets()[1]);
+    EXPECT_EQ(state.SelectedSet, chart().getSets()[1]);
     ASSERT_EQ(values.rowCount(), 3);
     EXPECT_EQ(values.cell(2, 1), "6.25");
 }
@@ -318,8 +312,7 @@ TEST_F(RatioCharts, ValueCellsTakeOnlyDigitsAndTheNumberSignsWithABeepForTheRest
         {QString(), true},                 // arrow keys type no character
         {QStringLiteral("\x7f"), true},    // Delete
     };
-    RatioChartsContext c{ssgdata, *f.view, *f.form, Chartselected, SelectedSet, LastName,
-                         ClickedCellRow, ClickedCellColumn, mypic};
+    RatioChartsContext c{ssgdata, *f.view, *f.form, state};
     c.beep = [this] { ++beeps; };
     int refusals = 0;
     for (const Key& k : keys) {
@@ -338,8 +331,8 @@ TEST_F(RatioCharts, AValueEditChangesThePointAndAnEmptyCellIsZero)
     click.row = 3;
     click.column = 1;
     f.form->raise(&values, QStringLiteral("CellClick"), click);
-    EXPECT_EQ(ClickedCellRow, 3);
-    EXPECT_EQ(ClickedCellColumn, 1);
+    EXPECT_EQ(state.ClickedCellRow, 3);
+    EXPECT_EQ(state.ClickedCellColumn, 1);
 
     values.setCell(3, 1, QString());
     FormEvent edit;
@@ -360,7 +353,7 @@ TEST_F(RatioCharts, AValueEditChangesThePointAndAnEmptyCellIsZero)
     edit.row = 10;
     f.form->raise(&values, QStringLiteral("CellAction"), edit);
     EXPECT_EQ(set(0).count(), 10);
-    SelectedSet.reset();
+    state.SelectedSet.reset();
     f.form->raise(&values, QStringLiteral("CellAction"), edit);
 }
 

@@ -15,29 +15,13 @@
 #include <functional>
 #include <vector>
 
-struct PageState {
+struct PageState : AnalysisState {
     SSGgraph ThePlot;
     GraphSettings app;
-    std::array<bool, 16> DontPlot{};
-    std::array<bool, 11> cashDontPlot{};
-    int sScaleFactor = 0, pScaleFactor = 0, cScaleFactor = 0;
-    int ExtraCycles = 0, ProjectionType = 0, numQtrs = 0;
-    bool plotqtrs = false;
-    std::array<double, 5> QTRdata{};
-    QString PretaxPlotSymbol = QStringLiteral("P");
-    float lastyearnumplotted = 0;
-    double lastepsplotted = 0;
-    double BuyZone = 0, HoldZone = 0;
-    QString ZoningType = QStringLiteral("Normal");
-    QString salesarrow, capitalarrow, debtarrow;
-    bool highpechange = false, lowpechange = false;
 
     TwoPageContext context(FormView& form, SSGRecord& record)
     {
-        TwoPageContext c{form, record, ThePlot, app, DontPlot, cashDontPlot, sScaleFactor, pScaleFactor,
-                         cScaleFactor, ExtraCycles, ProjectionType, numQtrs, plotqtrs, QTRdata, PretaxPlotSymbol,
-                         lastyearnumplotted, lastepsplotted, BuyZone, HoldZone, ZoningType, salesarrow,
-                         capitalarrow, debtarrow, highpechange, lowpechange};
+        TwoPageContext c{form, record, ThePlot, app, *this};
         c.now = QDateTime(QDate(2024, 3, 15), QTime(10, 30));
         return c;
     }

@@ -24,49 +24,16 @@ struct FormPrint : ::testing::Test {
     AnalysisFormHost host;
     SSGRecord record;
     PageState state;
-    GraphWindowState graph;
-    EvalContext evalCx;
+    // The evaluation reads the graph's EPS as the window hands it over.
+    struct PageOps : AnalysisWindowOps {
+        const SSGgraph& plot;
+        explicit PageOps(const SSGgraph& plot) : plot(plot) {}
+        std::vector<double> GraphEPS() const override { return plot.eYvalue; }
+    } ops{state.ThePlot};
     std::unique_ptr<Evaluation> eval;
     QTemporaryDir dir;
     PdfPrintTarget target;
     QString settings;
-
-    void toEval()
-    {
-        evalCx.DontPlot = state.DontPlot;
-        evalCx.ZoningType = state.ZoningType;
-        evalCx.eYvalue = state.ThePlot.eYvalue;
-        evalCx.highpechange = state.highpechange;
-        evalCx.lowpechange = state.lowpechange;
-        evalCx.plotqtrs = state.plotqtrs;
-        evalCx.numQtrs = int(state.numQtrs);
-    }
-    void fromEval()
-    {
-        state.salesarrow = eval->salesarrow;
-        state.capitalarrow = eval->capitalarrow;
-        state.debtarrow = eval->debtarrow;
-        state.BuyZone = eval->BuyZone;
-        state.HoldZone = eval->HoldZone;
-        state.ZoningType = evalCx.ZoningType;
-    }
-    void toGraph()
-    {
-        graph.plotWidth = 600;
-        graph.plotHeight = 420;
-        graph.DontPlot = state.DontPlot;
-        graph.sScaleFactor = int(state.sScaleFactor);
-        graph.pScaleFactor = int(state.pScaleFactor);
-        graph.cScaleFactor = int(state.cScaleFactor);
-    }
-    void fromGraph()
-    {
-        state.cashDontPlot = graph.cashDontPlot;
-        state.PretaxPlotSymbol = graph.PretaxPlotSymbol;
-        state.sScaleFactor = graph.sScaleFactor;
-        state.pScaleFactor = graph.pScaleFactor;
-        state.cScaleFactor = graph.cScaleFactor;
-    }
 
     TwoPageContext pages()
     {
@@ -77,29 +44,16 @@ struct FormPrint : ::testing::Test {
             return m && m->currentIndex() >= 0 ? m->currentText() : QString();
         };
         c.calls.AnnualtoSSGdata = [this, &form] {
-            ConversionContext cx;
-            cx.DontPlot = state.DontPlot;
+            AnalysisState st;
+            st.DontPlot = state.DontPlot;
+            ConversionContext cx{st};
             AnnualtoSSGdata(record, form, cx);
-            state.DontPlot = cx.DontPlot;
+            state.DontPlot = st.DontPlot;
         };
-        c.calls.DataToGraphListBox = [this, &form] {
-            toGraph();
-            DataToGraphListBox(record, form, graph);
-            fromGraph();
-        };
+        c.calls.DataToGraphListBox = [this, &form] { DataToGraphListBox(record, form, state); };
         c.calls.FillPlot = [this, &form] { FillPlot(state.ThePlot, form); };
-        c.calls.PlotSemiLog = [this, &form] {
-            toGraph();
-            PlotSemiLog(state.ThePlot, record, form, graph, state.app);
-            fromGraph();
-        };
-        const auto inEval = [this](void (Evaluation::*step)()) {
-            return [this, step] {
-                toEval();
-                (eval.get()->*step)();
-                fromEval();
-            };
-        };
+        c.calls.PlotSemiLog = [this, &form] { PlotSemiLog(state.ThePlot, record, form, state, state.app); };
+        const auto inEval = [this](void (Evaluation::*step)()) { return [this, step] { (eval.get()->*step)(); }; };
         c.calls.FillSection2 = inEval(&Evaluation::FillSection2);
         c.calls.FillSection3 = inEval(&Evaluation::FillSection3);
         c.calls.CompleteSection3 = inEval(&Evaluation::CompleteSection3);
@@ -123,26 +77,27 @@ struct FormPrint : ::testing::Test {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         parseRecordText(QString::fromUtf8(f.readAll()), record);
         FormView& form = *host.view;
-        ConversionContext cx;
+        AnalysisState st;
+        ConversionContext cx{st};
         cx.today = QDate(2024, 3, 15);
         SSGdataToCompany(record, form, cx);
         SSGdataToAnnual(record, form, cx);
         SSGdataToQuarterly(record, form, cx, false);
         SSGdatatoLastQuarter(record, form, cx);
-        state.DontPlot = cx.DontPlot;
-        state.numQtrs = cx.numQtrs;
-        state.plotqtrs = cx.plotqtrs;
+        state.DontPlot = st.DontPlot;
+        state.numQtrs = st.numQtrs;
+        state.plotqtrs = st.plotqtrs;
         form.setText(QStringLiteral("efProjEPS"), record.line(R::EstHighEPS));
         form.setText(QStringLiteral("EstEPSGrowth"), QStringLiteral("12.00"));
         form.setText(QStringLiteral("EstSalesGrowth"), QStringLiteral("8.50"));
         form.setText(QStringLiteral("stDate"), QStringLiteral("3/15/2024"));
         form.setText(QStringLiteral("efPreparer"), QStringLiteral("Ann Lee"));
-        eval = std::make_unique<Evaluation>(form, record, evalCx);
-        toEval();
+        state.plotWidth = 600;
+        state.plotHeight = 420;
+        eval = std::make_unique<Evaluation>(form, record, state, ops);
         eval->FillSection2();
         eval->FillSection3();
         eval->CompleteSection3();
-        fromEval();
     }
 
     QStringList pdfPages() const { return pdfPageTexts(target.outputPath()); }

@@ -156,10 +156,10 @@ TEST(ScoreGrades, LettersAndMessagesByTotal)
 struct MemoryScoreCard : ::testing::Test {
     SSGRecord record;
     MemoryFormView view;
-    QString PEGratio, RV;
+    AnalysisState state;   // PEGratio and RV as the Analysis tab leaves them
     int highlight = 0xFFFF88;
     int highlightAsked = 0;
-    ScoreCardContext c{record, view, PEGratio, RV, [this] {
+    ScoreCardContext c{record, view, state, [this] {
                            ++highlightAsked;
                            return highlight;
                        }};
@@ -225,8 +225,8 @@ TEST_F(MemoryScoreCard, TextPaintOfAnyCellWritesEveryValueFromItsSource)
     view.setCell(kGrid, 4, 7, QStringLiteral("33.3"));
     record.setLine(R::UpDownRatio, QStringLiteral("3.1 "));
     record.setLine(R::ProjectedPE, QStringLiteral("17.5"));
-    PEGratio = QStringLiteral("1.05");
-    RV = QStringLiteral("95.00");
+    state.PEGratio = QStringLiteral("1.05");
+    state.RV = QStringLiteral("95.00");
     record.setLine(R::CompoundAnnualReturn, QStringLiteral("14"));
     view.setCell(kSection2, 0, 11, QStringLiteral("UP"));
     view.setCell(kSection2, 1, 11, QStringLiteral("FLAT"));

@@ -21,14 +21,14 @@ constexpr int Highlight = 0x88CCFF;
 
 struct ScoreCardWidgets : ::testing::Test, AnalysisFormHost {
     SSGRecord record;
-    QString PEGratio, RV;
+    AnalysisState state;   // PEGratio and RV as the Analysis tab leaves them
     int calls = 0;
 
     void SetUp() override
     {
         BindScoreCardHandlers(host, [this](const std::function<void(ScoreCardContext&)>& run) {
             ++calls;
-            ScoreCardContext c{record, *view, PEGratio, RV, [] { return Highlight; }};
+            ScoreCardContext c{record, *view, state, [] { return Highlight; }};
             run(c);
         });
     }

@@ -48,19 +48,20 @@ QByteArray dailyPrices(QDate first, QDate last, double shift = 0.0)
 struct FreeData : AppFixture {
     SSGRecord record;
     MemoryFormView view;
-    ConversionContext cx;
+    AnalysisState st;
+    ConversionContext cx{st};
     FreeDataState state;
     std::array<QString, 14> monthDays = StandardMonthDays();
     std::vector<Sent> sent;
     QStringList csvQuotes;
     int titles = 0, performanceFills = 0, quarterChecks = 0, auTimers = 0;
-    bool yearAdded = true, quarterAdded = true;
 
     void SetUp() override
     {
         AppFixture::SetUp();
         app->services().endpoints->pointAllAt(QUrl(QStringLiteral("http://127.0.0.1:9")));
         cx.today = QDate(2026, 3, 4);
+        st.YearAdded = st.QuarterAdded = true;
         view.addList(QStringLiteral("lbAnnualData"), 10, 10);
         view.addList(QStringLiteral("lbQTRdata"), 5, 4);
         view.addList(QStringLiteral("lbLastQuarter"), 3, 2);
@@ -71,8 +72,6 @@ struct FreeData : AppFixture {
     template <typename F> void run(F&& step)
     {
         FreeDataContext f{record, view, cx, state, monthDays};
-        f.YearAdded = yearAdded;
-        f.QuarterAdded = quarterAdded;
         f.send = [this](const QString& socket, const WebRequest& r, const QString&) { sent.push_back({socket, r.url, r.followRedirects ? r.maxRedirects : 0}); };
         f.SendQuoteCsv = [this](const QString& symbol) { csvQuotes << symbol; };
         f.ChangeTitle = [this] { ++titles; };
@@ -80,8 +79,6 @@ struct FreeData : AppFixture {
         f.ExtraQTRs = [this] { ++quarterChecks; };
         f.StartTimerProgressWheelAU = [this] { ++auTimers; };
         step(f);
-        yearAdded = f.YearAdded;
-        quarterAdded = f.QuarterAdded;
     }
     void fetch(const QString& ticker)
     {
@@ -139,7 +136,7 @@ TEST_F(FreeData, EmptyTickerAsksForOneAndSendsNothing)
     EXPECT_TRUE(record.line(SSGRecord::TickerSymbol).isEmpty());
     EXPECT_EQ(record.line(SSGRecord::DataSource), QStringLiteral("Other"));
     EXPECT_TRUE(text("efDivSupport").isEmpty());
-    EXPECT_FALSE(cx.TextHasChanged);
+    EXPECT_FALSE(st.TextHasChanged);
     EXPECT_EQ(titles, 0);
 }
 
@@ -168,12 +165,12 @@ TEST_F(FreeData, UnitedStatesTickerAsksForQuoteAndFinancialsAsTyped)
     EXPECT_EQ(record.line(SSGRecord::DataSource), QStringLiteral("Other"));
     // The quarterly grid reaches the record before any reply.
     EXPECT_EQ(record.line(SSGRecord::CurrentDividend), QStringLiteral("1.20"));
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
     EXPECT_EQ(titles, 1);
     EXPECT_EQ(performanceFills, 1);
     EXPECT_EQ(quarterChecks, 1);
-    EXPECT_FALSE(yearAdded);
-    EXPECT_FALSE(quarterAdded);
+    EXPECT_FALSE(st.YearAdded);
+    EXPECT_FALSE(st.QuarterAdded);
     EXPECT_TRUE(view.visible(QStringLiteral("progresswheel2")));
     EXPECT_FALSE(view.visible(QStringLiteral("Matchlist")));
 }
@@ -198,7 +195,7 @@ TEST_F(FreeData, ForeignTickersAskForTheQuoteInTheirMarketsForm)
         sent.clear();
         csvQuotes.clear();
         titles = 0;
-        cx.TextHasChanged = false;
+        st.TextHasChanged = false;
         view.setVisible(QStringLiteral("Matchlist"), true);
         fetch(QString::fromLatin1(c.ticker));
         EXPECT_EQ(csvQuotes, QStringList{QString::fromLatin1(c.csv)}) << c.ticker;
@@ -210,7 +207,7 @@ TEST_F(FreeData, ForeignTickersAskForTheQuoteInTheirMarketsForm)
             EXPECT_TRUE(sent.empty()) << c.ticker;
         }
         EXPECT_EQ(titles, 0) << c.ticker;
-        EXPECT_FALSE(cx.TextHasChanged) << c.ticker;
+        EXPECT_FALSE(st.TextHasChanged) << c.ticker;
         EXPECT_TRUE(view.visible(QStringLiteral("Matchlist"))) << c.ticker;
     }
 }
@@ -295,7 +292,7 @@ TEST_F(FreeData, FinancialsPageFillsCompanyYearsAndQuarters)
     EXPECT_EQ(record.line(209), QStringLiteral("340.500"));
     EXPECT_EQ(record.line(217), QStringLiteral("0.55"));
     EXPECT_EQ(record.line(SSGRecord::CurrentDividend), QStringLiteral("1.00"));
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
 
     ASSERT_EQ(socketsSent(), (QStringList{QStringLiteral("HTTPQUANDL"), QStringLiteral("HTTPQUANDLlow")}));
     EXPECT_EQ(sent[0].url.path(), QStringLiteral("/api/v1/datasets/WIKI/ACME.csv"));
@@ -589,7 +586,7 @@ TEST_F(FreeData, YearlyTableFillsTheLatestYearsFirst)
     EXPECT_EQ(record.line(SSGRecord::CurrentPrice), QStringLiteral("12.00"));
     EXPECT_EQ(record.line(SSGRecord::YearHigh), QStringLiteral("13.00"));
     EXPECT_EQ(record.line(SSGRecord::YearLow), QStringLiteral("9.00"));
-    EXPECT_FALSE(cx.TextHasChanged);
+    EXPECT_FALSE(st.TextHasChanged);
 }
 
 TEST_F(FreeData, YearlyPageWithoutTableStillStoresTheQuote)
@@ -736,7 +733,7 @@ TEST_F(FreeData, AustralianPageFillsFactsAndTheLatestYears)
 
     EXPECT_FALSE(view.visible(QStringLiteral("Matchlist")));
     EXPECT_EQ(record.line(SSGRecord::DataSource), QStringLiteral("Other"));
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
     ASSERT_EQ(socketsSent(), QStringList{QStringLiteral("AUstockPrices")});
     EXPECT_EQ(sent[0].url.path(), QStringLiteral("/table.csv"));
     EXPECT_EQ(sent[0].url.query(), QStringLiteral("s=ACME.AX&a=6&b=01&c=2005&d=05&e=30&f=2016&g=d&ignore=.csv"));
@@ -815,7 +812,7 @@ TEST_F(FreeData, CompanySummaryShowsSingleApostrophes)
 {
     receive(&HTTPauSocket_PageReceived, "<div id=\"companySummary\">Acme''s mines.</div>");
     EXPECT_EQ(text("efDescription"), QStringLiteral("Acme's mines."));
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
 }
 
 TEST_F(FreeData, DescriptionTimerAsksOnlyForAustralianTickers)
@@ -898,7 +895,7 @@ TEST_F(FreeData, CompanyNameComesFromTheFirstMatchingSymbol)
     run([](FreeDataContext& f) { GetCompanyName(f); });
     EXPECT_EQ(text("efCompanyName"), QStringLiteral("Abc Corp"));   // the row the select returns first
     EXPECT_EQ(record.line(SSGRecord::CompanyName), QStringLiteral("Abc Corp"));
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
 
     // "_" is a letter of the ticker, not a wildcard.
     view.setText(QStringLiteral("efTickerSymbol"), QStringLiteral("A_C"));

@@ -42,7 +42,8 @@ struct FreeDataWidgets : AppFixture {
     LoopbackServer server;
     std::unique_ptr<AnalysisFormHost> form;
     SSGRecord record;
-    ConversionContext cx;
+    AnalysisState st;
+    ConversionContext cx{st};
     FreeDataState state;
     QuoteSocketState quote;
     std::array<QString, 14> monthDays = StandardMonthDays();
@@ -134,7 +135,7 @@ TEST_F(FreeDataWidgets, FetchFillsTheFormFromThePagesAndPrices)
     EXPECT_EQ(annual(0, 2), QStringLiteral("9.000"));
     EXPECT_EQ(record.line(SSGRecord::LastFiscalYear), QStringLiteral("2016"));
     EXPECT_EQ(record.line(SSGRecord::TickerSymbol), QStringLiteral("ACME"));
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
 }
 
 TEST_F(FreeDataWidgets, LateFinancialsForAnEarlierTickerAreDropped)

@@ -11,7 +11,8 @@ namespace {
 struct ProfilePage : ::testing::Test {
     SSGRecord record;
     MemoryFormView view;
-    ConversionContext cx;
+    AnalysisState st;
+    ConversionContext cx{st};
     QuoteSocketState state;
 
     void receive(const QString& page)
@@ -38,7 +39,7 @@ TEST_F(ProfilePage, FillsDescriptionQuoteDateAndPrice)
     EXPECT_EQ(text("efQuoteDate"), QStringLiteral("1/5/2018 "));
     EXPECT_EQ(text("efCurrentPrice"), QStringLiteral("1234.56"));
     EXPECT_EQ(record.line(SSGRecord::CurrentPrice), QStringLiteral("1234.56"));
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
 }
 
 TEST_F(ProfilePage, QuoteDateMonthsAndDays)
@@ -87,7 +88,7 @@ TEST_F(ProfilePage, MissingMarkersLeaveTheirFields)
     EXPECT_EQ(text("efDescription"), QStringLiteral("kept"));
     EXPECT_EQ(text("efQuoteDate"), QStringLiteral("1/2/2018"));
     EXPECT_EQ(text("efCurrentPrice"), QStringLiteral("41.00"));
-    EXPECT_FALSE(cx.TextHasChanged);
+    EXPECT_FALSE(st.TextHasChanged);
 }
 
 TEST_F(ProfilePage, PriceThatIsNoFigureLeavesThePrice)

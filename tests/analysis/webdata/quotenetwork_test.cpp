@@ -31,7 +31,8 @@ struct QuoteNetwork : AppFixture {
     FormHandlerTable host;
     SSGRecord record;
     MemoryFormView view;
-    ConversionContext cx;
+    AnalysisState st;
+    ConversionContext cx{st};
     QuoteSocketState state;
     int replies = 0;
 
@@ -80,7 +81,7 @@ TEST_F(QuoteNetwork, RefreshReadsThePageOfTheTicker)
     EXPECT_EQ(record.line(SSGRecord::YearLow), QStringLiteral("120.05"));
     EXPECT_EQ(record.line(SSGRecord::YearHigh), QStringLiteral("155.00"));
     EXPECT_EQ(view.text(QStringLiteral("efDescription")), QStringLiteral("Makes machines."));
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
 }
 
 TEST_F(QuoteNetwork, RefreshAfterPendingCsvQuoteReadsOnlyThePage)
@@ -106,7 +107,7 @@ TEST_F(QuoteNetwork, ErrorStatusPageChangesNothingButTheWheel)
     ASSERT_TRUE(QTest::qWaitFor([&] { return replies == 1; }, 5000));
     EXPECT_EQ(view.text(QStringLiteral("efCurrentPrice")), QStringLiteral("41.00"));
     EXPECT_FALSE(view.visible(QStringLiteral("progresswheel2")));
-    EXPECT_FALSE(cx.TextHasChanged);
+    EXPECT_FALSE(st.TextHasChanged);
 }
 
 TEST_F(QuoteNetwork, FailedRequestHidesTheWheel)
@@ -116,7 +117,7 @@ TEST_F(QuoteNetwork, FailedRequestHidesTheWheel)
     UpdateQuote(q);
     ASSERT_TRUE(QTest::qWaitFor([&] { return replies == 1; }, 10000));
     EXPECT_FALSE(view.visible(QStringLiteral("progresswheel2")));
-    EXPECT_FALSE(cx.TextHasChanged);
+    EXPECT_FALSE(st.TextHasChanged);
 }
 
 } // namespace

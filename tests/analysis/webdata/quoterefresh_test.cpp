@@ -36,10 +36,10 @@ struct Sent {
 struct QuoteRefresh : AppFixture {
     SSGRecord record;
     MemoryFormView view;
-    ConversionContext cx;
+    AnalysisState st;
+    ConversionContext cx{st};
     QuoteSocketState state;
     std::vector<Sent> sent;
-    bool openedFromLibrary = true;
     int wheelTimers = 0;
 
     void SetUp() override
@@ -47,6 +47,7 @@ struct QuoteRefresh : AppFixture {
         AppFixture::SetUp();
         app->services().endpoints->pointAllAt(QUrl(QStringLiteral("http://127.0.0.1:9")));
         cx.today = QDate(2026, 3, 4);   // a Wednesday
+        st.OpenedFromLibrary = true;
         view.setText(QStringLiteral("efTickerSymbol"), QStringLiteral("IBM"));
         view.setVisible(QStringLiteral("progresswheel2"), true);
         view.addList(QStringLiteral("lbQTRdata"), 5, 4);
@@ -54,7 +55,6 @@ struct QuoteRefresh : AppFixture {
     template <typename F> void run(F&& f)
     {
         WebQuoteContext q{record, view, cx, state};
-        q.OpenedFromLibrary = openedFromLibrary;
         q.send = [this](const QString& socket, const WebRequest& r, const QString& event) {
             sent.push_back({socket, event, r.url});
         };
@@ -129,7 +129,7 @@ TEST_F(QuoteRefresh, PageFillsPriceRangeDateAndRecordLines)
     for (const PageCase& c : cases) {
         SCOPED_TRACE(c.range);
         refresh();
-        cx.TextHasChanged = false;
+        st.TextHasChanged = false;
         receive(quotePage(QString::fromLatin1(c.price) + QStringLiteral("</b>"), QString::fromLatin1(c.range),
                           QStringLiteral("Makes machines.")));
         EXPECT_EQ(text("efCurrentPrice"), QLatin1String(c.shownPrice));
@@ -140,7 +140,7 @@ TEST_F(QuoteRefresh, PageFillsPriceRangeDateAndRecordLines)
         EXPECT_EQ(record.line(SSGRecord::YearHigh), QLatin1String(c.high));
         EXPECT_EQ(text("efQuoteDate"), QStringLiteral("3/4/2026"));
         EXPECT_EQ(text("efDescription"), QStringLiteral("Makes machines."));
-        EXPECT_TRUE(cx.TextHasChanged);
+        EXPECT_TRUE(st.TextHasChanged);
         EXPECT_FALSE(view.visible(QStringLiteral("progresswheel2")));
     }
 }
@@ -180,7 +180,7 @@ TEST_F(QuoteRefresh, PageWithoutMarkersChangesNothing)
     EXPECT_EQ(record.line(SSGRecord::CurrentPrice), QStringLiteral("41.00"));
     EXPECT_EQ(text("efDescription"), QStringLiteral("kept"));
     EXPECT_TRUE(text("efQuoteDate").isEmpty());
-    EXPECT_FALSE(cx.TextHasChanged);
+    EXPECT_FALSE(st.TextHasChanged);
     EXPECT_FALSE(view.visible(QStringLiteral("progresswheel2")));
 }
 
@@ -207,7 +207,7 @@ TEST_F(QuoteRefresh, CsvLineFillsFiguresAndSourceDate)
     EXPECT_EQ(record.line(SSGRecord::YearHigh), QStringLiteral("155.00"));
     EXPECT_EQ(record.line(SSGRecord::SourceDate), QStringLiteral("3/4/2026"));
     EXPECT_TRUE(text("efQuoteDate").isEmpty());
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
 }
 
 TEST_F(QuoteRefresh, CsvLineOfAnUnknownTickerChangesNothing)
@@ -216,7 +216,7 @@ TEST_F(QuoteRefresh, CsvLineOfAnUnknownTickerChangesNothing)
     run([](WebQuoteContext& q) { SendQuoteCsv(q, QStringLiteral("ZZZZ")); });
     receive("N/A,N/A,N/A,N/A\r\n");
     EXPECT_EQ(record.line(SSGRecord::CurrentPrice), QStringLiteral("41.00"));
-    EXPECT_FALSE(cx.TextHasChanged);
+    EXPECT_FALSE(st.TextHasChanged);
 }
 
 TEST_F(QuoteRefresh, ReplyFormFollowsTheLastRequest)
@@ -256,7 +256,7 @@ TEST_F(QuoteRefresh, ErrorHidesTheWheelOnly)
     run([](WebQuoteContext& q) { HTTPquote_Error(q); });
     EXPECT_FALSE(view.visible(QStringLiteral("progresswheel2")));
     EXPECT_EQ(text("efCurrentPrice"), QStringLiteral("41.00"));
-    EXPECT_FALSE(cx.TextHasChanged);
+    EXPECT_FALSE(st.TextHasChanged);
     EXPECT_TRUE(dialogs().messages().isEmpty());
 }
 
@@ -289,12 +289,12 @@ TEST_F(QuoteRefresh, LibraryOpeningRefreshesAndFillsThePreparer)
     for (const TimerCase& c : cases) {
         SCOPED_TRACE(c.name);
         sent.clear();
-        cx.TextHasChanged = false;
+        st.TextHasChanged = false;
         record.setLine(SSGRecord::Preparer, QString::fromLatin1(c.preparerBefore));
         view.setText(QStringLiteral("efPreparer"), QString::fromLatin1(c.preparerBefore));
         view.setText(QStringLiteral("efTickerSymbol"), QString::fromLatin1(c.ticker));
         view.setVisible(QStringLiteral("progresswheel2"), true);
-        openedFromLibrary = c.fromLibrary;
+        st.OpenedFromLibrary = c.fromLibrary;
         fixedConnectivity(app->services()).setOnline(c.online);
         app->updatequote = c.updatequote;
         app->Preparer = QString::fromLatin1(c.setting);
@@ -304,7 +304,7 @@ TEST_F(QuoteRefresh, LibraryOpeningRefreshesAndFillsThePreparer)
         EXPECT_EQ(sent.size(), c.requestSent ? 1u : 0u);
         EXPECT_EQ(text("efPreparer"), QLatin1String(c.preparerAfter));
         EXPECT_EQ(record.line(SSGRecord::Preparer), QLatin1String(c.preparerAfter));
-        EXPECT_EQ(cx.TextHasChanged, c.changed);
+        EXPECT_EQ(st.TextHasChanged, c.changed);
         const bool ran = c.fromLibrary && c.online;
         EXPECT_EQ(view.visible(QStringLiteral("progresswheel2")), !ran);
     }

@@ -21,7 +21,8 @@ struct QuoteWidgets : AppFixture {
     std::unique_ptr<QWidget> window;
     FormHandlerTable host;
     SSGRecord record;
-    ConversionContext cx;
+    AnalysisState st;
+    ConversionContext cx{st};
     QuoteSocketState state;
     Form* form = nullptr;
     std::unique_ptr<WidgetFormView> view;
@@ -29,9 +30,9 @@ struct QuoteWidgets : AppFixture {
     void SetUp() override
     {
         AppFixture::SetUp();
+        st.OpenedFromLibrary = true;
         BindWebQuoteHandlers(host, [this](const std::function<void(WebQuoteContext&)>& run) {
             WebQuoteContext q{record, *view, cx, state};
-            q.OpenedFromLibrary = true;
             run(q);
         });
         window = std::make_unique<QWidget>();
@@ -71,7 +72,7 @@ TEST_F(QuoteWidgets, ProfileReplyFillsTheFields)
               QStringLiteral("Procter & Gamble makes soap."));
     EXPECT_EQ(form->find<QLineEdit>(QStringLiteral("efCurrentPrice"))->text(), QStringLiteral("1234.56"));
     EXPECT_EQ(form->find<QLineEdit>(QStringLiteral("efQuoteDate"))->text(), QStringLiteral("3/4/2026 "));
-    EXPECT_TRUE(cx.TextHasChanged);
+    EXPECT_TRUE(st.TextHasChanged);
 }
 
 TEST_F(QuoteWidgets, LibraryTimerFillsThePreparer)

@@ -1,0 +1,98 @@
+// The analysis window's printing: the two-page form's print commands and the other tabs'
+// reports, and the print of the tab shown.
+#include "analysis/sswindow.h"
+
+#include "analysis/graph/graphdata.h"
+#include "analysis/graph/graphinteraction.h"
+#include "app/app.h"
+#include "core/platform/clock.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/printtarget.h"
+
+#include <QComboBox>
+#include <QWidget>
+
+namespace {
+
+// Tabs of TabPanel1 the printing tells apart.
+enum Tab { CompanyData = 0, Graph = 1, Analysis = 2, Performance = 3, DataGraphs = 4 };
+
+App& app()
+{
+    return *App::instance();
+}
+
+} // namespace
+
+void ssWindow::bindPrinting()
+{
+    m_print = [this](const std::function<void(PrintCommandContext&)>& run) {
+        PrintCommandContext c{*app().services().print, this, PrinterSettings};
+        c.inform = [this](const QString& text) { app().dialogs().inform(text, this); };
+        c.withPages = [this](const std::function<void(TwoPageContext&)>& page) {
+            TwoPageContext p{*m_view, ssgdata, *ThePlot, graphSettings, state()};
+            p.now = app().services().clock->now();
+            p.exchangeText = [this] {
+                auto* m = control<QComboBox>(QStringLiteral("pmExchange"));
+                return m && m->currentIndex() >= 0 ? m->currentText() : QString();
+            };
+            p.calls.AnnualtoSSGdata = [this] { annualToRecord(); };
+            p.calls.DataToGraphListBox = [this] { DataToGraphListBox(ssgdata, *m_view, state()); };
+            p.calls.FillPlot = [this] { FillPlot(*ThePlot, *m_view); };
+            p.calls.PlotSemiLog = [this] {
+                readGraphInputs();
+                PlotSemiLog(*ThePlot, ssgdata, *m_view, state(), graphSettings);
+                refreshCanvases(true);
+            };
+            p.calls.FillSection2 = [this] { m_eval->FillSection2(); };
+            p.calls.FillSection3 = [this] { m_eval->FillSection3(); };
+            p.calls.CompleteSection3 = [this] { m_eval->CompleteSection3(); };
+            page(p);
+        };
+        run(c);
+    };
+    BindTwoPagePrintHandlers(*this, m_print);
+    m_reports = [this](const std::function<void(ReportCommand&, ReportSource&)>& run) {
+        ReportCommand cmd{*app().services().print, this, PrinterSettings};
+        cmd.inform = [this](const QString& text) { app().dialogs().inform(text, this); };
+        ReportSource src{*m_view, BuyZone, HoldZone, ZoningType};
+        ReadControlsOf(src, *m_form);
+        src.exchangeText = [this] {
+            auto* m = control<QComboBox>(QStringLiteral("pmExchange"));
+            return m && m->currentIndex() >= 0 ? m->currentText() : QString();
+        };
+        src.offScrGraph = &ThePlot->offScrGraph;
+        src.mypic = &mypic;
+        src.fillTab = [this](int tab) {
+            if (tab == CompanyData && !ssgdata.isEmpty(SSGRecord::LastFiscalYear))
+                fillAnalysisFigures();
+            if (tab == Performance) {
+                fillPerformanceTables();
+                plotPerformanceCharts();
+                // The report copies the charts as last drawn and the colours the tables keep
+                // from their painting: draw them now, shown or not.
+                for (const char* name : {"GraphCanvasprt1", "GraphCanvasprt2", "lbQtrPRT", "lbYrPRT"})
+                    if (auto* w = control<QWidget>(QString::fromLatin1(name)))
+                        w->grab();
+            }
+        };
+        src.CreateGraph = [this] {
+            GraphContext cx = graphContext();
+            CreateGraph(cx);
+        };
+        run(cmd, src);
+    };
+    BindReportPrintHandlers(*this, m_reports);
+}
+
+// The tab's own print: the growth graph's front page, the evaluation's back page, the company
+// sheet, the performance report or the data graph; the later tabs print nothing.
+void ssWindow::printCurrentTab()
+{
+    if (currentTab() == Graph)
+        m_print([](PrintCommandContext& c) { Printing(c); });
+    else if (currentTab() == Analysis)
+        m_print([](PrintCommandContext& c) { PrintBackPage(c); });
+    else if (currentTab() <= DataGraphs)
+        m_reports([this](ReportCommand& c, ReportSource& s) { PrintTabReport(c, s, currentTab()); });
+}

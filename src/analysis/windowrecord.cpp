@@ -1,0 +1,565 @@
+// The analysis window's record: loading it from a file, a drop, the data service or the
+// library, showing it on the form, and saving it to a file or to the library.
+#include "analysis/sswindow.h"
+
+#include "analysis/conversions/conversions.h"
+#include "analysis/evaluation/widgetformview.h"
+#include "analysis/form/formtables.h"
+#include "analysis/graph/graphdata.h"
+#include "analysis/graph/growthentry.h"
+#include "analysis/graph/growthgraph.h"
+#include "analysis/record/recordcodes.h"
+#include "analysis/record/servicereply.h"
+#include "analysis/record/recordfile.h"
+#include "app/app.h"
+#include "app/filetypes.h"
+#include "analysis/entry/extraqtrs.h"
+#include "analysis/performance/performance.h"
+#include "analysis/performance/performancetables.h"
+#include "analysis/score/scorecard.h"
+#include "controls/chart/graphcanvas.h"
+#include "core/platform/connectivity.h"
+#include "app/sqlconnection.h"
+#include "controls/form/formtabpanel.h"
+#include "controls/kinds/formcanvas.h"
+#include "controls/kinds/formlistbox.h"
+#include "core/numtext.h"
+#include "core/platform/clock.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/endpoints.h"
+#include "core/platform/webclient.h"
+#include "library/librarywindow.h"
+#include "library/store/recordfiles.h"
+#include "library/store/store.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Tabs of TabPanel1.
+enum Tab { CompanyData = 0, Graph = 1, Analysis = 2, Performance = 3 };
+
+App& app()
+{
+    return *App::instance();
+}
+
+QString ssgFilter()
+{
+    return nameFiltersFor(FileTypeFilter(QStringLiteral("application/ssg"))).join(QStringLiteral(";;"));
+}
+
+// A reply line that the free-data fetch left as "<label>>value>..." rather than real data.
+bool isFreeDataWorkValue(const QString& text)
+{
+    return text.contains(QLatin1Char('>'));
+}
+
+QString secondField(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('>'));
+    return parts.size() > 1 ? parts.at(1) : QString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- loading
+
+void ssWindow::resetForNewRecord()
+{
+    SSGdataLoaded = true;
+    ssgdata.clear();
+    for (int j = 1; j <= 10; ++j)
+        DontPlot[size_t(j)] = false;
+    numQtrs = 0;
+    yearclicked = false;
+    // An undo of an addition belongs to the record it was made on.
+    QuarterAdded = YearAdded = false;
+}
+
+void ssWindow::OpenFile()
+{
+    SSGRecord incoming;
+    parseRecordText(app().streamin, incoming);
+    followRecordLink(incoming.line(SSGRecord::TickerSymbol));
+    resetForNewRecord();
+    ssgdata = std::move(incoming);
+    app().streamin.clear();
+    LoadSSG();
+}
+
+void ssWindow::followRecordLink(const QString& arrivingTicker)
+{
+    if (FileID.isEmpty() && lbinvestID.isEmpty() && !OpenedFromLibrary)
+        return;
+    // The row's own ticker decides: the ticker field may already hold the new stock's.
+    QString linked = ssgdata.line(SSGRecord::TickerSymbol);
+    if (App* a = App::instance(); a && a->StocksDB && !FileID.isEmpty()) {
+        bool found = false;
+        const QString stored =
+            store::text(*a->StocksDB, QStringLiteral("SELECT StockTicker FROM Stocks WHERE ID = ?"), {FileID}, &found);
+        if (found)
+            linked = stored;
+    }
+    if (arrivingTicker.trimmed().compare(linked.trimmed(), Qt::CaseInsensitive) == 0)
+        return;
+    FileID.clear();
+    lbinvestID.clear();
+    OpenedFromLibrary = false;
+    website.clear();
+}
+
+bool ssWindow::invoke(const QString& method, QObject* control, FormEvent& event)
+{
+    if (m_form && method.compare(QLatin1String("pbFreeData_Action"), Qt::CaseInsensitive) == 0)
+        followRecordLink(m_view->text(QStringLiteral("efTickerSymbol")));
+    return FormHandlerTable::invoke(method, control, event);
+}
+
+void ssWindow::Loaddata()
+{
+    applyFetchButtons();
+    // Setting the window up again also blanks the zoning line under 33/33/33 zoning.
+    m_eval->applyZoningPref();
+    setUpForLoad();
+    TextHasChanged = false;
+    FirstWebPage = true;
+    applyRememberedSize();
+    applyRowHeights();
+    if (!app().streamin.isEmpty())
+        OpenFile();
+    setWindowTitle(m_view->text(QStringLiteral("efTickerSymbol")) + QStringLiteral(".ssg"));
+    TextHasChanged = false;
+}
+
+void ssWindow::convert(const std::function<void(ConversionContext&)>& steps)
+{
+    // The conversions read and write the window's state where it lives.
+    ConversionContext cx{state()};
+    cx.today = App::instance() ? app().services().clock->today() : QDate::currentDate();
+    cx.columns = listColumns();
+    cx.FillExtended = [this] { FillExtended(ssgdata, *m_view); };
+    // The annual table's average of the history's high P/Es runs in the evaluation.
+    cx.AveHighPE = [this] { m_eval->AveHighPE(); };
+    steps(cx);
+}
+
+void ssWindow::annualToRecord()
+{
+    convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
+}
+
+void ssWindow::recordToForm()
+{
+    convert([&](ConversionContext& cx) {
+        SSGdataToCompany(ssgdata, *m_view, cx);
+        SSGdataToAnnual(ssgdata, *m_view, cx);
+        SSGdataToQuarterly(ssgdata, *m_view, cx, false);
+    });
+    DataToGraphListBox(ssgdata, *m_view, state());
+}
+
+// What the Analysis tab computes when it is shown; the company sheet prints these figures.
+void ssWindow::fillAnalysisFigures()
+{
+    convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
+    plotFromRecord();
+    m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::ProjEPS));
+    m_eval->FillSection2();
+    m_eval->FillSection3();
+    m_eval->CompleteSection3();
+}
+
+void ssWindow::fillPerformanceTables()
+{
+    SSGdataToQtrPRT(ssgdata, *m_view);
+    SSGdataToYrPRT(ssgdata, *m_view);
+}
+
+void ssWindow::putGrowthFields()
+{
+    const std::pair<int, const char*> fields[] = {{SSGRecord::EstEPSGrowth, "EstEPSGrowth"},
+                                                  {SSGRecord::EstSalesGrowth, "EstSalesGrowth"}};
+    // An empty line empties its field: the previous stock's estimate is not this one's.
+    for (const auto& [line, field] : fields)
+        m_view->setText(QString::fromLatin1(field), ssgdata.isEmpty(line) ? QString()
+                                                    : numtext::fmt(100.0 * ssgdata.value(line), QStringLiteral("-#.00")));
+}
+
+void ssWindow::clearForNewRecord(bool profileFields)
+{
+    // The library puts its own quote date and description in after the load; on the service's
+    // road the profile page of the same request fills them, and may have come first.
+    if (profileFields)
+        for (const char* field : {"efQuoteDate", "efDescription"})
+            m_view->setText(QString::fromLatin1(field), QString());
+    // The Data Graphs chart is built by a click on its list: a new record starts without one.
+    if (auto* chart = control<GraphCanvas>(QStringLiteral("GraphCanvas1"))) {
+        chart->reset();
+        chart->forceUpdate();
+    }
+    for (const char* list : {"series", "values", "seriesprt2", "valuesprt2"})
+        if (auto* lb = control<FormListBox>(QString::fromLatin1(list)); lb && lb->rowCount() > 0)
+            lb->deleteAllRows();
+    if (auto* charts = control<FormListBox>(QStringLiteral("ChartListbox")))
+        charts->clearSelection();
+    Chartselected = 0;
+    SelectedSet.reset();
+    // The preferred-method EPS was the previous stock's.
+    preferred = 0.0f;
+    if (auto* info = control<QWidget>(QStringLiteral("GraphInfo")))
+        info->update();
+}
+
+void ssWindow::refreshPerformanceCharts()
+{
+    if (currentTab() == Performance) {
+        plotPerformanceCharts();
+        return;
+    }
+    for (const char* name : {"GraphCanvasprt1", "GraphCanvasprt2"})
+        if (auto* chart = control<GraphCanvas>(QString::fromLatin1(name))) {
+            chart->reset();
+            chart->forceUpdate();
+        }
+}
+
+void ssWindow::showLoadedRecord(bool fillPlot)
+{
+    // A new record starts with an empty score card.
+    ClearScoreCard(*m_view);
+    clearForNewRecord(!fillPlot);
+    recordToForm();
+    ExtraCycles = -1;
+    // Section 3 stores the estimated high EPS field into the record: the field shows the
+    // record's value first, so loading keeps it.
+    m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::EstHighEPS));
+    if (currentTab() == Graph)
+        refreshGraph(false);
+    if (fillPlot)
+        FillPlot(*ThePlot, *m_view);
+    m_eval->FillSection3();
+    m_eval->CompleteSection3();
+}
+
+void ssWindow::LoadSSG()
+{
+    showLoadedRecord(false);
+    m_view->setText(QStringLiteral("efAveHighPE"), ssgdata.line(SSGRecord::AverageHighPE));
+    m_view->setText(QStringLiteral("efAveLowPE"), ssgdata.line(SSGRecord::AverageLowPE));
+    m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::EstHighEPS));
+    m_eval->FillSection2();
+    convert([&](ConversionContext& cx) { SSGdatatoLastQuarter(ssgdata, *m_view, cx); });
+    ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata);
+    putGrowthFields();
+    fillPerformanceTables();
+    refreshPerformanceCharts();
+    FillQrtlyPRTtable(ssgdata, *m_view, NextQTR, NextQTRyy);
+    if (app().updatequote && app().services().connectivity->isOnline()) {
+        m_view->setVisible(QStringLiteral("progresswheel2"), true);
+        withQuote([&](WebQuoteContext& q) { SendQuoteCsv(q, m_view->text(QStringLiteral("efTickerSymbol"))); });
+    }
+    setWindowTitle(ssgdata.line(SSGRecord::CompanyName));
+    TextHasChanged = false;
+    convert([&](ConversionContext& cx) { SSGdataToMonthly(ssgdata, *m_view, cx); });
+}
+
+bool ssWindow::DropFile(const QString& path)
+{
+    const RecordFileRead read = ReadRecordFile(path);
+    if (!read.ok()) {
+        QApplication::beep();
+        app().dialogs().inform(read.refusal, this);
+        return false;
+    }
+    // A drop replaces the record as "Open..." does, so the user's edits get the same question.
+    if (!MayReplaceRecord())
+        return false;
+    SSGRecord incoming;
+    parseRecordText(read.text, incoming);
+    followRecordLink(incoming.line(SSGRecord::TickerSymbol));
+    resetForNewRecord();
+    ssgdata = std::move(incoming);
+    LoadSSG();
+    return true;
+}
+
+namespace {
+// The first dropped file of the window's two record types, empty when there is none.
+QString droppedRecordFile(const QMimeData* data)
+{
+    static const FileTypeFilter types(QStringLiteral("application/text;application/ssg"));
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && fileMatchesFilter(url.toLocalFile(), types))
+            return url.toLocalFile();
+    return {};
+}
+} // namespace
+
+void ssWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedRecordFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ssWindow::dropEvent(QDropEvent* event)
+{
+    const QString file = droppedRecordFile(event->mimeData());
+    if (file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    DropFile(file);
+}
+
+QString ssWindow::refusalOf(const QByteArray& reply, QString* text, bool* accountError) const
+{
+    const QString ticker = m_view->text(QStringLiteral("efTickerSymbol"));
+    const ServiceReply r = checkServiceReply(reply, ticker, true);
+    *accountError = r.kind == ServiceReply::UnknownUser || r.kind == ServiceReply::WrongPassword
+                    || r.kind == ServiceReply::NotSubscriber;
+    switch (r.kind) {
+    case ServiceReply::Record:
+        *text = r.text;
+        return {};
+    case ServiceReply::TooLarge:
+        return QStringLiteral("The reply for ") + ticker + QStringLiteral(" is too large to be a stock record.");
+    case ServiceReply::OtherTicker:
+        return QStringLiteral("The data service answered with the record of ") + r.replyTicker + QStringLiteral(", not of ")
+               + ticker + QLatin1Char('.');
+    case ServiceReply::UnknownUser:
+        return QStringLiteral("Better Investing Username not found\r\nCheck preferences settings");
+    case ServiceReply::WrongPassword:
+        return QStringLiteral("Better Investing password does not match username\r\nCheck preferences settings");
+    case ServiceReply::NotSubscriber:
+        return QStringLiteral("StockCentral username or password is not valid\r\nCheck preferences settings");
+    case ServiceReply::TickerNotFound:
+        return QStringLiteral("Ticker Symbol ") + ticker + QStringLiteral(" Not Found");
+    case ServiceReply::NotAuthorized:
+    case ServiceReply::NoRecord:
+        break;
+    }
+    return QStringLiteral("The data service did not answer with a stock record for ") + ticker + QLatin1Char('.');
+}
+
+void ssWindow::HttpStockData_PageReceived(const QByteArray& reply)
+{
+    QString text;
+    bool accountError = false;
+    const QString refusal = refusalOf(reply, &text, &accountError);
+    if (!refusal.isEmpty()) {
+        app().dialogs().inform(refusal, this);
+        if (!accountError)   // the account messages leave the wheel for the next try
+            m_view->setVisible(QStringLiteral("progresswheel2"), false);
+        return;
+    }
+    SSGRecord incoming;
+    parseRecordTextCrLf(text, incoming);
+    followRecordLink(incoming.line(SSGRecord::TickerSymbol));
+    yearclicked = false;
+    ssgdata = std::move(incoming);
+    // The series are built on every tab here, so the evaluation follows the new record.
+    showLoadedRecord(true);
+    m_eval->FillSection2();
+    convert([&](ConversionContext& cx) { SSGdatatoLastQuarter(ssgdata, *m_view, cx); });
+    ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata);
+    putGrowthFields();
+    fillPerformanceTables();
+    refreshPerformanceCharts();
+    FillQrtlyPRTtable(ssgdata, *m_view, NextQTR, NextQTRyy);
+    TextHasChanged = true;
+    SSGdataLoaded = true;
+    setWindowTitle(QLatin1Char('*') + m_view->text(QStringLiteral("efCompanyName")));
+    convert([&](ConversionContext& cx) { SSGdataToMonthly(ssgdata, *m_view, cx); });
+    TextHasChanged = true;
+    withQuote([](WebQuoteContext& q) { UpdateQuote(q); });
+    m_view->setVisible(QStringLiteral("progresswheel2"), false);
+}
+
+void ssWindow::sendOnSocket(const QString& socket, const WebRequest& request, const QString& event)
+{
+    // Each window has its own sockets: a request of another window on a socket of the same name
+    // must not be dropped.
+    const QString own = socket + QLatin1Char('#') + QString::number(quintptr(this), 16);
+    app().services().web->send(own, request, this, [this, socket, event](const WebReply& reply) {
+        if (!reply.answered()) {
+            // A request superseded by a newer one on the same socket is no failure.
+            if (reply.error != WebError::Aborted) {
+                FormEvent failed;
+                m_form->raise(control(socket), QStringLiteral("Error"), failed);
+            }
+            return;
+        }
+        FormEvent e;
+        e.value = reply.body;
+        m_form->raise(control(socket), event, e);
+    });
+}
+
+// ---------------------------------------------------------------- saving
+
+bool ssWindow::SaveFile(bool saveAs)
+{
+    ssgdata.setLine(SSGRecord::VersionStamp, versionStampText());
+    ssgdata.setLine(SSGRecord::Sector, m_view->text(QStringLiteral("efSector")));
+
+    QString target = Document;
+    if (saveAs || Document.isEmpty()) {
+        const QString proposed = m_view->text(QStringLiteral("efTickerSymbol")) + QStringLiteral(".ssg");
+        target = app().dialogs().saveFile(QStringLiteral("Export As"), store::suggestedPath(proposed), ssgFilter(), this);
+        if (target.isEmpty())
+            return false;   // cancelled: nothing changes
+    }
+
+    QSaveFile f(target);
+    if (!f.open(QIODevice::WriteOnly) || f.write(recordBytes(ssgdata)) < 0 || !f.commit()) {
+        app().dialogs().message(QStringLiteral("The record could not be written to ") + QDir::toNativeSeparators(target) +
+                                    QStringLiteral(".\r\n") + f.errorString(),
+                                DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning, {}, this);
+        return false;
+    }
+    Document = target;
+    TextHasChanged = false;
+    setWindowTitle(m_view->text(QStringLiteral("efTickerSymbol")) + QStringLiteral(".ssg"));
+    return true;
+}
+
+void ssWindow::formToRecord()
+{
+    const QString free = QStringLiteral("Free");
+    if (app().DataService == free) {
+        // Only values the free-data fetch left in its working form are cleaned; real quarter
+        // data in these lines stays.
+        if (isFreeDataWorkValue(ssgdata.line(321)))
+            ssgdata.setLine(321, secondField(ssgdata.line(321)));
+        for (int line : {413, 414})
+            if (isFreeDataWorkValue(ssgdata.line(line)))
+                ssgdata.setLine(line, QString());
+    }
+    ssgdata.setLine(SSGRecord::AverageHighPE,
+                    numtext::fmt(numtext::num(m_view->text(QStringLiteral("efAveHighPE"))), QStringLiteral("-#.0")));
+    ssgdata.setLine(SSGRecord::AverageLowPE,
+                    numtext::fmt(numtext::num(m_view->text(QStringLiteral("efAveLowPE"))), QStringLiteral("-#.0")));
+    ssgdata.setLine(SSGRecord::EstEPSGrowth,
+                    numtext::fmt(numtext::num(m_view->text(QStringLiteral("EstEPSGrowth"))) / 100.0, QStringLiteral("-#.000")));
+    convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
+    plotFromRecord();
+    ssgdata.setLine(SSGRecord::ProjEPS, m_view->text(QStringLiteral("efProjEPS")));
+    // CompleteSection3 last: it sets the five-year yield the row stores.
+    m_eval->FillSection2();
+    m_eval->FillSection3();
+    m_eval->CompleteSection3();
+    if (QWidget* box = control<QWidget>(QStringLiteral("Canvas7")))
+        box->update();
+}
+
+bool ssWindow::SaveSSGtoLibrary()
+{
+    ssgdata.setLine(SSGRecord::VersionStamp, versionStampText());
+    formToRecord();
+
+    App& a = app();
+    if (!a.StocksDB) {
+        a.dialogs().message(QStringLiteral("The library is not open; the stock was not saved."), DialogButton::Ok,
+                            DialogButton::Ok, MessageIcon::Warning, {}, this);
+        return false;
+    }
+    const Store st = Store::of(a);
+    SqlConnection& db = st.db;
+    const QString text = recordText(ssgdata);
+    const QString quoteDate = m_view->text(QStringLiteral("efQuoteDate"));
+    const QString description = m_view->text(QStringLiteral("efDescription")).replace(QLatin1Char('\''), QStringLiteral("''"));
+    const QString notes = m_view->text(QStringLiteral("efNotes")).replace(QLatin1Char('\''), QStringLiteral("''"));
+    const QString projection = QString::number(ProjectionType);
+    const QString yield = numtext::dtf(pr5YrYield);
+
+    Change change(st);
+    bool inserted = false;
+    if (FileID.isEmpty()) {
+        db.insertRecord(QStringLiteral("Stocks"),
+                        {QStringLiteral("StockTicker"), QStringLiteral("Name"), QStringLiteral("UpdateDate"),
+                         QStringLiteral("Price"), QStringLiteral("PriceDate"), QStringLiteral("SSG"),
+                         QStringLiteral("Projection"), QStringLiteral("Description"), QStringLiteral("Notes"),
+                         QStringLiteral("HighPrice"), QStringLiteral("LowPrice"), QStringLiteral("Yield")},
+                        {ssgdata.line(SSGRecord::TickerSymbol), ssgdata.line(SSGRecord::CompanyName),
+                         ssgdata.line(SSGRecord::SourceDate), ssgdata.line(SSGRecord::CurrentPrice),
+                         ssgdata.line(SSGRecord::SourceDate), text, projection, description, notes,
+                         m_view->text(QStringLiteral("efHighPrice")), m_view->text(QStringLiteral("efLowPrice")), yield});
+        if (!change.ok())
+            return change.fail();
+        const qint64 id = db.lastInsertId();
+        if (!change.commit())
+            return false;
+        FileID = QString::number(id);
+        inserted = true;
+    } else {
+        bool found = false;
+        store::scalar(db, QStringLiteral("SELECT ID FROM Stocks WHERE ID = ?"), {FileID}, &found);
+        if (!change.ok())
+            return change.fail();
+        if (!found) {
+            change.abandon();
+            a.dialogs().message(QStringLiteral("This stock is no longer in the library, so it was not saved. "
+                                               "Use Export As... to keep the record in a file."),
+                                DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning, {}, this);
+            return false;
+        }
+        QString sql = QStringLiteral("UPDATE Stocks SET StockTicker = ?, Name = ?, UpdateDate = ?, Price = ?, ");
+        QVariantList values = {ssgdata.line(SSGRecord::TickerSymbol), ssgdata.line(SSGRecord::CompanyName),
+                               ssgdata.line(SSGRecord::SourceDate), ssgdata.line(SSGRecord::CurrentPrice)};
+        if (!quoteDate.isEmpty()) {
+            sql += QStringLiteral("PriceDate = ?, ");
+            values << quoteDate;
+        }
+        sql += QStringLiteral("SSG = ?, Projection = ?, Description = ?, Notes = ?, HighPrice = ?, LowPrice = ?, "
+                              "Yield = ?, website = ? WHERE ID = ?");
+        values << text << projection << description << notes << m_view->text(QStringLiteral("efHighPrice"))
+               << m_view->text(QStringLiteral("efLowPrice")) << yield << website << FileID;
+        db.exec(sql, values);
+        if (!lbinvestID.isEmpty()) {
+            if (quoteDate.isEmpty())
+                db.exec(QStringLiteral("UPDATE Investments SET Price = ? WHERE ID = ?"),
+                        {ssgdata.line(SSGRecord::CurrentPrice), lbinvestID});
+            else
+                db.exec(QStringLiteral("UPDATE Investments SET Price = ?, PriceDate = ? WHERE ID = ?"),
+                        {ssgdata.line(SSGRecord::CurrentPrice), quoteDate, lbinvestID});
+        }
+        if (!change.commit())
+            return false;
+    }
+
+    removeTitleMark();
+    if (inserted)
+        ++a.NumberofStocks;
+    refreshLibraryWindow();
+    TextHasChanged = false;
+    return true;
+}
+
+void ssWindow::refreshLibraryWindow()
+{
+    App& a = app();
+    if (!a.L) {
+        auto* library = new LibraryWindow();
+        library->show();
+        a.L = library;
+    }
+    a.L->UpdateLibraryList();
+}

@@ -1,0 +1,68 @@
+// The analysis window holds its stock state once: a change made on it while one of its steps
+// shows a modal box stays after the box closes, and a grid edit leaves what it set in place.
+#include "support/analysiswindowfixture.h"
+
+#include "analysis/evaluation/formview.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+// The scripted dialogs, with a step run while each message box is up (as the user would act
+// on the window behind it).
+class DialogsWithStep : public ScriptedDialogs {
+public:
+    std::function<void()> whileShown;
+
+protected:
+    DialogButton showMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton, MessageIcon icon,
+                             const QString& explanation, QWidget* parent) override
+    {
+        if (whileShown)
+            whileShown();
+        return ScriptedDialogs::showMessage(text, buttons, defaultButton, icon, explanation, parent);
+    }
+};
+
+class WindowState : public AnalysisWindowFixture {
+protected:
+    void SetUp() override
+    {
+        AnalysisWindowFixture::SetUp();
+        auto own = std::make_unique<DialogsWithStep>();
+        steps = own.get();
+        app->services().dialogs = std::move(own);
+    }
+    ssWindow* open()
+    {
+        window = new ssWindow();
+        window->show();
+        return window;
+    }
+    DialogsWithStep* steps = nullptr;
+};
+
+TEST_F(WindowState, AChangeMadeWhileAMessageOfFetchDataShowsSurvivesItsClosing)
+{
+    app->FreeData = true;
+    ssWindow* w = open();
+    w->view().setText(QStringLiteral("efTickerSymbol"), QString());
+    ASSERT_FALSE(w->TextHasChanged);
+    ASSERT_FALSE(w->DontPlot[3]);
+    steps->whileShown = [w] {
+        w->TextHasChanged = true;
+        w->DontPlot[3] = true;
+        w->YearAdded = true;
+    };
+    auto* fetch = w->control<QPushButton>(QStringLiteral("pbFreeData"));
+    ASSERT_TRUE(fetch && fetch->isVisible());
+    QTest::mouseClick(fetch, Qt::LeftButton, {}, fetch->rect().center());
+    ASSERT_EQ(steps->messages(), QStringList{QStringLiteral("Enter stock ticker symbol before fetching data")});
+    EXPECT_TRUE(w->TextHasChanged);
+    EXPECT_TRUE(w->DontPlot[3]);
+    EXPECT_TRUE(w->YearAdded);
+}
+
+} // namespace
