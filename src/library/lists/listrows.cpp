@@ -1,9 +1,9 @@
 #include "library/lists/listrows.h"
 
 #include "core/numtext.h"
-#include "library/librarywindow.h"
 #include "library/lists/holdingvalues.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace librarylists {
@@ -13,33 +13,52 @@ std::array<QString, N> RecordLines(QByteArrayView record, const std::array<int, 
 {
     std::array<QString, N> out;
     const char* const end = record.data() + record.size();
-    const char* start = record.data();
+    const char* start = record.data();   // of line `line`
     int line = 1;
-    for (size_t k = 0; k < N && start;) {
-        // The end of this line: the next LF that follows a CR (a lone CR or LF is text).
-        const char* cr = nullptr;
-        for (const char* from = start; from < end;) {
-            const char* lf = static_cast<const char*>(std::memchr(from, '\n', size_t(end - from)));
-            if (!lf)
-                break;
-            if (lf > start && lf[-1] == '\r') {
-                cr = lf - 1;
-                break;
-            }
-            from = lf + 1;
+    size_t k = 0;
+    // One pass over the bytes up to the last wanted line; a line ends at CR LF (a lone CR or
+    // LF is text of its line).
+    for (const char* p = start; k < N;) {
+        const bool last = p + 1 >= end;
+        if (!last && !(p[0] == '\r' && p[1] == '\n')) {
+            ++p;
+            continue;
         }
-        if (line == lines[k]) {
-            out[k] = QString::fromUtf8(start, (cr ? cr : end) - start);
-            ++k;
-            continue;   // the next wanted line may be this one again
-        }
-        start = cr ? cr + 2 : nullptr;
+        const char* lineEnd = last ? end : p;
+        while (k < N && lines[k] == line)
+            out[k++] = QString::fromUtf8(start, lineEnd - start);
+        if (last)
+            break;
+        start = p = p + 2;
         ++line;
     }
     return out;
 }
 
 template std::array<QString, 6> RecordLines<6>(QByteArrayView, const std::array<int, 6>&);
+
+QString DateSortKey(QStringView date)
+{
+    // Two keys per row of tens of thousands: one allocation each, no split into a list.
+    const qsizetype a = date.indexOf(u'/');
+    const qsizetype b = a < 0 ? -1 : date.indexOf(u'/', a + 1);
+    const qsizetype c = b < 0 ? -1 : date.indexOf(u'/', b + 1);
+    const QStringView month = a < 0 ? date : date.left(a);
+    const QStringView day = a < 0 ? QStringView() : date.mid(a + 1, b < 0 ? -1 : b - a - 1);
+    const QStringView year = b < 0 ? QStringView() : date.mid(b + 1, c < 0 ? -1 : c - b - 1);
+    QString key(year.size() + month.size() + day.size() + 2, Qt::Uninitialized);
+    QChar* p = key.data();
+    const auto put = [&p](QStringView v) {
+        std::copy(v.begin(), v.end(), p);
+        p += v.size();
+    };
+    put(year);
+    *p++ = u'-';
+    put(month);
+    *p++ = u'-';
+    put(day);
+    return key;
+}
 
 ListRow StockRowOf(const StockColumns& s)
 {
@@ -53,8 +72,8 @@ ListRow StockRowOf(const StockColumns& s)
     c[2] = s.updateDate;
     c[3] = s.price;
     c[4] = s.priceDate;
-    c[10] = LibraryWindow::DateSortKey(s.updateDate);
-    c[11] = LibraryWindow::DateSortKey(s.priceDate);
+    c[10] = DateSortKey(s.updateDate);
+    c[11] = DateSortKey(s.priceDate);
 
     static constexpr std::array<int, 6> wanted{126, 133, 197, 229, 239, 354};
     const auto lines = RecordLines(s.ssg, wanted);
@@ -96,7 +115,7 @@ ListRow HoldingRowOf(const HoldingColumns& h)
     c[UnitCost] = h.cost;
     c[SharePrice] = h.price;
     c[Date] = h.priceDate;
-    c[DateKey] = LibraryWindow::DateSortKey(h.priceDate);
+    c[DateKey] = DateSortKey(h.priceDate);
     const QString grouped = QStringLiteral("-,#.00");
     const double quantity = numtext::num(h.shares);
     c[TotalCost] = numtext::fmt(quantity * numtext::num(h.cost), grouped);

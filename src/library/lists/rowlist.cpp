@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
+#include <QThreadPool>
 #include <algorithm>
 
 namespace {
@@ -156,10 +157,26 @@ bool RowListModel::columnEditable(int column) const
     return column >= 0 && column < int(m_editable.size()) && m_editable[size_t(column)];
 }
 
+namespace {
+// Freeing tens of thousands of rows costs more than reading them again: a large set of
+// replaced rows is freed on a pool thread, so the list shows its new rows without waiting.
+void dropRows(std::vector<ListRow>&& rows)
+{
+    constexpr size_t kFreeHere = 2000;
+    if (rows.size() < kFreeHere) {
+        std::vector<ListRow>().swap(rows);
+        return;
+    }
+    auto* old = new std::vector<ListRow>(std::move(rows));
+    QThreadPool::globalInstance()->start([old] { delete old; });
+}
+} // namespace
+
 void RowListModel::setRows(std::vector<ListRow> rows)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    std::swap(m_rows, rows);
+    dropRows(std::move(rows));
     for (ListRow& r : m_rows)
         if (int(r.cells.size()) != m_columns)
             r.cells.resize(size_t(m_columns));
