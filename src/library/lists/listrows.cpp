@@ -8,30 +8,83 @@
 
 namespace librarylists {
 
+namespace {
+
+// Calls `atLf(i)` for each LF at byte i from `from` on, until it returns false. Eight bytes at
+// a time: a record's lines are a few bytes long, too short for a call per line to pay.
+template <typename F>
+void eachLf(const char* data, qsizetype size, qsizetype from, F atLf)
+{
+    qsizetype i = from;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    constexpr quint64 ones = 0x0101010101010101ull, lows = 0x7f7f7f7f7f7f7f7full, highs = 0x8080808080808080ull;
+    for (; i + 8 <= size; i += 8) {
+        quint64 w;
+        std::memcpy(&w, data + i, 8);
+        const quint64 x = w ^ (ones * '\n');
+        quint64 lf = ~(((x & lows) + lows) | x) & highs;   // the high bit of each LF byte, exactly
+        while (lf) {
+            if (!atLf(i + qCountTrailingZeroBits(lf) / 8))
+                return;
+            lf &= lf - 1;
+        }
+    }
+#endif
+    for (; i < size; ++i)
+        if (data[i] == '\n' && !atLf(i))
+            return;
+}
+
+// The bytes of the wanted lines (ascending), without their line ends.
+template <size_t N>
+std::array<QByteArrayView, N> recordLineBytes(QByteArrayView record, const std::array<int, N>& lines)
+{
+    std::array<QByteArrayView, N> out;
+    const char* const data = record.data();
+    const qsizetype size = record.size();
+    qsizetype start = 0;   // of line `line`
+    int line = 1;
+    size_t k = 0;
+    const auto take = [&](qsizetype end) {
+        while (k < N && lines[k] == line)
+            out[k++] = QByteArrayView(data + start, end - start);
+    };
+    // A line ends at CR LF; a lone CR or LF is text of its line.
+    eachLf(data, size, 0, [&](qsizetype lf) {
+        if (lf == 0 || data[lf - 1] != '\r' || lf - 1 < start)
+            return true;
+        take(lf - 1);
+        start = lf + 1;
+        ++line;
+        return k < N;
+    });
+    if (k < N)
+        take(size);   // the last line, with no line end after it
+    return out;
+}
+
+// The number at the start of a line's bytes, as numtext reads it, with no string made: only
+// ASCII can belong to a number, so each byte stands for itself.
+double numberOf(QByteArrayView bytes)
+{
+    char16_t buffer[64];
+    const qsizetype n = std::min<qsizetype>(bytes.size(), 64);
+    for (qsizetype i = 0; i < n; ++i)
+        buffer[i] = char16_t(uchar(bytes[i]));
+    if (n < bytes.size())
+        return numtext::num(QString::fromUtf8(bytes));
+    return numtext::num(QString::fromRawData(reinterpret_cast<const QChar*>(buffer), n));
+}
+
+} // namespace
+
 template <size_t N>
 std::array<QString, N> RecordLines(QByteArrayView record, const std::array<int, N>& lines)
 {
     std::array<QString, N> out;
-    const char* const end = record.data() + record.size();
-    const char* start = record.data();   // of line `line`
-    int line = 1;
-    size_t k = 0;
-    // One pass over the bytes up to the last wanted line; a line ends at CR LF (a lone CR or
-    // LF is text of its line).
-    for (const char* p = start; k < N;) {
-        const bool last = p + 1 >= end;
-        if (!last && !(p[0] == '\r' && p[1] == '\n')) {
-            ++p;
-            continue;
-        }
-        const char* lineEnd = last ? end : p;
-        while (k < N && lines[k] == line)
-            out[k++] = QString::fromUtf8(start, lineEnd - start);
-        if (last)
-            break;
-        start = p = p + 2;
-        ++line;
-    }
+    const auto bytes = recordLineBytes(record, lines);
+    for (size_t k = 0; k < N; ++k)
+        out[k] = QString::fromUtf8(bytes[k]);
     return out;
 }
 
@@ -76,27 +129,27 @@ ListRow StockRowOf(const StockColumns& s)
     c[11] = DateSortKey(s.priceDate);
 
     static constexpr std::array<int, 6> wanted{126, 133, 197, 229, 239, 354};
-    const auto lines = RecordLines(s.ssg, wanted);
-    const QString& eps = lines[0];
-    const QString& upDown = lines[1];
-    const QString& projected = lines[2];
-    const QString& ace = lines[3];
-    const QString& source = lines[4];
-    const QString& yield = lines[5];
+    const auto lines = recordLineBytes(s.ssg, wanted);
+    const QByteArrayView eps = lines[0];
+    const QByteArrayView upDown = lines[1];
+    const QByteArrayView projected = lines[2];
+    const QByteArrayView ace = lines[3];
+    const QByteArrayView source = lines[4];
+    const QByteArrayView yield = lines[5];
     if (!upDown.isEmpty())
-        c[5] = upDown;
+        c[5] = QString::fromUtf8(upDown);
     if (!projected.isEmpty())
-        c[6] = numtext::fmt(numtext::num(projected), QStringLiteral("-#.0"));
+        c[6] = numtext::fmt(numberOf(projected), QStringLiteral("-#.0"));
     // The percentage columns stay empty for a zero or a text that is no number.
-    const auto percent = [&](const QString& text, int column, double scale) {
-        const double v = numtext::num(text);
+    const auto percent = [&](QByteArrayView text, int column, double scale) {
+        const double v = numberOf(text);
         if (!text.isEmpty() && v != 0)
             c[size_t(column)] = numtext::fmt(v * scale, QStringLiteral("-#.0%"));
     };
     percent(ace, 8, 1.0);
     percent(eps, 7, 1.0);
     // Records of data source "M" hold the yield in percent, all others as a fraction.
-    percent(yield, 9, source == QLatin1String("M") ? 0.01 : 1.0);
+    percent(yield, 9, source == QByteArrayView("M") ? 0.01 : 1.0);
     return row;
 }
 

@@ -17,6 +17,9 @@ TEST(ListRows, RecordLinesReadAsTheRecordReaderDoes)
         QStringLiteral(""),
         QStringLiteral("Zürich AG\r\n日本\r\n"),          // UTF-8 text
         QStringLiteral("\n\r\nq"),
+        // Line ends across the reader's eight-byte steps, and a CR closing one step.
+        QStringLiteral("abcdefg\r\n1234567\r\r\n\n\r\nabcdefghijklmnop\r\nq\r\nr\r\ns"),
+        QStringLiteral("1234567\r\n89abcde\r\nfghijkl\n\rmnopqrstu\r\nv\r\n\r\nwxyz0123456789\r\n"),
     };
     const std::array<int, 6> wanted{1, 2, 3, 4, 5, 7};
     for (const QString& text : records) {
