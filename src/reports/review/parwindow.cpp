@@ -8,6 +8,7 @@
 #include "core/platform/dialogs.h"
 #include "controls/form/formfonts.h"
 #include "controls/kinds/formlistbox.h"
+#include "controls/kinds/listviewparts.h"
 #include "library/lists/rowlist.h"
 #include "controls/toolbars/analysistoolbars.h"
 #include "reports/review/reviewprint.h"
@@ -207,6 +208,61 @@ void PARwindow::FillTable()
         rows.push_back(std::move(r));
     }
     m_lbPAR->setRows(std::move(rows));
+    fitColumns();
+}
+
+void PARwindow::fitColumns()
+{
+    // Each shown column asks for the room of its widest line, so the names, which the design's
+    // widths would cut, take it from the columns with room to spare.
+    constexpr int kPadding = 5;        // the text's inset on both sides and an italic's overhang
+    constexpr int kHeadingInset = 4;   // a heading's on either side
+    std::vector<int> least(size_t(review::kColumns), 0);
+    QFont italic = m_lbPAR->font();
+    italic.setItalic(true);
+    const QFontMetrics fm(italic);
+    const int rows = m_lbPAR->rowCount();
+    for (int c = 0; c < review::kShownColumns; ++c) {
+        if (c == review::Name)
+            continue;
+        // Numbers' digits are all of one width: only the longest lines of a column are measured.
+        std::vector<QStringView> lines;
+        qsizetype longest = 0;
+        for (int r = 0; r < rows; ++r)
+            for (QStringView line : QStringView(m_lbPAR->cell(r, c)).split(u'\r')) {
+                if (line.size() + 2 < longest)
+                    continue;
+                longest = std::max(longest, line.size());
+                lines.push_back(line);
+            }
+        int widest = 0;
+        for (QStringView line : lines)
+            if (line.size() + 2 >= longest)
+                widest = std::max(widest, fm.horizontalAdvance(line.toString()));
+        least[size_t(c)] = widest > 0 ? widest + kPadding : 0;
+    }
+
+    // Names as painted: cut to 25 and dots, bold italic for an unfinished analysis.
+    int widest = 0;
+    for (int r = 0; r < rows; ++r) {
+        QFont f = m_lbPAR->font();
+        f.setBold(m_lbPAR->cellBold(r, review::Name));
+        f.setItalic(m_lbPAR->cellItalic(r, review::Name));
+        widest = std::max(widest, QFontMetrics(f).horizontalAdvance(review::CutName(m_lbPAR->cell(r, review::Name))));
+    }
+    least[review::Name] = widest > 0 ? widest + kPadding : 0;
+    // Headings keep their own size too as far as the room allows (an equal part of what each
+    // lacks); a heading that is not whole is drawn smaller, as the list does.
+    const QFontMetrics hm(m_lbPAR->horizontalHeader()->font());
+    std::vector<int> lacks(least.size(), 0);
+    for (int c = 0; c < review::kShownColumns; ++c)
+        lacks[size_t(c)] = std::max(0, hm.horizontalAdvance(m_lbPAR->heading(c)) + 2 * kHeadingInset - least[size_t(c)]);
+    const int cells = std::accumulate(least.begin(), least.end(), 0);
+    const int lacking = std::accumulate(lacks.begin(), lacks.end(), 0);
+    const double share = lacking > 0 ? std::clamp(double(listparts::columnsRoom(*m_lbPAR) - cells) / lacking, 0.0, 1.0) : 0.0;
+    for (size_t c = 0; c < least.size(); ++c)
+        least[c] += int(lacks[c] * share);
+    m_lbPAR->setColumnLeastWidths(std::move(least));
 }
 
 QRgb PARwindow::getcellcolor(int row, int column) const
