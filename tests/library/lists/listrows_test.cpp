@@ -51,4 +51,14 @@ TEST(ListRows, AStockRowTakesItsFiveValuesFromTheRecord)
     EXPECT_EQ(cells.mid(5), QStringList({"NMF", "12.3", "12.5%", "", "2.5%", "2022-11-3", "--"}));
 }
 
+TEST(ListRows, DateKeysPutTheYearFirstAndKeepTheFieldsAsTheyStand)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"11/3/2022", "2022-11-3"}, {"1/15/2023", "2023-1-15"}, {"", "--"},      {"2023", "-2023-"},
+        {"3/31", "-3-31"},          {"1/2/3/4", "3-1-2"},       {"//", "--"},     {"12/05/24 ", "24 -12-05"},
+    };
+    for (const auto& [date, key] : cases)
+        EXPECT_EQ(librarylists::DateSortKey(QString::fromLatin1(date)), QString::fromLatin1(key)) << date;
+}
+
 } // namespace
