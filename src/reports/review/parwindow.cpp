@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace {
 constexpr int kDesignWidth = 800;
@@ -243,12 +244,18 @@ void PARwindow::fitColumns()
     }
 
     // Names as painted: cut to 25 and dots, bold italic for an unfinished analysis.
+    std::array<std::optional<QFontMetrics>, 4> metrics;   // by bold and italic
     int widest = 0;
     for (int r = 0; r < rows; ++r) {
-        QFont f = m_lbPAR->font();
-        f.setBold(m_lbPAR->cellBold(r, review::Name));
-        f.setItalic(m_lbPAR->cellItalic(r, review::Name));
-        widest = std::max(widest, QFontMetrics(f).horizontalAdvance(review::CutName(m_lbPAR->cell(r, review::Name))));
+        const bool bold = m_lbPAR->cellBold(r, review::Name), slanted = m_lbPAR->cellItalic(r, review::Name);
+        std::optional<QFontMetrics>& m = metrics[size_t(bold) * 2 + size_t(slanted)];
+        if (!m) {
+            QFont f = m_lbPAR->font();
+            f.setBold(bold);
+            f.setItalic(slanted);
+            m.emplace(f);
+        }
+        widest = std::max(widest, m->horizontalAdvance(review::CutName(m_lbPAR->cell(r, review::Name))));
     }
     least[review::Name] = widest > 0 ? widest + kPadding : 0;
     // Headings keep their own size too as far as the room allows (an equal part of what each
