@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSet>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -226,20 +227,36 @@ void PARwindow::fitColumns()
     for (int c = 0; c < review::kShownColumns; ++c) {
         if (c == review::Name)
             continue;
-        // Numbers' digits are all of one width: only the longest lines of a column are measured.
-        std::vector<QStringView> lines;
-        qsizetype longest = 0;
-        for (int r = 0; r < rows; ++r)
-            for (QStringView line : QStringView(m_lbPAR->cell(r, c)).split(u'\r')) {
-                if (line.size() + 2 < longest)
-                    continue;
-                longest = std::max(longest, line.size());
-                lines.push_back(line);
+        // Digits are all of one width: of a column's longest lines each shape (digits as 0)
+        // is measured once.
+        const auto eachLine = [&](auto take) {
+            for (int r = 0; r < rows; ++r) {
+                const QString& cell = m_lbPAR->cell(r, c);
+                qsizetype from = 0;
+                while (from <= cell.size()) {
+                    qsizetype to = cell.indexOf(u'\r', from);
+                    if (to < 0)
+                        to = cell.size();
+                    take(QStringView(cell).mid(from, to - from));
+                    from = to + 1;
+                }
             }
+        };
+        qsizetype longest = 0;
+        eachLine([&](QStringView line) { longest = std::max(longest, line.size()); });
+        QSet<QString> shapes;
+        eachLine([&](QStringView line) {
+            if (line.size() + 2 < longest)
+                return;
+            QString shape = line.toString();
+            for (QChar& ch : shape)
+                if (ch.isDigit())
+                    ch = u'0';
+            shapes.insert(shape);
+        });
         int widest = 0;
-        for (QStringView line : lines)
-            if (line.size() + 2 >= longest)
-                widest = std::max(widest, fm.horizontalAdvance(line.toString()));
+        for (const QString& shape : shapes)
+            widest = std::max(widest, fm.horizontalAdvance(shape));
         least[size_t(c)] = widest > 0 ? widest + kPadding : 0;
     }
 
