@@ -62,7 +62,8 @@ std::vector<SSGRecord> ReviewRecords(const Store& store, const QStringList& tick
         if (ok)
             numbers << QString::number(n);
     }
-    QSqlQuery q = store.db.select(QStringLiteral("SELECT ID, SSG FROM Stocks WHERE ID IN (SELECT value FROM json_each(?))"),
+    // The record as its bytes: Qt decodes UTF-8 faster than the database's own conversion.
+    QSqlQuery q = store.db.select(QStringLiteral("SELECT ID, CAST(SSG AS BLOB) FROM Stocks WHERE ID IN (SELECT value FROM json_each(?))"),
                                   {QLatin1Char('[') + numbers.join(QLatin1Char(',')) + QLatin1Char(']')});
     if (!q.isActive()) {
         if (store.displayDatabaseError)
@@ -73,7 +74,7 @@ std::vector<SSGRecord> ReviewRecords(const Store& store, const QStringList& tick
     QHash<qint64, QString> texts;
     texts.reserve(numbers.size());
     while (q.next())
-        texts.insert(q.value(0).toLongLong(), q.value(1).toString());
+        texts.insert(q.value(0).toLongLong(), QString::fromUtf8(q.value(1).toByteArray()));
     q.finish();
 
     std::vector<SSGRecord> table;
