@@ -6,6 +6,37 @@
 // 20,000 stocks under 200 MB resident ("rss_mb" of BM_StartUp/20000).
 //
 //   build/bench/librarylist_bench --benchmark_counters_tabular=true
+//
+// Figures of 17 Dec 2026, RelWithDebInfo, on a shared 8-core machine under a load of 15 to 20
+// (other builds running), so every time is some 2 to 5 times what a quiet machine gives; the
+// ratios, measured against a plain read in the same run, carry over better. Before -> after:
+//
+//   operation                      ms before  ratio   ms after  ratio   (read_ms after)
+//   ListFill/5000                      330     4.07       87     2.19     (39.7)
+//   ListFill/20000                    1730     3.66      307     1.88    (163)
+//   SearchKeystroke/5000               180     2.58       38     1.55     (24.4)
+//   SearchKeystroke/20000              819     2.50      226     1.65    (137)
+//   HeaderSort/5000                    5.6     0.15      1.0     0.03     (34.3)
+//   HeaderSort/20000                    32     0.09       13     0.09    (152)
+//   SwitchToPortfolio/5000              96     3.33       21     2.35      (8.9)
+//   SwitchToPortfolio/20000            188     7.17       27     3.22      (8.5)
+//   RefillAfterSaveToLibrary/5000      268     3.09       99     2.60     (38.3)
+//   RefillAfterSaveToLibrary/20000    1531     3.01      363     2.34    (155)
+//   OpenStock/5000                     212        -       62        -
+//   OpenStock/20000                    147        -       58        -
+//   ReviewWindow/5000                  572     2.06      118     1.86     (63)
+//   ReviewWindow/20000                 546     0.33      112     0.21    (523)
+//   StartUp/20000 extra_ms            1182        -      417        -
+//   StartUp/20000 rss_mb               123        -      128        -
+//
+// What changed: a stock row reads its six record lines from the bytes, eight at a time, and
+// makes strings only for the cells it fills (numbers are read from the bytes); date keys
+// without a split; the text sort compares ASCII without Qt's per-character folding; replaced
+// rows of a large list are freed on a pool thread (dropping 20,000 rows cost some 25 ms on
+// this machine, most of a portfolio switch); the review reads its records in one statement
+// instead of one per stock, decodes their bytes itself and reads each record line once a row.
+// SwitchToPortfolio/20000 still lands about 3 here: the pool thread's frees contend with the
+// fill's allocations while the machine is this busy.
 #include "analysis/record/ssgrecord.h"
 #include "analysis/sswindow.h"
 #include "app/app.h"

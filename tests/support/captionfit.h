@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 namespace captionfit {
@@ -207,6 +208,30 @@ inline QStringList cutTexts(const QWidget* w)
                 if (!t.isEmpty() && !h->isSectionHidden(c) && h->sectionSize(c) > 0 && hm.horizontalAdvance(t) > room)
                     out << QStringLiteral("%1: header %2 \"%3\" needs %4 px, has %5").arg(name).arg(c).arg(t)
                                .arg(hm.horizontalAdvance(t)).arg(room);
+            }
+        }
+    }
+    return out;
+}
+
+// Lines of the cells of `columns` of one of our lists that are wider than their column: `font`
+// gives the font a row's cell is drawn in and `inset` the room the drawing leaves on both sides
+// together. A cell of several lines (CR between them) is measured line by line.
+inline QStringList cutCells(const RowListView& list, const std::vector<int>& columns,
+                            const std::function<QFont(int row, int column)>& font, int inset)
+{
+    QStringList out;
+    for (int c : columns) {
+        if (list.isColumnHidden(c))
+            continue;
+        const int room = list.columnWidth(c) - inset;
+        for (int r = 0; r < list.rowCount(); ++r) {
+            const QFontMetrics fm(font(r, c));
+            for (const QString& line : list.cell(r, c).split(QLatin1Char('\r'))) {
+                const int need = fm.horizontalAdvance(line);
+                if (need > room)
+                    out << QStringLiteral("%1: cell %2,%3 \"%4\" needs %5 px, has %6")
+                               .arg(describe(&list)).arg(r).arg(c).arg(line).arg(need).arg(room);
             }
         }
     }

@@ -1,45 +1,117 @@
 #include "library/lists/listrows.h"
 
 #include "core/numtext.h"
-#include "library/librarywindow.h"
 #include "library/lists/holdingvalues.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace librarylists {
+
+namespace {
+
+// Calls `atLf(i)` for each LF at byte i from `from` on, until it returns false. Eight bytes at
+// a time: a record's lines are a few bytes long, too short for a call per line to pay.
+template <typename F>
+void eachLf(const char* data, qsizetype size, qsizetype from, F atLf)
+{
+    qsizetype i = from;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    constexpr quint64 ones = 0x0101010101010101ull, lows = 0x7f7f7f7f7f7f7f7full, highs = 0x8080808080808080ull;
+    for (; i + 8 <= size; i += 8) {
+        quint64 w;
+        std::memcpy(&w, data + i, 8);
+        const quint64 x = w ^ (ones * '\n');
+        quint64 lf = ~(((x & lows) + lows) | x) & highs;   // the high bit of each LF byte, exactly
+        while (lf) {
+            if (!atLf(i + qCountTrailingZeroBits(lf) / 8))
+                return;
+            lf &= lf - 1;
+        }
+    }
+#endif
+    for (; i < size; ++i)
+        if (data[i] == '\n' && !atLf(i))
+            return;
+}
+
+// The bytes of the wanted lines (ascending), without their line ends.
+template <size_t N>
+std::array<QByteArrayView, N> recordLineBytes(QByteArrayView record, const std::array<int, N>& lines)
+{
+    std::array<QByteArrayView, N> out;
+    const char* const data = record.data();
+    const qsizetype size = record.size();
+    qsizetype start = 0;   // of line `line`
+    int line = 1;
+    size_t k = 0;
+    const auto take = [&](qsizetype end) {
+        while (k < N && lines[k] == line)
+            out[k++] = QByteArrayView(data + start, end - start);
+    };
+    // A line ends at CR LF; a lone CR or LF is text of its line.
+    eachLf(data, size, 0, [&](qsizetype lf) {
+        if (lf == 0 || data[lf - 1] != '\r' || lf - 1 < start)
+            return true;
+        take(lf - 1);
+        start = lf + 1;
+        ++line;
+        return k < N;
+    });
+    if (k < N)
+        take(size);   // the last line, with no line end after it
+    return out;
+}
+
+// The number at the start of a line's bytes, as numtext reads it, with no string made: only
+// ASCII can belong to a number, so each byte stands for itself.
+double numberOf(QByteArrayView bytes)
+{
+    char16_t buffer[64];
+    const qsizetype n = std::min<qsizetype>(bytes.size(), 64);
+    for (qsizetype i = 0; i < n; ++i)
+        buffer[i] = char16_t(uchar(bytes[i]));
+    if (n < bytes.size())
+        return numtext::num(QString::fromUtf8(bytes));
+    return numtext::num(QString::fromRawData(reinterpret_cast<const QChar*>(buffer), n));
+}
+
+} // namespace
 
 template <size_t N>
 std::array<QString, N> RecordLines(QByteArrayView record, const std::array<int, N>& lines)
 {
     std::array<QString, N> out;
-    const char* const end = record.data() + record.size();
-    const char* start = record.data();
-    int line = 1;
-    for (size_t k = 0; k < N && start;) {
-        // The end of this line: the next LF that follows a CR (a lone CR or LF is text).
-        const char* cr = nullptr;
-        for (const char* from = start; from < end;) {
-            const char* lf = static_cast<const char*>(std::memchr(from, '\n', size_t(end - from)));
-            if (!lf)
-                break;
-            if (lf > start && lf[-1] == '\r') {
-                cr = lf - 1;
-                break;
-            }
-            from = lf + 1;
-        }
-        if (line == lines[k]) {
-            out[k] = QString::fromUtf8(start, (cr ? cr : end) - start);
-            ++k;
-            continue;   // the next wanted line may be this one again
-        }
-        start = cr ? cr + 2 : nullptr;
-        ++line;
-    }
+    const auto bytes = recordLineBytes(record, lines);
+    for (size_t k = 0; k < N; ++k)
+        out[k] = QString::fromUtf8(bytes[k]);
     return out;
 }
 
 template std::array<QString, 6> RecordLines<6>(QByteArrayView, const std::array<int, 6>&);
+
+QString DateSortKey(QStringView date)
+{
+    // Two keys per row of tens of thousands: one allocation each, no split into a list.
+    const qsizetype a = date.indexOf(u'/');
+    const qsizetype b = a < 0 ? -1 : date.indexOf(u'/', a + 1);
+    const qsizetype c = b < 0 ? -1 : date.indexOf(u'/', b + 1);
+    const QStringView month = a < 0 ? date : date.left(a);
+    const QStringView day = a < 0 ? QStringView() : date.mid(a + 1, b < 0 ? -1 : b - a - 1);
+    const QStringView year = b < 0 ? QStringView() : date.mid(b + 1, c < 0 ? -1 : c - b - 1);
+    QString key(year.size() + month.size() + day.size() + 2, Qt::Uninitialized);
+    QChar* p = key.data();
+    const auto put = [&p](QStringView v) {
+        std::copy(v.begin(), v.end(), p);
+        p += v.size();
+    };
+    put(year);
+    *p++ = u'-';
+    put(month);
+    *p++ = u'-';
+    put(day);
+    return key;
+}
 
 ListRow StockRowOf(const StockColumns& s)
 {
@@ -53,31 +125,31 @@ ListRow StockRowOf(const StockColumns& s)
     c[2] = s.updateDate;
     c[3] = s.price;
     c[4] = s.priceDate;
-    c[10] = LibraryWindow::DateSortKey(s.updateDate);
-    c[11] = LibraryWindow::DateSortKey(s.priceDate);
+    c[10] = DateSortKey(s.updateDate);
+    c[11] = DateSortKey(s.priceDate);
 
     static constexpr std::array<int, 6> wanted{126, 133, 197, 229, 239, 354};
-    const auto lines = RecordLines(s.ssg, wanted);
-    const QString& eps = lines[0];
-    const QString& upDown = lines[1];
-    const QString& projected = lines[2];
-    const QString& ace = lines[3];
-    const QString& source = lines[4];
-    const QString& yield = lines[5];
+    const auto lines = recordLineBytes(s.ssg, wanted);
+    const QByteArrayView eps = lines[0];
+    const QByteArrayView upDown = lines[1];
+    const QByteArrayView projected = lines[2];
+    const QByteArrayView ace = lines[3];
+    const QByteArrayView source = lines[4];
+    const QByteArrayView yield = lines[5];
     if (!upDown.isEmpty())
-        c[5] = upDown;
+        c[5] = QString::fromUtf8(upDown);
     if (!projected.isEmpty())
-        c[6] = numtext::fmt(numtext::num(projected), QStringLiteral("-#.0"));
+        c[6] = numtext::fmt(numberOf(projected), QStringLiteral("-#.0"));
     // The percentage columns stay empty for a zero or a text that is no number.
-    const auto percent = [&](const QString& text, int column, double scale) {
-        const double v = numtext::num(text);
+    const auto percent = [&](QByteArrayView text, int column, double scale) {
+        const double v = numberOf(text);
         if (!text.isEmpty() && v != 0)
             c[size_t(column)] = numtext::fmt(v * scale, QStringLiteral("-#.0%"));
     };
     percent(ace, 8, 1.0);
     percent(eps, 7, 1.0);
     // Records of data source "M" hold the yield in percent, all others as a fraction.
-    percent(yield, 9, source == QLatin1String("M") ? 0.01 : 1.0);
+    percent(yield, 9, source == QByteArrayView("M") ? 0.01 : 1.0);
     return row;
 }
 
@@ -96,7 +168,7 @@ ListRow HoldingRowOf(const HoldingColumns& h)
     c[UnitCost] = h.cost;
     c[SharePrice] = h.price;
     c[Date] = h.priceDate;
-    c[DateKey] = LibraryWindow::DateSortKey(h.priceDate);
+    c[DateKey] = DateSortKey(h.priceDate);
     const QString grouped = QStringLiteral("-,#.00");
     const double quantity = numtext::num(h.shares);
     c[TotalCost] = numtext::fmt(quantity * numtext::num(h.cost), grouped);

@@ -16,6 +16,10 @@ namespace librarylists {
 template <size_t N>
 std::array<QString, N> RecordLines(QByteArrayView record, const std::array<int, N>& lines);
 
+// The hidden sort key of a month/day/year date: "year-month-day", fields as they stand, a
+// missing field empty (11/3/2022 gives 2022-11-3, an empty date "--").
+QString DateSortKey(QStringView date);
+
 // The columns of a Stocks row the stock list shows, as the query gives them.
 struct StockColumns {
     qint64 id = 0;

@@ -67,6 +67,25 @@ std::optional<std::array<double, 3>> dateValue(const QString& text)
     return std::nullopt;
 }
 
+// The order of QString::compare without regard to case; tickers and names are mostly ASCII,
+// whose folding is done here inline (a sort of 20,000 rows makes some 300,000 comparisons).
+int foldedCompare(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= 0x80 || y >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive);
+        if (x >= u'A' && x <= u'Z')
+            x = char16_t(x + 32);
+        if (y >= u'A' && y <= u'Z')
+            y = char16_t(y + 32);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return threeWay(a.size(), b.size());
+}
+
 } // namespace
 
 int CompareCells(SortKind kind, const QString& a, const QString& b)
@@ -83,7 +102,7 @@ int CompareCells(SortKind kind, const QString& a, const QString& b)
     case SortKind::Text:
         break;
     }
-    const int folded = a.compare(b, Qt::CaseInsensitive);
+    const int folded = foldedCompare(a, b);
     const int c = folded != 0 ? folded : a.compare(b, Qt::CaseSensitive);
     return threeWay(c, 0);
 }
@@ -115,7 +134,10 @@ void SortRows(RowListView& list, int column, SortKind kind, Qt::SortOrder order)
             return a && b ? *a < *b : !a && b;
         });
     } else {
-        sortBy([&](int x, int y) { return CompareCells(kind, model.cell(x, column), model.cell(y, column)) < 0; });
+        std::vector<const QString*> keys(from.size());
+        for (int r = 0; r < rows; ++r)
+            keys[size_t(r)] = &model.cell(r, column);
+        sortBy([&](int x, int y) { return CompareCells(kind, *keys[size_t(x)], *keys[size_t(y)]) < 0; });
     }
     list.listModel()->permute(from);
 }

@@ -14,7 +14,9 @@
 #include <QScrollBar>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
+#include <QThreadPool>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -156,10 +158,26 @@ bool RowListModel::columnEditable(int column) const
     return column >= 0 && column < int(m_editable.size()) && m_editable[size_t(column)];
 }
 
+namespace {
+// Freeing tens of thousands of rows costs more than reading them again: a large set of
+// replaced rows is freed on a pool thread, so the list shows its new rows without waiting.
+void dropRows(std::vector<ListRow>&& rows)
+{
+    constexpr size_t kFreeHere = 2000;
+    if (rows.size() < kFreeHere) {
+        std::vector<ListRow>().swap(rows);
+        return;
+    }
+    auto* old = new std::vector<ListRow>(std::move(rows));
+    QThreadPool::globalInstance()->start([old] { delete old; });
+}
+} // namespace
+
 void RowListModel::setRows(std::vector<ListRow> rows)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    std::swap(m_rows, rows);
+    dropRows(std::move(rows));
     for (ListRow& r : m_rows)
         if (int(r.cells.size()) != m_columns)
             r.cells.resize(size_t(m_columns));
@@ -481,13 +499,68 @@ void RowListView::setColumnWidths(const QString& widths)
     applyColumnWidths();
 }
 
+void RowListView::setColumnLeastWidths(std::vector<int> least)
+{
+    m_least = std::move(least);
+    applyColumnWidths();
+}
+
+namespace {
+// Raises the shown columns to their least widths with room taken from the columns above
+// theirs, in proportion to what they have over it; as far as that room goes.
+void giveLeastWidths(std::vector<int>& widths, const std::vector<int>& least)
+{
+    const size_t n = widths.size();
+    const auto leastOf = [&](size_t c) { return c < least.size() ? least[c] : 0; };
+    long short_ = 0, surplus = 0;
+    for (size_t c = 0; c < n; ++c) {
+        if (widths[c] <= 0)
+            continue;
+        const int d = leastOf(c) - widths[c];
+        (d > 0 ? short_ : surplus) += std::abs(d);
+    }
+    if (short_ == 0 || surplus == 0)
+        return;
+    const long moved = std::min(short_, surplus);
+    long given = 0, taken = 0;
+    for (size_t c = 0; c < n; ++c) {
+        if (widths[c] <= 0)
+            continue;
+        const int d = leastOf(c) - widths[c];
+        if (d > 0) {
+            const long add = long(d) * moved / short_;
+            widths[c] += int(add);
+            given += add;
+        } else if (d < 0) {
+            const long take = long(-d) * moved / surplus;
+            widths[c] -= int(take);
+            taken += take;
+        }
+    }
+    // What rounding left over goes to the first short column, from the first with surplus.
+    for (size_t c = 0; c < n && taken > given; ++c)
+        if (widths[c] > 0 && leastOf(c) > widths[c]) {
+            const long add = std::min<long>(taken - given, leastOf(c) - widths[c]);
+            widths[c] += int(add);
+            given += add;
+        }
+    for (size_t c = 0; c < n && given > taken; ++c)
+        if (widths[c] > 0 && widths[c] > leastOf(c)) {
+            const long take = std::min<long>(given - taken, widths[c] - leastOf(c));
+            widths[c] -= int(take);
+            taken += take;
+        }
+}
+} // namespace
+
 void RowListView::applyColumnWidths()
 {
     const int n = columnCount();
     if (n == 0)
         return;
     // Widths of more than the whole are taken in proportion, so the last column shows.
-    const std::vector<int> widths = listparts::layColumnWidths(m_widths, n, listparts::columnsRoom(*this), true);
+    std::vector<int> widths = listparts::layColumnWidths(m_widths, n, listparts::columnsRoom(*this), true);
+    giveLeastWidths(widths, m_least);
     for (int c = 0; c < n; ++c) {
         const int width = widths[size_t(c)];
         setColumnHidden(c, width == 0);

@@ -111,6 +111,10 @@ public:
     // of no width is hidden. The user may drag the widths; a resize of the list lays them anew.
     void setColumnWidths(const QString& widths);
     QString columnWidths() const { return m_widths; }
+    // Least widths of the shown columns in pixels (0 or missing: none). Where the laid widths
+    // give a column less, it takes the difference from the columns that have more than their
+    // own least, in proportion to their surplus; the columns still fill the same width.
+    void setColumnLeastWidths(std::vector<int> least);
     void setDefaultRowHeight(int height);   // 0: from the font
     int defaultRowHeight() const { return m_rowHeight; }
     void setGridLines(FormGrid horizontal, FormGrid vertical);
@@ -216,6 +220,7 @@ private:
 
     RowListModel* m_model = nullptr;
     QString m_widths;
+    std::vector<int> m_least;
     int m_rowHeight = 0;
     FormGrid m_gridH = FormGrid::None, m_gridV = FormGrid::None;
     std::vector<Align> m_align;

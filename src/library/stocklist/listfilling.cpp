@@ -105,9 +105,7 @@ void LibraryWindow::DWsearchfield1_TextChanged()
 
 QString LibraryWindow::DateSortKey(const QString& date)
 {
-    const QStringList f = date.split(QLatin1Char('/'));
-    auto field = [&](int i) { return i < f.size() ? f[i] : QString(); };
-    return field(2) + QLatin1Char('-') + field(0) + QLatin1Char('-') + field(1);
+    return librarylists::DateSortKey(date);
 }
 
 void LibraryWindow::showAverages()

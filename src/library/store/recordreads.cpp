@@ -3,6 +3,7 @@
 #include "app/sqlconnection.h"
 #include "core/platform/dialogs.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -49,7 +50,46 @@ std::vector<SSGRecord> readTable(const Store& store, const QStringList& ids, qsi
 
 std::vector<SSGRecord> ReviewRecords(const Store& store, const QStringList& tickedIds)
 {
-    return readTable(store, tickedIds, -1);
+    if (tickedIds.isEmpty())
+        return {};
+    // A review of a thousand stocks reads their records in one statement, not one each; an ID
+    // that is no number has no row.
+    QStringList numbers;
+    numbers.reserve(tickedIds.size());
+    for (const QString& id : tickedIds) {
+        bool ok = false;
+        const qint64 n = id.trimmed().toLongLong(&ok);
+        if (ok)
+            numbers << QString::number(n);
+    }
+    // The record as its bytes: Qt decodes UTF-8 faster than the database's own conversion.
+    QSqlQuery q = store.db.select(QStringLiteral("SELECT ID, CAST(SSG AS BLOB) FROM Stocks WHERE ID IN (SELECT value FROM json_each(?))"),
+                                  {QLatin1Char('[') + numbers.join(QLatin1Char(',')) + QLatin1Char(']')});
+    if (!q.isActive()) {
+        if (store.displayDatabaseError)
+            store.displayDatabaseError(false);
+        store.db.clearError();
+        return {};
+    }
+    QHash<qint64, QString> texts;
+    texts.reserve(numbers.size());
+    while (q.next())
+        texts.insert(q.value(0).toLongLong(), QString::fromUtf8(q.value(1).toByteArray()));
+    q.finish();
+
+    std::vector<SSGRecord> table;
+    table.reserve(size_t(tickedIds.size()));   // records are large to move
+    for (const QString& id : tickedIds) {
+        bool ok = false;
+        const qint64 n = id.trimmed().toLongLong(&ok);
+        const auto found = ok ? texts.constFind(n) : texts.constEnd();
+        if (found == texts.constEnd()) {
+            store.dialogs.message(kRecordNotFound, DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
+            continue;
+        }
+        parseRecordText(*found, table.emplace_back());   // split in place: a record is large to move
+    }
+    return table;
 }
 
 std::vector<SSGRecord> ComparisonRecords(const Store& store, const QStringList& tickedIds)

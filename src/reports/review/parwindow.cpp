@@ -8,6 +8,7 @@
 #include "core/platform/dialogs.h"
 #include "controls/form/formfonts.h"
 #include "controls/kinds/formlistbox.h"
+#include "controls/kinds/listviewparts.h"
 #include "library/lists/rowlist.h"
 #include "controls/toolbars/analysistoolbars.h"
 #include "reports/review/reviewprint.h"
@@ -20,10 +21,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSet>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace {
 constexpr int kDesignWidth = 800;
@@ -207,6 +210,83 @@ void PARwindow::FillTable()
         rows.push_back(std::move(r));
     }
     m_lbPAR->setRows(std::move(rows));
+    fitColumns();
+}
+
+void PARwindow::fitColumns()
+{
+    // Each shown column asks for the room of its widest line, so the names, which the design's
+    // widths would cut, take it from the columns with room to spare.
+    constexpr int kPadding = 5;        // the text's inset on both sides and an italic's overhang
+    constexpr int kHeadingInset = 4;   // a heading's on either side
+    std::vector<int> least(size_t(review::kColumns), 0);
+    QFont italic = m_lbPAR->font();
+    italic.setItalic(true);
+    const QFontMetrics fm(italic);
+    const int rows = m_lbPAR->rowCount();
+    for (int c = 0; c < review::kShownColumns; ++c) {
+        if (c == review::Name)
+            continue;
+        // Digits are all of one width: of a column's longest lines each shape (digits as 0)
+        // is measured once.
+        const auto eachLine = [&](auto take) {
+            for (int r = 0; r < rows; ++r) {
+                const QString& cell = m_lbPAR->cell(r, c);
+                qsizetype from = 0;
+                while (from <= cell.size()) {
+                    qsizetype to = cell.indexOf(u'\r', from);
+                    if (to < 0)
+                        to = cell.size();
+                    take(QStringView(cell).mid(from, to - from));
+                    from = to + 1;
+                }
+            }
+        };
+        qsizetype longest = 0;
+        eachLine([&](QStringView line) { longest = std::max(longest, line.size()); });
+        QSet<QString> shapes;
+        eachLine([&](QStringView line) {
+            if (line.size() + 2 < longest)
+                return;
+            QString shape = line.toString();
+            for (QChar& ch : shape)
+                if (ch.isDigit())
+                    ch = u'0';
+            shapes.insert(shape);
+        });
+        int widest = 0;
+        for (const QString& shape : shapes)
+            widest = std::max(widest, fm.horizontalAdvance(shape));
+        least[size_t(c)] = widest > 0 ? widest + kPadding : 0;
+    }
+
+    // Names as painted: cut to 25 and dots, bold italic for an unfinished analysis.
+    std::array<std::optional<QFontMetrics>, 4> metrics;   // by bold and italic
+    int widest = 0;
+    for (int r = 0; r < rows; ++r) {
+        const bool bold = m_lbPAR->cellBold(r, review::Name), slanted = m_lbPAR->cellItalic(r, review::Name);
+        std::optional<QFontMetrics>& m = metrics[size_t(bold) * 2 + size_t(slanted)];
+        if (!m) {
+            QFont f = m_lbPAR->font();
+            f.setBold(bold);
+            f.setItalic(slanted);
+            m.emplace(f);
+        }
+        widest = std::max(widest, m->horizontalAdvance(review::CutName(m_lbPAR->cell(r, review::Name))));
+    }
+    least[review::Name] = widest > 0 ? widest + kPadding : 0;
+    // Headings keep their own size too as far as the room allows (an equal part of what each
+    // lacks); a heading that is not whole is drawn smaller, as the list does.
+    const QFontMetrics hm(m_lbPAR->horizontalHeader()->font());
+    std::vector<int> lacks(least.size(), 0);
+    for (int c = 0; c < review::kShownColumns; ++c)
+        lacks[size_t(c)] = std::max(0, hm.horizontalAdvance(m_lbPAR->heading(c)) + 2 * kHeadingInset - least[size_t(c)]);
+    const int cells = std::accumulate(least.begin(), least.end(), 0);
+    const int lacking = std::accumulate(lacks.begin(), lacks.end(), 0);
+    const double share = lacking > 0 ? std::clamp(double(listparts::columnsRoom(*m_lbPAR) - cells) / lacking, 0.0, 1.0) : 0.0;
+    for (size_t c = 0; c < least.size(); ++c)
+        least[c] += int(lacks[c] * share);
+    m_lbPAR->setColumnLeastWidths(std::move(least));
 }
 
 QRgb PARwindow::getcellcolor(int row, int column) const

@@ -94,6 +94,7 @@ protected:
 private:
     void createControls();
     void placeKey(bool shown);
+    void fitColumns();
     void sortRows(int column, Qt::SortOrder order);
     int windowHeight() const;
 

@@ -3,6 +3,8 @@
 #include "analysis/record/ssgrecord.h"
 #include "core/numtext.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -32,6 +34,44 @@ QString percent(double v, const QString& mask)
     const QString t = fmt(v, mask);
     return std::isfinite(v) ? t + QLatin1Char('%') : t;
 }
+
+// The record lines a review row reads, each taken from the record and read as a number once
+// (a review of a thousand stocks would otherwise copy some sixty lines a row).
+class RowLines {
+public:
+    explicit RowLines(const SSGRecord& r)
+    {
+        for (size_t k = 0; k < kLines.size(); ++k) {
+            m_text[k] = r.line(kLines[k]);
+            m_held[k] = numtext::holdsNumber(m_text[k]);
+            m_value[k] = num(m_text[k]);
+        }
+    }
+    const QString& text(int line) const { return m_text[slot(line)]; }
+    bool held(int line) const { return m_held[slot(line)]; }
+    double value(int line) const { return m_value[slot(line)]; }
+    bool isEmpty(int line) const { return text(line).isEmpty(); }
+
+private:
+    static constexpr std::array<int, 25> kLines{
+        SSGRecord::CurrentPrice, SSGRecord::ProjectedPE, SSGRecord::CurrentDividend, SSGRecord::SelectedLowPrice,
+        SSGRecord::AverageHighPE, SSGRecord::AverageLowPE, SSGRecord::EstEPSGrowth, SSGRecord::AveragePE,
+        SSGRecord::UpDownRatio, SSGRecord::ForecastHighPrice, SSGRecord::CompoundAnnualReturn,
+        SSGRecord::QuarterSales + 3, SSGRecord::QuarterSales + 7, SSGRecord::QuarterEPS, SSGRecord::QuarterEPS + 1,
+        SSGRecord::QuarterEPS + 2, SSGRecord::QuarterEPS + 3, SSGRecord::QuarterEPS + 4, SSGRecord::QuarterEPS + 5,
+        SSGRecord::QuarterEPS + 6, SSGRecord::QuarterEPS + 7, SSGRecord::CompanyName, SSGRecord::QtrEnds,
+        SSGRecord::QuarterPretaxProfit + 3, SSGRecord::QuarterPretaxProfit + 7};
+    // A line not in the list reads as an empty one (the last slot).
+    static size_t slot(int line)
+    {
+        const auto at = std::find(kLines.begin(), kLines.end(), line);
+        Q_ASSERT(at != kLines.end());
+        return size_t(at - kLines.begin());
+    }
+    std::array<QString, kLines.size() + 1> m_text;
+    std::array<bool, kLines.size() + 1> m_held{};
+    std::array<double, kLines.size() + 1> m_value{};
+};
 
 QString twoDigits(int year)
 {
@@ -77,8 +117,9 @@ QString CutName(const QString& name)
     return name.size() > kNameLimit ? name.left(kNameLimit) + QStringLiteral("...") : name;
 }
 
-ReviewRow ReviewRowOf(const SSGRecord& r)
+ReviewRow ReviewRowOf(const SSGRecord& record)
 {
+    const RowLines r(record);
     ReviewRow row;
     QStringList& c = row.cells;
     for (int i = 0; i < kColumns; ++i)
@@ -87,7 +128,7 @@ ReviewRow ReviewRowOf(const SSGRecord& r)
 
     // A value the record does not hold is shown empty, never as zero: a stock that was never
     // analysed shows no P/E of .00 and no prices of .0, and an empty cell is never marked red.
-    const auto held = [&](int line) { return numtext::holdsNumber(r.line(line)); };
+    const auto held = [&](int line) { return r.held(line); };
     const auto shown = [&](int line, const QString& mask) { return held(line) ? fmt(r.value(line), mask) : QString(); };
 
     const double price = r.value(SSGRecord::CurrentPrice);
@@ -99,7 +140,7 @@ ReviewRow ReviewRowOf(const SSGRecord& r)
     row.incomplete = r.isEmpty(SSGRecord::UpDownRatio);
 
     c[Div] = shown(SSGRecord::CurrentDividend, QStringLiteral("#.00"));
-    const QString name = r.line(SSGRecord::CompanyName);
+    const QString name = r.text(SSGRecord::CompanyName);
     c[Name] = name.size() > kNameLimit ? name.left(23) + QStringLiteral("...") : name;
     if (held(SSGRecord::CurrentDividend) && price != 0)
         c[Yld] = fmt(100 * dividend / price, QStringLiteral("-#.00"));
@@ -117,12 +158,12 @@ ReviewRow ReviewRowOf(const SSGRecord& r)
 
     // EPS of the latest quarter against the same quarter a year earlier.
     const int q = SSGRecord::QuarterEPS;
-    const QuarterLabels labels = QuarterLabelsOf(r.line(SSGRecord::QtrEnds));
+    const QuarterLabels labels = QuarterLabelsOf(r.text(SSGRecord::QtrEnds));
     const bool epsBoth = held(q + 7) && held(q + 3);
     const double epsChange = changeOf(epsBoth, r.value(q + 7), r.value(q + 3));
     if (held(q + 7) || held(q + 3) || !labels.latest.isEmpty())
-        c[EPS] = labels.latest + QStringLiteral("   ") + r.line(q + 7) + CR + labels.yearAgo + QStringLiteral("   ") +
-                 r.line(q + 3) + CR + changeText(epsBoth, epsChange, QStringLiteral("    "));
+        c[EPS] = labels.latest + QStringLiteral("   ") + r.text(q + 7) + CR + labels.yearAgo + QStringLiteral("   ") +
+                 r.text(q + 3) + CR + changeText(epsBoth, epsChange, QStringLiteral("    "));
     c[EPSChange] = changeFigure(epsBoth, epsChange);
 
     const int S = SSGRecord::QuarterSales;

@@ -17,6 +17,9 @@ TEST(ListRows, RecordLinesReadAsTheRecordReaderDoes)
         QStringLiteral(""),
         QStringLiteral("Zürich AG\r\n日本\r\n"),          // UTF-8 text
         QStringLiteral("\n\r\nq"),
+        // Line ends across the reader's eight-byte steps, and a CR closing one step.
+        QStringLiteral("abcdefg\r\n1234567\r\r\n\n\r\nabcdefghijklmnop\r\nq\r\nr\r\ns"),
+        QStringLiteral("1234567\r\n89abcde\r\nfghijkl\n\rmnopqrstu\r\nv\r\n\r\nwxyz0123456789\r\n"),
     };
     const std::array<int, 6> wanted{1, 2, 3, 4, 5, 7};
     for (const QString& text : records) {
@@ -46,6 +49,16 @@ TEST(ListRows, AStockRowTakesItsFiveValuesFromTheRecord)
     EXPECT_EQ(row.tags[0].toLongLong(), 7);
     const QStringList cells(row.cells.begin(), row.cells.end());
     EXPECT_EQ(cells.mid(5), QStringList({"NMF", "12.3", "12.5%", "", "2.5%", "2022-11-3", "--"}));
+}
+
+TEST(ListRows, DateKeysPutTheYearFirstAndKeepTheFieldsAsTheyStand)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"11/3/2022", "2022-11-3"}, {"1/15/2023", "2023-1-15"}, {"", "--"},      {"2023", "-2023-"},
+        {"3/31", "-3-31"},          {"1/2/3/4", "3-1-2"},       {"//", "--"},     {"12/05/24 ", "24 -12-05"},
+    };
+    for (const auto& [date, key] : cases)
+        EXPECT_EQ(librarylists::DateSortKey(QString::fromLatin1(date)), QString::fromLatin1(key)) << date;
 }
 
 } // namespace

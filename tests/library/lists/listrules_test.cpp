@@ -57,10 +57,18 @@ TEST(ListRules, ComparisonsOrderValuesAndKeepEqualOnesEqual)
         {SortKind::Text, "Zeta", "alpha", 1},
         {SortKind::Text, "IBM", "IBM", 0},
         {SortKind::Text, "ibm", "IBM", 1},
+        // Signs between the two cases of the alphabet fold to lower case; a prefix comes first.
+        {SortKind::Text, "A_", "Ab", -1},
+        {SortKind::Text, "B[", "ba", -1},
+        {SortKind::Text, "x`", "XA", -1},
+        {SortKind::Text, "Tick", "TICKER", -1},
+        {SortKind::Text, "\xc3\x84pfel", "apfel", 1},
+        {SortKind::Text, "\xc3\xa4pfel", "\xc3\x84PFEL", 1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CompareCells(c.kind, c.a, c.b), c.expected) << c.a << " vs " << c.b;
-        EXPECT_EQ(CompareCells(c.kind, c.b, c.a), -c.expected) << c.b << " vs " << c.a;
+        const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
+        EXPECT_EQ(CompareCells(c.kind, a, b), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(CompareCells(c.kind, b, a), -c.expected) << c.b << " vs " << c.a;
     }
 }
 

@@ -222,3 +222,33 @@ TEST(RowListView, HeadingsAreDrawnWholeEvenWhereTheyAreWiderThanTheirColumn)
     const QFont shrunk = view->headingFont(0, header->sectionSize(0) - 6);
     EXPECT_LT(shrunk.pixelSize(), QFontInfo(header->font()).pixelSize());
 }
+
+TEST(RowListView, LeastWidthsTakeTheirRoomFromColumnsWithSomeToSpare)
+{
+    struct Case {
+        const char* widths;
+        std::vector<int> least;
+        std::vector<int> expected;   // of the list's room, taken as 400 below
+    };
+    // Room is taken in proportion to what a column has over its own least, as far as it goes.
+    const Case cases[] = {
+        {"25%,25%,50%", {}, {100, 100, 200}},
+        {"25%,25%,50%", {160, 0, 0}, {160, 80, 160}},
+        {"25%,25%,50%", {160, 100, 0}, {160, 100, 140}},
+        {"25%,25%,50%", {0, 0, 210}, {95, 95, 210}},
+        {"25%,25%,50%", {380, 100, 200}, {100, 100, 200}},   // no column has room to spare
+        {"10%,40%,50%", {300, 50, 50}, {300, 50, 50}},
+        {"10%,40%,50%", {400, 50, 50}, {300, 50, 50}},        // as far as the room goes
+        {"25%,0,75%", {200, 0, 0}, {200, 0, 200}},            // a hidden column stays hidden
+    };
+    for (const Case& c : cases) {
+        auto view = makeView({{"a", "b", "c"}}, 3, c.widths);
+        view->resize(view->width() + 400 - view->viewport()->width(), 200);   // 400 for the columns
+        QApplication::processEvents();
+        ASSERT_EQ(view->viewport()->width(), 400);
+        view->setColumnLeastWidths(c.least);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(view->isColumnHidden(k) ? 0 : view->columnWidth(k), c.expected[size_t(k)], 1)
+                << c.widths << " column " << k;
+    }
+}

@@ -9,6 +9,7 @@
 #include "reports/review/parwindow.h"
 #include "reports/review/reviewfixtures.h"
 #include "reports/review/reviewprint.h"
+#include "support/captionfit.h"
 #include "support/pdftext.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTest>
+#include <numeric>
 
 namespace {
 
@@ -212,6 +214,41 @@ TEST_F(PARwindowTest, PaintingCutsLongNamesOnce)
     w.StyleCell(0, 6);
     EXPECT_EQ(w.lbPAR()->cell(0, 1), "ABCDEFGHIJKLMNOPQRSTUVW.....");
     EXPECT_TRUE(w.stwarning()->isHidden());   // every analysis is complete
+}
+
+TEST_F(PARwindowTest, NamesAndFiguresAreWholeInTheirColumns)
+{
+    // Names of 28 painted characters (cut) and one bold italic (unfinished), beside full figures.
+    SSGRecord full = stock("Brookfield Gears & Pulleys Incorporated", "0.50", "0.55", "2.5");
+    for (int line = 205; line <= 217; ++line)
+        full.setLine(line, QStringLiteral("1234.56"));
+    full.setLine(318, QStringLiteral("987.6"));
+    full.setLine(322, QStringLiteral("1234.5"));
+    full.setLine(255, QStringLiteral("12/31/23"));
+    PARwindow& w = open({full, stock("Northwind Traders Holdings", "0.40", "0.60", ""), stock("Sample Widgets Inc", "1", "1", "3")});
+    RowListView* list = w.lbPAR();
+    list->grab();   // the painting cuts the long names
+    ASSERT_EQ(list->cell(0, 1).size(), 28);
+
+    std::vector<int> shown(18);
+    std::iota(shown.begin(), shown.end(), 0);
+    const auto fontOf = [&](int row, int column) {
+        QFont f = list->font();
+        f.setBold(list->cellBold(row, column));
+        f.setItalic(true);   // red figures and unfinished names are italic
+        return f;
+    };
+    const QStringList cut = captionfit::cutCells(*list, shown, fontOf, 4);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+    // The columns still fill the list's width, and a wider window keeps the names whole.
+    int total = 0;
+    for (int c = 0; c < 18; ++c)
+        total += list->columnWidth(c);
+    EXPECT_LE(std::abs(total - list->viewport()->width()), 2);
+    w.resize(1100, w.height());
+    QCoreApplication::processEvents();
+    const QStringList wider = captionfit::cutCells(*list, {1}, fontOf, 4);
+    EXPECT_TRUE(wider.isEmpty()) << wider.join('\n').toStdString();
 }
 
 TEST_F(PARwindowTest, HeaderClicksSortByValueAndCarryTheTags)
