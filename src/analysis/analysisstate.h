@@ -64,7 +64,7 @@ struct AnalysisState {
     int Prefyears = 0;
 
     // ---- Charts ----
-    std::array<std::array<bool, 22>, 6> DontPlotQs{};
+    std::array<std::array<bool, 22>, 6> DontPlotQs{};   // (series, quarter) left out of a performance chart
     qint64 Chartselected = 0;
     DataSetPtr SelectedSet;              // the series the performance or ratio charts made last
     QImage mypic;                        // the ratio charts' information panel, drawn off screen

@@ -16,6 +16,7 @@
 #include "analysis/webdata/freedata.h"
 #include "analysis/webdata/quoterefresh.h"
 #include "controls/chart/dataset.h"
+#include "controls/chart/prtgraph.h"
 
 #include <QImage>
 #include <QString>
@@ -33,10 +34,6 @@ class KVRtoolbar;
 class QAction;
 class QPixmap;
 class WindowMenuBar;
-
-// Performance-chart record of the window; its fields belong to the chart work, the window
-// only owns it.
-struct PRTgraph {};
 
 class ssWindow : public ElasticWindow, public FormHandlerTable, public AnalysisState {
     Q_OBJECT
