@@ -178,6 +178,9 @@ private:
     // sections 3 to 5.
     void showLoadedRecord(bool fillPlot);
     void formToRecord();
+    // After a record is shown: section 2, the latest quarter, the growth fields and the
+    // Performance and quarterly tables.
+    void fillAfterRecord();
     // Runs conversions over the window's state, with the form's column settings and the day.
     void convert(const std::function<void(ConversionContext&)>& steps);
     // The form's list boxes as the conversions set their columns.

@@ -258,12 +258,8 @@ void ssWindow::showLoadedRecord(bool fillPlot)
     m_eval->CompleteSection3();
 }
 
-void ssWindow::LoadSSG()
+void ssWindow::fillAfterRecord()
 {
-    showLoadedRecord(false);
-    m_view->setText(QStringLiteral("efAveHighPE"), ssgdata.line(SSGRecord::AverageHighPE));
-    m_view->setText(QStringLiteral("efAveLowPE"), ssgdata.line(SSGRecord::AverageLowPE));
-    m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::EstHighEPS));
     m_eval->FillSection2();
     convert([&](ConversionContext& cx) { SSGdatatoLastQuarter(ssgdata, *m_view, cx); });
     ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata);
@@ -271,6 +267,15 @@ void ssWindow::LoadSSG()
     fillPerformanceTables();
     refreshPerformanceCharts();
     FillQrtlyPRTtable(ssgdata, *m_view, NextQTR, NextQTRyy);
+}
+
+void ssWindow::LoadSSG()
+{
+    showLoadedRecord(false);
+    m_view->setText(QStringLiteral("efAveHighPE"), ssgdata.line(SSGRecord::AverageHighPE));
+    m_view->setText(QStringLiteral("efAveLowPE"), ssgdata.line(SSGRecord::AverageLowPE));
+    m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::EstHighEPS));
+    fillAfterRecord();
     if (app().updatequote && app().services().connectivity->isOnline()) {
         m_view->setVisible(QStringLiteral("progresswheel2"), true);
         withQuote([&](WebQuoteContext& q) { SendQuoteCsv(q, m_view->text(QStringLiteral("efTickerSymbol"))); });
@@ -377,13 +382,7 @@ void ssWindow::HttpStockData_PageReceived(const QByteArray& reply)
     ssgdata = std::move(incoming);
     // The series are built on every tab here, so the evaluation follows the new record.
     showLoadedRecord(true);
-    m_eval->FillSection2();
-    convert([&](ConversionContext& cx) { SSGdatatoLastQuarter(ssgdata, *m_view, cx); });
-    ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata);
-    putGrowthFields();
-    fillPerformanceTables();
-    refreshPerformanceCharts();
-    FillQrtlyPRTtable(ssgdata, *m_view, NextQTR, NextQTRyy);
+    fillAfterRecord();
     TextHasChanged = true;
     SSGdataLoaded = true;
     setWindowTitle(QLatin1Char('*') + m_view->text(QStringLiteral("efCompanyName")));

@@ -159,8 +159,8 @@ TEST(PrintedListOfAListBox, EveryColumnGetsAWidthTicksAreReadAndOnlyTrueTagsMark
 
 namespace {
 
-// The darkest grey level in a box of the first page, rendered at 72 dots per inch.
-int darkestIn(const QString& pdf, const QRect& box)
+// The first page of a PDF at 72 dots per inch.
+QImage firstPage(const QString& pdf)
 {
     QTemporaryDir out;
     QProcess p;
@@ -168,8 +168,16 @@ int darkestIn(const QString& pdf, const QRect& box)
                                          QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
                                          QStringLiteral("-png"), pdf, out.filePath(QStringLiteral("page"))});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QImage(out.filePath(QStringLiteral("page-1.png")));
+}
+
+// The darkest grey level in a box of the first page, rendered at 72 dots per inch.
+int darkestIn(const QString& pdf, const QRect& box)
+{
+    const QImage page = firstPage(pdf);
+    if (page.isNull())
         return -1;
-    const QImage page(out.filePath(QStringLiteral("page-1.png")));
     int darkest = 255;
     for (int y = box.top(); y <= box.bottom() && y < page.height(); ++y)
         for (int x = box.left(); x <= box.right() && x < page.width(); ++x)
@@ -210,19 +218,6 @@ TEST(ComparisonTableCommand, PrintsTheTableOnOnePageAndKeepsThePrintersSetUp)
     EXPECT_TRUE(p[0].contains(QStringLiteral("v41")));
     EXPECT_TRUE(p[0].contains(QStringLiteral("v42")));
     EXPECT_FALSE(settings.isEmpty());
-}
-
-// The first page of a PDF at 72 dots per inch.
-QImage firstPage(const QString& pdf)
-{
-    QTemporaryDir out;
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
-                                         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                         QStringLiteral("-png"), pdf, out.filePath(QStringLiteral("page"))});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QImage(out.filePath(QStringLiteral("page-1.png")));
 }
 
 int darkest(const QImage& page, const QRect& box)
