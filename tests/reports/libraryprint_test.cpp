@@ -235,7 +235,7 @@ TEST(ComparisonTableCommand, TitleAndDateStayAQuarterInchInsideThePaper)
     // date was given.
     QLocale::setDefault(QLocale::c());
     // A saved set-up without margins, and the printer's own.
-    for (const QString& saved : {QStringLiteral("Letter;portrait;0.0,0.0,0.0,0.0"), QString()}) {
+    for (const QString& saved : {QStringLiteral("Letter;portrait;0.0,0.0,0.0,0.0"), QStringLiteral("A4;portrait;0.0,0.0,0.0,0.0"), QString()}) {
         QTemporaryDir dir;
         PdfPrintTarget target(dir.filePath(QStringLiteral("car.pdf")));
         QString settings = saved;
