@@ -8,7 +8,6 @@
 #include "analysis/webdata/freedata.h"
 #include "analysis/webdata/quoterefresh.h"
 
-#include <QTimer>
 
 void ssWindow::bindWebData()
 {
@@ -23,8 +22,7 @@ void ssWindow::bindWebData()
             f.ChangeTitle = [this] { ChangeTitle(); };
             f.FillQrtlyPRTtable = [this] { FillQrtlyPRTtable(ssgdata, *m_view, NextQTR, NextQTRyy); };
             f.ExtraQTRs = [this] { ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata); };
-            if (auto* timer = control<QTimer>(QStringLiteral("TimerProgressWheelAU")))
-                f.StartTimerProgressWheelAU = [timer] { timer->setSingleShot(true); timer->start(); };
+            f.StartTimerProgressWheelAU = [this] { ops().StartTimer(QStringLiteral("TimerProgressWheelAU")); };
             run(f);
         });
     });
@@ -39,11 +37,7 @@ void ssWindow::withQuote(const std::function<void(WebQuoteContext&)>& f)
         q.send = [this](const QString& socket, const WebRequest& request, const QString& event) {
             sendOnSocket(socket, request, event);
         };
-        if (auto* wheelTimer = control<QTimer>(QStringLiteral("TimerProgressWheel")))
-            q.StartTimerProgressWheel = [wheelTimer] {
-                wheelTimer->setSingleShot(true);
-                wheelTimer->start();
-            };
+        q.StartTimerProgressWheel = [this] { ops().StartTimer(QStringLiteral("TimerProgressWheel")); };
         f(q);
     });
 }

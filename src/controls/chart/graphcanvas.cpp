@@ -278,12 +278,10 @@ int GraphCanvas::RoundScale::steps() const
 double GraphCanvas::textScale() const
 {
     const auto* w = qobject_cast<const ElasticWindow*>(window());
-    if (!w || !w->HasOpened() || w->InitialWidth() <= 0 || w->InitialHeight() <= 0 || !w->contentArea())
+    if (!w || !w->HasOpened() || w->InitialWidth() <= 0 || w->InitialHeight() <= 0)
         return 1.0;
     // In whole percent, as the window scales the text of its other controls.
-    const qint64 sw = w->contentArea()->width() * 100 / w->InitialWidth();
-    const qint64 sh = w->contentArea()->height() * 100 / w->InitialHeight();
-    return std::max<qint64>(1, std::min(sw, sh)) / 100.0;
+    return std::max<qint64>(1, w->FontScale()) / 100.0;
 }
 
 int GraphCanvas::px(int size) const { return std::max(1, int(size * _scale)); }

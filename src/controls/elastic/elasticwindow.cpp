@@ -349,6 +349,17 @@ void ElasticWindow::RemoveAllControls()
     Guarded([&] { m_aControls.clear(); });
 }
 
+qint64 ElasticWindow::FontScale() const
+{
+    if (!m_bResizeFonts || !mContent)
+        return 100;
+    const qint64 width = mContent->width();
+    const qint64 height = mContent->height();
+    const qint64 sw = m_iInitialWidth == 0 ? width : width * 100 / m_iInitialWidth;
+    const qint64 sh = m_iInitialHeight == 0 ? height : height * 100 / m_iInitialHeight;
+    return std::min(sw, sh);
+}
+
 void ElasticWindow::ResizeWindow(bool force)
 {
     bool hidden = false;
@@ -363,7 +374,7 @@ void ElasticWindow::ResizeWindow(bool force)
         rs_WindowHeight = height;
         const qint64 sw = m_iInitialWidth == 0 ? width : width * 100 / m_iInitialWidth;
         const qint64 sh = m_iInitialHeight == 0 ? height : height * 100 / m_iInitialHeight;
-        const qint64 sf = m_bResizeFonts ? std::min(sw, sh) : 100;
+        const qint64 sf = FontScale();
         // Painting is held back rather than hiding the window, which would take the focus
         // from the control being edited.
         if (m_Mode == ElasticWindowModule::HideWhileResizing) {

@@ -47,6 +47,9 @@ public:
     qint64 InitialHeight() const { return m_iInitialHeight; }
     ElasticWindowResizeMode CurrentResizeMode() const { return m_Mode; }
     bool HasOpened() const { return m_bVisible; }
+    // The percentage the window scales its controls' text by at its present size: the smaller
+    // of its width and height against the size it opened with; 100 when fonts do not resize.
+    qint64 FontScale() const;
 
 protected:
     // The window's own events, raised after the base class's work.

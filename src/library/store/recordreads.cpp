@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace librarystore {
 
@@ -54,11 +56,14 @@ std::vector<SSGRecord> ReviewRecords(const Store& store, const QStringList& tick
         return {};
     // A review of a thousand stocks reads their records in one statement, not one each; an ID
     // that is no number has no row.
+    std::vector<std::optional<qint64>> ids;
+    ids.reserve(size_t(tickedIds.size()));
     QStringList numbers;
     numbers.reserve(tickedIds.size());
     for (const QString& id : tickedIds) {
         bool ok = false;
         const qint64 n = id.trimmed().toLongLong(&ok);
+        ids.push_back(ok ? std::optional<qint64>(n) : std::nullopt);
         if (ok)
             numbers << QString::number(n);
     }
@@ -79,10 +84,8 @@ std::vector<SSGRecord> ReviewRecords(const Store& store, const QStringList& tick
 
     std::vector<SSGRecord> table;
     table.reserve(size_t(tickedIds.size()));   // records are large to move
-    for (const QString& id : tickedIds) {
-        bool ok = false;
-        const qint64 n = id.trimmed().toLongLong(&ok);
-        const auto found = ok ? texts.constFind(n) : texts.constEnd();
+    for (const std::optional<qint64>& id : ids) {
+        const auto found = id ? texts.constFind(*id) : texts.constEnd();
         if (found == texts.constEnd()) {
             store.dialogs.message(kRecordNotFound, DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
             continue;
