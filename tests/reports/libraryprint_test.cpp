@@ -159,23 +159,10 @@ TEST(PrintedListOfAListBox, EveryColumnGetsAWidthTicksAreReadAndOnlyTrueTagsMark
 
 namespace {
 
-// The first page of a PDF at 72 dots per inch.
-QImage firstPage(const QString& pdf)
-{
-    QTemporaryDir out;
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
-                                         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                         QStringLiteral("-png"), pdf, out.filePath(QStringLiteral("page"))});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QImage(out.filePath(QStringLiteral("page-1.png")));
-}
-
 // The darkest grey level in a box of the first page, rendered at 72 dots per inch.
 int darkestIn(const QString& pdf, const QRect& box)
 {
-    const QImage page = firstPage(pdf);
+    const QImage page = pdfFirstPage(pdf);
     if (page.isNull())
         return -1;
     int darkest = 255;
@@ -244,7 +231,7 @@ TEST(ComparisonTableCommand, TitleAndDateStayAQuarterInchInsideThePaper)
         for (int r = 0; r < 43; ++r)
             lbCAR.addRow({QStringLiteral("(%1) line").arg(r), QStringLiteral("v%1").arg(r)});
         ASSERT_TRUE(PrintComparisonTable(target, nullptr, settings, lbCAR, {}));
-        const QImage page = firstPage(target.outputPath());
+        const QImage page = pdfFirstPage(target.outputPath());
         ASSERT_FALSE(page.isNull());
         const int W = page.width(), H = page.height();
         // A quarter inch is 18 dots.

@@ -1,6 +1,8 @@
 #pragma once
 // The text of each page of a printed PDF, read back with pdftotext (poppler-utils).
+#include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QString>
 #include <QStringList>
 
@@ -14,4 +16,17 @@ inline QStringList pdfPageTexts(const QString& path)
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+// The first page of a printed PDF as a picture at 72 dots per inch (pdftoppm); null on failure.
+inline QImage pdfFirstPage(const QString& pdf)
+{
+    QTemporaryDir out;
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+                                         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                         QStringLiteral("-png"), pdf, out.filePath(QStringLiteral("page"))});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QImage(out.filePath(QStringLiteral("page-1.png")));
 }

@@ -260,6 +260,29 @@ TEST_F(CARwindowTest, PrintPrintsTheComparisonListWithTheWindowsPageSetup)
     EXPECT_TRUE(dialogs().messages().isEmpty());
 }
 
+TEST_F(CARwindowTest, PrintButtonKeepsAQuarterInchOfPaperClearOnA4)
+{
+    QTemporaryDir dir;
+    PdfPrintTarget& print = pdfPrint(app->services());
+    print.setOutputPath(dir.filePath("car.pdf"));
+    print.setAccept(true);
+    CARwindow& w = openThree();
+    w.PrinterSettings = QStringLiteral("A4;portrait;0.0,0.0,0.0,0.0");
+    w.CARtoolbar1()->PrintButton->trigger();
+    const QImage page = pdfFirstPage(print.outputPath());
+    ASSERT_FALSE(page.isNull());
+    // A quarter inch is 18 dots; nothing is printed in that band along any edge.
+    const int W = page.width(), H = page.height();
+    const QRect edges[] = {{0, 0, W, 18}, {0, 0, 18, H}, {W - 18, 0, 18, H}, {0, H - 18, W, 18}};
+    for (const QRect& edge : edges) {
+        int darkest = 255;
+        for (int y = edge.top(); y <= edge.bottom(); ++y)
+            for (int x = edge.left(); x <= edge.right(); ++x)
+                darkest = std::min(darkest, qGray(page.pixel(x, y)));
+        EXPECT_GT(darkest, 200) << "edge " << edge.x() << "," << edge.y();
+    }
+}
+
 TEST_F(CARwindowTest, PageSetupRemindsOfLandscapeAndClosingAsksNothing)
 {
     CARwindow& w = openThree();
