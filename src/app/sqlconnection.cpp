@@ -85,6 +85,10 @@ bool SqlConnection::createDatabaseFile()
         db.close();
         return false;
     }
+    // SQLite's own cache is 2 MB: a library of a few thousand full records is read from the
+    // file again on every list fill. Pages are cached only as they are read, so a small file
+    // costs no more.
+    probe.exec(QStringLiteral("PRAGMA cache_size = -32768"));
     return true;
 }
 

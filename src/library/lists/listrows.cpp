@@ -3,6 +3,8 @@
 #include "core/numtext.h"
 #include "library/lists/holdingvalues.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <cstring>
 
@@ -151,6 +153,72 @@ ListRow StockRowOf(const StockColumns& s)
     // Records of data source "M" hold the yield in percent, all others as a fraction.
     percent(yield, 9, source == QByteArrayView("M") ? 0.01 : 1.0);
     return row;
+}
+
+struct StockRowBuilder::Chunk {
+    std::vector<StockColumns> columns;
+    std::vector<QByteArray> records;
+    std::vector<ListRow> rows;
+    void make()
+    {
+        rows.reserve(columns.size());
+        for (const StockColumns& c : columns)
+            rows.push_back(StockRowOf(c));
+        columns = {};
+        records = {};
+    }
+};
+
+namespace {
+// Small enough that the last chunk, made after the read ends, costs little; large enough that
+// a task's start does not count.
+constexpr size_t kChunkRows = 256;
+} // namespace
+
+StockRowBuilder::StockRowBuilder() = default;
+
+StockRowBuilder::~StockRowBuilder()
+{
+    // The pool's tasks write into the chunks.
+    m_done.acquire(m_started);
+}
+
+void StockRowBuilder::add(StockColumns columns, QByteArray ssg)
+{
+    if (int(m_chunks.size()) == m_started) {
+        m_chunks.push_back(std::make_unique<Chunk>());
+        m_chunks.back()->columns.reserve(kChunkRows);
+        m_chunks.back()->records.reserve(kChunkRows);
+    }
+    Chunk& chunk = *m_chunks.back();
+    columns.ssg = ssg;   // a move keeps the bytes where they are
+    chunk.records.push_back(std::move(ssg));
+    chunk.columns.push_back(std::move(columns));
+    if (chunk.columns.size() == kChunkRows) {
+        ++m_started;
+        QThreadPool::globalInstance()->start([&chunk, this] {
+            chunk.make();
+            m_done.release();
+        });
+    }
+}
+
+std::vector<ListRow> StockRowBuilder::take()
+{
+    // The last chunk is made here, while the pool finishes the others.
+    if (int(m_chunks.size()) > m_started)
+        m_chunks.back()->make();
+    m_done.acquire(m_started);
+    m_started = 0;
+    size_t total = 0;
+    for (const auto& c : m_chunks)
+        total += c->rows.size();
+    std::vector<ListRow> out;
+    out.reserve(total);
+    for (auto& c : m_chunks)
+        std::move(c->rows.begin(), c->rows.end(), std::back_inserter(out));
+    m_chunks.clear();
+    return out;
 }
 
 ListRow HoldingRowOf(const HoldingColumns& h)

@@ -5,9 +5,13 @@
 
 #include "library/lists/rowlist.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QSemaphore>
 #include <QString>
 #include <array>
+#include <memory>
+#include <vector>
 
 namespace librarylists {
 
@@ -27,6 +31,27 @@ struct StockColumns {
     QByteArrayView ssg;   // the record text, UTF-8
 };
 ListRow StockRowOf(const StockColumns& s);
+
+// Makes the stock rows of a query on the pool's threads, a chunk at a time, while the caller
+// reads on: taking six lines from thousands of records costs as much as reading them.
+// The rows come out in the order they went in.
+class StockRowBuilder {
+public:
+    StockRowBuilder();
+    ~StockRowBuilder();
+    StockRowBuilder(const StockRowBuilder&) = delete;
+    StockRowBuilder& operator=(const StockRowBuilder&) = delete;
+
+    // `columns.ssg` is set from `ssg`, which the builder keeps until its row is made.
+    void add(StockColumns columns, QByteArray ssg);
+    std::vector<ListRow> take();
+
+private:
+    struct Chunk;
+    std::vector<std::unique_ptr<Chunk>> m_chunks;
+    int m_started = 0;
+    QSemaphore m_done;
+};
 
 // The columns of an Investments row.
 struct HoldingColumns {

@@ -124,6 +124,7 @@ void LibraryWindow::PopulateListBox(RowListView* list, QSqlQuery* rows)
     m_stPortTotal->hide();
 
     std::vector<ListRow> filled;
+    librarylists::StockRowBuilder stockRows;
     if (rows && rows->isActive()) {
         while (rows->next()) {
             if (holdings) {
@@ -138,7 +139,6 @@ void LibraryWindow::PopulateListBox(RowListView* list, QSqlQuery* rows)
                 h.ssgId = rows->value(7).toLongLong();
                 filled.push_back(librarylists::HoldingRowOf(h));
             } else {
-                const QByteArray ssg = rows->value(6).toByteArray();
                 librarylists::StockColumns c;
                 c.id = rows->value(0).toLongLong();
                 c.ticker = rows->value(1).toString();
@@ -146,11 +146,12 @@ void LibraryWindow::PopulateListBox(RowListView* list, QSqlQuery* rows)
                 c.updateDate = rows->value(3).toString();
                 c.price = rows->value(4).toString();
                 c.priceDate = rows->value(5).toString();
-                c.ssg = ssg;
-                filled.push_back(librarylists::StockRowOf(c));
+                stockRows.add(std::move(c), rows->value(6).toByteArray());
             }
         }
     }
+    if (!holdings)
+        filled = stockRows.take();
     m_filling = true;
     list->setRows(std::move(filled));
     resort(list);

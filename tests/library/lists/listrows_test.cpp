@@ -51,6 +51,30 @@ TEST(ListRows, AStockRowTakesItsFiveValuesFromTheRecord)
     EXPECT_EQ(cells.mid(5), QStringList({"NMF", "12.3", "12.5%", "", "2.5%", "2022-11-3", "--"}));
 }
 
+TEST(ListRows, TheBuilderGivesEveryRowInTheOrderItWasRead)
+{
+    // Past one chunk and not a whole number of them: the pool's chunks and the last one
+    // made at the end must join in reading order.
+    for (const int count : {0, 1, 255, 256, 257, 1000}) {
+        librarylists::StockRowBuilder builder;
+        for (int i = 0; i < count; ++i) {
+            SSGRecord record;
+            record.setLine(133, QString::number(i));
+            librarylists::StockColumns c;
+            c.id = i;
+            c.ticker = QStringLiteral("T%1").arg(i);
+            builder.add(std::move(c), recordText(record).toUtf8());
+        }
+        const std::vector<ListRow> rows = builder.take();
+        ASSERT_EQ(int(rows.size()), count);
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(rows[size_t(i)].tags[0].toLongLong(), i) << count;
+            ASSERT_EQ(rows[size_t(i)].cells[0], QStringLiteral("T%1").arg(i));
+            ASSERT_EQ(rows[size_t(i)].cells[5], QString::number(i));
+        }
+    }
+}
+
 TEST(ListRows, DateKeysPutTheYearFirstAndKeepTheFieldsAsTheyStand)
 {
     const std::pair<const char*, const char*> cases[] = {
