@@ -330,8 +330,10 @@ void BM_ReviewWindow(benchmark::State& state)
     QStringList ids;
     for (int r = 0; r < kPortfolio; ++r)
         ids << list->cellTag(r, 0).toString();
-    const double read = plainReadMs(s.db(), QStringLiteral("SELECT * FROM Stocks WHERE instr(',' || ? || ',', ',' || ID || ',') > 0"),
-                                    {ids.join(QLatin1Char(','))});
+    // The rows found by their key, as the review finds them: a scan of the table would make
+    // the read, not the review, the slow part.
+    const double read = plainReadMs(s.db(), QStringLiteral("SELECT * FROM Stocks WHERE ID IN (SELECT value FROM json_each(?))"),
+                                    {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
     auto closeReviews = [] {
         QList<QPointer<PARwindow>> reviews;
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -6,6 +6,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -59,7 +61,20 @@ QFont PrintSurface::font() const
 {
     // Sized in pixels of the point-scaled painter: one pixel is one point on every device, and
     // unhinted metrics keep widths the same on paper, in a PDF and on a picture.
+    // The fonts the pages name, when they are not installed, fall back to their metric twins
+    // first: Qt's own fallback for a missing "Times" on a printer differed between measuring
+    // and drawing (a serif measured, a sans drawn), so texts placed by their width overran.
     QFont f(m_family);
+    static const std::pair<const char*, const char*> twins[] = {
+        {"times", "Liberation Serif"}, {"arial", "Liberation Sans"}, {"helvetica", "Liberation Sans"}, {"courier", "Liberation Mono"}};
+    for (const auto& [name, twin] : twins)
+        if (m_family.startsWith(QLatin1String(name), Qt::CaseInsensitive)) {
+            f.setFamilies({m_family, QString::fromLatin1(twin)});
+            f.setStyleHint(std::string_view(twin).find("Serif") != std::string_view::npos ? QFont::Serif
+                           : std::string_view(twin).find("Mono") != std::string_view::npos ? QFont::Monospace
+                                                                                          : QFont::SansSerif);
+            break;
+        }
     f.setPixelSize(std::max(1, m_size));
     f.setBold(m_bold);
     f.setItalic(m_italic);

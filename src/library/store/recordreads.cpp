@@ -1,6 +1,7 @@
 #include "library/store/recordreads.h"
 
 #include "app/sqlconnection.h"
+#include "core/parallel.h"
 #include "core/platform/dialogs.h"
 
 #include <QHash>
@@ -82,16 +83,19 @@ std::vector<SSGRecord> ReviewRecords(const Store& store, const QStringList& tick
         texts.insert(q.value(0).toLongLong(), QString::fromUtf8(q.value(1).toByteArray()));
     q.finish();
 
-    std::vector<SSGRecord> table;
-    table.reserve(size_t(tickedIds.size()));   // records are large to move
+    std::vector<const QString*> found;
+    found.reserve(size_t(tickedIds.size()));
     for (const std::optional<qint64>& id : ids) {
-        const auto found = id ? texts.constFind(*id) : texts.constEnd();
-        if (found == texts.constEnd()) {
+        const auto text = id ? texts.constFind(*id) : texts.constEnd();
+        if (text == texts.constEnd()) {
             store.dialogs.message(kRecordNotFound, DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
             continue;
         }
-        parseRecordText(*found, table.emplace_back());   // split in place: a record is large to move
+        found.push_back(&*text);
     }
+    // Split in place (a record is large to move), many at once.
+    std::vector<SSGRecord> table(found.size());
+    parallel::forEach(qsizetype(found.size()), 32, [&](qsizetype i) { parseRecordText(*found[size_t(i)], table[size_t(i)]); });
     return table;
 }
 

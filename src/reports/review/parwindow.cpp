@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/menus.h"
 #include "app/resources.h"
+#include "core/parallel.h"
 #include "core/platform/clock.h"
 #include "core/platform/dialogs.h"
 #include "controls/form/formfonts.h"
@@ -196,19 +197,17 @@ void PARwindow::FillTable()
 {
     numpages = review::ReviewPages(Filecount);
     const int n = std::min<int>(Filecount, int(ssgdata.size()));
-    std::vector<ListRow> rows;
-    rows.reserve(size_t(std::max(n, 0)));
-    for (int i = 0; i < n; ++i) {
+    std::vector<ListRow> rows(size_t(std::max(n, 0)));
+    parallel::forEach(n, 32, [&](qsizetype i) {
         const review::ReviewRow row = review::ReviewRowOf(ssgdata[size_t(i)]);
-        ListRow r;
+        ListRow& r = rows[size_t(i)];
         r.cells.assign(row.cells.begin(), row.cells.end());
         r.cells.resize(review::kColumns);
         if (row.incomplete) {
             r.styles.resize(review::kColumns, 0);
             r.styles[review::Name] = ListRow::Bold | ListRow::Italic;
         }
-        rows.push_back(std::move(r));
-    }
+    });
     m_lbPAR->setRows(std::move(rows));
     fitColumns();
 }
