@@ -26,8 +26,16 @@
 #include "prefs/prefswindow.h"
 #include "reports/review/carwindow.h"
 #include "reports/review/parwindow.h"
+#include "support/loopbackserver.h"
+#include "web/aboutwindow.h"
+#include "web/helpwindow.h"
+#include "web/readerwindow.h"
+#include "web/webwindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QWebEngineView>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -60,6 +68,83 @@ void shoot(QWidget* w, const QString& name)
         ++written;
     else
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+}
+
+// Lets a web view finish its page (at most 15 seconds), then settles.
+void waitForPage(QWebEngineView* view, const std::function<void()>& load)
+{
+    bool done = false;
+    const auto c = QObject::connect(view, &QWebEngineView::loadFinished, [&done] { done = true; });
+    load();
+    QElapsedTimer t;
+    t.start();
+    while (!done && t.elapsed() < 15000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QObject::disconnect(c);
+    // The page paints a moment after it has loaded.
+    t.restart();
+    while (t.elapsed() < 500)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// A feed of our own in the form the news reader reads.
+QString sampleFeed(const QString& title)
+{
+    QString items;
+    for (int i = 1; i <= 4; ++i)
+        items += QStringLiteral("<item><title>%1: widget makers report quarter %2</title>"
+                                "<link>http://127.0.0.1/item%2</link>"
+                                "<description>Sales rose and margins held; the outlook for the year is kept.</description>"
+                                "<pubDate>Tue, 15 Dec 2026 1%2:00:00 GMT</pubDate></item>")
+                     .arg(title)
+                     .arg(i);
+    return QStringLiteral("<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>%1</title>"
+                          "<link>http://127.0.0.1/</link><description>Commentary</description>%2</channel></rss>")
+        .arg(title, items);
+}
+
+// The web browser over a page of the loopback server, the news reader over two feeds of ours,
+// the about box and the help window.
+void shootWebWindows()
+{
+    LoopbackServer server;
+    server.addRoute(QStringLiteral("/start.html"), 200, {{"Content-Type", "text/html; charset=utf-8"}},
+                    "<html><head><title>KVR start page</title></head><body style='font-family:sans-serif'>"
+                    "<h1>KVR start page</h1><p>A page served on this computer for the screenshots.</p>"
+                    "<p><a href='/start.html'>A link</a></p></body></html>");
+    auto* web = new WebWindow();
+    web->show();
+    settle();
+    shoot(web, QStringLiteral("web-browser-empty"));
+    waitForPage(web->HTML(), [&] { web->LoadURL(server.url(QStringLiteral("/start.html"))); });
+    shoot(web, QStringLiteral("web-browser"));
+    delete web;
+
+    auto* reader = new ReaderWindow();
+    reader->show();
+    reader->Timer1()->stop();   // the feeds come from here, not from the network
+    settle();
+    reader->ParseAndAddFeed(QStringLiteral("http://127.0.0.1/commentary/one/rss"), sampleFeed(QStringLiteral("Analyst Blog")));
+    reader->ParseAndAddFeed(QStringLiteral("http://127.0.0.1/commentary/two/rss"), sampleFeed(QStringLiteral("Earnings Preview")));
+    reader->FeedListBox()->setCurrentRow(0);
+    settle();
+    waitForPage(reader->ItemViewer(), [&] { reader->HeadlinesListBox()->setCurrentRow(0); });
+    shoot(reader, QStringLiteral("news-reader"));
+    delete reader;
+
+    AboutWindow* about = AboutWindow::instance();
+    about->show();
+    shoot(about, QStringLiteral("about"));
+    about->hide();
+
+    // The help window loads its opening page as it is made.
+    WinHelpWindow* help = WinHelpWindow::WinHelpWindowInstance();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    shoot(help, QStringLiteral("help"));
+    help->close();
 }
 
 // Prints through `command` into <name>.pdf with the PDF print target of the test services.
@@ -269,6 +354,7 @@ int main(int argc, char** argv)
     shoot(order, QStringLiteral("dialog-portfolio-order"));
     delete order;
     shootMessageBox(QStringLiteral("dialog-message-box"));
+    shootWebWindows();
 
     delete car;
     delete par;
