@@ -172,7 +172,7 @@ struct StockRowBuilder::Chunk {
 namespace {
 // Small enough that the last chunk, made after the read ends, costs little; large enough that
 // a task's start does not count.
-constexpr size_t kChunkRows = 256;
+constexpr size_t kChunkRows = 64;
 } // namespace
 
 StockRowBuilder::StockRowBuilder() = default;

@@ -55,7 +55,7 @@ TEST(ListRows, TheBuilderGivesEveryRowInTheOrderItWasRead)
 {
     // Past one chunk and not a whole number of them: the pool's chunks and the last one
     // made at the end must join in reading order.
-    for (const int count : {0, 1, 255, 256, 257, 1000}) {
+    for (const int count : {0, 1, 63, 64, 65, 1000}) {
         librarylists::StockRowBuilder builder;
         for (int i = 0; i < count; ++i) {
             SSGRecord record;
