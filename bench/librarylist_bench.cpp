@@ -209,6 +209,13 @@ QString allStocks()
         .arg(librarylists::StockListColumns());
 }
 
+// The event loop's turn between two things a user does: the window paints and lets go of the
+// rows it replaced.
+void idle()
+{
+    QApplication::processEvents();
+}
+
 // Runs `op` once per iteration, timed by hand (what the loop does around it is not counted),
 // and reports its mean, the plain read and their ratio.
 template <typename Prepare, typename Op>
@@ -236,7 +243,7 @@ void BM_ListFill(benchmark::State& state)
 {
     Session& s = session(int(state.range(0)));
     const double read = plainReadMs(s.db(), allStocks(), {QStringLiteral("%"), QStringLiteral("%%")});
-    timed(state, read, [] {}, [&] { s.window->UpdateLibraryList(); });
+    timed(state, read, idle, [&] { s.window->UpdateLibraryList(); });
     if (s.window->StockLibrary()->rowCount() != s.stocks)
         state.SkipWithError("wrong row count");
 }
@@ -248,7 +255,11 @@ void BM_SearchKeystroke(benchmark::State& state)
     const double read = plainReadMs(s.db(), allStocks(), {QStringLiteral("COMPANY 1%"), QStringLiteral("%COMPANY 1%")});
     QLineEdit* field = s.window->DWsearchfield1();
     timed(
-        state, read, [&] { field->setText(QStringLiteral("Company ")); },
+        state, read,
+        [&] {
+            field->setText(QStringLiteral("Company "));
+            idle();
+        },
         [&] { field->setText(QStringLiteral("Company 1")); });
     field->clear();
 }
@@ -270,7 +281,13 @@ void BM_SwitchToPortfolio(benchmark::State& state)
     const double read = plainReadMs(s.db(), allStocks() + QStringLiteral(" AND ID IN (SELECT value FROM json_each(?))"),
                                     {QStringLiteral("%"), QStringLiteral("%%"), QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
     LibraryListbox* sources = s.window->libraryList();
-    timed(state, read, [&] { sources->SetSelectedIndex(0); }, [&] { sources->SetSelectedIndex(1); });
+    timed(
+        state, read,
+        [&] {
+            sources->SetSelectedIndex(0);
+            idle();
+        },
+        [&] { sources->SetSelectedIndex(1); });
     if (s.window->StockLibrary()->rowCount() != kPortfolio)
         state.SkipWithError("wrong portfolio size");
     sources->SetSelectedIndex(0);
@@ -287,7 +304,11 @@ void BM_RefillAfterSaveToLibrary(benchmark::State& state)
         return;
     }
     timed(
-        state, read, [&] { analysis->TextHasChanged = true; },
+        state, read,
+        [&] {
+            analysis->TextHasChanged = true;
+            idle();
+        },
         [&] {
             if (!analysis->SaveSSGtoLibrary())
                 state.SkipWithError("save failed");

@@ -164,8 +164,8 @@ struct StockRowBuilder::Chunk {
         rows.reserve(columns.size());
         for (const StockColumns& c : columns)
             rows.push_back(StockRowOf(c));
-        columns = {};
-        records = {};
+        // The columns stay: they were allocated by the reading thread, and freeing them here
+        // would contend with its allocations for the allocator's lock.
     }
 };
 

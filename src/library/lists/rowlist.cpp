@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,8 +15,8 @@
 #include <QScrollBar>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
-#include <QThreadPool>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -159,17 +160,27 @@ bool RowListModel::columnEditable(int column) const
 }
 
 namespace {
-// Freeing tens of thousands of rows costs more than reading them again: a large set of
-// replaced rows is freed on a pool thread, so the list shows its new rows without waiting.
+// Replaced rows ride on a posted event of low priority and are freed with it, once the events
+// before it (the repaint that shows the new rows) are done. Freed on another thread, they made
+// the allocator's lock contended while the next fill allocated.
+struct RowsRelease : QEvent {
+    explicit RowsRelease(std::vector<ListRow>&& r) : QEvent(kind()), rows(std::move(r)) {}
+    static QEvent::Type kind()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+    std::vector<ListRow> rows;
+};
+
 void dropRows(std::vector<ListRow>&& rows)
 {
     constexpr size_t kFreeHere = 2000;
-    if (rows.size() < kFreeHere) {
+    if (rows.size() < kFreeHere || !QCoreApplication::instance()) {
         std::vector<ListRow>().swap(rows);
         return;
     }
-    auto* old = new std::vector<ListRow>(std::move(rows));
-    QThreadPool::globalInstance()->start([old] { delete old; });
+    QCoreApplication::postEvent(QCoreApplication::instance(), new RowsRelease(std::move(rows)), Qt::LowEventPriority);
 }
 } // namespace
 
@@ -335,12 +346,13 @@ public:
         if (col == m_list->checkColumn())
             drawCheckBox(*p, m_list->checkBoxRect(r), m_list->isChecked(row));
         if (!listparts::runPaintHook(*p, m_list->cellTextPaint, r, row, col)) {
-            p->setFont(m_list->cellFont(row, col, m_list->cellTextWidth(r, col)));
+            const QFont font = m_list->cellFont(row, col, m_list->cellTextWidth(r, col));
+            p->setFont(font);
             std::optional<QColor> colour;
             if (m_list->cellTextColour)
                 colour = m_list->cellTextColour(row, col);
             p->setPen(colour ? *colour : QColor(Qt::black));
-            const QRect at = m_list->cellTextRect(r, row, col);
+            const QRect at = m_list->cellTextRect(r, row, col, font);
             const RowListView::Align a = m_list->columnAlign(col);
             const Qt::Alignment h = a == RowListView::Align::Centre ? Qt::AlignHCenter
                                     : a == RowListView::Align::Left  ? Qt::AlignLeft
@@ -650,12 +662,49 @@ FormAlign RowListView::columnAlignment(int column) const
     }
 }
 
+struct RowListView::FontFit {
+    QFont from;   // the list's font these were made for
+    struct Variant {
+        bool made = false;
+        QFont font;
+        std::array<float, 256> advance{};
+    };
+    std::array<Variant, 4> variants;   // by bold and italic
+};
+
 QFont RowListView::cellFont(int row, int column, int width) const
 {
-    QFont f = font();
-    f.setItalic(cellItalic(row, column));
-    f.setBold(cellBold(row, column));
-    return fitted(f, m_model->cell(row, column), width);
+    const bool bold = cellBold(row, column), italic = cellItalic(row, column);
+    if (!m_fit || m_fit->from != font()) {
+        m_fit = std::make_shared<FontFit>();
+        m_fit->from = font();
+    }
+    FontFit::Variant& v = m_fit->variants[size_t(bold) * 2 + size_t(italic)];
+    if (!v.made) {
+        QFont f = font();
+        f.setItalic(italic);
+        f.setBold(bold);
+        f.setPixelSize(pixelSizeOf(f));
+        v.font = f;
+        const QFontMetricsF fm(f);
+        for (int c = 0; c < 256; ++c)
+            v.advance[size_t(c)] = float(fm.horizontalAdvance(QChar(c)));
+        v.made = true;
+    }
+    // Most cells fit at the list's own size, and the sum of their letters' advances (which
+    // kerning only narrows) says so without shaping the text; a list paints hundreds a time.
+    const QString& text = m_model->cell(row, column);
+    double sum = 1;
+    for (const QChar ch : text) {
+        if (ch.unicode() > 0xFF) {
+            sum = width + 1.0;
+            break;
+        }
+        sum += v.advance[ch.unicode()];
+    }
+    if (sum <= width)
+        return v.font;
+    return fitted(v.font, text, width);
 }
 
 QFont RowListView::headingFont(int column, int width) const
@@ -676,6 +725,11 @@ int RowListView::cellTextWidth(const QRect& cell, int column) const
 
 QRect RowListView::cellTextRect(const QRect& cell, int row, int column) const
 {
+    return cellTextRect(cell, row, column, cellFont(row, column, cellTextWidth(cell, column)));
+}
+
+QRect RowListView::cellTextRect(const QRect& cell, int row, int column, const QFont& font) const
+{
     QRect r = cell.adjusted(kMargin, 0, -kMargin, 0);
     if (column == checkColumn())
         r.setLeft(r.left() + kBox + 3);
@@ -688,14 +742,14 @@ QRect RowListView::cellTextRect(const QRect& cell, int row, int column) const
     // The decimal point (or the end of a number without one) stands `offset` pixels left of
     // the cell's right margin; a text too wide for that keeps its start inside the cell.
     const QString& text = m_model->cell(row, column);
-    const QFontMetrics fm(cellFont(row, column, r.width()));
+    const QFontMetrics fm(font);
     int point = int(text.indexOf(QLatin1Char('.')));
     if (point < 0) {
         point = int(text.size());
         while (point > 0 && !text[point - 1].isDigit())
             --point;   // "12%" lines its digits up with "12.5%"
     }
-    const int before = fm.horizontalAdvance(text.left(point));
+    const int before = fm.horizontalAdvance(text, point);
     const int whole = fm.horizontalAdvance(text);
     const int pointX = r.right() + 1 + offset;
     int left = pointX - before;

@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <functional>
 #include <optional>
+#include <memory>
 #include <vector>
 
 class QKeyEvent;
@@ -152,6 +153,8 @@ public:
     FormAlign columnAlignment(int column) const;
     // Where the text of a cell stands in a cell rectangle, as painted.
     QRect cellTextRect(const QRect& cell, int row, int column) const;
+    // The same, the cell's font already chosen (`cellFont` for the cell's text width).
+    QRect cellTextRect(const QRect& cell, int row, int column, const QFont& font) const;
     // The fonts a cell's text and a heading are drawn in to fit `width`: the list's own, or a
     // smaller size where the text would not be whole.
     QFont cellFont(int row, int column, int width) const;
@@ -217,6 +220,10 @@ private:
     void headerClicked(int column);
     void editorOpened(QWidget* editor, int row, int column);
     int dropRowAt(QPoint at) const;
+
+    // The list's fonts as cells are painted in them, with their letters' advances.
+    struct FontFit;
+    mutable std::shared_ptr<FontFit> m_fit;
 
     RowListModel* m_model = nullptr;
     QString m_widths;
