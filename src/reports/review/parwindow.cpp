@@ -132,10 +132,19 @@ void PARwindow::createControls()
     connect(m_PARtoolbar1, &PARtoolbar::Action, this, &PARwindow::PARtoolbar1_Action);
 }
 
-void PARwindow::SetRecords(std::vector<SSGRecord> records)
+void PARwindow::SetRecords(std::vector<review::ReviewRecord> records)
 {
     ssgdata = std::move(records);
     Filecount = int(ssgdata.size());
+}
+
+void PARwindow::SetRecords(const std::vector<SSGRecord>& records)
+{
+    std::vector<review::ReviewRecord> lines;
+    lines.reserve(records.size());
+    for (const SSGRecord& r : records)
+        lines.push_back(review::ReviewRecord::of(r));
+    SetRecords(std::move(lines));
 }
 
 int PARwindow::windowHeight() const
@@ -199,11 +208,9 @@ void PARwindow::FillTable()
     const int n = std::min<int>(Filecount, int(ssgdata.size()));
     std::vector<ListRow> rows(size_t(std::max(n, 0)));
     parallel::forEach(n, 32, [&](qsizetype i) {
-        const review::ReviewRow row = review::ReviewRowOf(ssgdata[size_t(i)]);
         ListRow& r = rows[size_t(i)];
-        r.cells.assign(row.cells.begin(), row.cells.end());
         r.cells.resize(review::kColumns);
-        if (row.incomplete) {
+        if (review::FillReviewRow(ssgdata[size_t(i)], r.cells.data())) {
             r.styles.resize(review::kColumns, 0);
             r.styles[review::Name] = ListRow::Bold | ListRow::Italic;
         }
