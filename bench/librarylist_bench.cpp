@@ -348,6 +348,8 @@ void BM_ReviewWindow(benchmark::State& state)
             closeReviews();
             for (int r = 0; r < list->rowCount(); ++r)
                 list->setChecked(r, r < kPortfolio);
+            // What the ticks left the library window to paint is not the review's time.
+            QApplication::processEvents();
         },
         [&] {
             s.window->OpenPARdata();

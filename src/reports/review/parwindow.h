@@ -97,6 +97,7 @@ private:
     void createControls();
     void placeKey(bool shown);
     void fitColumns();
+    int widestName() const;
     void sortRows(int column, Qt::SortOrder order);
     int windowHeight() const;
 
