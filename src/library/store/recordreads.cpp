@@ -5,8 +5,6 @@
 #include "core/platform/dialogs.h"
 
 #include <QHash>
-#include <QElapsedTimer>
-#include <cstdio>
 #include <QSqlQuery>
 #include <algorithm>
 #include <optional>
@@ -114,10 +112,10 @@ std::vector<SSGRecord> ReviewRecords(const Store& store, const QStringList& tick
 std::vector<review::ReviewRecord> ReviewLines(const Store& store, const QStringList& tickedIds)
 {
     std::vector<QByteArray> texts = reviewTexts(store, tickedIds);
-    std::vector<review::ReviewRecord> table;
-    table.reserve(texts.size());
-    for (QByteArray& text : texts)
-        table.push_back(review::ReviewRecord::fromText(std::move(text)));
+    // Finding the lines allocates nothing, so many records are split at once.
+    std::vector<review::ReviewRecord> table(texts.size());
+    parallel::forEach(qsizetype(texts.size()), 32,
+                      [&](qsizetype i) { table[size_t(i)] = review::ReviewRecord::fromText(std::move(texts[size_t(i)])); });
     return table;
 }
 
