@@ -24,8 +24,8 @@
 //   RefillAfterSaveToLibrary/20000    1531     3.01      363     2.34    (155)
 //   OpenStock/5000                     212        -       62        -
 //   OpenStock/20000                    147        -       58        -
-//   ReviewWindow/5000                  572     2.06      118     1.86     (63)
-//   ReviewWindow/20000                 546     0.33      112     0.21    (523)
+//   ReviewWindow/5000                 73.7     8.70     28.9     2.79     (10.3)
+//   ReviewWindow/20000                73.1    10.79     30.5     3.54      (9.0)
 //   StartUp/20000 extra_ms            1182        -      417        -
 //   StartUp/20000 rss_mb               123        -      128        -
 //
@@ -35,6 +35,11 @@
 // rows of a large list are freed on a pool thread (dropping 20,000 rows cost some 25 ms on
 // this machine, most of a portfolio switch); the review reads its records in one statement
 // instead of one per stock, decodes their bytes itself and reads each record line once a row.
+// The review (figures under a load of 5 to 7, three repetitions; its read finds the rows by
+// key) keeps of each record only the 25 lines its row reads, sliced from the stored bytes on
+// the pool's threads; writes each cell in place as one string; measures exactly only the names
+// whose summed advances could make them the widest; and no longer counts the library list's
+// repaint after the benchmark ticks its rows (some 10 ms of the "before").
 // SwitchToPortfolio/20000 still lands about 3 here: the pool thread's frees contend with the
 // fill's allocations while the machine is this busy.
 #include "analysis/record/ssgrecord.h"
@@ -369,6 +374,8 @@ void BM_ReviewWindow(benchmark::State& state)
             closeReviews();
             for (int r = 0; r < list->rowCount(); ++r)
                 list->setChecked(r, r < kPortfolio);
+            // What the ticks left the library window to paint is not the review's time.
+            QApplication::processEvents();
         },
         [&] {
             s.window->OpenPARdata();

@@ -30,11 +30,10 @@ namespace {
 
 // The ticked stocks' records (with their messages) go to a new window, which fills its table
 // once; with nothing ticked it opens empty.
-template <typename Review>
-void openReview(const QString& title, std::vector<SSGRecord> (*read)(const Store&, const QStringList&),
-                const QStringList& tickedIds)
+template <typename Review, typename Read>
+void openReview(const QString& title, Read read, const QStringList& tickedIds)
 {
-    std::vector<SSGRecord> records;
+    decltype(read(std::declval<const Store&>(), tickedIds)) records;
     if (App* app = App::instance(); app && app->StocksDB)
         records = read(Store::of(*app), tickedIds);
     auto* review = new Review();
@@ -48,7 +47,7 @@ void openReview(const QString& title, std::vector<SSGRecord> (*read)(const Store
 
 void LibraryWindow::OpenPARdata()
 {
-    openReview<PARwindow>(QStringLiteral("Portfolio Analysis Review"), librarystore::ReviewRecords, tickedStockIds());
+    openReview<PARwindow>(QStringLiteral("Portfolio Analysis Review"), librarystore::ReviewLines, tickedStockIds());
 }
 
 void LibraryWindow::OpenCARdata()

@@ -51,12 +51,14 @@ std::vector<SSGRecord> readTable(const Store& store, const QStringList& ids, qsi
 }
 } // namespace
 
-std::vector<SSGRecord> ReviewRecords(const Store& store, const QStringList& tickedIds)
+namespace {
+// The stored texts (UTF-8) of the ticked stocks that have a row, in list order; each stock
+// without one has its message. A review of a thousand stocks reads them in one statement,
+// not one each; an ID that is no number has no row.
+std::vector<QByteArray> reviewTexts(const Store& store, const QStringList& tickedIds)
 {
     if (tickedIds.isEmpty())
         return {};
-    // A review of a thousand stocks reads their records in one statement, not one each; an ID
-    // that is no number has no row.
     std::vector<std::optional<qint64>> ids;
     ids.reserve(size_t(tickedIds.size()));
     QStringList numbers;
@@ -68,7 +70,7 @@ std::vector<SSGRecord> ReviewRecords(const Store& store, const QStringList& tick
         if (ok)
             numbers << QString::number(n);
     }
-    // The record as its bytes: Qt decodes UTF-8 faster than the database's own conversion.
+    // The record as its bytes: they are split as they are, and decoded only where shown.
     QSqlQuery q = store.db.select(QStringLiteral("SELECT ID, CAST(SSG AS BLOB) FROM Stocks WHERE ID IN (SELECT value FROM json_each(?))"),
                                   {QLatin1Char('[') + numbers.join(QLatin1Char(',')) + QLatin1Char(']')});
     if (!q.isActive()) {
@@ -77,13 +79,13 @@ std::vector<SSGRecord> ReviewRecords(const Store& store, const QStringList& tick
         store.db.clearError();
         return {};
     }
-    QHash<qint64, QString> texts;
+    QHash<qint64, QByteArray> texts;
     texts.reserve(numbers.size());
     while (q.next())
-        texts.insert(q.value(0).toLongLong(), QString::fromUtf8(q.value(1).toByteArray()));
+        texts.insert(q.value(0).toLongLong(), q.value(1).toByteArray());
     q.finish();
 
-    std::vector<const QString*> found;
+    std::vector<QByteArray> found;
     found.reserve(size_t(tickedIds.size()));
     for (const std::optional<qint64>& id : ids) {
         const auto text = id ? texts.constFind(*id) : texts.constEnd();
@@ -91,11 +93,29 @@ std::vector<SSGRecord> ReviewRecords(const Store& store, const QStringList& tick
             store.dialogs.message(kRecordNotFound, DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
             continue;
         }
-        found.push_back(&*text);
+        found.push_back(*text);
     }
+    return found;
+}
+} // namespace
+
+std::vector<SSGRecord> ReviewRecords(const Store& store, const QStringList& tickedIds)
+{
+    const std::vector<QByteArray> texts = reviewTexts(store, tickedIds);
     // Split in place (a record is large to move), many at once.
-    std::vector<SSGRecord> table(found.size());
-    parallel::forEach(qsizetype(found.size()), 32, [&](qsizetype i) { parseRecordText(*found[size_t(i)], table[size_t(i)]); });
+    std::vector<SSGRecord> table(texts.size());
+    parallel::forEach(qsizetype(texts.size()), 32,
+                      [&](qsizetype i) { parseRecordText(QString::fromUtf8(texts[size_t(i)]), table[size_t(i)]); });
+    return table;
+}
+
+std::vector<review::ReviewRecord> ReviewLines(const Store& store, const QStringList& tickedIds)
+{
+    std::vector<QByteArray> texts = reviewTexts(store, tickedIds);
+    // Finding the lines allocates nothing, so many records are split at once.
+    std::vector<review::ReviewRecord> table(texts.size());
+    parallel::forEach(qsizetype(texts.size()), 32,
+                      [&](qsizetype i) { table[size_t(i)] = review::ReviewRecord::fromText(std::move(texts[size_t(i)])); });
     return table;
 }
 

@@ -3,6 +3,7 @@
 
 #include "analysis/record/ssgrecord.h"
 #include "library/store/store.h"
+#include "reports/review/reviewrecord.h"
 
 #include <QList>
 #include <QString>
@@ -34,6 +35,8 @@ SSGRecord recordColumn(const QString& text);
 // The review's record table: one column per ticked stock (in list order) that has a row;
 // stocks without a row are left out after their message. Any number of stocks.
 std::vector<SSGRecord> ReviewRecords(const Store& store, const QStringList& tickedIds);
+// The same stocks as the review window reads them: only the lines of its rows.
+std::vector<review::ReviewRecord> ReviewLines(const Store& store, const QStringList& tickedIds);
 // The comparison's table: the first five ticked stocks that have a row. More than five
 // ticked rows shows the "first 5" message once; rows after the fifth loaded one are not read.
 std::vector<SSGRecord> ComparisonRecords(const Store& store, const QStringList& tickedIds);

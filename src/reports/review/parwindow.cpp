@@ -23,9 +23,12 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSet>
+#include <QHash>
+#include <QVarLengthArray>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <optional>
 
@@ -132,10 +135,19 @@ void PARwindow::createControls()
     connect(m_PARtoolbar1, &PARtoolbar::Action, this, &PARwindow::PARtoolbar1_Action);
 }
 
-void PARwindow::SetRecords(std::vector<SSGRecord> records)
+void PARwindow::SetRecords(std::vector<review::ReviewRecord> records)
 {
     ssgdata = std::move(records);
     Filecount = int(ssgdata.size());
+}
+
+void PARwindow::SetRecords(const std::vector<SSGRecord>& records)
+{
+    std::vector<review::ReviewRecord> lines;
+    lines.reserve(records.size());
+    for (const SSGRecord& r : records)
+        lines.push_back(review::ReviewRecord::of(r));
+    SetRecords(std::move(lines));
 }
 
 int PARwindow::windowHeight() const
@@ -199,11 +211,9 @@ void PARwindow::FillTable()
     const int n = std::min<int>(Filecount, int(ssgdata.size()));
     std::vector<ListRow> rows(size_t(std::max(n, 0)));
     parallel::forEach(n, 32, [&](qsizetype i) {
-        const review::ReviewRow row = review::ReviewRowOf(ssgdata[size_t(i)]);
         ListRow& r = rows[size_t(i)];
-        r.cells.assign(row.cells.begin(), row.cells.end());
         r.cells.resize(review::kColumns);
-        if (row.incomplete) {
+        if (review::FillReviewRow(ssgdata[size_t(i)], r.cells.data())) {
             r.styles.resize(review::kColumns, 0);
             r.styles[review::Name] = ListRow::Bold | ListRow::Italic;
         }
@@ -223,57 +233,53 @@ void PARwindow::fitColumns()
     italic.setItalic(true);
     const QFontMetrics fm(italic);
     const int rows = m_lbPAR->rowCount();
-    for (int c = 0; c < review::kShownColumns; ++c) {
+    // Digits are all of one width: of a column's longest lines each shape (digits as 0) is
+    // measured once. The columns are read side by side; only the measuring needs this thread.
+    std::array<QSet<QString>, review::kShownColumns> shapes;
+    parallel::forEach(review::kShownColumns, 1, [&](qsizetype c) {
         if (c == review::Name)
-            continue;
-        // Digits are all of one width: of a column's longest lines each shape (digits as 0)
-        // is measured once.
-        const auto eachLine = [&](auto take) {
-            for (int r = 0; r < rows; ++r) {
-                const QString& cell = m_lbPAR->cell(r, c);
-                qsizetype from = 0;
-                while (from <= cell.size()) {
-                    qsizetype to = cell.indexOf(u'\r', from);
-                    if (to < 0)
-                        to = cell.size();
-                    take(QStringView(cell).mid(from, to - from));
-                    from = to + 1;
-                }
-            }
-        };
+            return;
+        QSet<QString> seen;
         qsizetype longest = 0;
-        eachLine([&](QStringView line) { longest = std::max(longest, line.size()); });
-        QSet<QString> shapes;
-        eachLine([&](QStringView line) {
-            if (line.size() + 2 < longest)
-                return;
-            QString shape = line.toString();
-            for (QChar& ch : shape)
-                if (ch.isDigit())
-                    ch = u'0';
-            shapes.insert(shape);
-        });
+        QVarLengthArray<QChar, 64> shape, last;
+        for (int r = 0; r < rows; ++r) {
+            const QStringView cell = m_lbPAR->cell(r, int(c));
+            for (qsizetype from = 0; from <= cell.size();) {
+                qsizetype to = cell.indexOf(u'\r', from);
+                if (to < 0)
+                    to = cell.size();
+                const QStringView line = cell.mid(from, to - from);
+                from = to + 1;
+                if (line.size() + 2 < longest)
+                    continue;
+                longest = std::max(longest, line.size());
+                shape.resize(line.size());
+                for (qsizetype k = 0; k < line.size(); ++k)
+                    shape[k] = line[k] >= u'0' && line[k] <= u'9' ? QChar(u'0') : line[k];
+                // Most lines have the shape of the line above; the others are looked up in
+                // place, and a string is made only for a shape not seen yet.
+                if (shape == last)
+                    continue;
+                last = shape;
+                if (!seen.contains(QString::fromRawData(shape.constData(), shape.size())))
+                    seen.insert(QString(shape.constData(), shape.size()));
+            }
+        }
+        for (const QString& s : std::as_const(seen))
+            if (s.size() + 2 >= longest)
+                shapes[size_t(c)].insert(s);
+    });
+    for (int c = 0; c < review::kShownColumns; ++c) {
         int widest = 0;
-        for (const QString& shape : shapes)
-            widest = std::max(widest, fm.horizontalAdvance(shape));
-        least[size_t(c)] = widest > 0 ? widest + kPadding : 0;
+        for (const QString& s : std::as_const(shapes[size_t(c)]))
+            widest = std::max(widest, fm.horizontalAdvance(s));
+        if (c != review::Name)
+            least[size_t(c)] = widest > 0 ? widest + kPadding : 0;
     }
 
-    // Names as painted: cut to 25 and dots, bold italic for an unfinished analysis.
-    std::array<std::optional<QFontMetrics>, 4> metrics;   // by bold and italic
-    int widest = 0;
-    for (int r = 0; r < rows; ++r) {
-        const bool bold = m_lbPAR->cellBold(r, review::Name), slanted = m_lbPAR->cellItalic(r, review::Name);
-        std::optional<QFontMetrics>& m = metrics[size_t(bold) * 2 + size_t(slanted)];
-        if (!m) {
-            QFont f = m_lbPAR->font();
-            f.setBold(bold);
-            f.setItalic(slanted);
-            m.emplace(f);
-        }
-        widest = std::max(widest, m->horizontalAdvance(review::CutName(m_lbPAR->cell(r, review::Name))));
-    }
-    least[review::Name] = widest > 0 ? widest + kPadding : 0;
+    least[review::Name] = widestName();
+    if (least[review::Name] > 0)
+        least[review::Name] += kPadding;
     // Headings keep their own size too as far as the room allows (an equal part of what each
     // lacks); a heading that is not whole is drawn smaller, as the list does.
     const QFontMetrics hm(m_lbPAR->horizontalHeader()->font());
@@ -286,6 +292,82 @@ void PARwindow::fitColumns()
     for (size_t c = 0; c < least.size(); ++c)
         least[c] += int(lacks[c] * share);
     m_lbPAR->setColumnLeastWidths(std::move(least));
+}
+
+int PARwindow::widestName() const
+{
+    // Names as painted: cut to 25 and dots, bold italic for an unfinished analysis. Shaping a
+    // thousand names costs more than all the figures: each name is first estimated by the sum
+    // of its characters' advances, and only those that could be the widest are measured.
+    // Digits are all of one width, so names that differ only in their digits are one shape.
+    struct Font {
+        std::optional<QFontMetrics> exact;
+        std::optional<QFontMetricsF> advances;
+        QHash<char16_t, qreal> advance;
+    };
+    std::array<Font, 4> fonts;   // by bold and italic
+    struct Candidate {
+        qreal estimate;
+        int row;
+    };
+    std::vector<Candidate> candidates;
+    candidates.reserve(size_t(m_lbPAR->rowCount()));
+    QSet<QString> shapes;
+    QVarLengthArray<QChar, 64> shape;
+    const auto fontOf = [&](int row) -> Font& {
+        const bool bold = m_lbPAR->cellBold(row, review::Name), slanted = m_lbPAR->cellItalic(row, review::Name);
+        Font& font = fonts[size_t(bold) * 2 + size_t(slanted)];
+        if (!font.exact) {
+            QFont f = m_lbPAR->font();
+            f.setBold(bold);
+            f.setItalic(slanted);
+            font.exact.emplace(f);
+            font.advances.emplace(f);
+        }
+        return font;
+    };
+    for (int r = 0; r < m_lbPAR->rowCount(); ++r) {
+        const QString& name = m_lbPAR->cell(r, review::Name);
+        if (name.isEmpty())
+            continue;
+        // The painted text: the first 25 characters, then dots.
+        const QStringView head = QStringView(name).left(review::kNameLimit);
+        const bool cut = name.size() > review::kNameLimit;
+        shape.resize(head.size());
+        for (qsizetype k = 0; k < head.size(); ++k)
+            shape[k] = head[k].isDigit() ? QChar(u'0') : head[k];
+        if (cut)
+            for (int k = 0; k < 3; ++k)
+                shape.append(QChar(u'.'));
+        // A name's font is part of its shape.
+        shape.append(QChar(u'a' + 2 * int(m_lbPAR->cellBold(r, review::Name)) + int(m_lbPAR->cellItalic(r, review::Name))));
+        if (shapes.contains(QString::fromRawData(shape.constData(), shape.size())))
+            continue;
+        shapes.insert(QString(shape.constData(), shape.size()));
+        Font& font = fontOf(r);
+        qreal estimate = 0;
+        for (qsizetype k = 0; k + 1 < shape.size(); ++k) {
+            const QChar ch = shape[k];
+            if (ch.isSurrogate()) {
+                estimate = std::numeric_limits<qreal>::infinity();   // measured, whatever it is
+                break;
+            }
+            auto at = font.advance.constFind(ch.unicode());
+            if (at == font.advance.constEnd())
+                at = font.advance.insert(ch.unicode(), font.advances->horizontalAdvance(ch));
+            estimate += *at;
+        }
+        candidates.push_back({estimate, r});
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.estimate > b.estimate; });
+    int widest = 0;
+    for (const Candidate& c : candidates) {
+        // Kerning moves a name's width off the sum of its advances by far less than this.
+        if (c.estimate + 3 + c.estimate / 10 < widest)
+            break;
+        widest = std::max(widest, fontOf(c.row).exact->horizontalAdvance(review::CutName(m_lbPAR->cell(c.row, review::Name))));
+    }
+    return widest;
 }
 
 QRgb PARwindow::getcellcolor(int row, int column) const

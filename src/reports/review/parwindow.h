@@ -6,11 +6,12 @@
 // The library window opens it:
 //   auto* w = new PARwindow();
 //   w->setWindowTitle(QStringLiteral("Portfolio Analysis Review"));
-//   w->SetRecords(librarystore::ReviewRecords(store, tickedStockIds()));
+//   w->SetRecords(librarystore::ReviewLines(store, tickedStockIds()));
 //   w->show();
 //   w->FillTable();
 #include "analysis/record/ssgrecord.h"
 #include "controls/elastic/elasticwindow.h"
+#include "reports/review/reviewrecord.h"
 
 #include <QRgb>
 #include <array>
@@ -43,7 +44,7 @@ public:
     WindowMenuBar* menus() const { return m_menus; }
 
     // ---- Properties ----
-    std::vector<SSGRecord> ssgdata;   // one record per stock
+    std::vector<review::ReviewRecord> ssgdata;   // one record per stock, the lines its row reads
     int Filecount = 0;
     int numpages = 0;
     std::array<int, 20> TT{};
@@ -53,7 +54,8 @@ public:
     std::vector<PrintOp>* printRecord = nullptr;
 
     // The records and their count.
-    void SetRecords(std::vector<SSGRecord> records);
+    void SetRecords(std::vector<review::ReviewRecord> records);
+    void SetRecords(const std::vector<SSGRecord>& records);
 
     // ---- Table ----
     void FillTable();
@@ -95,6 +97,7 @@ private:
     void createControls();
     void placeKey(bool shown);
     void fitColumns();
+    int widestName() const;
     void sortRows(int column, Qt::SortOrder order);
     int windowHeight() const;
 

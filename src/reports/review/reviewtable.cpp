@@ -2,8 +2,12 @@
 
 #include "analysis/record/ssgrecord.h"
 #include "core/numtext.h"
+#include "reports/review/reviewrecord.h"
+
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <charconv>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -27,51 +31,6 @@ double ratio(double numerator, double denominator)
 {
     return denominator != 0 ? numerator / denominator : std::numeric_limits<double>::quiet_NaN();
 }
-
-// A percentage with its sign; "NMF" (which reads as 0) where it cannot be computed.
-QString percent(double v, const QString& mask)
-{
-    const QString t = fmt(v, mask);
-    return std::isfinite(v) ? t + QLatin1Char('%') : t;
-}
-
-// The record lines a review row reads, each taken from the record and read as a number once
-// (a review of a thousand stocks would otherwise copy some sixty lines a row).
-class RowLines {
-public:
-    explicit RowLines(const SSGRecord& r)
-    {
-        for (size_t k = 0; k < kLines.size(); ++k) {
-            m_text[k] = r.line(kLines[k]);
-            m_held[k] = numtext::holdsNumber(m_text[k]);
-            m_value[k] = num(m_text[k]);
-        }
-    }
-    const QString& text(int line) const { return m_text[slot(line)]; }
-    bool held(int line) const { return m_held[slot(line)]; }
-    double value(int line) const { return m_value[slot(line)]; }
-    bool isEmpty(int line) const { return text(line).isEmpty(); }
-
-private:
-    static constexpr std::array<int, 25> kLines{
-        SSGRecord::CurrentPrice, SSGRecord::ProjectedPE, SSGRecord::CurrentDividend, SSGRecord::SelectedLowPrice,
-        SSGRecord::AverageHighPE, SSGRecord::AverageLowPE, SSGRecord::EstEPSGrowth, SSGRecord::AveragePE,
-        SSGRecord::UpDownRatio, SSGRecord::ForecastHighPrice, SSGRecord::CompoundAnnualReturn,
-        SSGRecord::QuarterSales + 3, SSGRecord::QuarterSales + 7, SSGRecord::QuarterEPS, SSGRecord::QuarterEPS + 1,
-        SSGRecord::QuarterEPS + 2, SSGRecord::QuarterEPS + 3, SSGRecord::QuarterEPS + 4, SSGRecord::QuarterEPS + 5,
-        SSGRecord::QuarterEPS + 6, SSGRecord::QuarterEPS + 7, SSGRecord::CompanyName, SSGRecord::QtrEnds,
-        SSGRecord::QuarterPretaxProfit + 3, SSGRecord::QuarterPretaxProfit + 7};
-    // A line not in the list reads as an empty one (the last slot).
-    static size_t slot(int line)
-    {
-        const auto at = std::find(kLines.begin(), kLines.end(), line);
-        Q_ASSERT(at != kLines.end());
-        return size_t(at - kLines.begin());
-    }
-    std::array<QString, kLines.size() + 1> m_text;
-    std::array<bool, kLines.size() + 1> m_held{};
-    std::array<double, kLines.size() + 1> m_value{};
-};
 
 QString twoDigits(int year)
 {
@@ -117,19 +76,134 @@ QString CutName(const QString& name)
     return name.size() > kNameLimit ? name.left(kNameLimit) + QStringLiteral("...") : name;
 }
 
-ReviewRow ReviewRowOf(const SSGRecord& record)
+namespace {
+
+// One cell's text, made in place and turned into a string once: a review of a thousand stocks
+// would otherwise make and drop some hundred strings a row.
+class CellText {
+public:
+    CellText& operator<<(QLatin1StringView text)
+    {
+        for (const char c : text)
+            m_buf.append(char16_t(uchar(c)));
+        return *this;
+    }
+    CellText& operator<<(char16_t c)
+    {
+        m_buf.append(c);
+        return *this;
+    }
+    CellText& operator<<(QStringView text)
+    {
+        m_buf.append(text.utf16(), text.size());
+        return *this;
+    }
+    // The line's text as stored.
+    CellText& text(QByteArrayView utf8)
+    {
+        if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) >= 0x80; }))
+            return *this << QStringView(QString::fromUtf8(utf8));
+        return *this << QLatin1StringView(utf8.data(), utf8.size());
+    }
+    // The value as numtext::fmt writes it under "#.0" or "#.00" (a "-" in the mask changes
+    // nothing): no leading zero, a minus sign unless it rounds to zero, "NMF" when not finite.
+    CellText& fixed(double value, int decimals)
+    {
+        if (!std::isfinite(value))
+            return *this << QLatin1StringView("NMF");
+        char digits[400];
+        const auto res = std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::fixed, decimals);
+        const char* begin = digits;
+        const char* const end = res.ptr;
+        while (*begin == '0')
+            ++begin;
+        if (value < 0 && std::any_of(begin, end, [](char c) { return c >= '1' && c <= '9'; }))
+            m_buf.append(u'-');
+        for (const char* p = begin; p != end; ++p)
+            m_buf.append(char16_t(*p));
+        return *this;
+    }
+    // A change or margin in percent: "%" after it, or "NMF" alone.
+    CellText& percent(double value, int decimals)
+    {
+        fixed(value, decimals);
+        if (std::isfinite(value))
+            m_buf.append(u'%');
+        return *this;
+    }
+    CellText& number(int n)
+    {
+        char digits[16];
+        const auto res = std::to_chars(digits, digits + sizeof digits, n);
+        for (const char* p = digits; p != res.ptr; ++p)
+            m_buf.append(char16_t(*p));
+        return *this;
+    }
+    QString take()
+    {
+        QString s(reinterpret_cast<const QChar*>(m_buf.constData()), m_buf.size());
+        m_buf.clear();
+        return s;
+    }
+
+private:
+    QVarLengthArray<char16_t, 128> m_buf;
+};
+
+// The review's lines of one record, each read as a number once, straight from its bytes.
+class RowLines {
+public:
+    explicit RowLines(const ReviewRecord& r) : m_record(r)
+    {
+        for (size_t k = 0; k < ReviewRecord::kLines.size(); ++k) {
+            const QByteArrayView b = r.bytes(ReviewRecord::kLines[k]);
+            m_empty[k] = b.isEmpty();
+            if (m_empty[k])
+                continue;
+            // Only ASCII belongs to a number, so each byte may stand for itself.
+            char16_t wide[64];
+            const qsizetype n = std::min<qsizetype>(b.size(), 64);
+            for (qsizetype i = 0; i < n; ++i)
+                wide[i] = char16_t(uchar(b[i]));
+            const QString text = n < b.size() ? QString::fromUtf8(b)
+                                              : QString::fromRawData(reinterpret_cast<const QChar*>(wide), n);
+            m_held[k] = numtext::holdsNumber(text);
+            m_value[k] = m_held[k] ? num(text) : 0.0;
+        }
+    }
+    QByteArrayView bytes(int line) const { return m_record.bytes(line); }
+    bool held(int line) const { return m_held[slot(line)]; }
+    double value(int line) const { return m_value[slot(line)]; }
+    bool isEmpty(int line) const { return m_empty[slot(line)]; }
+
+private:
+    static size_t slot(int line)
+    {
+        const auto at = std::find(ReviewRecord::kLines.begin(), ReviewRecord::kLines.end(), line);
+        Q_ASSERT(at != ReviewRecord::kLines.end());
+        return size_t(at - ReviewRecord::kLines.begin());
+    }
+    const ReviewRecord& m_record;
+    std::array<bool, ReviewRecord::kLines.size()> m_held{};
+    std::array<bool, ReviewRecord::kLines.size()> m_empty{};
+    std::array<double, ReviewRecord::kLines.size()> m_value{};
+};
+
+} // namespace
+
+bool FillReviewRow(const ReviewRecord& record, QString* c)
 {
     const RowLines r(record);
-    ReviewRow row;
-    QStringList& c = row.cells;
-    for (int i = 0; i < kColumns; ++i)
-        c << QString();
+    CellText t;
     c[0] = QStringLiteral(" ");
 
     // A value the record does not hold is shown empty, never as zero: a stock that was never
     // analysed shows no P/E of .00 and no prices of .0, and an empty cell is never marked red.
     const auto held = [&](int line) { return r.held(line); };
-    const auto shown = [&](int line, const QString& mask) { return held(line) ? fmt(r.value(line), mask) : QString(); };
+    const auto shown = [&](int line, int decimals) {
+        if (held(line))
+            t.fixed(r.value(line), decimals);
+    };
 
     const double price = r.value(SSGRecord::CurrentPrice);
     const double pe = r.value(SSGRecord::ProjectedPE);
@@ -137,101 +211,171 @@ ReviewRow ReviewRowOf(const SSGRecord& record)
     const double growth = r.value(SSGRecord::EstEPSGrowth);
     const bool hasGrowth = held(SSGRecord::EstEPSGrowth);
     const bool hasPE = held(SSGRecord::ProjectedPE);
-    row.incomplete = r.isEmpty(SSGRecord::UpDownRatio);
+    const bool incomplete = r.isEmpty(SSGRecord::UpDownRatio);
 
-    c[Div] = shown(SSGRecord::CurrentDividend, QStringLiteral("#.00"));
-    const QString name = r.text(SSGRecord::CompanyName);
-    c[Name] = name.size() > kNameLimit ? name.left(23) + QStringLiteral("...") : name;
+    shown(SSGRecord::CurrentDividend, 2);
+    c[Div] = t.take();
+    {
+        QString name = QString::fromUtf8(r.bytes(SSGRecord::CompanyName));
+        if (name.size() > kNameLimit) {
+            name.truncate(23);
+            name += QLatin1StringView("...");
+        }
+        c[Name] = std::move(name);
+    }
     if (held(SSGRecord::CurrentDividend) && price != 0)
-        c[Yld] = fmt(100 * dividend / price, QStringLiteral("-#.00"));
+        c[Yld] = t.fixed(100 * dividend / price, 2).take();
     if (hasGrowth)
-        c[EstEPS] = fmt(100 * growth, QStringLiteral("-#.0"));
+        c[EstEPS] = t.fixed(100 * growth, 1).take();
 
-    // A change of a value against its base: computed when the record holds both.
+    // A change of a value against its base: computed when the record holds both. The hidden
+    // column holds the figure, the cell's last line the same figure as a percentage.
     const auto changeOf = [&](bool both, double now, double base) {
         return both ? change(now, base) : std::numeric_limits<double>::quiet_NaN();
     };
-    const auto changeText = [&](bool both, double v, const QString& lead) {
-        return both ? lead + percent(v, QStringLiteral("-#.00")) : QString();
+    const auto changeFigure = [&](bool both, double v) { return both ? t.fixed(v, 2).take() : QString(); };
+    const auto changeLine = [&](bool both, double v, const QString& figure, QLatin1StringView lead) {
+        if (both) {
+            t << lead << QStringView(figure);
+            if (std::isfinite(v))
+                t << u'%';
+        }
     };
-    const auto changeFigure = [&](bool both, double v) { return both ? fmt(v, QStringLiteral("-#.00")) : QString(); };
 
     // EPS of the latest quarter against the same quarter a year earlier.
     const int q = SSGRecord::QuarterEPS;
-    const QuarterLabels labels = QuarterLabelsOf(r.text(SSGRecord::QtrEnds));
     const bool epsBoth = held(q + 7) && held(q + 3);
     const double epsChange = changeOf(epsBoth, r.value(q + 7), r.value(q + 3));
-    if (held(q + 7) || held(q + 3) || !labels.latest.isEmpty())
-        c[EPS] = labels.latest + QStringLiteral("   ") + r.text(q + 7) + CR + labels.yearAgo + QStringLiteral("   ") +
-                 r.text(q + 3) + CR + changeText(epsBoth, epsChange, QStringLiteral("    "));
     c[EPSChange] = changeFigure(epsBoth, epsChange);
+    const QByteArrayView qtrEnds = r.bytes(SSGRecord::QtrEnds);
+    if (held(q + 7) || held(q + 3) || !qtrEnds.isEmpty()) {
+        // Labels "3/23" and "3/22" from the quarter end "3/31/23"; none without a date.
+        int month = 0, year = 0;
+        if (!qtrEnds.isEmpty()) {
+            const QStringList f = QString::fromUtf8(qtrEnds).split(QLatin1Char('/'));
+            month = int(num(f.value(0)));
+            year = 2000 + int(num(f.value(2)));
+        }
+        const auto label = [&](int y) {
+            if (!qtrEnds.isEmpty()) {
+                const int yy = ((y % 100) + 100) % 100;
+                t.number(month) << u'/' << char16_t(u'0' + yy / 10) << char16_t(u'0' + yy % 10);
+            }
+        };
+        label(year);
+        t << QLatin1StringView("   ");
+        t.text(r.bytes(q + 7)) << CR.unicode();
+        label(year - 1);
+        t << QLatin1StringView("   ");
+        t.text(r.bytes(q + 3)) << CR.unicode();
+        changeLine(epsBoth, epsChange, c[EPSChange], QLatin1StringView("    "));
+        c[EPS] = t.take();
+    }
 
     const int S = SSGRecord::QuarterSales;
     const double s7 = r.value(S + 7), s3 = r.value(S + 3);
     const bool salesBoth = held(S + 7) && held(S + 3);
     const double salesChange = changeOf(salesBoth, s7, s3);
-    if (held(S + 7) || held(S + 3))
-        c[Sales] = shown(S + 7, QStringLiteral("#.0")) + CR + shown(S + 3, QStringLiteral("#.0")) + CR +
-                   changeText(salesBoth, salesChange, QString());
     c[SalesChange] = changeFigure(salesBoth, salesChange);
+    if (held(S + 7) || held(S + 3)) {
+        shown(S + 7, 1);
+        t << CR.unicode();
+        shown(S + 3, 1);
+        t << CR.unicode();
+        changeLine(salesBoth, salesChange, c[SalesChange], QLatin1StringView(""));
+        c[Sales] = t.take();
+    }
 
     const int P = SSGRecord::QuarterPretaxProfit;
     const double p7 = r.value(P + 7), p3 = r.value(P + 3);
     const bool ptaxBoth = held(P + 7) && held(P + 3);
     const double ptaxChange = changeOf(ptaxBoth, p7, p3);
+    c[PtaxChange] = changeFigure(ptaxBoth, ptaxChange);
     const auto profitLine = [&](int k, double profit, double sales) {
         if (!held(P + k))
-            return QString();
-        return fmt(profit, QStringLiteral("#.0")) + QStringLiteral("  ") +
-               (held(S + k) ? percent(ratio(100 * profit, sales), QStringLiteral("-#.0")) : QString());
+            return;
+        t.fixed(profit, 1) << QLatin1StringView("  ");
+        if (held(S + k))
+            t.percent(ratio(100 * profit, sales), 1);
     };
-    if (held(P + 7) || held(P + 3))
-        c[PtaxProfit] = profitLine(7, p7, s7) + CR + profitLine(3, p3, s3) + CR + changeText(ptaxBoth, ptaxChange, QString());
-    c[PtaxChange] = changeFigure(ptaxBoth, ptaxChange);
+    if (held(P + 7) || held(P + 3)) {
+        profitLine(7, p7, s7);
+        t << CR.unicode();
+        profitLine(3, p3, s3);
+        t << CR.unicode();
+        changeLine(ptaxBoth, ptaxChange, c[PtaxChange], QLatin1StringView(""));
+        c[PtaxProfit] = t.take();
+    }
 
     // The trailing year: the latest four quarters against the four before, each sum only when
     // all four quarters are held.
-    double t = 0, u = 0;
+    double tq = 0, uq = 0;
     bool hasT = true, hasU = true;
     for (int i = 0; i < 4; ++i) {
-        u += r.value(q + i);
-        t += r.value(q + 4 + i);
+        uq += r.value(q + i);
+        tq += r.value(q + 4 + i);
         hasU = hasU && held(q + i);
         hasT = hasT && held(q + 4 + i);
     }
-    const double trailingChange = changeOf(hasT && hasU, t, u);
-    if (hasT || hasU)
-        c[TwelveMoEPS] = (hasT ? QLatin1Char(' ') + fmt(t, QStringLiteral("#.00")) : QString()) + CR +
-                         (hasU ? QLatin1Char(' ') + fmt(u, QStringLiteral("#.00")) : QString()) + CR +
-                         changeText(hasT && hasU, trailingChange, QStringLiteral("  "));
+    const double trailingChange = changeOf(hasT && hasU, tq, uq);
     c[TwelveMoChange] = changeFigure(hasT && hasU, trailingChange);
+    if (hasT || hasU) {
+        if (hasT)
+            (t << u' ').fixed(tq, 2);
+        t << CR.unicode();
+        if (hasU)
+            (t << u' ').fixed(uq, 2);
+        t << CR.unicode();
+        changeLine(hasT && hasU, trailingChange, c[TwelveMoChange], QLatin1StringView("  "));
+        c[TwelveMoEPS] = t.take();
+    }
 
     if (hasPE)
-        c[CurrPE] = QLatin1Char(' ') + fmt(pe, QStringLiteral("#.0"));
+        c[CurrPE] = (t << u' ').fixed(pe, 1).take();
     if (held(SSGRecord::CurrentPrice))
-        c[Price] = QLatin1Char(' ') + fmt(price, QStringLiteral("#.00"));
+        c[Price] = (t << u' ').fixed(price, 2).take();
     const double averagePE = r.value(SSGRecord::AveragePE);
     if (hasPE && averagePE != 0)
-        c[RV] = fmt(100 * pe / averagePE, QStringLiteral("#.0"));
+        c[RV] = t.fixed(100 * pe / averagePE, 1).take();
     const double high = r.value(SSGRecord::AverageHighPE), low = r.value(SSGRecord::AverageLowPE);
     const bool hasHigh = held(SSGRecord::AverageHighPE), hasLow = held(SSGRecord::AverageLowPE);
-    if (hasHigh || hasLow)
-        c[AvePE] = QStringLiteral("High: ") + shown(SSGRecord::AverageHighPE, QStringLiteral("#.0")) + CR +
-                   QStringLiteral(" Ave: ") + (hasHigh && hasLow ? fmt((high + low) / 2, QStringLiteral("#.0")) : QString()) +
-                   CR + QStringLiteral(" Low: ") + shown(SSGRecord::AverageLowPE, QStringLiteral("#.0"));
+    if (hasHigh || hasLow) {
+        t << QLatin1StringView("High: ");
+        shown(SSGRecord::AverageHighPE, 1);
+        t << CR.unicode() << QLatin1StringView(" Ave: ");
+        if (hasHigh && hasLow)
+            t.fixed((high + low) / 2, 1);
+        t << CR.unicode() << QLatin1StringView(" Low: ");
+        shown(SSGRecord::AverageLowPE, 1);
+        c[AvePE] = t.take();
+    }
     if (hasGrowth)
-        c[EPSRate] = QLatin1Char(' ') + fmt(100 * growth, QStringLiteral("#.0")) + QLatin1Char('%');
+        c[EPSRate] = ((t << u' ').fixed(100 * growth, 1) << u'%').take();
     if (hasPE && growth != 0)
-        c[PEPercent] = QStringLiteral("  ") + fmt(pe / growth, QStringLiteral("#.0"));
-    if (!row.incomplete)
-        c[USDS] = QStringLiteral("  ") + fmt(r.value(SSGRecord::UpDownRatio), QStringLiteral("-#.00"));
+        c[PEPercent] = (t << QLatin1StringView("  ")).fixed(pe / growth, 1).take();
+    if (!incomplete)
+        c[USDS] = (t << QLatin1StringView("  ")).fixed(r.value(SSGRecord::UpDownRatio), 2).take();
     if (held(SSGRecord::CompoundAnnualReturn))
-        c[Rtn] = QStringLiteral("  ") + fmt(r.value(SSGRecord::CompoundAnnualReturn), QStringLiteral("#.0"));
+        c[Rtn] = (t << QLatin1StringView("  ")).fixed(r.value(SSGRecord::CompoundAnnualReturn), 1).take();
     if (held(SSGRecord::SelectedLowPrice))
-        c[LowPr] = QLatin1Char(' ') + fmt(r.value(SSGRecord::SelectedLowPrice), QStringLiteral("#.0"));
+        c[LowPr] = (t << u' ').fixed(r.value(SSGRecord::SelectedLowPrice), 1).take();
     if (held(SSGRecord::ForecastHighPrice))
-        c[HighPr] = QLatin1Char(' ') + fmt(r.value(SSGRecord::ForecastHighPrice), QStringLiteral("#.0"));
+        c[HighPr] = (t << u' ').fixed(r.value(SSGRecord::ForecastHighPrice), 1).take();
+    return incomplete;
+}
+
+ReviewRow ReviewRowOf(const ReviewRecord& record)
+{
+    ReviewRow row;
+    std::array<QString, kColumns> cells;
+    row.incomplete = FillReviewRow(record, cells.data());
+    row.cells = QStringList(cells.begin(), cells.end());
     return row;
+}
+
+ReviewRow ReviewRowOf(const SSGRecord& record)
+{
+    return ReviewRowOf(ReviewRecord::of(record));
 }
 
 int ReviewPages(int stocks)

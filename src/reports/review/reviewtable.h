@@ -10,6 +10,8 @@ class SSGRecord;
 
 namespace review {
 
+class ReviewRecord;
+
 constexpr int kColumns = 22;
 constexpr int kShownColumns = 18;
 constexpr int kStocksPerPage = 13;
@@ -34,6 +36,9 @@ struct ReviewRow {
 
 // The row of one stock. Multi-line cells separate their lines with CR.
 ReviewRow ReviewRowOf(const SSGRecord& r);
+ReviewRow ReviewRowOf(const ReviewRecord& r);
+// The same row written into `cells` (kColumns of them); true when the analysis is unfinished.
+bool FillReviewRow(const ReviewRecord& r, QString* cells);
 
 // Pages of the printed review: 13 stocks a page, at least one.
 int ReviewPages(int stocks);

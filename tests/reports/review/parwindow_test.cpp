@@ -251,6 +251,40 @@ TEST_F(PARwindowTest, NamesAndFiguresAreWholeInTheirColumns)
     EXPECT_TRUE(wider.isEmpty()) << wider.join('\n').toStdString();
 }
 
+TEST_F(PARwindowTest, TheWidestNameIsWholeWhateverItsLength)
+{
+    // The widest name in pixels is neither the longest in characters nor, for two equal texts,
+    // the one in the plain font.
+    std::vector<SSGRecord> narrowAndWide;   // many long narrow names and one short wide one
+    for (int i = 0; i < 300; ++i)
+        narrowAndWide.push_back(stock(QStringLiteral("ilji il lilt fill %1").arg(i).toLatin1().constData(), "1", "1", "2"));
+    narrowAndWide.push_back(stock("WWWWMMMMWWWWMM", "1", "1", "2"));
+    std::vector<SSGRecord> plainAndBold;    // an unfinished analysis draws its name bold
+    plainAndBold.push_back(stock("Mammoth Mowers & Mills", "1", "1", "2"));
+    plainAndBold.push_back(stock("Mammoth Mowers & Mills", "1", "1", ""));
+    plainAndBold.push_back(stock("Lilliput Ltd", "1", "1", "2"));
+
+    for (std::vector<SSGRecord>* records : {&narrowAndWide, &plainAndBold}) {
+        delete window.data();
+        PARwindow& w = open(*records);
+        RowListView* list = w.lbPAR();
+        list->grab();
+        const auto fontOf = [&](int row, int column) {
+            QFont f = list->font();
+            f.setBold(list->cellBold(row, column));
+            f.setItalic(list->cellItalic(row, column));
+            return f;
+        };
+        const QStringList cut = captionfit::cutCells(*list, {1}, fontOf, 4);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+        // And no wider than the widest name needs.
+        int widest = 0;
+        for (int r = 0; r < list->rowCount(); ++r)
+            widest = std::max(widest, QFontMetrics(fontOf(r, 1)).horizontalAdvance(list->cell(r, 1)));
+        EXPECT_LE(list->columnWidth(1), widest + 5 + 4);
+    }
+}
+
 TEST_F(PARwindowTest, HeaderClicksSortByValueAndCarryTheTags)
 {
     PARwindow& w = openThree();

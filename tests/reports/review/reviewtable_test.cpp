@@ -1,6 +1,8 @@
 // The review's rows computed from a record, and the rules that page, colour and sort them.
 #include "analysis/record/ssgrecord.h"
 #include "reports/review/reviewtable.h"
+#include "reports/review/reviewrecord.h"
+#include "core/numtext.h"
 
 #include "reports/review/reviewfixtures.h"
 
@@ -236,4 +238,45 @@ TEST(ReviewRowHeight, FollowsTheWindowHeight)
     const std::pair<int, int> cases[] = {{580, 39}, {750, 39}, {751, 42}, {900, 42}, {901, 47}};
     for (const auto& [h, rowHeight] : cases)
         EXPECT_EQ(RowHeightFor(h), rowHeight) << h;
+}
+
+TEST(ReviewRow, FromTheStoredBytesAsFromTheRecord)
+{
+    // Texts beyond ASCII are shown and cut by characters, not bytes; a number with a long run
+    // of blanks before it is still read.
+    SSGRecord r = sample();
+    r.setLine(236, QStringLiteral("Société Générale Ämter Zürich"));
+    r.setLine(217, QStringLiteral("0,55 €"));
+    r.setLine(91, QString(70, u' ') + QStringLiteral("40"));
+    r.setLine(93, QStringLiteral("1.20 ¢"));
+    const ReviewRow fromRecord = ReviewRowOf(r);
+    const ReviewRow fromBytes = ReviewRowOf(ReviewRecord::fromText(recordText(r).toUtf8()));
+    EXPECT_EQ(fromBytes.cells, fromRecord.cells);
+    EXPECT_EQ(fromBytes.cells[Name], QStringLiteral("Société Générale Ämter ..."));
+    EXPECT_EQ(linesOf(fromBytes.cells[EPS]).value(0), QStringLiteral("3/23   0,55 €"));
+    EXPECT_EQ(fromBytes.cells[Price], " 40.00");
+    EXPECT_EQ(fromBytes.cells[Yld], "3.00");
+}
+
+TEST(ReviewRow, FiguresAsTheirMasksWriteThem)
+{
+    // Rounding, a minus that rounds away, and no leading zero, as "#.0" and "-#.00" write them.
+    const struct {
+        const char* stored;
+        const char* price;   // " " and "#.00"
+        const char* low;     // " " and "#.0"
+    } cases[] = {
+        {"0.5", " .50", " .5"},        {"-0.004", " .00", " .0"},     {"-0.006", " -.01", " .0"},
+        {"-0.06", " -.06", " -.1"},    {"2.675", " 2.67", " 2.7"},    {"1234567.891", " 1234567.89", " 1234567.9"},
+        {"0", " .00", " .0"},          {"1,234.5", " 1234.50", " 1234.5"}, {"-12.25", " -12.25", " -12.2"},
+    };
+    for (const auto& c : cases) {
+        SSGRecord r;
+        r.setLine(91, QString::fromLatin1(c.stored));
+        r.setLine(110, QString::fromLatin1(c.stored));
+        const ReviewRow row = ReviewRowOf(r);
+        EXPECT_EQ(row.cells[Price], c.price) << c.stored;
+        EXPECT_EQ(row.cells[LowPr], c.low) << c.stored;
+        EXPECT_EQ(row.cells[Price], QLatin1Char(' ') + numtext::fmt(numtext::num(QString::fromLatin1(c.stored)), "#.00"));
+    }
 }
