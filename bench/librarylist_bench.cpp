@@ -277,6 +277,18 @@ void BM_HeaderSort(benchmark::State& state)
     timed(state, read, [] {}, [&] { s.window->SortList(s.window->StockLibrary(), 3); });
 }
 
+// What a paint of the list's first rows costs, which a user waits for after each of the
+// operations above (timed without it; the portfolio switch paints at once).
+void BM_ListPaint(benchmark::State& state)
+{
+    Session& s = session(int(state.range(0)));
+    s.window->libraryList()->SetSelectedIndex(0);
+    s.window->UpdateLibraryList();
+    idle();
+    QWidget* rows = s.window->StockLibrary()->viewport();
+    timed(state, 0, [] {}, [&] { rows->repaint(); });
+}
+
 void BM_SwitchToPortfolio(benchmark::State& state)
 {
     Session& s = session(int(state.range(0)));
@@ -449,6 +461,7 @@ BENCHMARK(BM_StartUp)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond
 BENCHMARK(BM_ListFill)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchKeystroke)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeaderSort)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListPaint)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchToPortfolio)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefillAfterSaveToLibrary)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenStock)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

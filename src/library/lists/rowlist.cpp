@@ -38,10 +38,25 @@ int pixelSizeOf(const QFont& f)
 // The font at its own size when the text fits `width`, else a smaller size that fits.
 QFont fitted(QFont f, const QString& text, int width)
 {
-    int px = pixelSizeOf(f);
+    const int own = pixelSizeOf(f);
+    f.setPixelSize(own);
+    const auto advance = [&](int px) {
+        f.setPixelSize(px);
+        return QFontMetrics(f).horizontalAdvance(text);
+    };
+    const int whole = advance(own);
+    if (whole <= width || own <= kSmallest) {
+        f.setPixelSize(own);
+        return f;
+    }
+    // The largest size below the list's own that fits, found from the width's proportion and
+    // then checked either way, not by measuring every size down from the top.
+    int px = std::clamp(int(own * double(width) / whole), kSmallest, own - 1);
+    while (px > kSmallest && advance(px) > width)
+        --px;
+    while (px + 1 < own && advance(px + 1) <= width)
+        ++px;
     f.setPixelSize(px);
-    while (px > kSmallest && QFontMetrics(f).horizontalAdvance(text) > width)
-        f.setPixelSize(--px);
     return f;
 }
 

@@ -223,6 +223,29 @@ TEST(RowListView, HeadingsAreDrawnWholeEvenWhereTheyAreWiderThanTheirColumn)
     EXPECT_LT(shrunk.pixelSize(), QFontInfo(header->font()).pixelSize());
 }
 
+TEST(RowListView, ACellTooWideShrinksToTheLargestSizeThatFitsAndNoFurther)
+{
+    const QStringList texts{"T1", "72850.0%", "Brookfield Gears & Pulleys Holdings Corporation", "Ünïcödé Ltd", ""};
+    auto view = makeView({texts}, int(texts.size()), QStringLiteral("20%,20%,20%,20%,20%"));
+    QFont plain = view->font();
+    const int own = QFontInfo(plain).pixelSize();
+    for (int c = 0; c < int(texts.size()); ++c) {
+        for (const int width : {4, 30, 56, 90, 200, 400}) {
+            // Measured size by size from the list's own down to the smallest, 8.
+            int expected = own;
+            for (QFont f = plain; expected > 8; --expected) {
+                f.setPixelSize(expected);
+                if (QFontMetrics(f).horizontalAdvance(texts[c]) <= width)
+                    break;
+            }
+            const QFont got = view->cellFont(0, c, width);
+            EXPECT_EQ(got.pixelSize(), expected) << texts[c].toStdString() << " in " << width;
+            if (expected > 8)
+                EXPECT_LE(QFontMetrics(got).horizontalAdvance(texts[c]), width) << texts[c].toStdString();
+        }
+    }
+}
+
 TEST(RowListView, LeastWidthsTakeTheirRoomFromColumnsWithSomeToSpare)
 {
     struct Case {
