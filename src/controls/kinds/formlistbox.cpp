@@ -63,7 +63,7 @@ private:
     FormListBox* mList;
 };
 
-FormListBox::FormListBox(QWidget* parent) : QTableWidget(parent)
+FormListBox::FormListBox(QWidget* parent, int columns) : QTableWidget(parent)
 {
     setItemDelegate(new FormListBoxDelegate(this));
     listparts::setUpRowList(*this);
@@ -72,7 +72,7 @@ FormListBox::FormListBox(QWidget* parent) : QTableWidget(parent)
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked
                     | QAbstractItemView::EditKeyPressed);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setColumnCount(1);
+    setColumnCount(columns);
 }
 
 void FormListBox::setInitialContents(const QString& contents)
@@ -86,8 +86,11 @@ void FormListBox::setInitialContents(const QString& contents)
         for (int c = 0; c < columnCount(); ++c)
             setHeading(c, c < heads.size() ? heads[c] : QString());
     }
-    for (const QString& line : lines)
-        addRow(line.split(QLatin1Char('\t')));
+    // The rows at once, each cell made whole before it goes in: row by row and item by item,
+    // the view re-lays out and repaints for every row and every setting of every cell.
+    setRowCount(int(lines.size()));
+    for (int r = 0; r < int(lines.size()); ++r)
+        fillRow(r, lines[r].split(QLatin1Char('\t')));
 }
 
 bool FormListBox::hasHeading() const
@@ -165,8 +168,17 @@ void FormListBox::insertRowAt(int row, const QStringList& cells)
 {
     row = std::clamp(row, 0, rowCount());
     insertRow(row);
-    for (int c = 0; c < columnCount(); ++c)
-        itemAt(row, c, true)->setText(c < cells.size() ? cells[c] : QString());
+    fillRow(row, cells);
+}
+
+void FormListBox::fillRow(int row, const QStringList& cells)
+{
+    for (int c = 0; c < columnCount(); ++c) {
+        auto* it = new QTableWidgetItem(c < cells.size() ? cells[c] : QString());
+        if (!isCellEditable(row, c))
+            it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+        setItem(row, c, it);
+    }
 }
 
 void FormListBox::deleteAllRows()
