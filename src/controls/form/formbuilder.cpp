@@ -387,33 +387,46 @@ private:
         }
     }
 
-    // Each page takes the font most of its controls use, so those inherit it and only the
-    // others set a font of their own: a widget's own font is resolved for every child widget
-    // and makes a list re-measure its headings and a pop-up menu make its popup list.
+    // The forms use a handful of fonts over hundreds of rows.
+    using FontKey = std::tuple<QString, int, bool, bool, bool>;
+    static FontKey fontKey(const FormLook& l) { return {str(l.fontName), l.fontSize, l.bold, l.italic, l.underline}; }
+    const QFont& fontOf(const FormLook& look)
+    {
+        auto it = mFonts.find(fontKey(look));
+        if (it == mFonts.end())
+            it = mFonts.emplace(fontKey(look), fontFor(look)).first;
+        return it->second;
+    }
+
+    // What a font of its own costs a control, against a label's: a list passes it to a score of
+    // inner widgets, a pop-up menu makes its popup list for it, a text area has its scroll area.
+    static int fontChangeWeight(FormKind kind)
+    {
+        switch (kind) {
+        case FormKind::ListBox: return 16;
+        case FormKind::PopupMenu: return 8;
+        case FormKind::TextArea: return 6;
+        default: return 1;
+        }
+    }
+
+    // Each page takes the font most of its controls use (weighed by what a font of their own
+    // would cost them), so those inherit it and only the others set a font of their own.
     void setPageFonts(FormTabPanel* panel)
     {
-        using Key = std::tuple<QString, int, bool, bool, bool>;
-        std::vector<std::map<Key, int>> counts(size_t(panel->count()));
+        std::vector<std::map<FontKey, std::pair<int, const FormLook*>>> counts(size_t(panel->count()));
         for (const auto& table : mTables)
             for (const FormRow& row : table)
                 if (isVisual(row.kind) && row.kind != FormKind::TabPanel && row.page >= 1 && row.page <= panel->count()) {
-                    const FormLook& l = row.look;
-                    ++counts[size_t(row.page - 1)][{str(l.fontName), l.fontSize, l.bold, l.italic, l.underline}];
+                    auto& [n, look] = counts[size_t(row.page - 1)][fontKey(row.look)];
+                    n += fontChangeWeight(row.kind);
+                    look = &row.look;
                 }
         for (int page = 0; page < panel->count(); ++page) {
             const auto& c = counts[size_t(page)];
-            const auto most = std::max_element(c.begin(), c.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-            if (most == c.end())
-                continue;
-            const auto& [family, size, bold, italic, underline] = most->first;
-            FormLook look;
-            const QByteArray name = family.toUtf8();
-            look.fontName = family.isEmpty() ? nullptr : name.constData();
-            look.fontSize = size;
-            look.bold = bold;
-            look.italic = italic;
-            look.underline = underline;
-            panel->page(page)->setFont(fontFor(look));
+            const auto most = std::max_element(c.begin(), c.end(), [](const auto& a, const auto& b) { return a.second.first < b.second.first; });
+            if (most != c.end())
+                panel->page(page)->setFont(fontOf(*most->second.second));
         }
     }
 
@@ -450,7 +463,7 @@ private:
         }
         w->setProperty("formPage", row.page);
         w->setProperty("formAnchors", int(look.anchors));
-        if (const QFont f = fontFor(look); w->font() != f)
+        if (const QFont& f = fontOf(look); w->font() != f)
             w->setFont(f);
         if (look.textColor != 0 || look.backColor >= 0) {
             QPalette pal = w->palette();
@@ -516,8 +529,10 @@ private:
         }
         case FormKind::ListBox: {
             auto* lb = static_cast<FormListBox*>(w);
+            // The heading stays hidden until the contents are in: a shown heading is measured
+            // at every change of columns and rows.
+            lb->setHasHeading(false);
             lb->setColumnCount(std::max(1, look.columns));
-            lb->setHasHeading(!look.noHeader);
             if (look.noBorder)
                 lb->setFrameShape(QFrame::NoFrame);
             lb->setGridLines(look.gridH, look.gridV);
@@ -527,6 +542,7 @@ private:
             if (lb->horizontalHeader()->font() != w->font())
                 lb->horizontalHeader()->setFont(w->font());
             lb->setDefaultRowHeight(look.rowHeight);
+            lb->setHasHeading(!look.noHeader);
             lb->setInitialContents(text);
             lb->setColumnWidths(str(look.columnWidths));
             break;
@@ -822,6 +838,7 @@ private:
 
     Form* mForm;
     std::span<const std::span<const FormRow>> mTables;
+    std::map<FontKey, QFont> mFonts;
 };
 
 Form* BuildForm(QWidget* window, std::span<const std::span<const FormRow>> tables, FormHost& host)

@@ -77,11 +77,14 @@ FormListBox::FormListBox(QWidget* parent, int columns) : QTableWidget(parent)
 
 void FormListBox::setInitialContents(const QString& contents)
 {
+    // A shown heading is measured again at each change of rows and headings; hidden meanwhile,
+    // it is measured once, when the list places it again below.
+    const bool heading = hasHeading();
+    if (heading)
+        horizontalHeader()->setVisible(false);
     setRowCount(0);
-    if (contents.isEmpty())
-        return;
-    QStringList lines = contents.split(QStringLiteral("\r\n"));
-    if (hasHeading()) {
+    QStringList lines = contents.isEmpty() ? QStringList() : contents.split(QStringLiteral("\r\n"));
+    if (heading && !lines.isEmpty()) {
         const QStringList heads = lines.takeFirst().split(QLatin1Char('\t'));
         for (int c = 0; c < columnCount(); ++c)
             setHeading(c, c < heads.size() ? heads[c] : QString());
@@ -91,6 +94,10 @@ void FormListBox::setInitialContents(const QString& contents)
     setRowCount(int(lines.size()));
     for (int r = 0; r < int(lines.size()); ++r)
         fillRow(r, lines[r].split(QLatin1Char('\t')));
+    if (heading) {
+        horizontalHeader()->setVisible(true);
+        updateGeometries();
+    }
 }
 
 bool FormListBox::hasHeading() const
@@ -196,8 +203,11 @@ QTableWidgetItem* FormListBox::itemAt(int row, int column, bool create) const
         const_cast<FormListBox*>(this)->setItem(row, column, it);
     }
     if (it && create) {
+        // Every write passes here; a flag set again would still repaint and re-announce the cell.
         const bool edit = isCellEditable(row, column);
-        it->setFlags(edit ? (it->flags() | Qt::ItemIsEditable) : (it->flags() & ~Qt::ItemIsEditable));
+        const Qt::ItemFlags flags = edit ? (it->flags() | Qt::ItemIsEditable) : (it->flags() & ~Qt::ItemIsEditable);
+        if (flags != it->flags())
+            it->setFlags(flags);
     }
     return it;
 }
