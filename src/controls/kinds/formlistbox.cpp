@@ -78,7 +78,7 @@ FormListBox::FormListBox(QWidget* parent, int columns) : QTableWidget(parent)
 void FormListBox::setInitialContents(const QString& contents)
 {
     // A shown heading is measured again at each change of rows and headings; hidden meanwhile,
-    // it is measured once, when the list places it again below.
+    // it is measured once, when the list places it again.
     const bool heading = hasHeading();
     if (heading)
         horizontalHeader()->setVisible(false);
@@ -96,7 +96,9 @@ void FormListBox::setInitialContents(const QString& contents)
         fillRow(r, lines[r].split(QLatin1Char('\t')));
     if (heading) {
         horizontalHeader()->setVisible(true);
-        updateGeometries();
+        // A hidden list places its heading when it is shown (its pending resize does it).
+        if (isVisible())
+            updateGeometries();
     }
 }
 
