@@ -22,8 +22,8 @@
 //   SwitchToPortfolio/20000            188     7.17       27     3.22      (8.5)
 //   RefillAfterSaveToLibrary/5000      268     3.09       99     2.60     (38.3)
 //   RefillAfterSaveToLibrary/20000    1531     3.01      363     2.34    (155)
-//   OpenStock/5000                      50        -       38        -      (load 5; 33-50 -> 25-40)
-//   OpenStock/20000                     50        -       34        -      (load 5; 33-55 -> 22-42)
+//   OpenStock/5000                      45        -       38        -      (load 5-7; runs 30-59 -> 25-45)
+//   OpenStock/20000                     50        -       38        -      (load 5-7; runs 30-56 -> 22-42)
 //   ReviewWindow/5000                  572     2.06      118     1.86     (63)
 //   ReviewWindow/20000                 546     0.33      112     0.21    (523)
 //   StartUp/20000 extra_ms            1182        -      417        -
