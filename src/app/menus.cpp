@@ -347,6 +347,9 @@ bool WindowMenuBar::dispatch(const QString& itemName)
 
 bool WindowMenuBar::eventFilter(QObject* watched, QEvent* event)
 {
+    // Every event of the program passes here: the others go on before the window is asked after.
+    if (event->type() != QEvent::WindowActivate && event->type() != QEvent::ShortcutOverride)
+        return QObject::eventFilter(watched, event);
     // Nothing of a window runs once its destruction has begun.
     if (!windowWhole(this))
         return false;

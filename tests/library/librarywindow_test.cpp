@@ -613,6 +613,29 @@ TEST_F(LibraryWindowTest, DoubleClickOpensTheStockLinkedToItsRow)
     EXPECT_EQ(app->NumberofWindows, 1);
 }
 
+// The open command takes the selected row wherever it lies, and with none selected opens nothing.
+TEST_F(LibraryWindowTest, DoubleClickOpensTheSelectedRowWhereverItLiesAndNothingWithoutOne)
+{
+    LibraryWindow& w = open();
+    RowListView* list = w.StockLibrary();
+    ASSERT_EQ(list->rowCount(), 3);
+    struct Case {
+        const char* ticker;   // nullptr: no row selected
+        const char* title;
+    };
+    for (const Case c : {Case{"MSFT", "Micro_soft 100%"}, Case{"AAPL", "Apple Inc."}, Case{"BAC", "Bank of America"},
+                         Case{nullptr, nullptr}}) {
+        for (ssWindow* s : analysisWindows())
+            delete s;
+        list->clearSelection();
+        if (c.ticker)
+            list->setListIndex(rowOf(c.ticker));
+        w.StockLibrary_DoubleClick();
+        EXPECT_EQ(w.StockListRowSelected, c.ticker != nullptr) << (c.ticker ? c.ticker : "none");
+        EXPECT_EQ(analysisTitles(), c.title ? QStringList{c.title} : QStringList()) << (c.ticker ? c.ticker : "none");
+    }
+}
+
 TEST_F(LibraryWindowTest, AnalysisOpensTheSelectedElseTheFirstTickedStockAndSavingUpdatesItsRow)
 {
     LibraryWindow& w = open();

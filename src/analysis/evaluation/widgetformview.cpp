@@ -19,6 +19,10 @@ WidgetFormView::WidgetFormView(const Form& form, ActionLookup menuItems)
 
 QObject* WidgetFormView::control(const QString& name) const
 {
+    // A set member's own name, "rbProjection(2)", is also its key in the form: the pattern is
+    // needed only for spellings such as "(02)", and only after the plain look-up missed.
+    if (QObject* o = mForm.find(name); o || !name.endsWith(QLatin1Char(')')))
+        return o;
     static const QRegularExpression member(QStringLiteral("^(.*)\\((\\d+)\\)$"));
     const auto m = member.match(name);
     if (m.hasMatch())

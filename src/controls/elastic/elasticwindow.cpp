@@ -69,7 +69,10 @@ void WriteTextSize(QWidget* w, qint64 kind, qint64 size, double exactSize = 0)
         f.setPointSize(int(size));
     else   // a size of 0 means the framework's default size
         f.setPointSizeF(QApplication::font(target).pointSizeF());
-    target->setFont(f);
+    // At 100% (every first show) the size is the one the control has: a font set again still
+    // goes through every child widget.
+    if (f != target->font())
+        target->setFont(f);
     // The tab widget places its pages below the tab bar: place them now, before their controls.
     if (target != w) {
         QEvent relayout(QEvent::LayoutRequest);

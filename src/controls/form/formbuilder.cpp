@@ -31,8 +31,10 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <climits>
 #include <map>
+#include <tuple>
 #include <stdexcept>
 
 namespace {
@@ -219,9 +221,12 @@ QWidget* Form::page(int page) const
 
 QString Form::methodFor(const QObject* control, const QString& event) const
 {
-    for (const FormBinding& b : mBindings)
-        if (b.control == control && b.event.compare(event, Qt::CaseInsensitive) == 0)
-            return b.method;
+    const auto it = mBindingsOf.constFind(control);
+    if (it == mBindingsOf.constEnd())
+        return {};
+    for (const size_t i : *it)
+        if (mBindings[i].event.compare(event, Qt::CaseInsensitive) == 0)
+            return mBindings[i].method;
     return {};
 }
 
@@ -247,8 +252,10 @@ bool Form::raise(QObject* control, const QString& event) const
 
 void Form::runOpenHandlers()
 {
+    const QString open = QStringLiteral("Open");
     for (QObject* c : mControls)
-        raise(c, QStringLiteral("Open"));
+        if (mBindingsOf.contains(c))
+            raise(c, open);
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event)
@@ -297,6 +304,7 @@ public:
 
     Form* build(std::span<const std::span<const FormRow>> tables)
     {
+        mTables = tables;
         for (const auto& table : tables)
             for (const FormRow& row : table)
                 make(row);
@@ -354,6 +362,7 @@ private:
             const QStringList tabs = str(row.text).split(QStringLiteral("\r\n"));
             auto* panel = new FormTabPanel(mForm->mWindow, tabs);
             mForm->mTabPanel = panel;
+            setPageFonts(panel);
             return panel;
         }
         QWidget* parent = qtParentFor(row);
@@ -361,7 +370,7 @@ private:
         case FormKind::Label: return new FormLabel(parent);
         case FormKind::TextField: return new QLineEdit(parent);
         case FormKind::TextArea: return new QPlainTextEdit(parent);
-        case FormKind::ListBox: return new FormListBox(parent);
+        case FormKind::ListBox: return new FormListBox(parent, 0);   // its columns come after its font
         case FormKind::Canvas: return new FormCanvas(parent);
         case FormKind::ChartCanvas: return new GraphCanvas(parent);
         case FormKind::PushButton: return new QPushButton(parent);
@@ -375,6 +384,49 @@ private:
         case FormKind::Separator: return new FormSeparator(parent);
         case FormKind::ProgressWheel: return new ProgressWheel(parent);
         default: fail(row, QStringLiteral("unknown kind"));
+        }
+    }
+
+    // The forms use a handful of fonts over hundreds of rows.
+    using FontKey = std::tuple<QString, int, bool, bool, bool>;
+    static FontKey fontKey(const FormLook& l) { return {str(l.fontName), l.fontSize, l.bold, l.italic, l.underline}; }
+    const QFont& fontOf(const FormLook& look)
+    {
+        auto it = mFonts.find(fontKey(look));
+        if (it == mFonts.end())
+            it = mFonts.emplace(fontKey(look), fontFor(look)).first;
+        return it->second;
+    }
+
+    // What a font of its own costs a control, against a label's: a list passes it to a score of
+    // inner widgets, a pop-up menu makes its popup list for it, a text area has its scroll area.
+    static int fontChangeWeight(FormKind kind)
+    {
+        switch (kind) {
+        case FormKind::ListBox: return 16;
+        case FormKind::PopupMenu: return 8;
+        case FormKind::TextArea: return 6;
+        default: return 1;
+        }
+    }
+
+    // Each page takes the font most of its controls use (weighed by what a font of their own
+    // would cost them), so those inherit it and only the others set a font of their own.
+    void setPageFonts(FormTabPanel* panel)
+    {
+        std::vector<std::map<FontKey, std::pair<int, const FormLook*>>> counts(size_t(panel->count()));
+        for (const auto& table : mTables)
+            for (const FormRow& row : table)
+                if (isVisual(row.kind) && row.kind != FormKind::TabPanel && row.page >= 1 && row.page <= panel->count()) {
+                    auto& [n, look] = counts[size_t(row.page - 1)][fontKey(row.look)];
+                    n += fontChangeWeight(row.kind);
+                    look = &row.look;
+                }
+        for (int page = 0; page < panel->count(); ++page) {
+            const auto& c = counts[size_t(page)];
+            const auto most = std::max_element(c.begin(), c.end(), [](const auto& a, const auto& b) { return a.second.first < b.second.first; });
+            if (most != c.end())
+                panel->page(page)->setFont(fontOf(*most->second.second));
         }
     }
 
@@ -411,7 +463,8 @@ private:
         }
         w->setProperty("formPage", row.page);
         w->setProperty("formAnchors", int(look.anchors));
-        w->setFont(fontFor(look));
+        if (const QFont& f = fontOf(look); w->font() != f)
+            w->setFont(f);
         if (look.textColor != 0 || look.backColor >= 0) {
             QPalette pal = w->palette();
             const QColor fg = rgb(look.textColor);
@@ -459,7 +512,8 @@ private:
                 applyMask(f, str(look.mask));
             if (look.limit > 0)
                 f->setMaxLength(look.limit);
-            f->setText(text);
+            if (!text.isEmpty())   // a new field is empty; setting "" still tells the accessibility layer
+                f->setText(text);
             break;
         }
         case FormKind::TextArea: {
@@ -469,21 +523,26 @@ private:
             a->setReadOnly(look.readOnly);
             a->setTabChangesFocus(!look.tabTypesTab);
             a->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            a->setPlainText(text);
+            if (!text.isEmpty())
+                a->setPlainText(text);
             break;
         }
         case FormKind::ListBox: {
             auto* lb = static_cast<FormListBox*>(w);
+            // The heading stays hidden until the contents are in: a shown heading is measured
+            // at every change of columns and rows.
+            lb->setHasHeading(false);
             lb->setColumnCount(std::max(1, look.columns));
-            lb->setHasHeading(!look.noHeader);
             if (look.noBorder)
                 lb->setFrameShape(QFrame::NoFrame);
             lb->setGridLines(look.gridH, look.gridV);
             lb->setMultipleSelection(look.multiSelect);
             lb->setVerticalScrollBarPolicy(look.scrollV ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
             lb->setHorizontalScrollBarPolicy(look.scrollH ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-            lb->horizontalHeader()->setFont(w->font());
+            if (lb->horizontalHeader()->font() != w->font())
+                lb->horizontalHeader()->setFont(w->font());
             lb->setDefaultRowHeight(look.rowHeight);
+            lb->setHasHeading(!look.noHeader);
             lb->setInitialContents(text);
             lb->setColumnWidths(str(look.columnWidths));
             break;
@@ -647,6 +706,7 @@ private:
         Form* form = mForm;
         const QString setSpelling = row.index >= 0 ? canonical(row) : QString();
         for (const auto& [event, method] : FormHandlersOf(row, setSpelling)) {
+            mForm->mBindingsOf[o].push_back(mForm->mBindings.size());
             mForm->mBindings.push_back({o, event, method});
             const QString e = event.toLower();
             auto fire = [form, o, method, event](FormEvent ev = {}) {
@@ -777,6 +837,8 @@ private:
     }
 
     Form* mForm;
+    std::span<const std::span<const FormRow>> mTables;
+    std::map<FontKey, QFont> mFonts;
 };
 
 Form* BuildForm(QWidget* window, std::span<const std::span<const FormRow>> tables, FormHost& host)

@@ -136,6 +136,7 @@ private:
     QHash<QString, QString> mSetSpelling;  // lower-case set name -> first spelling
     std::vector<QWidget*> mKeyboardOrder;
     std::vector<FormBinding> mBindings;
+    QHash<const QObject*, std::vector<size_t>> mBindingsOf;   // indexes into mBindings, in order
     // Events delivered through the event filter: watched object -> (control, event -> method).
     struct Filtered {
         QObject* control;

@@ -1,6 +1,7 @@
 #include "controls/form/formtabpanel.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionTabWidgetFrame>
@@ -20,15 +21,34 @@ public:
 protected:
     QSize tabSizeHint(int index) const override
     {
-        const QFontMetrics fm = fontMetrics();
         int captions = 0;
         for (int i = 0; i < count(); ++i)
-            captions += fm.horizontalAdvance(tabText(i));
+            captions += captionWidth(tabText(i));
         const int room = width() > 0 ? width() : parentWidget()->width();
         const int pad = count() > 0 ? std::clamp((room - captions) / count(), 8, 24) : 24;
-        return {fm.horizontalAdvance(tabText(index)) + pad, tabHeight()};
+        return {captionWidth(tabText(index)) + pad, tabHeight()};
     }
     QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            mWidths.clear();
+        QTabBar::changeEvent(event);
+    }
+
+private:
+    // The bar lays out every tab on each insert and each hint sums all captions, so a caption
+    // is measured once per font rather than some count-cubed times while the tabs are added.
+    int captionWidth(const QString& caption) const
+    {
+        auto it = mWidths.constFind(caption);
+        if (it == mWidths.constEnd())
+            it = mWidths.insert(caption, fontMetrics().horizontalAdvance(caption));
+        return *it;
+    }
+
+    mutable QHash<QString, int> mWidths;
 };
 
 }  // namespace

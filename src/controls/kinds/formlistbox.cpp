@@ -63,7 +63,7 @@ private:
     FormListBox* mList;
 };
 
-FormListBox::FormListBox(QWidget* parent) : QTableWidget(parent)
+FormListBox::FormListBox(QWidget* parent, int columns) : QTableWidget(parent)
 {
     setItemDelegate(new FormListBoxDelegate(this));
     listparts::setUpRowList(*this);
@@ -72,22 +72,34 @@ FormListBox::FormListBox(QWidget* parent) : QTableWidget(parent)
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked
                     | QAbstractItemView::EditKeyPressed);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setColumnCount(1);
+    setColumnCount(columns);
 }
 
 void FormListBox::setInitialContents(const QString& contents)
 {
+    // A shown heading is measured again at each change of rows and headings; hidden meanwhile,
+    // it is measured once, when the list places it again.
+    const bool heading = hasHeading();
+    if (heading)
+        horizontalHeader()->setVisible(false);
     setRowCount(0);
-    if (contents.isEmpty())
-        return;
-    QStringList lines = contents.split(QStringLiteral("\r\n"));
-    if (hasHeading()) {
+    QStringList lines = contents.isEmpty() ? QStringList() : contents.split(QStringLiteral("\r\n"));
+    if (heading && !lines.isEmpty()) {
         const QStringList heads = lines.takeFirst().split(QLatin1Char('\t'));
         for (int c = 0; c < columnCount(); ++c)
             setHeading(c, c < heads.size() ? heads[c] : QString());
     }
-    for (const QString& line : lines)
-        addRow(line.split(QLatin1Char('\t')));
+    // The rows at once, each cell made whole before it goes in: row by row and item by item,
+    // the view re-lays out and repaints for every row and every setting of every cell.
+    setRowCount(int(lines.size()));
+    for (int r = 0; r < int(lines.size()); ++r)
+        fillRow(r, lines[r].split(QLatin1Char('\t')));
+    if (heading) {
+        horizontalHeader()->setVisible(true);
+        // A hidden list places its heading when it is shown (its pending resize does it).
+        if (isVisible())
+            updateGeometries();
+    }
 }
 
 bool FormListBox::hasHeading() const
@@ -165,8 +177,17 @@ void FormListBox::insertRowAt(int row, const QStringList& cells)
 {
     row = std::clamp(row, 0, rowCount());
     insertRow(row);
-    for (int c = 0; c < columnCount(); ++c)
-        itemAt(row, c, true)->setText(c < cells.size() ? cells[c] : QString());
+    fillRow(row, cells);
+}
+
+void FormListBox::fillRow(int row, const QStringList& cells)
+{
+    for (int c = 0; c < columnCount(); ++c) {
+        auto* it = new QTableWidgetItem(c < cells.size() ? cells[c] : QString());
+        if (!isCellEditable(row, c))
+            it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+        setItem(row, c, it);
+    }
 }
 
 void FormListBox::deleteAllRows()
@@ -184,8 +205,11 @@ QTableWidgetItem* FormListBox::itemAt(int row, int column, bool create) const
         const_cast<FormListBox*>(this)->setItem(row, column, it);
     }
     if (it && create) {
+        // Every write passes here; a flag set again would still repaint and re-announce the cell.
         const bool edit = isCellEditable(row, column);
-        it->setFlags(edit ? (it->flags() | Qt::ItemIsEditable) : (it->flags() & ~Qt::ItemIsEditable));
+        const Qt::ItemFlags flags = edit ? (it->flags() | Qt::ItemIsEditable) : (it->flags() & ~Qt::ItemIsEditable);
+        if (flags != it->flags())
+            it->setFlags(flags);
     }
     return it;
 }

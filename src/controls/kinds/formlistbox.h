@@ -19,7 +19,9 @@ class FormListBox : public QTableWidget {
 public:
     enum class CellType { Default = -1, Plain = 0, Editable = 1 };
 
-    explicit FormListBox(QWidget* parent = nullptr);
+    // `columns` 0: none yet, for an owner that sets the font first (a font change re-measures
+    // every heading).
+    explicit FormListBox(QWidget* parent = nullptr, int columns = 1);
 
     // Design-time contents (see above); replaces every row, and the headings when there is a header.
     void setInitialContents(const QString& contents);
@@ -97,6 +99,8 @@ protected:
 private:
     friend class FormListBoxDelegate;
     QTableWidgetItem* itemAt(int row, int column, bool create) const;
+    // Puts new cells into an empty row.
+    void fillRow(int row, const QStringList& cells);
     void applyColumnWidths();
     void headerClicked(int column);
     void editorOpened(QWidget* editor, int row, int column);

@@ -11,6 +11,7 @@
 #include "library/store/store.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QTimer>
 
 void LibraryWindow::StockLibrary_KeyDown(int key)
@@ -37,10 +38,13 @@ void LibraryWindow::StockLibrary_KeyDown(int key)
 void LibraryWindow::StockLibrary_DoubleClick()
 {
     StockListRowSelected = false;
+    // The first selected row, asked of the selection: asking every row of a library of 20,000
+    // stocks whether it is selected took longer than reading the stock's record.
     int chosen = -1;
-    for (int r = 0; r < m_StockLibrary->rowCount() && chosen < 0; ++r)
-        if (m_StockLibrary->rowSelected(r))
-            chosen = r;
+    if (const QItemSelectionModel* selection = m_StockLibrary->selectionModel())
+        for (const QModelIndex& index : selection->selectedRows())
+            if (chosen < 0 || index.row() < chosen)
+                chosen = index.row();
     StockListRowSelected = chosen >= 0;
     if (StockListRowSelected)
         OpenStockRow(chosen);

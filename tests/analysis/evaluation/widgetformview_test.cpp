@@ -2,6 +2,7 @@
 
 #include "controls/form/formbuilder.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
 #include <QWidget>
@@ -64,6 +65,35 @@ TEST(WidgetFormView, ReachesControlsMenuItemsAndReportsChangesOnce)
     EXPECT_FALSE(view.checked("rbprojection(0)"));
     view.setChecked("rbprojection(1)", false);
     EXPECT_FALSE(view.checked("rbprojection(1)"));
+}
+
+// However the caller spells a set member's name and index, the view reaches that member; a set's
+// bare name, an index it lacks or a plain control's name with an index reach nothing.
+TEST(WidgetFormView, FindsSetMembersByNameAndIndexInAnySpelling)
+{
+    QWidget window;
+    FormHandlerTable host;
+    Form* form = BuildForm(&window, {std::span<const FormRow>(kRows)}, host);
+    WidgetFormView view(*form, [](const QString&) { return nullptr; });
+    auto* zero = form->find<QAbstractButton>("rbprojection", 0);
+    auto* one = form->find<QAbstractButton>("rbprojection", 1);
+    struct Case {
+        const char* name;
+        QAbstractButton* reached;
+    };
+    for (const Case c : {Case{"rbprojection(1)", one}, Case{"RBProjection(1)", one}, Case{"rbprojection(01)", one},
+                         Case{"rbProjection(0)", zero}, Case{"rbprojection(000)", zero}, Case{"rbprojection", nullptr},
+                         Case{"rbprojection(2)", nullptr}, Case{"rbprojection()", nullptr}}) {
+        zero->setChecked(false);
+        one->setChecked(false);
+        view.setChecked(QString::fromLatin1(c.name), true);
+        EXPECT_EQ(zero->isChecked(), c.reached == zero) << c.name;
+        EXPECT_EQ(one->isChecked(), c.reached == one) << c.name;
+        EXPECT_EQ(view.checked(QString::fromLatin1(c.name)), c.reached != nullptr) << c.name;
+    }
+    view.setText("efHighPrice", "12");
+    EXPECT_EQ(view.text("efhighprice(0)"), "");
+    EXPECT_EQ(view.text("EFHIGHPRICE"), "12");
 }
 
 } // namespace

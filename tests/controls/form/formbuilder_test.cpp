@@ -1,12 +1,14 @@
 // The builder's rules on a small form of its own: two tab pages, a group box with fields and a
 // radio set inside, a second radio group, a label with a doubled ampersand.
 #include "controls/form/formbuilder.h"
+#include "controls/form/formfonts.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formlabel.h"
 #include "controls/kinds/formlistbox.h"
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
@@ -229,6 +231,95 @@ TEST(FormBuilder, ListContentsGiveHeadingsAndATrailingBreakAddsARow)
     EXPECT_EQ(list->cellTag(0, 0).toInt(), 42);
     EXPECT_TRUE(list->cellItalic(0, 1));
     EXPECT_EQ(list->cell(7, 7), "");   // out of range reads empty
+}
+
+TEST(FormBuilder, ListCellsOpenAnEditorOnlyWhereTheirColumnIsEditable)
+{
+    Built b;
+    b.window->show();
+    QApplication::setActiveWindow(b.window.get());
+    auto* list = b.get<FormListBox>("lbList");
+    list->setColumnType(1, FormListBox::CellType::Editable);
+    list->insertRowAt(0, {"x", "y"});   // a row made after the column became editable
+    struct Case {
+        int row, column;
+        bool edits;
+    };
+    for (const Case c : {Case{0, 1, true}, Case{1, 0, false}, Case{2, 1, true}, Case{1, 1, true}, Case{0, 0, false}}) {
+        // A click makes the cell current (each on another row, so no click lands on a selected
+        // row); the edit key opens its editor where the cell may be edited.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(c.row, c.column)).center());
+        QTest::keyClick(list, Qt::Key_F2);
+        EXPECT_EQ(list->editingRow(), c.edits ? c.row : -1) << c.row << "," << c.column;
+        if (list->editingRow() >= 0)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(list->editingRow(), -1);
+    }
+}
+
+TEST(FormBuilder, TabsAreAsWideAsTheirCaptionsInTheBarsPresentFont)
+{
+    Built b;
+    QTabBar* bar = b.form->tabPanel()->tabBar();
+    for (const int pixels : {10, 30, 14}) {
+        QFont f = bar->font();
+        f.setPixelSize(pixels);
+        bar->setFont(f);
+        const QFontMetrics fm(f);
+        // The bar is 390 wide, far more than the two captions need: each gets the widest padding.
+        EXPECT_EQ(bar->tabRect(0).width(), fm.horizontalAdvance("One") + 24) << pixels;
+        EXPECT_EQ(bar->tabRect(1).width(), fm.horizontalAdvance("Two") + 24) << pixels;
+    }
+}
+
+// Most controls of a page share one font; the page's odd ones keep theirs, and none follows a
+// later change of the application's font.
+TEST(FormBuilder, EveryControlHasTheFontOfItsRow)
+{
+    const FormRow rows[] = {
+        {.name = "T", .kind = K::TabPanel, .page = 0, .at = {0, 0, 300, 200}, .text = "One\r\nTwo"},
+        {.name = "a", .kind = K::Label, .page = 1, .at = {10, 30, 80, 20}, .text = "a"},
+        {.name = "b", .kind = K::TextField, .page = 1, .at = {10, 60, 80, 20}},
+        {.name = "c", .kind = K::ListBox, .page = 1, .at = {10, 90, 80, 60}, .text = "H\r\nv", .look = {.fontName = "Liberation Serif", .fontSize = 14, .bold = true}},
+        {.name = "d", .kind = K::PopupMenu, .page = 2, .at = {10, 30, 80, 20}, .text = "x", .look = {.fontSize = 0}},
+        {.name = "e", .kind = K::Label, .page = 2, .at = {10, 60, 80, 20}, .look = {.fontSize = 0}},
+        {.name = "f", .kind = K::Label, .page = 2, .at = {10, 90, 80, 20}, .look = {.fontSize = 9, .italic = true}},
+    };
+    auto fontOf = [](const char* family, int size, bool bold, bool italic) {
+        QFont f = FormFont(family, size);
+        f.setBold(bold);
+        f.setItalic(italic);
+        return f;
+    };
+    const std::pair<const char*, QFont> expected[] = {
+        {"a", fontOf(nullptr, 10, false, false)},  {"b", fontOf(nullptr, 10, false, false)},
+        {"c", fontOf("Liberation Serif", 14, true, false)}, {"d", fontOf(nullptr, 0, false, false)},
+        {"e", fontOf(nullptr, 0, false, false)},   {"f", fontOf(nullptr, 9, false, true)},
+    };
+    QWidget window;
+    window.resize(300, 200);
+    FormHandlerTable host;
+    Form* form = BuildForm(&window, {std::span<const FormRow>(rows)}, host);
+    const QFont appFont = QApplication::font();
+    for (const bool afterAppChange : {false, true}) {
+        if (afterAppChange) {
+            QFont other(QStringLiteral("Liberation Mono"));
+            other.setPixelSize(23);
+            QApplication::setFont(other);
+        }
+        for (const auto& [name, font] : expected) {
+            auto* w = form->find<QWidget>(name);
+            ASSERT_NE(w, nullptr) << name;
+            EXPECT_EQ(w->font().family(), font.family()) << name << afterAppChange;
+            EXPECT_DOUBLE_EQ(w->font().pointSizeF(), font.pointSizeF()) << name << afterAppChange;
+            EXPECT_EQ(w->font().bold(), font.bold()) << name << afterAppChange;
+            EXPECT_EQ(w->font().italic(), font.italic()) << name << afterAppChange;
+        }
+        auto* list = form->find<FormListBox>("c");
+        EXPECT_EQ(list->horizontalHeader()->font().family(), "Liberation Serif") << afterAppChange;
+        EXPECT_TRUE(list->horizontalHeader()->font().bold()) << afterAppChange;
+    }
+    QApplication::setFont(appFont);
 }
 
 TEST(FormBuilder, BadTablesEndTheBuild)
