@@ -451,6 +451,7 @@ void BM_StartUp(benchmark::State& state)
     // Resident memory with the window of this size open and filled.
     Session& s = session(n);
     s.window->UpdateLibraryList();
+    idle();   // the window lets go of the rows it replaced, as it does once it has painted
     state.counters["rss_mb"] = residentKb() / 1024.0;
 }
 

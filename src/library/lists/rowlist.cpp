@@ -16,6 +16,9 @@
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <array>
 #include <cstdlib>
 
@@ -184,6 +187,15 @@ struct RowsRelease : QEvent {
     {
         static const auto type = QEvent::Type(QEvent::registerEventType());
         return type;
+    }
+    ~RowsRelease() override
+    {
+        std::vector<ListRow>().swap(rows);
+#ifdef __GLIBC__
+        // The rows were made on several threads, so their memory sits in several of the
+        // allocator's arenas, which keep it after it is freed: give it back to the system.
+        malloc_trim(0);
+#endif
     }
     std::vector<ListRow> rows;
 };
