@@ -190,11 +190,16 @@ struct RowsRelease : QEvent {
     }
     ~RowsRelease() override
     {
+        const size_t count = rows.size();
         std::vector<ListRow>().swap(rows);
 #ifdef __GLIBC__
         // The rows were made on several threads, so their memory sits in several of the
-        // allocator's arenas, which keep it after it is freed: give it back to the system.
-        malloc_trim(0);
+        // allocator's arenas, which keep it after it is freed. A very large list gives it back
+        // to the system (the next fill pays for fresh pages, so smaller ones keep it).
+        if (count >= 10000)
+            malloc_trim(0);
+#else
+        Q_UNUSED(count);
 #endif
     }
     std::vector<ListRow> rows;
