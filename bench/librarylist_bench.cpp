@@ -7,41 +7,48 @@
 //
 //   build/bench/librarylist_bench --benchmark_counters_tabular=true
 //
-// Figures of 17 Dec 2026, RelWithDebInfo, on a shared 8-core machine under a load of 15 to 20
-// (other builds running), so every time is some 2 to 5 times what a quiet machine gives; the
-// ratios, measured against a plain read in the same run, carry over better. Before -> after:
+// Between two operations the benchmark lets the event loop run (`idle`), as it does between
+// two things a user does: the window paints, and a list lets go of the rows it replaced.
+// An operation is timed without the paint that follows it, which BM_ListPaint times on its
+// own; the portfolio switch is timed with it, since the source list has the window paint at
+// once when its choice changes.
 //
-//   operation                      ms before  ratio   ms after  ratio   (read_ms after)
-//   ListFill/5000                      330     4.07       87     2.19     (39.7)
-//   ListFill/20000                    1730     3.66      307     1.88    (163)
-//   SearchKeystroke/5000               180     2.58       38     1.55     (24.4)
-//   SearchKeystroke/20000              819     2.50      226     1.65    (137)
-//   HeaderSort/5000                    5.6     0.15      1.0     0.03     (34.3)
-//   HeaderSort/20000                    32     0.09       13     0.09    (152)
-//   SwitchToPortfolio/5000              96     3.33       21     2.35      (8.9)
-//   SwitchToPortfolio/20000            188     7.17       27     3.22      (8.5)
-//   RefillAfterSaveToLibrary/5000      268     3.09       99     2.60     (38.3)
-//   RefillAfterSaveToLibrary/20000    1531     3.01      363     2.34    (155)
-//   OpenStock/5000                     212        -       62        -
-//   OpenStock/20000                    147        -       58        -
-//   ReviewWindow/5000                 73.7     8.70     28.9     2.79     (10.3)
-//   ReviewWindow/20000                73.1    10.79     30.5     3.54      (9.0)
-//   StartUp/20000 extra_ms            1182        -      417        -
-//   StartUp/20000 rss_mb               123        -      128        -
+// Figures of 17 Dec 2026, RelWithDebInfo, 8-core machine, load about 1 (three repetitions,
+// means). "Before" is the first version on the model/view lists, under a load of 15 to 20
+// (so its times are high; its ratios carry over better).
 //
-// What changed: a stock row reads its six record lines from the bytes, eight at a time, and
-// makes strings only for the cells it fills (numbers are read from the bytes); date keys
-// without a split; the text sort compares ASCII without Qt's per-character folding; replaced
-// rows of a large list are freed on a pool thread (dropping 20,000 rows cost some 25 ms on
-// this machine, most of a portfolio switch); the review reads its records in one statement
-// instead of one per stock, decodes their bytes itself and reads each record line once a row.
-// The review (figures under a load of 5 to 7, three repetitions; its read finds the rows by
-// key) keeps of each record only the 25 lines its row reads, sliced from the stored bytes on
-// the pool's threads; writes each cell in place as one string; measures exactly only the names
-// whose summed advances could make them the widest; and no longer counts the library list's
-// repaint after the benchmark ticks its rows (some 10 ms of the "before").
-// SwitchToPortfolio/20000 still lands about 3 here: the pool thread's frees contend with the
-// fill's allocations while the machine is this busy.
+//   operation                      ms before  ratio   ms now  ratio   (read_ms now)
+//   ListFill/5000                      330     4.07     34.7   2.01     (17.4)
+//   ListFill/20000                    1730     3.66      293   2.11    (143)
+//   SearchKeystroke/5000               180     2.58     15.6   1.56     (10.4)
+//   SearchKeystroke/20000              819     2.50      143   1.62     (88.9)
+//   HeaderSort/5000                    5.6     0.15     0.68   0.05     (14.6)
+//   HeaderSort/20000                    32     0.09     11.0   0.08    (138)
+//   ListPaint/5000                       -        -      8.6      -
+//   SwitchToPortfolio/5000              96     3.33     24.4   5.55      (4.4)   with its paint
+//   SwitchToPortfolio/20000            188     7.17     23.4   6.33      (3.7)   with its paint
+//   RefillAfterSaveToLibrary/5000      268     3.09     43.8   1.85     (23.7)
+//   RefillAfterSaveToLibrary/20000    1531     3.01      219   1.76    (128)
+//   OpenStock/5000                     212        -     24.8      -
+//   OpenStock/20000                    147        -     28.6      -
+//   ReviewWindow/5000                  572     2.06     26.9   3.63      (7.4)
+//   ReviewWindow/20000                 546     0.33     23.8   3.07      (7.8)
+//   StartUp/20000 extra_ms            1182        -      235      -     (228 to 300 over runs)
+//   StartUp/20000 rss_mb               123        -      149      -
+//
+// Where the time went: a stock row takes its six record lines from the record's bytes in one
+// pass and makes strings only for the cells it fills; the rows are made on the pool's threads
+// in runs of 64 while the query reads on; SQLite keeps up to 32 MB of the library's pages, so
+// a refill reads no file; replaced rows are freed on the GUI thread after the repaint (freed
+// on another thread they contended with the next fill for the allocator), and a list of
+// 10,000 rows or more gives that memory back to the system; a cell that fits its column is
+// known by its letters' advances, and one that does not finds its size in two or three
+// measurements. The review keeps of each record only the 25 lines its row reads, sliced from
+// the stored bytes on the pool's threads, writes each cell once, and measures exactly only
+// the names that could be the widest. Opening a stock builds the analysis form with each tab
+// caption measured once, list rows put in whole and fonts made once.
+// The portfolio switch includes the window's paint of the new rows (some 8 ms of list paint);
+// without it the switch takes about 12 ms.
 #include "analysis/record/ssgrecord.h"
 #include "analysis/sswindow.h"
 #include "app/app.h"
