@@ -70,21 +70,24 @@ void shoot(QWidget* w, const QString& name)
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));
 }
 
+// Runs the event loop for `ms` milliseconds, or until `done` says so.
+void pump(int ms, const std::function<bool()>& done = [] { return false; })
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
 // Lets a web view finish its page (at most 15 seconds), then settles.
 void waitForPage(QWebEngineView* view, const std::function<void()>& load)
 {
-    bool done = false;
-    const auto c = QObject::connect(view, &QWebEngineView::loadFinished, [&done] { done = true; });
+    bool finished = false;
+    const auto c = QObject::connect(view, &QWebEngineView::loadFinished, [&finished] { finished = true; });
     load();
-    QElapsedTimer t;
-    t.start();
-    while (!done && t.elapsed() < 15000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    pump(15000, [&finished] { return finished; });
     QObject::disconnect(c);
-    // The page paints a moment after it has loaded.
-    t.restart();
-    while (t.elapsed() < 500)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    pump(500);   // the page paints a moment after it has loaded
 }
 
 // A feed of our own in the form the news reader reads.
@@ -139,10 +142,7 @@ void shootWebWindows()
 
     // The help window loads its opening page as it is made.
     WinHelpWindow* help = WinHelpWindow::WinHelpWindowInstance();
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 3000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    pump(3000);
     shoot(help, QStringLiteral("help"));
     help->close();
 }

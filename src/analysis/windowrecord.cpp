@@ -344,24 +344,13 @@ QString ssWindow::refusalOf(const QByteArray& reply, QString* text, bool* accoun
     case ServiceReply::Record:
         *text = r.text;
         return {};
-    case ServiceReply::TooLarge:
-        return QStringLiteral("The reply for ") + ticker + QStringLiteral(" is too large to be a stock record.");
-    case ServiceReply::OtherTicker:
-        return QStringLiteral("The data service answered with the record of ") + r.replyTicker + QStringLiteral(", not of ")
-               + ticker + QLatin1Char('.');
     case ServiceReply::UnknownUser:
         return QStringLiteral("Better Investing Username not found\r\nCheck preferences settings");
     case ServiceReply::WrongPassword:
         return QStringLiteral("Better Investing password does not match username\r\nCheck preferences settings");
-    case ServiceReply::NotSubscriber:
-        return QStringLiteral("StockCentral username or password is not valid\r\nCheck preferences settings");
-    case ServiceReply::TickerNotFound:
-        return QStringLiteral("Ticker Symbol ") + ticker + QStringLiteral(" Not Found");
-    case ServiceReply::NotAuthorized:
-    case ServiceReply::NoRecord:
-        break;
+    default:
+        return ReplyProblemText(r, ticker);
     }
-    return QStringLiteral("The data service did not answer with a stock record for ") + ticker + QLatin1Char('.');
 }
 
 void ssWindow::HttpStockData_PageReceived(const QByteArray& reply)

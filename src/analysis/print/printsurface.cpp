@@ -6,8 +6,6 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <cmath>
-#include <string_view>
-#include <utility>
 
 namespace {
 
@@ -65,14 +63,18 @@ QFont PrintSurface::font() const
     // first: Qt's own fallback for a missing "Times" on a printer differed between measuring
     // and drawing (a serif measured, a sans drawn), so texts placed by their width overran.
     QFont f(m_family);
-    static const std::pair<const char*, const char*> twins[] = {
-        {"times", "Liberation Serif"}, {"arial", "Liberation Sans"}, {"helvetica", "Liberation Sans"}, {"courier", "Liberation Mono"}};
-    for (const auto& [name, twin] : twins)
-        if (m_family.startsWith(QLatin1String(name), Qt::CaseInsensitive)) {
-            f.setFamilies({m_family, QString::fromLatin1(twin)});
-            f.setStyleHint(std::string_view(twin).find("Serif") != std::string_view::npos ? QFont::Serif
-                           : std::string_view(twin).find("Mono") != std::string_view::npos ? QFont::Monospace
-                                                                                          : QFont::SansSerif);
+    static const struct {
+        const char* name;
+        const char* twin;
+        QFont::StyleHint hint;
+    } twins[] = {{"times", "Liberation Serif", QFont::Serif},
+                 {"arial", "Liberation Sans", QFont::SansSerif},
+                 {"helvetica", "Liberation Sans", QFont::SansSerif},
+                 {"courier", "Liberation Mono", QFont::Monospace}};
+    for (const auto& t : twins)
+        if (m_family.startsWith(QLatin1String(t.name), Qt::CaseInsensitive)) {
+            f.setFamilies({m_family, QString::fromLatin1(t.twin)});
+            f.setStyleHint(t.hint);
             break;
         }
     f.setPixelSize(std::max(1, m_size));

@@ -64,3 +64,26 @@ ServiceReply checkServiceReply(const QByteArray& reply, const QString& askedTick
         r.kind = ServiceReply::TickerNotFound;
     return r;
 }
+
+QString ReplyProblemText(const ServiceReply& reply, const QString& ticker)
+{
+    switch (reply.kind) {
+    case ServiceReply::Record:
+        return {};
+    case ServiceReply::TooLarge:
+        return QStringLiteral("The reply for ") + ticker + QStringLiteral(" is too large to be a stock record.");
+    case ServiceReply::OtherTicker:
+        return QStringLiteral("The data service answered with the record of ") + reply.replyTicker
+               + QStringLiteral(", not of ") + ticker + QLatin1Char('.');
+    case ServiceReply::NotSubscriber:
+        return QStringLiteral("StockCentral username or password is not valid\r\nCheck preferences settings");
+    case ServiceReply::TickerNotFound:
+        return QStringLiteral("Ticker Symbol ") + ticker + QStringLiteral(" Not Found");
+    case ServiceReply::UnknownUser:
+    case ServiceReply::NotAuthorized:
+    case ServiceReply::WrongPassword:
+    case ServiceReply::NoRecord:
+        break;
+    }
+    return QStringLiteral("The data service did not answer with a stock record for ") + ticker + QLatin1Char('.');
+}

@@ -36,3 +36,9 @@ struct ServiceReply {
 // `crLfOnly`: the road splits the reply at CR LF only; otherwise by the record text's own
 // separator rule. A record must pass checkRecordBytes and reach its ticker line.
 ServiceReply checkServiceReply(const QByteArray& reply, const QString& askedTicker, bool crLfOnly);
+
+// What to tell the user of a reply that is no usable record, worded alike on every road: a
+// reply too large, another ticker's record, an unknown ticker, an account StockCentral does not
+// know, and anything else. The account refusals each road words its own way are the caller's
+// to handle first; they get the general text here. Empty for a record.
+QString ReplyProblemText(const ServiceReply& reply, const QString& ticker);

@@ -161,27 +161,15 @@ QString RecordFilePath(const QString& folder, const QString& aaii, const QString
 QString ReplyRefusalText(const ServiceReply& reply, const QString& ticker)
 {
     switch (reply.kind) {
-    case ServiceReply::Record:
-        return {};
     case ServiceReply::UnknownUser:
         return QStringLiteral("NAIC Username not found\r\nCheck preferences settings");
     case ServiceReply::NotAuthorized:
         return QStringLiteral("NAIC Member is not authorized for OPS");
     case ServiceReply::WrongPassword:
         return QStringLiteral("NAIC password does not match username\r\nCheck preferences settings");
-    case ServiceReply::NotSubscriber:
-        return QStringLiteral("StockCentral username or password is not valid\r\nCheck preferences settings");
-    case ServiceReply::TickerNotFound:
-        return QStringLiteral("Ticker Symbol ") + ticker + QStringLiteral(" Not Found");
-    case ServiceReply::OtherTicker:
-        return QStringLiteral("The data service answered with the record of ") + reply.replyTicker
-               + QStringLiteral(", not of ") + ticker + QLatin1Char('.');
-    case ServiceReply::TooLarge:
-        return QStringLiteral("The reply for ") + ticker + QStringLiteral(" is too large to be a stock record.");
-    case ServiceReply::NoRecord:
-        break;
+    default:
+        return ReplyProblemText(reply, ticker);
     }
-    return QStringLiteral("The data service did not answer with a stock record for ") + ticker + QLatin1Char('.');
 }
 
 std::optional<QString> RecordOfReply(const WebReply& reply, const QString& ticker, QString* message, ServiceReply* refusal)

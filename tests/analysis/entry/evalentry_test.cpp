@@ -10,8 +10,8 @@ const QString kGrid = QStringLiteral("ssGrid");
 constexpr int Red = 0xFF0000;
 constexpr int Black = 0x000000;
 
-// The window's state around a real evaluation, handed over the way the window does it: into
-// the evaluation for each step and back.
+// A real evaluation working on the window's state, with the state's members named as the
+// tests read them.
 struct EvalEntry : EvalFixture {
     AnalysisState& st = cx;   // the evaluation works on the window's state itself
     std::array<bool, 16>& DontPlot = st.DontPlot;

@@ -10,8 +10,8 @@ namespace {
 
 const QString kGrid = QStringLiteral("ssGrid");
 
-// The window's state around a real evaluation over a memory form, handed over the way the
-// window does it: into the evaluation for each step and back.
+// A real evaluation over a memory form working on the window's state, with the state's members
+// named as the tests read them.
 struct PeGrid : EvalFixture {
     AnalysisState& st = cx;   // the evaluation works on the window's state itself
     std::array<bool, 16>& DontPlot = st.DontPlot;
