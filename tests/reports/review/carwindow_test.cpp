@@ -3,6 +3,7 @@
 #include "analysis/print/printsurface.h"
 #include "app/appfixture.h"
 #include "app/menus.h"
+#include "controls/form/formfonts.h"
 #include "controls/kinds/formlistbox.h"
 #include "controls/toolbars/analysistoolbars.h"
 #include "reports/review/carwindow.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QProcess>
 #include <QFileInfo>
@@ -281,6 +283,37 @@ TEST_F(CARwindowTest, PrintButtonKeepsAQuarterInchOfPaperClearOnA4)
                 darkest = std::min(darkest, qGray(page.pixel(x, y)));
         EXPECT_GT(darkest, 200) << "edge " << edge.x() << "," << edge.y();
     }
+}
+
+TEST_F(CARwindowTest, UnderTheProgramsOwnFontThePrintedDateEndsInsideTheMargin)
+{
+    // The program's application font is a sans serif; the printed title and date ask for
+    // "Times", and must be measured and drawn in one font. The long date form is the widest.
+    const QFont before = QApplication::font();
+    ApplyFormFonts();
+    QLocale::setDefault(QLocale::c());
+    QTemporaryDir dir;
+    PdfPrintTarget& print = pdfPrint(app->services());
+    print.setOutputPath(dir.filePath("car.pdf"));
+    print.setAccept(true);
+    CARwindow& w = openThree();
+    w.PrinterSettings = QStringLiteral("A4;portrait;0.0,0.0,0.0,0.0");
+    w.CARtoolbar1()->PrintButton->trigger();
+    QLocale::setDefault(QLocale::system());
+    QApplication::setFont(before);
+    const QImage page = pdfFirstPage(print.outputPath());
+    ASSERT_FALSE(page.isNull());
+    const int W = page.width();
+    int darkest = 255;
+    for (int y = 0; y < 80; ++y)
+        for (int x = W - 18; x < W; ++x)
+            darkest = std::min(darkest, qGray(page.pixel(x, y)));
+    EXPECT_GT(darkest, 200);   // the date's quarter inch of paper
+    int date = 255;
+    for (int y = 30; y < 60; ++y)
+        for (int x = W - 90; x < W - 18; ++x)
+            date = std::min(date, qGray(page.pixel(x, y)));
+    EXPECT_LT(date, 60);   // and the date is there
 }
 
 TEST_F(CARwindowTest, PageSetupRemindsOfLandscapeAndClosingAsksNothing)
