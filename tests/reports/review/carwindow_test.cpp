@@ -57,6 +57,28 @@ protected:
         AppFixture::TearDown();
     }
 
+    // The three-stock comparison printed on A4 through the Print button, its first page at
+    // 72 dots per inch.
+    QImage printedOnA4(const QTemporaryDir& dir)
+    {
+        PdfPrintTarget& print = pdfPrint(app->services());
+        print.setOutputPath(dir.filePath("car.pdf"));
+        print.setAccept(true);
+        CARwindow& w = openThree();
+        w.PrinterSettings = QStringLiteral("A4;portrait;0.0,0.0,0.0,0.0");
+        w.CARtoolbar1()->PrintButton->trigger();
+        return pdfFirstPage(print.outputPath());
+    }
+
+    static int darkestIn(const QImage& page, const QRect& box)
+    {
+        int darkest = 255;
+        for (int y = std::max(0, box.top()); y <= box.bottom() && y < page.height(); ++y)
+            for (int x = std::max(0, box.left()); x <= box.right() && x < page.width(); ++x)
+                darkest = std::min(darkest, qGray(page.pixel(x, y)));
+        return darkest;
+    }
+
     CARwindow& open(std::vector<SSGRecord> records = {})
     {
         window = new CARwindow();
@@ -265,24 +287,13 @@ TEST_F(CARwindowTest, PrintPrintsTheComparisonListWithTheWindowsPageSetup)
 TEST_F(CARwindowTest, PrintButtonKeepsAQuarterInchOfPaperClearOnA4)
 {
     QTemporaryDir dir;
-    PdfPrintTarget& print = pdfPrint(app->services());
-    print.setOutputPath(dir.filePath("car.pdf"));
-    print.setAccept(true);
-    CARwindow& w = openThree();
-    w.PrinterSettings = QStringLiteral("A4;portrait;0.0,0.0,0.0,0.0");
-    w.CARtoolbar1()->PrintButton->trigger();
-    const QImage page = pdfFirstPage(print.outputPath());
+    const QImage page = printedOnA4(dir);
     ASSERT_FALSE(page.isNull());
     // A quarter inch is 18 dots; nothing is printed in that band along any edge.
     const int W = page.width(), H = page.height();
     const QRect edges[] = {{0, 0, W, 18}, {0, 0, 18, H}, {W - 18, 0, 18, H}, {0, H - 18, W, 18}};
-    for (const QRect& edge : edges) {
-        int darkest = 255;
-        for (int y = edge.top(); y <= edge.bottom(); ++y)
-            for (int x = edge.left(); x <= edge.right(); ++x)
-                darkest = std::min(darkest, qGray(page.pixel(x, y)));
-        EXPECT_GT(darkest, 200) << "edge " << edge.x() << "," << edge.y();
-    }
+    for (const QRect& edge : edges)
+        EXPECT_GT(darkestIn(page, edge), 200) << "edge " << edge.x() << "," << edge.y();
 }
 
 TEST_F(CARwindowTest, UnderTheProgramsOwnFontThePrintedDateEndsInsideTheMargin)
@@ -293,27 +304,13 @@ TEST_F(CARwindowTest, UnderTheProgramsOwnFontThePrintedDateEndsInsideTheMargin)
     ApplyFormFonts();
     QLocale::setDefault(QLocale::c());
     QTemporaryDir dir;
-    PdfPrintTarget& print = pdfPrint(app->services());
-    print.setOutputPath(dir.filePath("car.pdf"));
-    print.setAccept(true);
-    CARwindow& w = openThree();
-    w.PrinterSettings = QStringLiteral("A4;portrait;0.0,0.0,0.0,0.0");
-    w.CARtoolbar1()->PrintButton->trigger();
+    const QImage page = printedOnA4(dir);
     QLocale::setDefault(QLocale::system());
     QApplication::setFont(before);
-    const QImage page = pdfFirstPage(print.outputPath());
     ASSERT_FALSE(page.isNull());
     const int W = page.width();
-    int darkest = 255;
-    for (int y = 0; y < 80; ++y)
-        for (int x = W - 18; x < W; ++x)
-            darkest = std::min(darkest, qGray(page.pixel(x, y)));
-    EXPECT_GT(darkest, 200);   // the date's quarter inch of paper
-    int date = 255;
-    for (int y = 30; y < 60; ++y)
-        for (int x = W - 90; x < W - 18; ++x)
-            date = std::min(date, qGray(page.pixel(x, y)));
-    EXPECT_LT(date, 60);   // and the date is there
+    EXPECT_GT(darkestIn(page, QRect(W - 18, 0, 18, 80)), 200);   // the date's quarter inch of paper
+    EXPECT_LT(darkestIn(page, QRect(W - 90, 30, 72, 30)), 60);   // and the date is there
 }
 
 TEST_F(CARwindowTest, PageSetupRemindsOfLandscapeAndClosingAsksNothing)
