@@ -303,13 +303,14 @@ void LibraryWindow::_CreateControls0()
     m_StockLibrary->viewport()->installEventFilter(this);
     m_StockLibrary->viewport()->setMouseTracking(true);
     for (RowListView* list : {m_StockLibrary, m_lbInvestments})
-        list->cellBackgroundPaint = [](QPainter& p, int row, int, QSize size) {
-            p.fillRect(QRect(QPoint(), size), librarylists::RowBackground(row));
-            return false;
-        };
+        list->rowBackground = [](int row) { return librarylists::RowBackground(row); };
     m_StockLibrary->cellTextColour = [this](int row, int column) {
-        App* app = App::instance();
-        const QDateTime now = app ? app->services().clock->now() : QDateTime::currentDateTime();
+        // Only the date column's colour depends on the clock, which is not cheap to read.
+        QDateTime now;
+        if (column == 2) {
+            App* app = App::instance();
+            now = app ? app->services().clock->now() : QDateTime::currentDateTime();
+        }
         return librarylists::StockTextColour(column, m_StockLibrary->cell(row, column), now);
     };
     m_lbInvestments->cellTextColour = [this](int row, int column) {

@@ -78,9 +78,10 @@ std::optional<qint64> DaysSince(const QString& monthDayYear, const QDateTime& no
     if (year != qint64(int(year)) || !yearStart.isValid())
         return std::nullopt;
     const QDate date = yearStart.addMonths(int(field(0) - 1)).addDays(field(1) - 1);
+    // The count reads only the dates and times of day, so no time zone is looked up for them.
     cDateCount count;
-    count.startDate = QDateTime(date, now.time());
-    count.endDate = now;
+    count.startDate = QDateTime(date, now.time(), Qt::UTC);
+    count.endDate = QDateTime(now.date(), now.time(), Qt::UTC);
     return count.TotalDays();
 }
 

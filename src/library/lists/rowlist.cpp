@@ -1,6 +1,7 @@
 #include "library/lists/rowlist.h"
 
 #include "controls/kinds/listviewparts.h"
+#include "library/lists/celltext.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -38,14 +39,15 @@ int pixelSizeOf(const QFont& f)
     return f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
 }
 
-// The font at its own size when the text fits `width`, else a smaller size that fits.
-QFont fitted(QFont f, const QString& text, int width)
+// The font at its own size when the text fits `width`, else a smaller size that fits. The
+// sizes tried are laid out in `lines`, where the one chosen is drawn from.
+QFont fitted(QFont f, const QString& text, int width, celltext::Cache& lines)
 {
     const int own = pixelSizeOf(f);
     f.setPixelSize(own);
     const auto advance = [&](int px) {
         f.setPixelSize(px);
-        return QFontMetrics(f).horizontalAdvance(text);
+        return lines.line(text, f).advance();
     };
     const int whole = advance(own);
     if (whole <= width || own <= kSmallest) {
@@ -372,14 +374,18 @@ public:
         const int row = index.row(), col = index.column();
         const QRect r = option.rect;
         p->save();
-        const bool drawn = listparts::runPaintHook(*p, m_list->cellBackgroundPaint, r, row, col);
+        bool drawn = false;
+        if (m_list->rowBackground)
+            p->fillRect(r, m_list->rowBackground(row));
+        else
+            drawn = listparts::runPaintHook(*p, m_list->cellBackgroundPaint, r, row, col);
         if (!drawn && (option.state & QStyle::State_Selected))
             p->fillRect(r, RowListView::selectionColour());
         if (col == m_list->checkColumn())
             drawCheckBox(*p, m_list->checkBoxRect(r), m_list->isChecked(row));
-        if (!listparts::runPaintHook(*p, m_list->cellTextPaint, r, row, col)) {
+        // An empty cell has no text to fit, colour or place.
+        if (!listparts::runPaintHook(*p, m_list->cellTextPaint, r, row, col) && !m_list->cell(row, col).isEmpty()) {
             const QFont font = m_list->cellFont(row, col, m_list->cellTextWidth(r, col));
-            p->setFont(font);
             std::optional<QColor> colour;
             if (m_list->cellTextColour)
                 colour = m_list->cellTextColour(row, col);
@@ -390,7 +396,7 @@ public:
                                     : a == RowListView::Align::Left  ? Qt::AlignLeft
                                                                      : Qt::AlignRight;
             p->setClipRect(r);
-            p->drawText(at, int(h | Qt::AlignVCenter) | Qt::TextSingleLine, m_list->cell(row, col));
+            m_list->m_lines.line(m_list->cell(row, col), font).draw(*p, at, h);
         }
         listparts::drawGridLines(*p, r, m_list->m_gridH, m_list->m_gridV);
         p->restore();
@@ -702,18 +708,15 @@ struct RowListView::FontFit {
         std::array<float, 256> advance{};
     };
     std::array<Variant, 4> variants;   // by bold and italic
+
+    Variant& variant(const QFont& listFont, bool bold, bool italic);
 };
 
-QFont RowListView::cellFont(int row, int column, int width) const
+RowListView::FontFit::Variant& RowListView::FontFit::variant(const QFont& listFont, bool bold, bool italic)
 {
-    const bool bold = cellBold(row, column), italic = cellItalic(row, column);
-    if (!m_fit || m_fit->from != font()) {
-        m_fit = std::make_shared<FontFit>();
-        m_fit->from = font();
-    }
-    FontFit::Variant& v = m_fit->variants[size_t(bold) * 2 + size_t(italic)];
+    Variant& v = variants[size_t(bold) * 2 + size_t(italic)];
     if (!v.made) {
-        QFont f = font();
+        QFont f = listFont;
         f.setItalic(italic);
         f.setBold(bold);
         f.setPixelSize(pixelSizeOf(f));
@@ -723,6 +726,16 @@ QFont RowListView::cellFont(int row, int column, int width) const
             v.advance[size_t(c)] = float(fm.horizontalAdvance(QChar(c)));
         v.made = true;
     }
+    return v;
+}
+
+QFont RowListView::cellFont(int row, int column, int width) const
+{
+    if (!m_fit || m_fit->from != font()) {
+        m_fit = std::make_shared<FontFit>();
+        m_fit->from = font();
+    }
+    const FontFit::Variant& v = m_fit->variant(font(), cellBold(row, column), cellItalic(row, column));
     // Most cells fit at the list's own size, and the sum of their letters' advances (which
     // kerning only narrows) says so without shaping the text; a list paints hundreds a time.
     const QString& text = m_model->cell(row, column);
@@ -736,7 +749,7 @@ QFont RowListView::cellFont(int row, int column, int width) const
     }
     if (sum <= width)
         return v.font;
-    return fitted(v.font, text, width);
+    return fitted(v.font, text, width, m_lines);
 }
 
 QFont RowListView::headingFont(int column, int width) const
@@ -744,7 +757,7 @@ QFont RowListView::headingFont(int column, int width) const
     QString text = heading(column);
     while (text.endsWith(QLatin1Char(' ')))
         text.chop(1);
-    return fitted(horizontalHeader()->font(), text, width);
+    return fitted(horizontalHeader()->font(), text, width, m_lines);
 }
 
 int RowListView::cellTextWidth(const QRect& cell, int column) const
@@ -774,15 +787,15 @@ QRect RowListView::cellTextRect(const QRect& cell, int row, int column, const QF
     // The decimal point (or the end of a number without one) stands `offset` pixels left of
     // the cell's right margin; a text too wide for that keeps its start inside the cell.
     const QString& text = m_model->cell(row, column);
-    const QFontMetrics fm(font);
     int point = int(text.indexOf(QLatin1Char('.')));
     if (point < 0) {
         point = int(text.size());
         while (point > 0 && !text[point - 1].isDigit())
             --point;   // "12%" lines its digits up with "12.5%"
     }
-    const int before = fm.horizontalAdvance(text, point);
-    const int whole = fm.horizontalAdvance(text);
+    const celltext::Line& line = m_lines.line(text, font);
+    const int before = line.advanceTo(point);
+    const int whole = line.advance();
     const int pointX = r.right() + 1 + offset;
     int left = pointX - before;
     left = std::min(left, r.right() + 1 - whole);   // keep the tail in the cell

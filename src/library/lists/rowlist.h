@@ -9,6 +9,7 @@
 // editCell ...), so the code that reads and writes a list's cells works on either.
 
 #include "controls/form/formrow.h"
+#include "library/lists/celltext.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -185,6 +186,9 @@ public:
     // Hooks. Paint hooks get the painter translated to the cell's top-left corner and the cell's
     // size; one that returns true has drawn its part.
     std::function<bool(QPainter&, int row, int column, QSize size)> cellBackgroundPaint;
+    // A plain fill of each row's cells, in place of cellBackgroundPaint; the selection is
+    // drawn over it.
+    std::function<QColor(int row)> rowBackground;
     std::function<bool(QPainter&, int row, int column, QSize size)> cellTextPaint;
     // The colour of a cell's text; none keeps the list's own (black).
     std::function<std::optional<QColor>(int row, int column)> cellTextColour;
@@ -224,6 +228,8 @@ private:
     // The list's fonts as cells are painted in them, with their letters' advances.
     struct FontFit;
     mutable std::shared_ptr<FontFit> m_fit;
+    // The texts shown, laid out once in the fonts they are drawn in.
+    mutable celltext::Cache m_lines;
 
     RowListModel* m_model = nullptr;
     QString m_widths;

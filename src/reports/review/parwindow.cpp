@@ -14,6 +14,7 @@
 #include "controls/toolbars/analysistoolbars.h"
 #include "reports/review/reviewprint.h"
 #include "reports/review/reviewtable.h"
+#include "reports/review/wrapheights.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -31,18 +32,15 @@
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <span>
 
 namespace {
 constexpr int kDesignWidth = 800;
 constexpr int kDesignHeight = 580;
 constexpr int kKeyHeight = 18;
 
-// Height of a text wrapped to `width` in the painter's font.
-double wrappedHeight(const QPainter& g, const QString& text, int width)
-{
-    return g.fontMetrics().boundingRect(QRect(0, 0, std::max(1, width), 100000), Qt::TextWordWrap, text).height();
-}
 } // namespace
+
 
 PARwindow::PARwindow(QWidget* parent) : ElasticWindow(parent)
 {
@@ -381,14 +379,14 @@ PARwindow::CellStyle PARwindow::StyleCell(int row, int column)
     if (const QString cut = review::CutName(name); cut != name)
         m_lbPAR->setCell(row, review::Name, cut);
 
-    QStringList cells;
-    for (int c = 0; c < review::kColumns; ++c)
-        cells << m_lbPAR->cell(row, c);
-    if (cells[review::USDS].isEmpty()) {
+    if (row < 0 || row >= m_lbPAR->rowCount())
+        return {review::kBlack, false};
+    const std::vector<QString>& cells = m_lbPAR->listModel()->rows()[size_t(row)].cells;
+    if (m_lbPAR->cell(row, review::USDS).isEmpty()) {
         m_stwarning->setVisible(true);
         return {review::kGrey, false};
     }
-    const bool red = review::CellIsRed(cells, column);
+    const bool red = review::CellIsRed(std::span<const QString>(cells), column);
     const QString tag = red ? QStringLiteral("Red") : QStringLiteral("Black");
     if (m_lbPAR->cellTag(row, column).toString() != tag)
         m_lbPAR->setCellTag(row, column, tag);
@@ -408,7 +406,9 @@ bool PARwindow::lbPAR_CellTextPaint(QPainter& g, int row, int column, QSize size
     if (multiLine) {
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         const int x = 2;
-        const double t = wrappedHeight(g, text, size.width() - x);
+        if (!m_wrap)
+            m_wrap = std::make_unique<review::WrapHeights>();
+        const double t = m_wrap->height(g, text, size.width() - x);
         const int y = int(std::trunc(size.height() / 2.0 - std::trunc(t) / 4));
         // y is the first baseline; the rectangle starts one ascent above it.
         g.drawText(QRect(x, y - g.fontMetrics().ascent(), size.width() - x, size.height()), Qt::TextWordWrap, text);

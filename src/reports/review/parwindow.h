@@ -15,8 +15,12 @@
 
 #include <QRgb>
 #include <array>
+#include <memory>
 #include <vector>
 
+namespace review {
+class WrapHeights;
+}
 class FormListBox;
 class RowListView;
 class PARtoolbar;
@@ -101,6 +105,7 @@ private:
     void sortRows(int column, Qt::SortOrder order);
     int windowHeight() const;
 
+    std::unique_ptr<review::WrapHeights> m_wrap;
     RowListView* m_lbPAR = nullptr;
     QLabel* m_stwarning = nullptr;
     FormListBox* m_lbKey = nullptr;

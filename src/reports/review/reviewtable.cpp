@@ -383,27 +383,34 @@ int ReviewPages(int stocks)
     return stocks >= kStocksPerPage ? (stocks + kStocksPerPage - 1) / kStocksPerPage : 1;
 }
 
-bool CellIsRed(const QStringList& cells, int column)
+bool CellIsRed(std::span<const QString> row, int column)
 {
-    if (cells.value(USDS).isEmpty())
+    static const QString none;
+    const auto cell = [&](int c) -> const QString& { return c >= 0 && size_t(c) < row.size() ? row[size_t(c)] : none; };
+    if (cell(USDS).isEmpty())
         return false;
     // A verdict needs its figures: an empty cell or "NMF" is never red.
-    const auto holds = [&](int c) { return numtext::holdsNumber(cells.value(c)); };
+    const auto holds = [&](int c) { return numtext::holdsNumber(cell(c)); };
     switch (column) {
     case EPS:
     case Sales:
     case PtaxProfit:
     case TwelveMoEPS:
-        return holds(column + 14) && holds(EPSRate) && num(cells.value(column + 14)) < num(cells.value(EPSRate));
+        return holds(column + 14) && holds(EPSRate) && num(cell(column + 14)) < num(cell(EPSRate));
     case RV: {
-        const double v = num(cells.value(RV));
+        const double v = num(cell(RV));
         return holds(RV) && (v < 80 || v > 120);
     }
     case Rtn:
-        return holds(Rtn) && num(cells.value(Rtn)) < 15;
+        return holds(Rtn) && num(cell(Rtn)) < 15;
     default:
         return false;
     }
+}
+
+bool CellIsRed(const QStringList& cells, int column)
+{
+    return CellIsRed(std::span<const QString>(cells.constData(), size_t(cells.size())), column);
 }
 
 QRgb CellColor(const QString& usdsCell, const QString& tag)

@@ -5,6 +5,7 @@
 #include <QRgb>
 #include <QString>
 #include <QStringList>
+#include <span>
 
 class SSGRecord;
 
@@ -52,6 +53,7 @@ QString CutName(const QString& name);
 
 // Whether the cell of `column` shows red in a complete row (cells as the table holds them).
 bool CellIsRed(const QStringList& cells, int column);
+bool CellIsRed(std::span<const QString> row, int column);
 
 // The text colour of a cell: grey for an incomplete row, red for a cell tagged "Red", else black.
 QRgb CellColor(const QString& usdsCell, const QString& tag);

@@ -1,0 +1,48 @@
+#pragma once
+// A list cell's text laid out once in one font, so that fitting, aligning and drawing it read
+// the same glyphs instead of shaping the text again for each. Drawn exactly where
+// QPainter::drawText(rect, horizontal | Qt::AlignVCenter | Qt::TextSingleLine, text) draws.
+// The lists keep the lines of the texts they show, so a repaint shapes nothing.
+#include <QFont>
+#include <QHash>
+#include <QRect>
+#include <QString>
+#include <QTextLayout>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace celltext {
+
+class Line {
+public:
+    Line(const QString& text, const QFont& font);
+    // Widths in whole pixels, as QFontMetrics gives them.
+    int advance() const { return qRound(m_advance); }
+    int advanceTo(qsizetype position) const;
+    void draw(QPainter& p, const QRect& r, Qt::Alignment horizontal) const;
+
+private:
+    QTextLayout m_layout;
+    qreal m_natural = 0, m_advance = 0, m_height = 0;
+};
+
+// The lines of the texts last shown, by font; a bounded number, dropped all at once when full.
+class Cache {
+public:
+    // Valid until the next call.
+    const Line& line(const QString& text, const QFont& font);
+    void clear();
+
+private:
+    static constexpr int kMostLines = 3000;
+    struct Font {
+        QFont font;
+        QHash<QString, std::shared_ptr<const Line>> lines;
+    };
+    std::vector<Font> m_fonts;
+    int m_count = 0;
+};
+
+} // namespace celltext
