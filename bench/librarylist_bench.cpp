@@ -73,6 +73,7 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <map>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -194,26 +195,31 @@ Session& session(int stocks)
     return *s;
 }
 
-// The best of five plain reads of a statement's rows, every column's value taken.
-double plainReadMs(SqlConnection& db, const QString& sql, const QVariantList& values = {})
+// One plain read of a statement's rows, every column's value taken.
+double plainReadOnceMs(SqlConnection& db, const QString& sql, const QVariantList& values)
 {
-    double best = 1e9;
-    for (int k = 0; k < 5; ++k) {
-        QElapsedTimer t;
-        t.start();
-        QSqlQuery q = db.select(sql, values);
-        const int columns = q.record().count();
-        int rows = 0;
-        while (q.next()) {
-            for (int c = 0; c < columns; ++c)
-                benchmark::DoNotOptimize(q.value(c));
-            ++rows;
-        }
-        benchmark::DoNotOptimize(rows);
-        best = std::min(best, t.nsecsElapsed() / 1e6);
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q = db.select(sql, values);
+    const int columns = q.record().count();
+    int rows = 0;
+    while (q.next()) {
+        for (int c = 0; c < columns; ++c)
+            benchmark::DoNotOptimize(q.value(c));
+        ++rows;
     }
-    return best;
+    benchmark::DoNotOptimize(rows);
+    return t.nsecsElapsed() / 1e6;
 }
+
+// The plain read an operation is set against: made again between its runs, so that both see
+// the machine alike; none gives a ratio of 0.
+struct PlainRead {
+    SqlConnection* db = nullptr;
+    QString sql;
+    QVariantList values;
+    double operator()() const { return db ? plainReadOnceMs(*db, sql, values) : 0; }
+};
 
 QString allStocks()
 {
@@ -228,13 +234,22 @@ void idle()
     QApplication::processEvents();
 }
 
-// Runs `op` once per iteration, timed by hand (what the loop does around it is not counted),
-// and reports its mean, the plain read and their ratio.
-template <typename Prepare, typename Op>
-void timed(benchmark::State& state, double readMs, Prepare prepare, Op op)
+double median(std::vector<double> v)
 {
-    double total = 0;
-    int n = 0;
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Runs `op` once per iteration, timed by hand (what the loop does around it is not counted),
+// and the plain read once after it. Reports the medians of both and their ratio: on a machine
+// whose speed comes and goes, a median of runs taken side by side is what stays put.
+template <typename Prepare, typename Op>
+void timed(benchmark::State& state, const PlainRead& read, Prepare prepare, Op op)
+{
+    std::vector<double> ops, reads;
     for (auto _ : state) {
         prepare();
         QElapsedTimer t;
@@ -242,19 +257,20 @@ void timed(benchmark::State& state, double readMs, Prepare prepare, Op op)
         op();
         const double ms = t.nsecsElapsed() / 1e6;
         state.SetIterationTime(ms / 1000.0);
-        total += ms;
-        ++n;
+        ops.push_back(ms);
+        if (read.db)
+            reads.push_back(read());
     }
-    const double mean = n ? total / n : 0;
-    state.counters["ms"] = mean;
+    const double opMs = median(ops), readMs = median(reads);
+    state.counters["ms"] = opMs;
     state.counters["read_ms"] = readMs;
-    state.counters["ratio"] = readMs > 0 ? mean / readMs : 0;
+    state.counters["ratio"] = readMs > 0 ? opMs / readMs : 0;
 }
 
 void BM_ListFill(benchmark::State& state)
 {
     Session& s = session(int(state.range(0)));
-    const double read = plainReadMs(s.db(), allStocks(), {QStringLiteral("%"), QStringLiteral("%%")});
+    const PlainRead read{&s.db(), allStocks(), {QStringLiteral("%"), QStringLiteral("%%")}};
     timed(state, read, idle, [&] { s.window->UpdateLibraryList(); });
     if (s.window->StockLibrary()->rowCount() != s.stocks)
         state.SkipWithError("wrong row count");
@@ -264,7 +280,7 @@ void BM_SearchKeystroke(benchmark::State& state)
 {
     Session& s = session(int(state.range(0)));
     // "COMPANY 1" is in about a ninth of the names; a keystroke adds or takes its last letter.
-    const double read = plainReadMs(s.db(), allStocks(), {QStringLiteral("COMPANY 1%"), QStringLiteral("%COMPANY 1%")});
+    const PlainRead read{&s.db(), allStocks(), {QStringLiteral("COMPANY 1%"), QStringLiteral("%COMPANY 1%")}};
     QLineEdit* field = s.window->DWsearchfield1();
     timed(
         state, read,
@@ -280,7 +296,7 @@ void BM_HeaderSort(benchmark::State& state)
 {
     Session& s = session(int(state.range(0)));
     s.window->UpdateLibraryList();
-    const double read = plainReadMs(s.db(), allStocks(), {QStringLiteral("%"), QStringLiteral("%%")});
+    const PlainRead read{&s.db(), allStocks(), {QStringLiteral("%"), QStringLiteral("%%")}};
     timed(state, read, [] {}, [&] { s.window->SortList(s.window->StockLibrary(), 3); });
 }
 
@@ -293,7 +309,7 @@ void BM_ListPaint(benchmark::State& state)
     s.window->UpdateLibraryList();
     idle();
     QWidget* rows = s.window->StockLibrary()->viewport();
-    timed(state, 0, [] {}, [&] { rows->repaint(); });
+    timed(state, PlainRead{}, [] {}, [&] { rows->repaint(); });
 }
 
 void BM_SwitchToPortfolio(benchmark::State& state)
@@ -302,8 +318,8 @@ void BM_SwitchToPortfolio(benchmark::State& state)
     QStringList ids;
     for (int i = 1; i <= kPortfolio; ++i)
         ids << QString::number(i);
-    const double read = plainReadMs(s.db(), allStocks() + QStringLiteral(" AND ID IN (SELECT value FROM json_each(?))"),
-                                    {QStringLiteral("%"), QStringLiteral("%%"), QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
+    const PlainRead read{&s.db(), allStocks() + QStringLiteral(" AND ID IN (SELECT value FROM json_each(?))"),
+                         {QStringLiteral("%"), QStringLiteral("%%"), QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')}};
     LibraryListbox* sources = s.window->libraryList();
     timed(
         state, read,
@@ -321,7 +337,7 @@ void BM_RefillAfterSaveToLibrary(benchmark::State& state)
 {
     Session& s = session(int(state.range(0)));
     s.window->libraryList()->SetSelectedIndex(0);
-    const double read = plainReadMs(s.db(), allStocks(), {QStringLiteral("%"), QStringLiteral("%%")});
+    const PlainRead read{&s.db(), allStocks(), {QStringLiteral("%"), QStringLiteral("%%")}};
     ssWindow* analysis = s.window->OpenStockRow(0);
     if (!analysis) {
         state.SkipWithError("no analysis window");
@@ -346,7 +362,7 @@ void BM_OpenStock(benchmark::State& state)
     s.window->libraryList()->SetSelectedIndex(0);
     RowListView* list = s.window->StockLibrary();
     const int row = list->rowCount() / 2;
-    const double read = plainReadMs(s.db(), QStringLiteral("SELECT * FROM Stocks WHERE ID = ?"), {list->cellTag(row, 0)});
+    const PlainRead read{&s.db(), QStringLiteral("SELECT * FROM Stocks WHERE ID = ?"), {list->cellTag(row, 0)}};
     ssWindow* opened = nullptr;
     timed(
         state, read,
@@ -377,8 +393,8 @@ void BM_ReviewWindow(benchmark::State& state)
         ids << list->cellTag(r, 0).toString();
     // The rows found by their key, as the review finds them: a scan of the table would make
     // the read, not the review, the slow part.
-    const double read = plainReadMs(s.db(), QStringLiteral("SELECT * FROM Stocks WHERE ID IN (SELECT value FROM json_each(?))"),
-                                    {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
+    const PlainRead read{&s.db(), QStringLiteral("SELECT * FROM Stocks WHERE ID IN (SELECT value FROM json_each(?))"),
+                         {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')}};
     auto closeReviews = [] {
         QList<QPointer<PARwindow>> reviews;
         for (QWidget* w : QApplication::topLevelWidgets())

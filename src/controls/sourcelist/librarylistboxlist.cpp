@@ -10,7 +10,12 @@
 #include <cmath>
 
 namespace {
-QFont SmallSystemFont() { return QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont); }
+// Asked of the font configuration once: the answer costs more than the rest of a paint.
+QFont SmallSystemFont()
+{
+    static const QFont font = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+    return font;
+}
 }
 
 LibraryListboxList::LibraryListboxList(QWidget* parent) : SimpleDoubleBufferCanvas(parent)

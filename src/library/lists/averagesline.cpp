@@ -18,12 +18,10 @@ QString CalculatePortfolioAverages(const RowListView& stockList)
     std::array<Column, 5> columns{{{5, false}, {6, false}, {7, true}, {8, true}, {9, true}}};
     for (int r = 0; r < stockList.rowCount(); ++r) {
         for (Column& c : columns) {
-            QString text = stockList.cell(r, c.index);
-            if (text.isEmpty())
+            const QString& cell = stockList.listModel()->cell(r, c.index);
+            if (cell.isEmpty())
                 continue;
-            if (c.percent)
-                text.remove(QLatin1Char('%'));
-            c.sum += numtext::num(text);
+            c.sum += numtext::num(c.percent && cell.contains(QLatin1Char('%')) ? QString(cell).remove(QLatin1Char('%')) : cell);
             ++c.count;
         }
     }

@@ -406,9 +406,9 @@ bool PARwindow::lbPAR_CellTextPaint(QPainter& g, int row, int column, QSize size
     if (multiLine) {
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         const int x = 2;
-        if (!m_wrap)
-            m_wrap = std::make_unique<review::WrapHeights>();
-        const double t = m_wrap->height(g, text, size.width() - x);
+        // What the fonts measured serves every review window.
+        static review::WrapHeights heights;
+        const double t = heights.height(g, text, size.width() - x);
         const int y = int(std::trunc(size.height() / 2.0 - std::trunc(t) / 4));
         // y is the first baseline; the rectangle starts one ascent above it.
         g.drawText(QRect(x, y - g.fontMetrics().ascent(), size.width() - x, size.height()), Qt::TextWordWrap, text);

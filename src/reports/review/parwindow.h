@@ -15,12 +15,8 @@
 
 #include <QRgb>
 #include <array>
-#include <memory>
 #include <vector>
 
-namespace review {
-class WrapHeights;
-}
 class FormListBox;
 class RowListView;
 class PARtoolbar;
@@ -105,7 +101,6 @@ private:
     void sortRows(int column, Qt::SortOrder order);
     int windowHeight() const;
 
-    std::unique_ptr<review::WrapHeights> m_wrap;
     RowListView* m_lbPAR = nullptr;
     QLabel* m_stwarning = nullptr;
     FormListBox* m_lbKey = nullptr;
