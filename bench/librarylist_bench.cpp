@@ -57,7 +57,6 @@
 #include "controls/sourcelist/librarylistbox.h"
 #include "core/platform/services.h"
 #include "library/librarywindow.h"
-#include "library/lists/listrows.h"
 #include "library/lists/rowlist.h"
 #include "reports/review/parwindow.h"
 
@@ -221,10 +220,13 @@ struct PlainRead {
     double operator()() const { return db ? plainReadOnceMs(*db, sql, values) : 0; }
 };
 
+// The plain read of the stock list's rows: the columns it shows and the record, as a reader
+// that knows nothing of the list would take them (texts as texts). Fixed here, so that what
+// the list chooses to read does not move the yardstick.
 QString allStocks()
 {
-    return QStringLiteral("SELECT %1 FROM Stocks WHERE (UPPER(StockTicker) LIKE ? ESCAPE '\\' OR UPPER(Name) LIKE ? ESCAPE '\\')")
-        .arg(librarylists::StockListColumns());
+    return QStringLiteral("SELECT ID, StockTicker, Name, UpdateDate, Price, PriceDate, CAST(SSG AS BLOB) FROM Stocks "
+                          "WHERE (UPPER(StockTicker) LIKE ? ESCAPE '\\' OR UPPER(Name) LIKE ? ESCAPE '\\')");
 }
 
 // The event loop's turn between two things a user does: the window paints and lets go of the
@@ -244,27 +246,36 @@ double median(std::vector<double> v)
 }
 
 // Runs `op` once per iteration, timed by hand (what the loop does around it is not counted),
-// and the plain read once after it. Reports the medians of both and their ratio: on a machine
+// with the plain read just before it, once its preparation is done. Reports the medians of both and their ratio: on a machine
 // whose speed comes and goes, a median of runs taken side by side is what stays put.
 template <typename Prepare, typename Op>
 void timed(benchmark::State& state, const PlainRead& read, Prepare prepare, Op op)
 {
     std::vector<double> ops, reads;
+    // The same read at its best, warm and repeated, as a stricter yardstick.
+    double warm = 0;
+    if (read.db) {
+        warm = 1e9;
+        for (int k = 0; k < 5; ++k)
+            warm = std::min(warm, read());
+    }
     for (auto _ : state) {
         prepare();
+        if (read.db)
+            reads.push_back(read());
         QElapsedTimer t;
         t.start();
         op();
         const double ms = t.nsecsElapsed() / 1e6;
         state.SetIterationTime(ms / 1000.0);
         ops.push_back(ms);
-        if (read.db)
-            reads.push_back(read());
     }
     const double opMs = median(ops), readMs = median(reads);
     state.counters["ms"] = opMs;
     state.counters["read_ms"] = readMs;
     state.counters["ratio"] = readMs > 0 ? opMs / readMs : 0;
+    state.counters["warm_ms"] = warm;
+    state.counters["ratio_warm"] = warm > 0 ? opMs / warm : 0;
 }
 
 void BM_ListFill(benchmark::State& state)
@@ -312,6 +323,19 @@ void BM_ListPaint(benchmark::State& state)
     timed(state, PlainRead{}, [] {}, [&] { rows->repaint(); });
 }
 
+// The operations out of line, so that a profiler finds them by name
+// (valgrind --tool=callgrind --toggle-collect='*switchToPortfolio*' ...).
+[[gnu::noinline]] void switchToPortfolio(LibraryListbox* sources)
+{
+    sources->SetSelectedIndex(1);
+}
+
+[[gnu::noinline]] void openReview(LibraryWindow* window)
+{
+    window->OpenPARdata();
+    QApplication::processEvents();   // the window paints its first rows
+}
+
 void BM_SwitchToPortfolio(benchmark::State& state)
 {
     Session& s = session(int(state.range(0)));
@@ -327,7 +351,7 @@ void BM_SwitchToPortfolio(benchmark::State& state)
             sources->SetSelectedIndex(0);
             idle();
         },
-        [&] { sources->SetSelectedIndex(1); });
+        [&] { switchToPortfolio(sources); });
     if (s.window->StockLibrary()->rowCount() != kPortfolio)
         state.SkipWithError("wrong portfolio size");
     sources->SetSelectedIndex(0);
@@ -412,10 +436,7 @@ void BM_ReviewWindow(benchmark::State& state)
             // What the ticks left the library window to paint is not the review's time.
             QApplication::processEvents();
         },
-        [&] {
-            s.window->OpenPARdata();
-            QApplication::processEvents();   // the window paints its first rows
-        });
+        [&] { openReview(s.window); });
     closeReviews();
 }
 

@@ -295,6 +295,26 @@ TEST_F(LibraryWindowTest, HoldingsShowValuesGainAndTotal)
     EXPECT_EQ(w.stPortTotal()->text(), "Total: $2,000.00");
 }
 
+TEST_F(LibraryWindowTest, TextsBeyondAsciiAndMissingValuesShowAsStored)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
+                                         "VALUES (?, ?, ?, NULL, ?, ?)"),
+                          {QStringLiteral("NESN.SW"), QStringLiteral("Nestl\u00e9 Z\u00fcrich \u65e5\u672c"),
+                           QStringLiteral("2/1/2024"), QString(),
+                           evaluatedRecord(QStringLiteral("NESN.SW"), QStringLiteral("Nestl\u00e9"), {})}));
+    app->NumberofStocks = 4;
+    LibraryWindow& w = open();
+    const int r = rowOf(QStringLiteral("NESN.SW"));
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(w.StockLibrary()->cell(r, 1), QStringLiteral("Nestl\u00e9 Z\u00fcrich \u65e5\u672c"));
+    EXPECT_EQ(w.StockLibrary()->cell(r, 2), QStringLiteral("2/1/2024"));
+    EXPECT_EQ(w.StockLibrary()->cell(r, 3), QString());   // no price stored
+    EXPECT_EQ(w.StockLibrary()->cell(r, 4), QString());
+    // The search reads the name as stored.
+    QTest::keyClicks(w.DWsearchfield1(), "rich");
+    EXPECT_EQ(column(w.StockLibrary(), 0), QStringList{"NESN.SW"});
+}
+
 TEST_F(LibraryWindowTest, SearchNarrowsTheListAndCountsAgainstTheLibrary)
 {
     LibraryWindow& w = open();

@@ -21,7 +21,9 @@ QString CalculatePortfolioAverages(const RowListView& stockList)
             const QString& cell = stockList.listModel()->cell(r, c.index);
             if (cell.isEmpty())
                 continue;
-            c.sum += numtext::num(c.percent && cell.contains(QLatin1Char('%')) ? QString(cell).remove(QLatin1Char('%')) : cell);
+            // A number reads up to its first other character, so a "%" at the end changes nothing.
+            const qsizetype percent = c.percent ? cell.indexOf(QLatin1Char('%')) : -1;
+            c.sum += numtext::num(percent < 0 || percent == cell.size() - 1 ? cell : QString(cell).remove(QLatin1Char('%')));
             ++c.count;
         }
     }

@@ -251,7 +251,10 @@ ListRow HoldingRowOf(const HoldingColumns& h)
 
 QString StockListColumns()
 {
-    return QStringLiteral("ID, StockTicker, Name, UpdateDate, Price, PriceDate, CAST(SSG AS BLOB)");
+    // Texts as their stored bytes: decoding UTF-8 here costs less than the database's own
+    // conversion to UTF-16.
+    return QStringLiteral("ID, CAST(StockTicker AS BLOB), CAST(Name AS BLOB), CAST(UpdateDate AS BLOB), "
+                          "CAST(Price AS BLOB), CAST(PriceDate AS BLOB), CAST(SSG AS BLOB)");
 }
 
 QString HoldingListColumns()

@@ -139,13 +139,14 @@ void LibraryWindow::PopulateListBox(RowListView* list, QSqlQuery* rows)
                 h.ssgId = rows->value(7).toLongLong();
                 filled.push_back(librarylists::HoldingRowOf(h));
             } else {
+                const auto text = [&](int column) { return QString::fromUtf8(rows->value(column).toByteArray()); };
                 librarylists::StockColumns c;
                 c.id = rows->value(0).toLongLong();
-                c.ticker = rows->value(1).toString();
-                c.name = rows->value(2).toString();
-                c.updateDate = rows->value(3).toString();
-                c.price = rows->value(4).toString();
-                c.priceDate = rows->value(5).toString();
+                c.ticker = text(1);
+                c.name = text(2);
+                c.updateDate = text(3);
+                c.price = text(4);
+                c.priceDate = text(5);
                 stockRows.add(std::move(c), rows->value(6).toByteArray());
             }
         }
