@@ -7,6 +7,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -466,6 +467,25 @@ public:
     explicit RowListHeader(RowListView* list) : QHeaderView(Qt::Horizontal, list), m_list(list) {}
 
 protected:
+    // The header's height is asked for after every change to the list's columns, widths and
+    // font, and each time every heading is measured; a heading's size depends only on its
+    // text, the font and its sort arrow, so each is measured once.
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        if (m_sizesFont != font() || m_sizesStyle != style()) {
+            m_sizes.clear();
+            m_sizesFont = font();
+            m_sizesStyle = style();
+        }
+        const bool arrow = isSortIndicatorShown() && sortIndicatorSection() == logicalIndex;
+        const QString key = m_list->heading(logicalIndex) + (arrow ? QStringLiteral("\x01") : QString());
+        if (const auto at = m_sizes.constFind(key); at != m_sizes.constEnd())
+            return *at;
+        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        m_sizes.insert(key, size);
+        return size;
+    }
+
     void paintSection(QPainter* p, const QRect& rect, int logicalIndex) const override
     {
         if (!rect.isValid())
@@ -494,6 +514,9 @@ protected:
 
 private:
     RowListView* m_list;
+    mutable QHash<QString, QSize> m_sizes;
+    mutable QFont m_sizesFont;
+    mutable const QStyle* m_sizesStyle = nullptr;
 };
 
 // ---------------------------------------------------------------- view
