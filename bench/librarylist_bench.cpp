@@ -13,42 +13,52 @@
 // own; the portfolio switch is timed with it, since the source list has the window paint at
 // once when its choice changes.
 //
-// Figures of 17 Dec 2026, RelWithDebInfo, 8-core machine, load about 1 (three repetitions,
-// means). "Before" is the first version on the model/view lists, under a load of 15 to 20
-// (so its times are high; its ratios carry over better).
+// Each run of an operation is preceded by its own plain read, made after the run's
+// preparation, so that the read and the operation find the machine, its caches and the
+// database's pages alike; "ms", "read_ms" and "ratio" are the medians over the runs: on a
+// machine whose speed comes and goes, medians of runs taken side by side are what stays put.
+// "ratio_warm" sets the operation against the best of five warm reads made before the runs:
+// a stricter yardstick, since a read straight after a refill of 20,000 rows is slower.
 //
-//   operation                      ms before  ratio   ms now  ratio   (read_ms now)
-//   ListFill/5000                      330     4.07     34.7   2.01     (17.4)
-//   ListFill/20000                    1730     3.66      293   2.11    (143)
-//   SearchKeystroke/5000               180     2.58     15.6   1.56     (10.4)
-//   SearchKeystroke/20000              819     2.50      143   1.62     (88.9)
-//   HeaderSort/5000                    5.6     0.15     0.68   0.05     (14.6)
-//   HeaderSort/20000                    32     0.09     11.0   0.08    (138)
-//   ListPaint/5000                       -        -      8.6      -
-//   SwitchToPortfolio/5000              96     3.33     24.4   5.55      (4.4)   with its paint
-//   SwitchToPortfolio/20000            188     7.17     23.4   6.33      (3.7)   with its paint
-//   RefillAfterSaveToLibrary/5000      268     3.09     43.8   1.85     (23.7)
-//   RefillAfterSaveToLibrary/20000    1531     3.01      219   1.76    (128)
-//   OpenStock/5000                     212        -     24.8      -
-//   OpenStock/20000                    147        -     28.6      -
-//   ReviewWindow/5000                  572     2.06     26.9   3.63      (7.4)
-//   ReviewWindow/20000                 546     0.33     23.8   3.07      (7.8)
-//   StartUp/20000 extra_ms            1182        -      235      -     (228 to 300 over runs)
-//   StartUp/20000 rss_mb               123        -      149      -
+// Figures of 17 Dec 2026, RelWithDebInfo, 8-core machine, load 1.5 to 4 (three runs of the
+// whole benchmark, means). "Before" is the first version on the model/view lists, under a
+// load of 15 to 20 (so its times are high; its ratios carry over better), with one read
+// per operation.
+//
+//   operation                      ms before  ratio   ms now  ratio  ratio_warm  (read_ms now)
+//   ListFill/5000                      330     4.07     22.4   1.61     1.69       (13.9)
+//   ListFill/20000                    1730     3.66      165   1.73     1.78       (95.4)
+//   SearchKeystroke/5000               180     2.58     10.8   1.29     1.36        (8.5)
+//   SearchKeystroke/20000              819     2.50      107   1.35     1.40       (79.3)
+//   HeaderSort/5000                    5.6     0.15     2.28   0.16     0.17       (14.0)
+//   HeaderSort/20000                    32     0.09     10.9   0.11     0.11       (98.3)
+//   ListPaint/5000                       -        -     1.95      -        -
+//   SwitchToPortfolio/5000              96     3.33      9.8   2.52     2.91        (3.9)   with its paint
+//   SwitchToPortfolio/20000            188     7.17     12.2   1.55     2.96        (7.8)   with its paint
+//   RefillAfterSaveToLibrary/5000      268     3.09     32.2   1.81     1.86       (18.3)
+//   RefillAfterSaveToLibrary/20000    1531     3.01      193   1.73     1.74      (113)
+//   OpenStock/5000                     212        -     27.3      -        -
+//   OpenStock/20000                    147        -     26.6      -        -
+//   ReviewWindow/5000                  572     2.06     21.0   2.47     2.75        (8.6)
+//   ReviewWindow/20000                 546     0.33     21.0   2.52     2.68        (8.5)
+//   StartUp/20000 extra_ms            1182        -      165      -        -       (161 to 171 over runs)
+//   StartUp/20000 rss_mb               123        -      153      -        -
 //
 // Where the time went: a stock row takes its six record lines from the record's bytes in one
-// pass and makes strings only for the cells it fills; the rows are made on the pool's threads
-// in runs of 64 while the query reads on; SQLite keeps up to 32 MB of the library's pages, so
-// a refill reads no file; replaced rows are freed on the GUI thread after the repaint (freed
-// on another thread they contended with the next fill for the allocator), and a list of
-// 10,000 rows or more gives that memory back to the system; a cell that fits its column is
-// known by its letters' advances, and one that does not finds its size in two or three
-// measurements. The review keeps of each record only the 25 lines its row reads, sliced from
-// the stored bytes on the pool's threads, writes each cell once, and measures exactly only
+// pass and makes strings only for the cells it fills; the list's texts are read as their
+// stored bytes and decoded here (the driver's conversion to UTF-16 was a tenth of a switch);
+// the rows are made on the pool's threads in runs of 64 while the query reads on; SQLite
+// keeps up to 32 MB of the library's pages, so a refill reads no file; replaced rows are
+// freed on the GUI thread after the repaint (freed on another thread they contended with the
+// next fill for the allocator), and a list of 10,000 rows or more gives that memory back to
+// the system (which is why a switch in the library of 20,000 pays more page faults than in
+// the one of 5,000); each cell text is laid out once in its font, and fitting, decimal
+// alignment and drawing read that one layout, so a repaint shapes nothing; headings are
+// measured once per text. The review keeps of each record only the 25 lines its row reads,
+// sliced from the stored bytes on the pool's threads, writes each cell once, finds the
+// height of a figure cell without a layout where no line wraps, and measures exactly only
 // the names that could be the widest. Opening a stock builds the analysis form with each tab
 // caption measured once, list rows put in whole and fonts made once.
-// The portfolio switch includes the window's paint of the new rows (some 8 ms of list paint);
-// without it the switch takes about 12 ms.
 #include "analysis/record/ssgrecord.h"
 #include "analysis/sswindow.h"
 #include "app/app.h"
@@ -246,13 +256,13 @@ double median(std::vector<double> v)
 }
 
 // Runs `op` once per iteration, timed by hand (what the loop does around it is not counted),
-// with the plain read just before it, once its preparation is done. Reports the medians of both and their ratio: on a machine
-// whose speed comes and goes, a median of runs taken side by side is what stays put.
+// with the plain read just before it, once its preparation is done; reports the medians of
+// both and their ratio.
 template <typename Prepare, typename Op>
 void timed(benchmark::State& state, const PlainRead& read, Prepare prepare, Op op)
 {
     std::vector<double> ops, reads;
-    // The same read at its best, warm and repeated, as a stricter yardstick.
+    // The same read at its best, warm and repeated, as the stricter yardstick.
     double warm = 0;
     if (read.db) {
         warm = 1e9;
