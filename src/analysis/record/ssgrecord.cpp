@@ -275,8 +275,10 @@ RecordCheck checkRecordBytes(const QByteArray& bytes)
         return result;
     }
 
+    // Every leading mark goes (tools that add their own when saving leave several): a text that
+    // kept one would start with the bytes of a mark when written, and read back without it.
     QByteArrayView raw(bytes);
-    if (raw.startsWith("\xEF\xBB\xBF"))
+    while (raw.startsWith("\xEF\xBB\xBF"))
         raw = raw.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(raw);

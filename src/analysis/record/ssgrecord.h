@@ -202,6 +202,6 @@ constexpr qsizetype MaxRecordBytes = 1024 * 1024;
 
 // Refuses empty or blank input, input over MaxRecordBytes, binary data (NUL or other control
 // bytes) and text with no line end within its first 538 characters (no record starts so).
-// Text is read as UTF-8 (a leading byte-order mark dropped); text that is not valid UTF-8 is
+// Text is read as UTF-8 (leading byte-order marks dropped); text that is not valid UTF-8 is
 // read as Windows-1252, the encoding of records written on older systems.
 RecordCheck checkRecordBytes(const QByteArray& bytes);

@@ -363,6 +363,28 @@ TEST(RecordCheckBytes, RefusesWhatIsNotARecord)
     }
 }
 
+// A file saved again by a tool that adds its own mark holds several; text never starts with one,
+// so what is written reads back as it was read.
+TEST(RecordCheckBytes, LeadingMarksAreDroppedAndWrittenBytesReadBackAlike)
+{
+    const std::vector<std::pair<QByteArray, QString>> cases = {
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "12.5\r\n", QStringLiteral("12.5\r\n")},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF  \xEF\xBB\xBF  \r\n", QStringLiteral("  \uFEFF  \r\n")},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "Soci\xE9t\xE9\r\n", QStringLiteral("Soci\u00e9t\u00e9\r\n")},
+    };
+    for (const auto& [bytes, want] : cases) {
+        SCOPED_TRACE(bytes.toStdString());
+        const RecordCheck check = checkRecordBytes(bytes);
+        ASSERT_TRUE(check.ok()) << check.message().toStdString();
+        EXPECT_EQ(check.text, want);
+        SSGRecord record;
+        parseRecordText(check.text, record);
+        const RecordCheck again = checkRecordBytes(recordBytes(record));
+        ASSERT_TRUE(again.ok());
+        EXPECT_EQ(again.text, recordText(record));
+    }
+}
+
 TEST(RecordCheckBytes, DecodesUtf8WithoutMarkAndOlderSingleByteText)
 {
     const std::vector<std::pair<QByteArray, QString>> cases = {
