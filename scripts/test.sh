@@ -12,6 +12,13 @@ export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"
 # The fuzz targets link the main build's libraries and compile only the parsers they fuzz.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKVR_FUZZ=ON -DKVR_MAIN_BUILD="$PWD/build" >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
-bash scripts/fuzz.sh 8
+# A fuzz find fails the run, but the suite still runs, so one failure does not hide the others.
+fuzz=0
+bash scripts/fuzz.sh 8 || fuzz=$?
 
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+suite=0
+ctest --test-dir build --output-on-failure -j"$(nproc)" || suite=$?
+if [ "$fuzz" -ne 0 ]; then
+  echo "A fuzz target failed (see build-fuzz/artifacts/)." >&2
+fi
+[ "$fuzz" -eq 0 ] && [ "$suite" -eq 0 ]
