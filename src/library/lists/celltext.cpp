@@ -1,5 +1,6 @@
 #include "library/lists/celltext.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextOption>
 
@@ -66,6 +67,15 @@ void Line::draw(QPainter& p, const QRect& r, Qt::Alignment horizontal) const
     line.draw(&p, QPointF(r.x() + xoff, r.y() + yoff));
     if (clip)
         p.restore();
+}
+
+Advances::Advances(const QFont& font)
+{
+    const QFontMetricsF fm(font);
+    for (int c = 0; c < 256; ++c) {
+        m_advance[size_t(c)] = float(fm.horizontalAdvance(QChar(c)));
+        m_own[size_t(c)] = c >= 0x20 && c != 0x7F && fm.inFont(QChar(c));
+    }
 }
 
 const Line& Cache::line(const QString& text, const QFont& font)

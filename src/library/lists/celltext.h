@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 #include <QTextLayout>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,22 @@ public:
 private:
     QTextLayout m_layout;
     qreal m_natural = 0, m_advance = 0, m_height = 0;
+};
+
+// A font's advances of the Latin-1 characters it has glyphs for, so that a width can be
+// estimated without shaping: a line's width is at most the sum of its advances, since kerning
+// in these letters only narrows.
+class Advances {
+public:
+    explicit Advances(const QFont& font);
+    // Whether `c` is a Latin-1 character of the font's own, whose advance is known.
+    bool has(char16_t c) const { return c <= 0xFF && m_own[c]; }
+    // The advance of a character that `has`.
+    float of(char16_t c) const { return m_advance[c]; }
+
+private:
+    std::array<float, 256> m_advance{};
+    std::array<bool, 256> m_own{};
 };
 
 // The lines of the texts last shown, by font; a bounded number, dropped all at once when full.

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -726,9 +725,8 @@ FormAlign RowListView::columnAlignment(int column) const
 struct RowListView::FontFit {
     QFont from;   // the list's font these were made for
     struct Variant {
-        bool made = false;
         QFont font;
-        std::array<float, 256> advance{};
+        std::optional<celltext::Advances> advances;
     };
     std::array<Variant, 4> variants;   // by bold and italic
 
@@ -738,16 +736,13 @@ struct RowListView::FontFit {
 RowListView::FontFit::Variant& RowListView::FontFit::variant(const QFont& listFont, bool bold, bool italic)
 {
     Variant& v = variants[size_t(bold) * 2 + size_t(italic)];
-    if (!v.made) {
+    if (!v.advances) {
         QFont f = listFont;
         f.setItalic(italic);
         f.setBold(bold);
         f.setPixelSize(pixelSizeOf(f));
         v.font = f;
-        const QFontMetricsF fm(f);
-        for (int c = 0; c < 256; ++c)
-            v.advance[size_t(c)] = float(fm.horizontalAdvance(QChar(c)));
-        v.made = true;
+        v.advances.emplace(f);
     }
     return v;
 }
@@ -759,16 +754,16 @@ QFont RowListView::cellFont(int row, int column, int width) const
         m_fit->from = font();
     }
     const FontFit::Variant& v = m_fit->variant(font(), cellBold(row, column), cellItalic(row, column));
-    // Most cells fit at the list's own size, and the sum of their letters' advances (which
-    // kerning only narrows) says so without shaping the text; a list paints hundreds a time.
+    // Most cells fit at the list's own size, and the sum of their letters' advances says so
+    // without shaping the text; a list paints hundreds a time.
     const QString& text = m_model->cell(row, column);
     double sum = 1;
     for (const QChar ch : text) {
-        if (ch.unicode() > 0xFF) {
+        if (!v.advances->has(ch.unicode())) {
             sum = width + 1.0;
             break;
         }
-        sum += v.advance[ch.unicode()];
+        sum += v.advances->of(ch.unicode());
     }
     if (sum <= width)
         return v.font;

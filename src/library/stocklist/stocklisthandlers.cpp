@@ -11,7 +11,6 @@
 #include "library/store/store.h"
 
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QTimer>
 
 void LibraryWindow::StockLibrary_KeyDown(int key)
@@ -40,11 +39,7 @@ void LibraryWindow::StockLibrary_DoubleClick()
     StockListRowSelected = false;
     // The first selected row, asked of the selection: asking every row of a library of 20,000
     // stocks whether it is selected took longer than reading the stock's record.
-    int chosen = -1;
-    if (const QItemSelectionModel* selection = m_StockLibrary->selectionModel())
-        for (const QModelIndex& index : selection->selectedRows())
-            if (chosen < 0 || index.row() < chosen)
-                chosen = index.row();
+    const int chosen = m_StockLibrary->listIndex();
     StockListRowSelected = chosen >= 0;
     if (StockListRowSelected)
         OpenStockRow(chosen);

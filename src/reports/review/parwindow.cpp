@@ -10,6 +10,7 @@
 #include "controls/form/formfonts.h"
 #include "controls/kinds/formlistbox.h"
 #include "controls/kinds/listviewparts.h"
+#include "library/lists/celltext.h"
 #include "library/lists/rowlist.h"
 #include "controls/toolbars/analysistoolbars.h"
 #include "reports/review/reviewprint.h"
@@ -24,7 +25,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSet>
-#include <QHash>
 #include <QVarLengthArray>
 #include <QTextLayout>
 #include <algorithm>
@@ -40,7 +40,6 @@ constexpr int kDesignHeight = 580;
 constexpr int kKeyHeight = 18;
 
 } // namespace
-
 
 PARwindow::PARwindow(QWidget* parent) : ElasticWindow(parent)
 {
@@ -296,12 +295,12 @@ int PARwindow::widestName() const
 {
     // Names as painted: cut to 25 and dots, bold italic for an unfinished analysis. Shaping a
     // thousand names costs more than all the figures: each name is first estimated by the sum
-    // of its characters' advances, and only those that could be the widest are measured.
+    // of its characters' advances, and only those that could be the widest are measured (a
+    // name with a letter beyond Latin-1, or one the font lacks, always is).
     // Digits are all of one width, so names that differ only in their digits are one shape.
     struct Font {
         std::optional<QFontMetrics> exact;
-        std::optional<QFontMetricsF> advances;
-        QHash<char16_t, qreal> advance;
+        std::optional<celltext::Advances> advances;
     };
     std::array<Font, 4> fonts;   // by bold and italic
     struct Candidate {
@@ -345,15 +344,12 @@ int PARwindow::widestName() const
         Font& font = fontOf(r);
         qreal estimate = 0;
         for (qsizetype k = 0; k + 1 < shape.size(); ++k) {
-            const QChar ch = shape[k];
-            if (ch.isSurrogate()) {
+            const char16_t ch = shape[k].unicode();
+            if (!font.advances->has(ch)) {
                 estimate = std::numeric_limits<qreal>::infinity();   // measured, whatever it is
                 break;
             }
-            auto at = font.advance.constFind(ch.unicode());
-            if (at == font.advance.constEnd())
-                at = font.advance.insert(ch.unicode(), font.advances->horizontalAdvance(ch));
-            estimate += *at;
+            estimate += font.advances->of(ch);
         }
         candidates.push_back({estimate, r});
     }

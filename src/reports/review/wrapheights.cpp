@@ -1,6 +1,5 @@
 #include "reports/review/wrapheights.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 
@@ -16,14 +15,8 @@ WrapHeights::Font& WrapHeights::of(const QFont& f)
     for (Font& k : m_fonts)
         if (k.font == f)
             return k;
-    Font& k = m_fonts.emplace_back();
-    k.font = f;
-    const QFontMetricsF fm(f);
-    for (int c = 0; c < 256; ++c) {
-        k.advance[size_t(c)] = float(fm.horizontalAdvance(QChar(c)));
-        k.own[size_t(c)] = c >= 0x20 && c != 0x7F && fm.inFont(QChar(c));
-    }
-    return k;
+    m_fonts.push_back({f, celltext::Advances(f), {}});
+    return m_fonts.back();
 }
 
 double WrapHeights::height(const QPainter& g, const QString& text, int width)
@@ -42,9 +35,9 @@ double WrapHeights::height(const QPainter& g, const QString& text, int width)
             continue;
         }
         const char16_t u = ch.unicode();
-        if (u > 0xFF || !font.own[u])
+        if (!font.advances.has(u))
             return WrappedHeight(g, text, width);
-        sum += font.advance[u];
+        sum += font.advances.of(u);
         if (sum + kSlack >= width)
             return WrappedHeight(g, text, width);
         inLine = true;

@@ -3,10 +3,11 @@
 // whose lines are all clearly narrower than the cell, in characters the font has itself, wraps
 // nowhere: its height is that of as many lines (and empty lines) in that font, measured once.
 // Laying out each text to measure it would cost as much as drawing it.
+#include "library/lists/celltext.h"
+
 #include <QFont>
 #include <QHash>
 #include <QString>
-#include <array>
 #include <vector>
 
 class QPainter;
@@ -21,8 +22,7 @@ public:
 private:
     struct Font {
         QFont font;
-        std::array<float, 256> advance{};
-        std::array<bool, 256> own{};
+        celltext::Advances advances;
         QHash<QString, int> heights;   // by the text's lines, each "0" or empty
     };
     Font& of(const QFont& f);
