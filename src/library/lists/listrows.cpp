@@ -6,6 +6,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace librarylists {
@@ -159,13 +160,20 @@ struct StockRowBuilder::Chunk {
     std::vector<StockColumns> columns;
     std::vector<QByteArray> records;
     std::vector<ListRow> rows;
+    std::atomic<bool> made = false;
     void make()
     {
         rows.reserve(columns.size());
         for (const StockColumns& c : columns)
             rows.push_back(StockRowOf(c));
-        // The columns stay: they were allocated by the reading thread, and freeing them here
-        // would contend with its allocations for the allocator's lock.
+        // The columns and records stay: they were allocated by the reading thread, which
+        // frees them (freed here, they would contend with its allocations for the lock).
+        made.store(true, std::memory_order_release);
+    }
+    void freeInputs()
+    {
+        std::vector<StockColumns>().swap(columns);
+        std::vector<QByteArray>().swap(records);
     }
 };
 
@@ -190,6 +198,7 @@ void StockRowBuilder::add(StockColumns columns, QByteArray ssg)
         m_chunks.back()->columns.reserve(kChunkRows);
         m_chunks.back()->records.reserve(kChunkRows);
     }
+    freeMadeInputs();
     Chunk& chunk = *m_chunks.back();
     columns.ssg = ssg;   // a move keeps the bytes where they are
     chunk.records.push_back(std::move(ssg));
@@ -203,6 +212,15 @@ void StockRowBuilder::add(StockColumns columns, QByteArray ssg)
     }
 }
 
+void StockRowBuilder::freeMadeInputs()
+{
+    // The records of the chunks made so far are freed as the read goes on, so that the next
+    // records reuse their memory: a library's records are tens of megabytes, which held at
+    // once and then given back cost a page fault each time a list is filled.
+    while (m_inputsFreed < size_t(m_started) && m_chunks[m_inputsFreed]->made.load(std::memory_order_acquire))
+        m_chunks[m_inputsFreed++]->freeInputs();
+}
+
 std::vector<ListRow> StockRowBuilder::take()
 {
     // The last chunk is made here, while the pool finishes the others.
@@ -210,6 +228,7 @@ std::vector<ListRow> StockRowBuilder::take()
         m_chunks.back()->make();
     m_done.acquire(m_started);
     m_started = 0;
+    m_inputsFreed = 0;
     size_t total = 0;
     for (const auto& c : m_chunks)
         total += c->rows.size();

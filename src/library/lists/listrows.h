@@ -48,8 +48,10 @@ public:
 
 private:
     struct Chunk;
+    void freeMadeInputs();
     std::vector<std::unique_ptr<Chunk>> m_chunks;
     int m_started = 0;
+    size_t m_inputsFreed = 0;   // chunks before this one hold no records any more
     QSemaphore m_done;
 };
 
