@@ -20,34 +20,42 @@
 // "ratio_warm" sets the operation against the best of five warm reads made before the runs:
 // a stricter yardstick, since a read straight after a refill of 20,000 rows is slower.
 //
-// Figures of 17 Dec 2026, RelWithDebInfo, 8-core machine, load 1.5 to 4 (three runs of the
-// whole benchmark, means). "Before" is the first version on the model/view lists, under a
-// load of 15 to 20 (so its times are high; its ratios carry over better), with one read
-// per operation.
+// Figures of 17 Dec 2026, RelWithDebInfo, 8-core virtual machine, load 1.5 to 2 (three runs
+// of the whole benchmark, means). "Before" is the first version on the model/view lists, under
+// a load of 15 to 20 (so its times are high; its ratios carry over better), with one read per
+// operation. On another machine of the same size the same day, before each run's records
+// were freed early, the fills of 20,000 took 165 to 193 ms; here they took 300 to 400 ms until
+// that change: the difference was the page faults of the records.
 //
 //   operation                      ms before  ratio   ms now  ratio  ratio_warm  (read_ms now)
-//   ListFill/5000                      330     4.07     22.4   1.61     1.69       (13.9)
-//   ListFill/20000                    1730     3.66      165   1.73     1.78       (95.4)
-//   SearchKeystroke/5000               180     2.58     10.8   1.29     1.36        (8.5)
-//   SearchKeystroke/20000              819     2.50      107   1.35     1.40       (79.3)
-//   HeaderSort/5000                    5.6     0.15     2.28   0.16     0.17       (14.0)
-//   HeaderSort/20000                    32     0.09     10.9   0.11     0.11       (98.3)
-//   ListPaint/5000                       -        -     1.95      -        -
-//   SwitchToPortfolio/5000              96     3.33      9.8   2.52     2.91        (3.9)   with its paint
-//   SwitchToPortfolio/20000            188     7.17     12.2   1.55     2.96        (7.8)   with its paint
-//   RefillAfterSaveToLibrary/5000      268     3.09     32.2   1.81     1.86       (18.3)
-//   RefillAfterSaveToLibrary/20000    1531     3.01      193   1.73     1.74      (113)
-//   OpenStock/5000                     212        -     27.3      -        -
-//   OpenStock/20000                    147        -     26.6      -        -
-//   ReviewWindow/5000                  572     2.06     21.0   2.47     2.75        (8.6)
-//   ReviewWindow/20000                 546     0.33     21.0   2.52     2.68        (8.5)
-//   StartUp/20000 extra_ms            1182        -      165      -        -       (161 to 171 over runs)
-//   StartUp/20000 rss_mb               123        -      153      -        -
+//   ListFill/5000                      330     4.07     19.1   1.83     1.95       (10.6)
+//   ListFill/20000                    1730     3.66      187   1.51     1.65      (125)
+//   SearchKeystroke/5000               180     2.58      7.1   1.39     1.60        (5.1)
+//   SearchKeystroke/20000              819     2.50      147   1.33     1.42      (110)
+//   HeaderSort/5000                    5.6     0.15      1.6   0.15     0.15       (10.4)
+//   HeaderSort/20000                    32     0.09      5.4   0.05     0.05      (106)
+//   ListPaint/5000                       -        -      1.3      -        -
+//   SwitchToPortfolio/5000              96     3.33      7.1   2.74     3.64        (2.6)   with its paint
+//   SwitchToPortfolio/20000            188     7.17     11.7   1.32     5.07        (8.9)   with its paint
+//   RefillAfterSaveToLibrary/5000      268     3.09     24.1   1.92     2.22       (12.6)
+//   RefillAfterSaveToLibrary/20000    1531     3.01      210   1.56     1.69      (136)
+//   OpenStock/5000                     212        -     24.2      -        -
+//   OpenStock/20000                    147        -     23.5      -        -
+//   ReviewWindow/5000                  572     2.06     18.4   2.91     3.62        (6.4)   with its paint
+//   ReviewWindow/20000                 546     0.33     18.9   2.71     3.31        (7.0)   with its paint
+//   StartUp/20000 extra_ms            1182        -      218      -        -       (189 to 244 over runs)
+//   StartUp/20000 rss_mb               123        -      124      -        -
+//
+// The warm reads of a portfolio or of the review's 1,000 rows take 2.5 to 5 ms, which the
+// window's own paint and making (some 5 ms of the review, whatever its rows) outweigh: against
+// them the switch and the review come to 3 to 5.
 //
 // Where the time went: a stock row takes its six record lines from the record's bytes in one
 // pass and makes strings only for the cells it fills; the list's texts are read as their
 // stored bytes and decoded here (the driver's conversion to UTF-16 was a tenth of a switch);
-// the rows are made on the pool's threads in runs of 64 while the query reads on; SQLite
+// the rows are made on the pool's threads in runs of 64 while the query reads on, and each
+// run's records are freed as soon as its rows are made, so the next records reuse the memory
+// (held at once, a library's records cost a page fault apiece on every fill); SQLite
 // keeps up to 32 MB of the library's pages, so a refill reads no file; replaced rows are
 // freed on the GUI thread after the repaint (freed on another thread they contended with the
 // next fill for the allocator), and a list of 10,000 rows or more gives that memory back to
@@ -520,4 +528,4 @@ BENCHMARK(BM_ListPaint)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecon
 BENCHMARK(BM_SwitchToPortfolio)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefillAfterSaveToLibrary)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenStock)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_ReviewWindow)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReviewWindow)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
