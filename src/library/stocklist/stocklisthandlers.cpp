@@ -37,9 +37,7 @@ void LibraryWindow::StockLibrary_KeyDown(int key)
 void LibraryWindow::StockLibrary_DoubleClick()
 {
     StockListRowSelected = false;
-    // The first selected row, asked of the selection: asking every row of a library of 20,000
-    // stocks whether it is selected took longer than reading the stock's record.
-    const int chosen = m_StockLibrary->listIndex();
+    const int chosen = m_StockLibrary->listIndex();   // the first selected row
     StockListRowSelected = chosen >= 0;
     if (StockListRowSelected)
         OpenStockRow(chosen);

@@ -32,7 +32,6 @@
 #include <limits>
 #include <numeric>
 #include <optional>
-#include <span>
 
 namespace {
 constexpr int kDesignWidth = 800;
@@ -382,7 +381,7 @@ PARwindow::CellStyle PARwindow::StyleCell(int row, int column)
         m_stwarning->setVisible(true);
         return {review::kGrey, false};
     }
-    const bool red = review::CellIsRed(std::span<const QString>(cells), column);
+    const bool red = review::CellIsRed(cells, column);
     const QString tag = red ? QStringLiteral("Red") : QStringLiteral("Black");
     if (m_lbPAR->cellTag(row, column).toString() != tag)
         m_lbPAR->setCellTag(row, column, tag);

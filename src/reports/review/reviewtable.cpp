@@ -408,11 +408,6 @@ bool CellIsRed(std::span<const QString> row, int column)
     }
 }
 
-bool CellIsRed(const QStringList& cells, int column)
-{
-    return CellIsRed(std::span<const QString>(cells.constData(), size_t(cells.size())), column);
-}
-
 QRgb CellColor(const QString& usdsCell, const QString& tag)
 {
     if (usdsCell.isEmpty())

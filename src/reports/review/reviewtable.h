@@ -52,7 +52,6 @@ QuarterLabels QuarterLabelsOf(const QString& qtrEnds);
 QString CutName(const QString& name);
 
 // Whether the cell of `column` shows red in a complete row (cells as the table holds them).
-bool CellIsRed(const QStringList& cells, int column);
 bool CellIsRed(std::span<const QString> row, int column);
 
 // The text colour of a cell: grey for an incomplete row, red for a cell tagged "Red", else black.
