@@ -138,14 +138,29 @@ WebReply WebClient::sendSync(const WebRequest& request)
     WebReply result;
     bool done = false;
     QEventLoop loop;
-    start(QString(), r, nullptr, false, {}, {}, [&](const WebReply& reply) {
+    const quint64 id = start(QString(), r, nullptr, false, {}, {}, [&](const WebReply& reply) {
         result = reply;
         done = true;
         loop.quit();
     });
     // User input waits so that nothing re-enters the caller; painting and sockets go on.
-    while (!done)
+    while (!done) {
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (done)
+            break;
+        // Only the program's quit ends this loop without an answer, and after it every exec()
+        // returns at once: waiting on would spin for ever. The request is abandoned.
+        for (Job* job : std::as_const(m_jobs))
+            if (job->id == id) {
+                cancel(job, WebError::Aborted, QStringLiteral("The program is closing"));
+                break;
+            }
+        if (!done) {
+            result.error = WebError::Aborted;
+            result.errorText = QStringLiteral("The program is closing");
+            break;
+        }
+    }
     return result;
 }
 
@@ -190,8 +205,8 @@ WebError WebClient::checkUrl(const QUrl& url, QString* text) const
     return WebError::None;
 }
 
-void WebClient::start(const QString& socket, const WebRequest& request, QObject* context, bool toFile,
-                      const QString& filePath, ProgressHandler onProgress, ReplyHandler onDone)
+quint64 WebClient::start(const QString& socket, const WebRequest& request, QObject* context, bool toFile,
+                         const QString& filePath, ProgressHandler onProgress, ReplyHandler onDone)
 {
     // One logical socket per name. A loop, since an aborted request's handler may itself send.
     while (!socket.isEmpty() && m_busy.contains(socket))
@@ -240,7 +255,7 @@ void WebClient::start(const QString& socket, const WebRequest& request, QObject*
                     return;
                 }
         });
-        return;
+        return job->id;
     }
 
     if (request.timeoutMs > 0) {
@@ -251,7 +266,9 @@ void WebClient::start(const QString& socket, const WebRequest& request, QObject*
         });
         job->timer->start(request.timeoutMs);
     }
+    const quint64 id = job->id;
     issue(job);
+    return id;
 }
 
 void WebClient::issue(Job* job)

@@ -101,7 +101,7 @@ public:
 
 private:
     struct Job;
-    void start(const QString& socket, const WebRequest& request, QObject* context, bool toFile,
+    quint64 start(const QString& socket, const WebRequest& request, QObject* context, bool toFile,
                const QString& filePath, ProgressHandler onProgress, ReplyHandler onDone);
     void issue(Job* job);
     void onReadyRead(Job* job);

@@ -943,6 +943,8 @@ void RowListView::mouseMoveEvent(QMouseEvent* event)
         && (event->position().toPoint() - m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
         const int row = m_pressRow;
         m_pressRow = -1;
+        if (dragRow && dragRow(row))
+            return;
         if (QMimeData* data = rowDragData(row)) {
             auto* drag = new QDrag(this);
             drag->setMimeData(data);

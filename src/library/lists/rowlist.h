@@ -182,6 +182,8 @@ public:
     std::function<QString(int row)> rowDragText;
     // The data of a drag of `row`: its text and the row for a move within this list.
     QMimeData* rowDragData(int row) const;
+    // Told when a drag of `row` is about to start; true declines it.
+    std::function<bool(int row)> dragRow;
 
     // Hooks. Paint hooks get the painter translated to the cell's top-left corner and the cell's
     // size; one that returns true has drawn its part.

@@ -74,7 +74,11 @@ BatchReply fetchSync(WebRequest request, bool secret, const QString& ticker)
         return failed(InsecureFeedText(), true);
     request.timeoutMs = kBatchTimeoutMs;
     request.maxBytes = MaxRecordBytes;
-    return replyRecord(App::instance()->services().web->sendSync(request), ticker);
+    const WebReply reply = App::instance()->services().web->sendSync(request);
+    // The wait ends when the program closes; the stocks after this one are not asked for.
+    if (reply.error == WebError::Aborted && App::instance()->quitRequested())
+        return failed(ProgramClosingText(), true);
+    return replyRecord(reply, ticker);
 }
 
 BatchReply readRecordFile(const App& a, const QString& ticker)
@@ -202,6 +206,11 @@ BatchReply BatchRecordText(const QString& ticker)
     if (same(a.DataService, "Folder"))
         return readRecordFile(a, ticker);
     return failed(QStringLiteral("no data service is chosen"), true);
+}
+
+QString ProgramClosingText()
+{
+    return QStringLiteral("the program was closed before the data service answered");
 }
 
 QString NotUpdatedText(const QStringList& failures)

@@ -38,6 +38,8 @@ struct BatchReply {
 };
 BatchReply BatchRecordText(const QString& ticker);
 
+// Why the stock in hand was not updated when the program closed during its wait.
+QString ProgramClosingText();
 // The closing message of a batch that left stocks as they were ("TICKER: reason" lines).
 QString NotUpdatedText(const QStringList& failures);
 

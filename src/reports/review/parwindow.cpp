@@ -126,7 +126,7 @@ void PARwindow::createControls()
     };
     m_lbPAR->cellClick = [this](int row, int column, QPoint) { return lbPAR_CellClick(row, column); };
     m_lbPAR->sortColumn = [this](int column) { return lbPAR_HeaderPressed(column); };
-    connect(m_lbPAR, &RowListView::rowMoved, this, [this] { RowToggle = false; });
+    m_lbPAR->dragRow = [this](int row) { return lbPAR_DragRow(row); };
     m_lbKey->sortColumn = [this](int column) { return lbKey_HeaderPressed(column); };
     connect(m_PARtoolbar1, &PARtoolbar::Action, this, &PARwindow::PARtoolbar1_Action);
 }
@@ -428,6 +428,12 @@ bool PARwindow::lbPAR_CellClick(int row, int)
     return false;
 }
 
+bool PARwindow::lbPAR_DragRow(int)
+{
+    RowToggle = false;
+    return true;   // declined: a row's data never leaves the review
+}
+
 bool PARwindow::lbPAR_HeaderPressed(int column)
 {
     QHeaderView* header = m_lbPAR->horizontalHeader();
@@ -498,8 +504,9 @@ bool PARwindow::eventFilter(QObject* watched, QEvent* event)
     QHeaderView* header = m_lbPAR ? m_lbPAR->horizontalHeader() : nullptr;
     if (header && (watched == header || watched == m_lbPAR->viewport())) {
         if (event->type() == QEvent::MouseMove) {
-            const QPoint p = m_lbPAR->mapFrom(static_cast<QWidget*>(watched),
-                                              static_cast<QMouseEvent*>(event)->position().toPoint());
+            // The header and the viewport are children of the list: map up to it, never down.
+            const QPoint p = static_cast<QWidget*>(watched)->mapTo(
+                m_lbPAR, static_cast<QMouseEvent*>(event)->position().toPoint());
             lbPAR_MouseMove(p.x(), p.y());
         } else if (event->type() == QEvent::Leave && watched == header) {
             lbPAR_MouseExit();

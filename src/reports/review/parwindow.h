@@ -68,6 +68,7 @@ public:
     bool lbPAR_CellTextPaint(QPainter& g, int row, int column, QSize size);
     bool lbPAR_CellBackgroundPaint(QPainter& g, int row, int column, QSize size);
     bool lbPAR_CellClick(int row, int column);
+    bool lbPAR_DragRow(int row);
     bool lbPAR_HeaderPressed(int column);
     void lbPAR_MouseMove(int x, int y);
     void lbPAR_MouseExit();

@@ -6,6 +6,7 @@
 #include "library/web/batchupdate.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QTimer>
 
 namespace {
@@ -370,6 +371,31 @@ TEST_F(BatchUpdateTest, TheWorkingLabelShowsFrom21TickedStocksWhileTheBatchRuns)
         EXPECT_FALSE(window->STworking()->isVisible());
         delete window.data();
     }
+}
+
+TEST_F(BatchUpdateTest, ClosingTheWindowDuringARequestThatNeverAnswersEndsTheWaitAndTheProgram)
+{
+    const qint64 a = stored("AAA"), b = stored("BBB");
+    server.addSilent(QStringLiteral("/ssgfile"), QStringLiteral("email=me&password=pw&ticker=AAA"));
+    serve("BBB", recordWith({{240, "2/2/2024"}, {237, "BBB"}}));
+    LibraryWindow& w = open();
+    tick("AAA");
+    tick("BBB");
+    // As in the program: the batch runs from the main loop, and the close box is used while the
+    // first stock waits for its answer.
+    QTimer::singleShot(0, &w, [&] { pressUpdateData(); });
+    QTimer::singleShot(300, &w, [&] { w.close(); });
+    QElapsedTimer clock;
+    clock.start();
+    QCoreApplication::exec();
+    EXPECT_LT(clock.elapsed(), 10000);   // well inside the 30-second time-out
+    EXPECT_TRUE(app->quitRequested());
+    EXPECT_EQ(column(a, "UpdateDate"), "1/1/2020");
+    EXPECT_EQ(column(b, "UpdateDate"), "1/1/2020");   // not asked once the program is closing
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(dialogs().messages(),
+              QStringList({libraryweb::NotUpdatedText(
+                  {QStringLiteral("AAA: ") + libraryweb::ProgramClosingText(), "BBB: not tried"})}));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "support/pdftext.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -358,6 +359,42 @@ TEST_F(PARwindowTest, CheckmarkCursorOverTheSortableHeadings)
     w.lbPAR_MouseMove(int(0.3 * W), 8);
     w.lbPAR_MouseExit();
     EXPECT_EQ(header->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(PARwindowTest, TheRealMouseOverTheRowsAndHeadingsSetsTheCursor)
+{
+    PARwindow& w = openThree();
+    RowListView* list = w.lbPAR();
+    QHeaderView* header = list->horizontalHeader();
+    // Across every row of the table, as a hand moves the mouse down the list.
+    for (int r = 0; r < list->rowCount(); ++r)
+        for (int c : {1, 5, 12})
+            QTest::mouseMove(list->viewport(), list->visualRect(list->model()->index(r, c)).center());
+    EXPECT_EQ(header->cursor().shape(), Qt::ArrowCursor);
+    // Over a sortable heading the check mark shows; over "Div" it does not.
+    const int y = header->height() / 2;
+    QTest::mouseMove(header, QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, y));
+    EXPECT_EQ(header->cursor().shape(), Qt::BitmapCursor);
+    QTest::mouseMove(header, QPoint(header->sectionViewportPosition(0) + 2, y));
+    EXPECT_EQ(header->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(PARwindowTest, DraggingARowDropsTheHighlightAndMovesNothing)
+{
+    PARwindow& w = openThree();
+    RowListView* list = w.lbPAR();
+    list->setRowSelected(0, true);
+    QWidget* vp = list->viewport();
+    const QPoint from = list->visualRect(list->model()->index(0, 2)).center();
+    const QPoint to = list->visualRect(list->model()->index(2, 2)).center();
+    const QStringList before = names();
+    QTest::mousePress(vp, Qt::LeftButton, {}, from);   // a press on the highlighted row hides it
+    ASSERT_TRUE(w.RowToggle);
+    QTest::mouseMove(vp, from + QPoint(0, QApplication::startDragDistance() + 2));
+    QTest::mouseMove(vp, to);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
+    EXPECT_FALSE(w.RowToggle);
+    EXPECT_EQ(names(), before);
 }
 
 TEST_F(PARwindowTest, PrintKeepsTheLandscapeSetUpAndPrintsEveryRow)
