@@ -84,8 +84,9 @@ void PARwindow::createControls()
     m_lbPAR->setFocusPolicy(Qt::ClickFocus);
     m_lbPAR->setFont(FormFont("Arial", 10));   // lbPAR_Open
     m_lbPAR->setMouseTracking(true);
-    m_lbPAR->horizontalHeader()->setMouseTracking(true);
-    m_lbPAR->horizontalHeader()->installEventFilter(this);
+    // The header's mouse events arrive at its own viewport.
+    m_lbPAR->horizontalHeader()->viewport()->setMouseTracking(true);
+    m_lbPAR->horizontalHeader()->viewport()->installEventFilter(this);
     m_lbPAR->viewport()->installEventFilter(this);
 
     m_stwarning = new QLabel(QStringLiteral("Gray Entries Indicate Incomplete Analysis"), c);
@@ -501,13 +502,18 @@ bool PARwindow::lbKey_HeaderPressed(int)
 
 bool PARwindow::eventFilter(QObject* watched, QEvent* event)
 {
-    QHeaderView* header = m_lbPAR ? m_lbPAR->horizontalHeader() : nullptr;
+    QWidget* header = m_lbPAR ? m_lbPAR->horizontalHeader()->viewport() : nullptr;
     if (header && (watched == header || watched == m_lbPAR->viewport())) {
         if (event->type() == QEvent::MouseMove) {
             // The header and the viewport are children of the list: map up to it, never down.
             const QPoint p = static_cast<QWidget*>(watched)->mapTo(
                 m_lbPAR, static_cast<QMouseEvent*>(event)->position().toPoint());
-            lbPAR_MouseMove(p.x(), p.y());
+            if (watched == header) {
+                // The header resets its cursor as it handles the move: ours comes after it.
+                QMetaObject::invokeMethod(this, [this, p] { lbPAR_MouseMove(p.x(), p.y()); }, Qt::QueuedConnection);
+            } else {
+                lbPAR_MouseMove(p.x(), p.y());
+            }
         } else if (event->type() == QEvent::Leave && watched == header) {
             lbPAR_MouseExit();
         }

@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTest>
+#include <QWindow>
 #include <numeric>
 
 namespace {
@@ -366,16 +367,23 @@ TEST_F(PARwindowTest, TheRealMouseOverTheRowsAndHeadingsSetsTheCursor)
     PARwindow& w = openThree();
     RowListView* list = w.lbPAR();
     QHeaderView* header = list->horizontalHeader();
+    QWindow* window = w.windowHandle();
+    ASSERT_TRUE(window);
+    // Through the window, as the window system delivers a move: to the widget under the point.
+    const auto moveTo = [&](QWidget* widget, QPoint at) {
+        QTest::mouseMove(window, widget->mapTo(&w, at));
+        QCoreApplication::processEvents();
+    };
     // Across every row of the table, as a hand moves the mouse down the list.
     for (int r = 0; r < list->rowCount(); ++r)
         for (int c : {1, 5, 12})
-            QTest::mouseMove(list->viewport(), list->visualRect(list->model()->index(r, c)).center());
+            moveTo(list->viewport(), list->visualRect(list->model()->index(r, c)).center());
     EXPECT_EQ(header->cursor().shape(), Qt::ArrowCursor);
     // Over a sortable heading the check mark shows; over "Div" it does not.
-    const int y = header->height() / 2;
-    QTest::mouseMove(header, QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, y));
+    const int y = 8;   // the cursor rule looks at the top 15 pixel rows only
+    moveTo(header, QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, y));
     EXPECT_EQ(header->cursor().shape(), Qt::BitmapCursor);
-    QTest::mouseMove(header, QPoint(header->sectionViewportPosition(0) + 2, y));
+    moveTo(header, QPoint(header->sectionViewportPosition(0) + 2, y));
     EXPECT_EQ(header->cursor().shape(), Qt::ArrowCursor);
 }
 
