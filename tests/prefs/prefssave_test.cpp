@@ -180,7 +180,9 @@ TEST_F(PrefsSave, SaveStoresTheDataSourceTheUserChose)
         {"Folder", false, nullptr, "Folder"},
         {"NAIC", false, nullptr, "NAIC"},
         {"Corvane", false, nullptr, "Corvane"},
-        {"Free", true, nullptr, "Free"},
+        // An older file's free data is no service the window offers: Save stores one it does.
+        {"Free", true, nullptr, "StockCentral"},
+        {"Free", true, [this] { radio("rbDataService", 2)->click(); }, "Folder"},
         {"Corvane", false, [this] { radio("rbDataService", 1)->click(); }, "StockCentral"},
         {"StockCentral", false, [this] { radio("rbDataService", 2)->click(); }, "Folder"},
         {"", false, [this] { radio("rbDataService", 2)->click(); }, "Folder"},   // member 0 stays on, hidden
@@ -201,7 +203,7 @@ TEST_F(PrefsSave, SaveStoresTheDataSourceTheUserChose)
         button("Apply")->click();
         EXPECT_EQ(app->DataService, c.saved);
         EXPECT_EQ(fileLines().value(5), c.saved);
-        EXPECT_EQ(app->FreeData, c.freeData);
+        EXPECT_FALSE(app->FreeData);
     }
 }
 
