@@ -62,10 +62,17 @@ QString writeColor(Color c)
            numtext::dtf(c & 0xFF);
 }
 
-// A secret: the line when the file still carries it, else the credential store's item.
-QString secret(App& app, const QString& line, const char* item)
+// A secret's line that carries a value. The key lines (23 and 24) of older files and older
+// saves read "Blank" for none: no secret.
+bool carriesSecret(const QString& line, bool keyLine = false)
 {
-    if (!line.isEmpty())
+    return !line.isEmpty() && !(keyLine && same(line, QStringLiteral("Blank")));
+}
+
+// A secret: the line when the file still carries it, else the credential store's item.
+QString secret(App& app, const QString& line, const char* item, bool keyLine = false)
+{
+    if (carriesSecret(line, keyLine))
         return line;
     return app.credentials().read(QString::fromLatin1(item)).value_or(QString());
 }
@@ -142,6 +149,8 @@ bool writeWhole(const QString& path, const QByteArray& bytes)
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
+    // Without a keyring the file keeps passwords in clear: for its owner's eyes only.
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     f.write(bytes);
     return f.commit();
 }
@@ -187,7 +196,8 @@ QString Line(const QString& text, int n)
 bool ApplyPrefs(App& app, const QString& text)
 {
     auto line = [&](int n) { return Line(text, n); };
-    const bool clearSecrets = !line(2).isEmpty() || !line(17).isEmpty() || !line(23).isEmpty() || !line(24).isEmpty();
+    const bool clearSecrets = carriesSecret(line(2)) || carriesSecret(line(17)) || carriesSecret(line(23), true)
+                              || carriesSecret(line(24), true);
 
     app.email = line(1);
     app.password = secret(app, line(2), kPasswordItem);
@@ -244,8 +254,8 @@ bool ApplyPrefs(App& app, const QString& text)
     app.CARcolor = readColor(line(18));
     if (app.CARcolor == 0)
         app.CARcolor = 0xFFFF88;
-    app.Quandl = secret(app, line(23), kQuandlItem);
-    app.DadarudUva = secret(app, line(24), kDadarudUvaItem);
+    app.Quandl = secret(app, line(23), kQuandlItem, true);
+    app.DadarudUva = secret(app, line(24), kDadarudUvaItem, true);
     return clearSecrets;
 }
 

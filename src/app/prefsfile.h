@@ -33,7 +33,7 @@ QString UnprotectedSecretsText();
 QString Line(const QString& text, int n);
 
 // Applies the preference text to the application's settings. Returns true when the text held
-// a secret in clear (lines 2, 17, 23 or 24 not empty).
+// a secret in clear (lines 2, 17, 23 or 24 not empty; "Blank" on 23 or 24 is none).
 bool ApplyPrefs(App& app, const QString& text);
 // The 26 lines of the file for the application's settings, secrets left empty; `saveDate` is
 // line 8.

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/closewindows.h"
+#include "app/filetypes.h"
 #include "app/menus.h"
 #include "app/prefsfile.h"
 #include "app/resources.h"
@@ -503,9 +504,22 @@ void LibraryWindow::applyStates(const librarylists::ToolbarStates& states)
 
 // ---------------------------------------------------------------- drops
 
+namespace {
+// The first dropped file of the two record types, empty when there is none: only ".ssg" files
+// are taken, as on the analysis window.
+QString droppedRecordFile(const QMimeData* data)
+{
+    static const FileTypeFilter types(QStringLiteral("application/text;application/ssg"));
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && fileMatchesFilter(url.toLocalFile(), types))
+            return url.toLocalFile();
+    return {};
+}
+} // namespace
+
 void LibraryWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls() || event->mimeData()->hasText())
+    if (event->mimeData()->hasUrls() ? !droppedRecordFile(event->mimeData()).isEmpty() : event->mimeData()->hasText())
         event->acceptProposedAction();
 }
 
@@ -513,7 +527,8 @@ void LibraryWindow::dragEnterEvent(QDragEnterEvent* event)
 void LibraryWindow::dragMoveEvent(QDragMoveEvent* event)
 {
     const QPoint at = m_libraryList->mapFrom(this, event->position().toPoint());
-    if (event->mimeData()->hasUrls() || (event->mimeData()->hasText() && m_libraryList->rect().contains(at)))
+    const QMimeData* data = event->mimeData();
+    if (data->hasUrls() ? !droppedRecordFile(data).isEmpty() : (data->hasText() && m_libraryList->rect().contains(at)))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -524,9 +539,10 @@ void LibraryWindow::dropEvent(QDropEvent* event)
     App* app = App::instance();
     const QMimeData* data = event->mimeData();
     if (data->hasUrls()) {
-        const QList<QUrl> urls = data->urls();
-        if (app && app->StocksDB && !urls.isEmpty() && urls.first().isLocalFile()
-            && librarystore::ImportRecordFile(Store::of(*app), urls.first().toLocalFile()))
+        const QString file = droppedRecordFile(data);
+        if (file.isEmpty())
+            return;
+        if (app && app->StocksDB && librarystore::ImportRecordFile(Store::of(*app), file))
             UpdateLibraryList();
         event->acceptProposedAction();
         return;

@@ -129,9 +129,9 @@ void PrefsWindow::rbDataService_Open(QObject* member)
         selectMember(QStringLiteral("rbDataService"), 1);
     else if (numtext::sameText(service, QStringLiteral("Folder")))
         selectMember(QStringLiteral("rbDataService"), 2);
-    else if (numtext::sameText(service, QStringLiteral("Free")))
-        if (auto* w = qobject_cast<QWidget*>(member))
-            w->setEnabled(false);
+    // "Free" (older files) leaves the members enabled: the window offers no free-data service,
+    // so the user must be able to choose one of those it offers.
+    Q_UNUSED(member);
 }
 
 void PrefsWindow::cbFreeData_Action()

@@ -2,6 +2,7 @@
 
 #include "app/prefsfile.h"
 #include "app/savedlocation.h"
+#include "app/sqlconnection.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formlabel.h"
 #include "core/numtext.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QStandardItemModel>
 #include <QDir>
+#include <QFileInfo>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -189,6 +191,16 @@ bool PrefsWindow::showLocation(const char* field, const QString& record)
 
 // ---------------------------------------------------------------- opening
 
+bool PrefsWindow::customLibraryInUse() const
+{
+    const auto file = ResolveSavedLocation(m_app.dblocation);
+    if (!file)
+        return false;
+    if (!m_app.StocksDB)
+        return true;   // no library open yet: the stored choice is the one that will be used
+    return QFileInfo(*file).absoluteFilePath() == QFileInfo(m_app.StocksDB->databaseFile()).absoluteFilePath();
+}
+
 void PrefsWindow::Event_Open()
 {
     const Color series[4] = {m_app.eColor, m_app.sColor, m_app.pColor, m_app.cColor};
@@ -208,8 +220,10 @@ void PrefsWindow::Event_Open()
         selectDatabase(0);
     } else {
         showLocation("efDatabase", m_app.dblocation);
-        selectDatabase(1);   // its handler turns the field's text black
-        dbpath = m_app.dblocation;
+        dbpath = m_app.dblocation;   // a click on the custom button brings it back
+        // The buttons show the library in use: a custom file that could not be found or opened
+        // gave way to the default one.
+        selectDatabase(customLibraryInUse() ? 1 : 0);   // the custom one's handler turns the text black
     }
 
     if (same(service, "StockCentral")) {
@@ -249,8 +263,6 @@ void PrefsWindow::SetFreeData(bool on)
 
 QString PrefsWindow::chosenDataService() const
 {
-    if (m_app.FreeData)
-        return QStringLiteral("Free");
     // The two visible choices first: a click on one of them leaves the hidden members as they were.
     static const char* const kServices[] = {"NAIC", "StockCentral", "Folder", "Corvane"};
     for (int i : {1, 2, 3, 0}) {
@@ -287,6 +299,7 @@ void PrefsWindow::Apply_Action()
                                                                                        : QStringLiteral("25");
     a.chartpref = QString::number(control<QComboBox>(QStringLiteral("pmchartpref"))->currentIndex());
     a.DataService = chosenDataService();
+    a.FreeData = false;   // not a service this window offers
     a.checkupdates = control<QCheckBox>(QStringLiteral("cbUpdates"))->isChecked();
     a.updatequote = control<QCheckBox>(QStringLiteral("cbupdatequote"))->isChecked();
     a.MyHelpTag = control<QCheckBox>(QStringLiteral("cbHelpTag"))->isChecked();
@@ -323,8 +336,10 @@ void PrefsWindow::Cancel_Action()
 void RegisterPrefsWindow(App& app)
 {
     app.NewPrefsWindow = [&app]() -> QWidget* { return new PrefsWindow(app); };
-    app.SetPrefsFreeData = [](bool freeData, QWidget* window) {
+    // The free-data box lies outside the window's pages, so a window opened with it ticked could
+    // never leave free data: the window opens with every data service to choose from.
+    app.SetPrefsFreeData = [](bool, QWidget* window) {
         if (auto* prefs = qobject_cast<PrefsWindow*>(window))
-            prefs->SetFreeData(freeData);
+            prefs->SetFreeData(false);
     };
 }

@@ -121,6 +121,8 @@ private:
     // Puts the resolved item's native path of a stored location into a field; false when the
     // record resolves to nothing (the field then keeps its text).
     bool showLocation(const char* field, const QString& record);
+    // True when the library in use is the stored custom location.
+    bool customLibraryInUse() const;
 
     App& m_app;
     FormHandlerTable m_host;   // a member, so it is gone (and calls nothing) before the widgets

@@ -676,6 +676,26 @@ TEST_F(RecordRoads, AScoreCardValueThatCannotBeComputedEarnsNothing)
         // No EPS in the latest year: no payout.
         {"no payout", 22, [](SSGRecord& r) { r.setLine(R::AnnualEPS + 9, QStringLiteral("0")); }, "0"},
         {"low payout", 22, [](SSGRecord&) {}, "4"},
+        // A payout between 55 and 56 meets no band: the Score cell is not written.
+        {"payout in no band", 22, [](SSGRecord& r) {
+             r.setLine(R::AnnualEPS + 9, QStringLiteral("2.00"));
+             r.setLine(R::AnnualDividend + 9, QStringLiteral("1.102"));
+         }, ""},
+        // Negative equity in every year: no debt to equity, so its trend earns nothing either.
+        {"no debt to equity in any year", 34, [](SSGRecord& r) {
+             for (int i = 0; i < 10; ++i) {
+                 r.setLine(R::AnnualDebt + i, QStringLiteral("50"));
+                 r.setLine(R::AnnualSharesOutstanding + i, QStringLiteral("100"));
+                 r.setLine(R::AnnualBookValue + i, QStringLiteral("-5"));
+             }
+         }, "0"},
+        // No debt at all: the falling debt trend earns its points.
+        {"debt of nothing", 34, [](SSGRecord& r) {
+             for (int i = 0; i < 10; ++i) {
+                 r.setLine(R::AnnualDebt + i, QStringLiteral("0"));
+                 r.setLine(R::AnnualSharesOutstanding + i, QStringLiteral("100"));
+             }
+         }, "2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -163,7 +163,7 @@ TEST_F(PrefsFile, SecretsInClearAreMovedOutOfTheFileAtOnce)
     ASSERT_EQ(prefsfile::ReadPrefs(*app), prefsfile::ReadResult::Read);
     EXPECT_EQ(app->password, "pw1");
     EXPECT_EQ(app->password2, "pw2");
-    EXPECT_EQ(app->Quandl, "Blank");
+    EXPECT_EQ(app->Quandl, "");   // "Blank" is no token
     EXPECT_EQ(app->DadarudUva, "abc");
     const QByteArray file = readFile(prefsfile::PrefsFilePath());
     for (const char* s : {"pw1", "pw2", "abc"})

@@ -5,8 +5,12 @@
 #include "analysis/sswindow.h"
 #include "app/kvrmain.h"
 #include "app/prefsfile.h"
+#include "core/platform/testdoubles.h"
+#include "prefs/prefswindow.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -58,6 +62,35 @@ TEST_F(Startup, WindowSizeIsReadWithoutAPreferenceFile)
     EXPECT_EQ(app->winwidth, 1024);
     EXPECT_EQ(app->winheight, 768);
     EXPECT_EQ(app->L->size(), QSize(1024, 768));
+}
+
+TEST_F(Startup, BlankKeyLinesAreNoSecretsAndTheKeyringBoxWaitsForOne)
+{
+    memoryCredentials(app->services()).setKeyring(false);
+    // Older files write "Blank" where no token or key is kept.
+    QStringList lines(26);
+    lines[5] = "StockCentral";
+    lines[15] = "sc@example.org";
+    lines[20] = "Blank";
+    lines[22] = "Blank";
+    lines[23] = "blank";
+    writeFile(prefsfile::PrefsFilePath(), (lines.join("\r\n") + "\r\n").toUtf8());
+    app->Event_Open();
+    ASSERT_TRUE(app->L);
+    EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join("/").toStdString();
+    EXPECT_EQ(app->Quandl, "");
+    EXPECT_EQ(app->DadarudUva, "");
+
+    // The first secret at stake brings the box, once.
+    RegisterPrefsWindow(*app);
+    for (const char* password : {"s3cret", "n3wer"}) {
+        auto* prefs = qobject_cast<PrefsWindow*>(app->NewPrefsWindow());
+        ASSERT_TRUE(prefs);
+        prefs->show();
+        prefs->control<QLineEdit>("efPassword2")->setText(QString::fromLatin1(password));
+        prefs->control<QPushButton>("Apply")->click();
+    }
+    EXPECT_EQ(dialogs().messages(), QStringList({prefsfile::UnprotectedSecretsText()}));
 }
 
 TEST_F(Startup, UnreadablePreferenceFileIsToldAndTheStartGoesOn)

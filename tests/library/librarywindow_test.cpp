@@ -1106,6 +1106,59 @@ TEST_F(LibraryWindowTest, ADroppedRecordFileBecomesALibraryStock)
     EXPECT_EQ(rows("SELECT COUNT(*) FROM Stocks"), QStringList({"4"}));
 }
 
+TEST_F(LibraryWindowTest, ATextThatIsNoRecordIsRefusedWhetherImportedOrDropped)
+{
+    LibraryWindow& w = open();
+    const QString notes = dir.filePath(QStringLiteral("notes.ssg"));
+    writeFile(notes, "Buy list\r\nlook at IBM again\r\n");
+    const auto drop = [&](const QString& file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        QDragEnterEvent enter(QPoint(500, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &enter);
+        QDropEvent drop(QPointF(500, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &drop);
+        return enter.isAccepted();
+    };
+
+    dialogs().queuePath(notes);
+    w.menus()->item("ImportSSG")->trigger();
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    const QString refusal = dialogs().messages().first();
+    EXPECT_TRUE(refusal.startsWith("Import Error\r\n\r\nThis is not a stock record")) << refusal.toStdString();
+    dialogs().clear();
+    drop(notes);
+    EXPECT_EQ(dialogs().messages(), QStringList{refusal});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Stocks"), QStringList({"3"}));
+    EXPECT_EQ(w.StockLibrary()->rowCount(), 3);
+
+    // A real record under another name is not taken by a drop: only ".ssg" files are.
+    const QString text = dir.filePath(QStringLiteral("IBM.txt"));
+    writeFile(text, makeRecordText(QStringLiteral("IBM"), QStringLiteral("Intl Business")).toUtf8());
+    dialogs().clear();
+    EXPECT_FALSE(drop(text));
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Stocks"), QStringList({"3"}));
+}
+
+TEST_F(LibraryWindowTest, EmptyLinesOfAnImportedRecordAndANewPortfoliosListAreEmptyTexts)
+{
+    LibraryWindow& w = open();
+    const QString file = dir.filePath(QStringLiteral("bare.ssg"));
+    writeFile(file, makeRecordText(QStringLiteral("BARE"), QString(), QString(), QString()).toUtf8());
+    dialogs().queuePath(file);
+    w.menus()->item("ImportSSG")->trigger();
+    EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join("/").toStdString();
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Stocks WHERE StockTicker = 'BARE' AND Name = '' AND UpdateDate = '' "
+                   "AND Price = '' AND PriceDate = ''"),
+              QStringList({"1"}));
+
+    press(toolbar().NewPortfolio);
+    press(toolbar().Investment);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM PortfolioList WHERE PortfolioName = 'Untitled' AND IDlist = ''"), QStringList({"1"}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM InvestList WHERE PortfolioName = 'Untitled' AND IDlist = ''"), QStringList({"1"}));
+}
+
 TEST_F(LibraryWindowTest, DoubleClickOnAHoldingOpensItsStockLinkedToTheHolding)
 {
     LibraryWindow& w = open();

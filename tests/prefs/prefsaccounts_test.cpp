@@ -63,14 +63,21 @@ TEST_F(PrefsAccounts, FreeDataSwitchesTheDataSourceControlsAndWarnsOnlyOnceShown
     app->email = "member@x";
     app->DataService = "StockCentral";
     app->FreeData = true;
-    open();   // the command ticks the box before the window is shown: no warning
-    EXPECT_TRUE(box("cbFreeData")->isChecked());
-    EXPECT_TRUE(dialogs().messages().isEmpty());
-    EXPECT_TRUE(app->email.isEmpty());
     const std::pair<const char*, int> controls[] = {
         {"efEmail", -1},       {"efPassword", -1},       {"efEmail2", -1},     {"efPassword2", -1},
         {"rbDataService", 0},  {"rbDataService", 1},     {"rbDataService", 2}, {"rbDataService", 3},
         {"efSSGdataPath", -1}, {"pbSSGdatafiles", -1}};
+    // The box lies outside the pages, out of the user's reach: the command leaves it unticked, so
+    // the user can choose a data service.
+    open();
+    EXPECT_FALSE(box("cbFreeData")->isChecked());
+    EXPECT_TRUE(radio("rbDataService", 1)->isEnabled());
+    EXPECT_TRUE(radio("rbDataService", 2)->isEnabled());
+    EXPECT_EQ(app->email, "member@x");
+
+    w->SetFreeData(true);   // before the window is shown: no warning
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+    EXPECT_TRUE(app->email.isEmpty());
     for (const auto& [name, i] : controls)
         EXPECT_FALSE(w->control<QWidget>(name, i)->isEnabled()) << name << i;
     EXPECT_TRUE(box("cbshowtyping2")->isEnabled());
@@ -134,7 +141,9 @@ TEST_F(PrefsAccounts, PreferencesCommandOpensAShownWindow)
     ASSERT_EQ(opened.size(), 1);
     w = opened.first();
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(box("cbFreeData")->isChecked());
+    // The box is out of the user's reach: the window opens with the data services to choose.
+    EXPECT_FALSE(box("cbFreeData")->isChecked());
+    EXPECT_TRUE(radio("rbDataService", 1)->isEnabled());
     EXPECT_TRUE(dialogs().messages().isEmpty());
 }
 

@@ -98,8 +98,9 @@ TEST_F(PrefsOpen, DataServiceAndStoredFolderDecideWhatShows)
         {"Folder", folder, "2", true, false},
         {"folder", "Blank", "2", false, false},
         {"Folder", "", "2", false, false},
-        {"Free", folder, "0", true, true},
-        {"Free", "Blank", "0", false, true},
+        // Older files' free data: every service the window offers can be chosen.
+        {"Free", folder, "0", true, false},
+        {"Free", "Blank", "0", false, false},
         {"Corvane", folder, "3", true, false},
         {"NAIC", folder, "0", false, false},
         {"", folder, "0", false, false},
@@ -156,11 +157,74 @@ TEST_F(PrefsOpen, UnresolvableLocationsAreCarriedUnchanged)
     app->DataService = "Folder";
     app->ssglocation = goneFolder;
     open();
-    EXPECT_TRUE(radio("rbDatabase", 1)->isChecked());
+    // The default library is the one in use, and the buttons say so; the record waits in dbpath.
+    EXPECT_TRUE(radio("rbDatabase", 0)->isChecked());
     EXPECT_EQ(field("efDatabase")->text(), "Custom Database Location");
     EXPECT_EQ(w->dbpath, goneFile);
     EXPECT_EQ(field("efSSGdataPath")->text(), "Folder of .ssg Data Files");
     EXPECT_EQ(w->ssgpath, goneFolder);
+}
+
+TEST_F(PrefsOpen, GeneralTabShowsTheLibraryInUseAfterAStartOverAPreferenceFile)
+{
+    app->startupPauseMs = 0;
+    const QString gone = MakeSavedLocation("/no/such/folder/Lib.rsd");
+    QStringList lines(26);
+    lines[5] = "StockCentral";
+    lines[19] = gone;
+    writeFile(prefsfile::PrefsFilePath(), (lines.join("\r\n") + "\r\n").toUtf8());
+    app->Event_Open();
+    ASSERT_TRUE(app->StocksDB);
+    EXPECT_EQ(dialogs().messages(), QStringList{"Database not found, using default location"});
+    open();
+    showTab(0);
+    EXPECT_TRUE(radio("rbDatabase", 0)->isChecked());
+    EXPECT_FALSE(radio("rbDatabase", 1)->isChecked());
+    EXPECT_EQ(fieldColor("efDatabase"), 0x7E7E7Eu);
+    EXPECT_EQ(w->dbpath, gone);
+    // What is shown is what Save stores.
+    button("Apply")->click();
+    EXPECT_EQ(app->dblocation, "Default");
+    EXPECT_EQ(fileLines().value(19), "Default");
+
+    // A custom library that opened is shown as the one in use.
+    QTemporaryDir dir;
+    app->dblocation = MakeSavedLocation(dir.filePath("Club.rsd"));
+    app->ConnectToDB();
+    open();
+    showTab(0);
+    EXPECT_TRUE(radio("rbDatabase", 1)->isChecked());
+    EXPECT_EQ(fieldColor("efDatabase"), 0x000000u);
+}
+
+TEST_F(PrefsOpen, AnOlderFilesFreeDataLeavesEveryOfferedServiceToChoose)
+{
+    QStringList lines(26);
+    lines[5] = "Free";
+    writeFile(prefsfile::PrefsFilePath(), (lines.join("\r\n") + "\r\n").toUtf8());
+    ASSERT_EQ(prefsfile::ReadPrefs(*app), prefsfile::ReadResult::Read);
+    open();
+    for (const char* name : {"efEmail2", "efPassword2", "pbSSGdatafiles"})
+        EXPECT_TRUE(w->control<QWidget>(name)->isEnabled()) << name;
+    for (int i : {1, 2})
+        EXPECT_TRUE(radio("rbDataService", i)->isEnabled()) << i;
+    radio("rbDataService", 2)->click();
+    button("Apply")->click();
+    EXPECT_EQ(fileLines().value(5), "Folder");
+    App next(Services::makeTest());
+    ASSERT_EQ(prefsfile::ReadPrefs(next), prefsfile::ReadResult::Read);
+    EXPECT_FALSE(next.FreeData);
+
+    // The help names the choices the window offers, and no "Free" one.
+    open();
+    const QString offered[] = {radio("rbDataService", 1)->text(), radio("rbDataService", 2)->text()};
+    for (const char* page : {"001 KVRPreferences.html", "002 Free Data1.html"}) {
+        const QString text = QString::fromUtf8(readFile(QStringLiteral(KVR_RESOURCES_DIR "/") + page));
+        ASSERT_FALSE(text.isEmpty()) << page;
+        for (const QString& caption : offered)
+            EXPECT_TRUE(text.contains(u'"' + caption + u'"')) << page << " " << caption.toStdString();
+        EXPECT_FALSE(text.contains("\"Free\"")) << page;
+    }
 }
 
 TEST_F(PrefsOpen, ActivationMarksTheWindowShown)

@@ -100,6 +100,28 @@ TEST_F(PrefsSave, WithoutAKeyringSaveKeepsThePasswordInTheFileAndTellsOnce)
     EXPECT_EQ(dialogs().messages(), QStringList({prefsfile::UnprotectedSecretsText()}));
 }
 
+TEST_F(PrefsSave, WithoutAKeyringThePreferenceAndWindowSizeFilesAreTheOwnersAlone)
+{
+    memoryCredentials(app->services()).setKeyring(false);
+    // A file written by an older version, readable by everyone.
+    writeFile(prefsfile::PrefsFilePath(), "\r\n");
+    QFile::setPermissions(prefsfile::PrefsFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                          | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    open();
+    field("efPassword2")->setText("s3cret");
+    button("Apply")->click();
+    ASSERT_TRUE(closedAndGone());
+    ASSERT_EQ(fileLines().value(16), "s3cret");
+    ASSERT_TRUE(prefsfile::WriteWindowSize(1024, 768));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const QString& path : {prefsfile::PrefsFilePath(), prefsfile::WindowFilePath()}) {
+        const QFileDevice::Permissions p = QFileInfo(path).permissions();
+        EXPECT_EQ(p & others, QFileDevice::Permissions()) << path.toStdString();
+        EXPECT_TRUE(p.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) << path.toStdString();
+    }
+}
+
 TEST_F(PrefsSave, FirstRunSaveStoresNormalZoningChartZeroAndYellow)
 {
     app->CARcolor = 0;
@@ -158,7 +180,9 @@ TEST_F(PrefsSave, SaveStoresTheDataSourceTheUserChose)
         {"Folder", false, nullptr, "Folder"},
         {"NAIC", false, nullptr, "NAIC"},
         {"Corvane", false, nullptr, "Corvane"},
-        {"Free", true, nullptr, "Free"},
+        // An older file's free data is no service the window offers: Save stores one it does.
+        {"Free", true, nullptr, "StockCentral"},
+        {"Free", true, [this] { radio("rbDataService", 2)->click(); }, "Folder"},
         {"Corvane", false, [this] { radio("rbDataService", 1)->click(); }, "StockCentral"},
         {"StockCentral", false, [this] { radio("rbDataService", 2)->click(); }, "Folder"},
         {"", false, [this] { radio("rbDataService", 2)->click(); }, "Folder"},   // member 0 stays on, hidden
@@ -179,7 +203,7 @@ TEST_F(PrefsSave, SaveStoresTheDataSourceTheUserChose)
         button("Apply")->click();
         EXPECT_EQ(app->DataService, c.saved);
         EXPECT_EQ(fileLines().value(5), c.saved);
-        EXPECT_EQ(app->FreeData, c.freeData);
+        EXPECT_FALSE(app->FreeData);
     }
 }
 

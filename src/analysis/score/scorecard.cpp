@@ -27,7 +27,7 @@ const QString kGrid = QStringLiteral("ssGrid");
 const QString kMask = QStringLiteral("-#.00");
 
 constexpr int FirstScoredRow = 1, LastScoredRow = 34;
-constexpr int Section2LatestYear = 9, Section2Trend = 11;
+constexpr int Section2LatestYear = 9, Section2Average = 10, Section2Trend = 11;
 constexpr int GridLatestYear = 4, GridPayout = 7;
 
 // ---- Bands ----
@@ -184,6 +184,9 @@ std::optional<ScoreBand> ScoreBandOf(int row, const QString& value)
             band = ScoreBand{NoBandColumn, 0};
         return band;
     }
+    // A trend over ratios that could not be computed earns nothing, like any such value.
+    if (row >= 32 && row <= 34 && same(value, "NMF"))
+        return ScoreBand{NoBandColumn, 0};
     if (row == 32 || row == 33)
         return trendBand(value, {"DOWN", "FLAT", "UP"});
     if (row == 34)
@@ -254,7 +257,13 @@ std::optional<QString> ScoreValueText(const ScoreCardContext& c, int row)
     case 27: return c.state.PEGratio;
     case 28: return c.state.RV;
     case 29: return masked(r.value(R::CompoundAnnualReturn));
-    case 32: case 33: case 34: return c.form.cell(kSection2, row - 32, Section2Trend);
+    case 32: case 33: case 34: {
+        // Without a five-year average no year's ratio counted: the trend word (the debt row's
+        // "DOWN" for an average of 0) says nothing of the company.
+        if (c.form.cell(kSection2, row - 32, Section2Average) == QLatin1String("NMF"))
+            return QStringLiteral("NMF");
+        return c.form.cell(kSection2, row - 32, Section2Trend);
+    }
     default: return std::nullopt;
     }
 }
@@ -288,16 +297,25 @@ ScoreTextStyle lbKVRscore_CellTextPaint(ScoreCardContext& c, int row, int column
 
 ScoreCellFill lbKVRscore_CellBackgroundPaint(ScoreCardContext& c, int row, int column)
 {
+    // A cell's background is painted before its text: on a card just cleared for a record the
+    // Value cells are still empty, and their sources stand for them. A value in no band would
+    // otherwise keep the points of that passing empty cell.
+    const auto value = [&](int r) {
+        const QString shown = c.form.cell(kList, r, ValueColumn);
+        if (shown.isEmpty())
+            return ScoreValueText(c, r).value_or(shown);
+        return shown;
+    };
     // Every criterion is scored, not only the painted one's row: the total and line 285 then
     // do not depend on which rows the list has scrolled into view.
     for (int r = FirstScoredRow; r <= LastScoredRow; ++r)
-        if (const std::optional<ScoreBand> band = ScoreBandOf(r, c.form.cell(kList, r, ValueColumn)))
+        if (const std::optional<ScoreBand> band = ScoreBandOf(r, value(r)))
             putCell(c.form, r, ScoreColumn, QString::number(band->points));
 
     ScoreCellFill fill;
     if (IsScoredRow(row)) {
         fill.painted = true;
-        const std::optional<ScoreBand> band = ScoreBandOf(row, c.form.cell(kList, row, ValueColumn));
+        const std::optional<ScoreBand> band = ScoreBandOf(row, value(row));
         if (band && band->column == column) {
             fill.color = highlightColor(c);
             fill.thickBorders = true;

@@ -75,7 +75,7 @@ std::optional<qint64> newList(const Store& store, PortfolioKind kind)
                         {id, name, ++order});
 
     const QString untitled = QStringLiteral("Untitled");
-    db.insertRecord(t.list, {QStringLiteral("PortfolioName"), QStringLiteral("IDlist")}, {untitled, QString()});
+    db.insertRecord(t.list, {QStringLiteral("PortfolioName"), QStringLiteral("IDlist")}, {untitled, QStringLiteral("")});   // an empty list, not NULL
     const qint64 id = db.lastInsertId();
     db.insertRecord(t.order, {QStringLiteral("ID"), QStringLiteral("PortfolioName"), QStringLiteral("SortOrder")},
                     {id, untitled, order + 1});

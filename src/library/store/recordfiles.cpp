@@ -15,16 +15,49 @@ namespace librarystore {
 
 namespace {
 
+// An empty line is stored as an empty text: a NULL ticker or name drops the row out of the
+// list, where it can be neither seen nor deleted.
+QString columnText(const QString& line)
+{
+    return line.isNull() ? QStringLiteral("") : line;
+}
+
 bool insertStock(SqlConnection& db, const QString& text)
 {
     SSGRecord record;
     parseRecordText(text, record);
-    const QString date = record.line(SSGRecord::SourceDate);
+    const QString date = columnText(record.line(SSGRecord::SourceDate));
     return db.insertRecord(QStringLiteral("Stocks"),
                            {QStringLiteral("StockTicker"), QStringLiteral("Name"), QStringLiteral("UpdateDate"),
                             QStringLiteral("Price"), QStringLiteral("PriceDate"), QStringLiteral("SSG")},
-                           {record.line(SSGRecord::TickerSymbol), record.line(SSGRecord::CompanyName), date,
-                            record.line(SSGRecord::CurrentPrice), date, text});
+                           {columnText(record.line(SSGRecord::TickerSymbol)),
+                            columnText(record.line(SSGRecord::CompanyName)), date,
+                            columnText(record.line(SSGRecord::CurrentPrice)), date, text});
+}
+
+// The number of lines of the text by the separator its split uses (CR LF, LF or CR, whichever
+// the first 538 characters show).
+qsizetype lineCount(const QString& text)
+{
+    const QStringView head = QStringView(text).left(539);
+    const qsizetype crlf = head.indexOf(u"\r\n");
+    if (crlf >= 0 && crlf < 538)
+        return text.count(QStringLiteral("\r\n")) + 1;
+    const qsizetype lf = head.indexOf(u'\n');
+    if (lf >= 0 && lf < 538)
+        return text.count(QLatin1Char('\n')) + 1;
+    return text.count(QLatin1Char('\r')) + 1;
+}
+
+// What the user is told of a text that is no record; empty for a record. A text that ends
+// before the ticker line (a note, a list) would become a row without ticker or name.
+QString refusalOf(const RecordCheck& check)
+{
+    if (!check.ok())
+        return check.message();
+    if (lineCount(check.text) < SSGRecord::TickerSymbol)
+        return QStringLiteral("This is not a stock record: it ends before the line of its ticker symbol.");
+    return {};
 }
 
 void refuse(const Store& store, const QString& why)
@@ -54,8 +87,8 @@ std::optional<qint64> StoreRecordText(const Store& store, const QString& text)
 std::optional<qint64> StoreRecordBytes(const Store& store, const QByteArray& bytes)
 {
     const RecordCheck check = checkRecordBytes(bytes);
-    if (!check.ok()) {
-        refuse(store, QStringLiteral("Import Error\r\n\r\n") + check.message());
+    if (const QString why = refusalOf(check); !why.isEmpty()) {
+        refuse(store, QStringLiteral("Import Error\r\n\r\n") + why);
         return std::nullopt;
     }
     return StoreRecordText(store, check.text);
@@ -89,8 +122,8 @@ bool ImportSSG(const Store& store)
 std::optional<qint64> OpenFile(const Store& store, const QString& text, const QString& selectedTag)
 {
     const RecordCheck check = checkRecordBytes(text.toUtf8());
-    if (!check.ok()) {
-        refuse(store, QStringLiteral("Import Error\r\n\r\n") + check.message());
+    if (const QString why = refusalOf(check); !why.isEmpty()) {
+        refuse(store, QStringLiteral("Import Error\r\n\r\n") + why);
         return std::nullopt;
     }
     const PortfolioRef ref = PortfolioRef::fromTag(selectedTag);

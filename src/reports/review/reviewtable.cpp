@@ -199,7 +199,25 @@ bool FillReviewRow(const ReviewRecord& record, QString* c)
 
     // A value the record does not hold is shown empty, never as zero: a stock that was never
     // analysed shows no P/E of .00 and no prices of .0, and an empty cell is never marked red.
-    const auto held = [&](int line) { return r.held(line); };
+    // Until the analysis is complete (an up/down ratio stands), a zero in a line that a save
+    // writes from an analysis field is the placeholder of an empty field, not a figure.
+    const bool incomplete = r.isEmpty(SSGRecord::UpDownRatio);
+    const auto analysed = [](int line) {
+        switch (line) {
+        case SSGRecord::AverageHighPE:
+        case SSGRecord::AverageLowPE:
+        case SSGRecord::EstEPSGrowth:
+        case SSGRecord::AveragePE:
+        case SSGRecord::ForecastHighPrice:
+        case SSGRecord::CompoundAnnualReturn:
+            return true;
+        default:
+            return false;
+        }
+    };
+    const auto held = [&](int line) {
+        return r.held(line) && !(incomplete && analysed(line) && r.value(line) == 0);
+    };
     const auto shown = [&](int line, int decimals) {
         if (held(line))
             t.fixed(r.value(line), decimals);
@@ -211,7 +229,6 @@ bool FillReviewRow(const ReviewRecord& record, QString* c)
     const double growth = r.value(SSGRecord::EstEPSGrowth);
     const bool hasGrowth = held(SSGRecord::EstEPSGrowth);
     const bool hasPE = held(SSGRecord::ProjectedPE);
-    const bool incomplete = r.isEmpty(SSGRecord::UpDownRatio);
 
     shown(SSGRecord::CurrentDividend, 2);
     c[Div] = t.take();
@@ -355,7 +372,9 @@ bool FillReviewRow(const ReviewRecord& record, QString* c)
         c[PEPercent] = (t << QLatin1StringView("  ")).fixed(pe / growth, 1).take();
     if (!incomplete)
         c[USDS] = (t << QLatin1StringView("  ")).fixed(r.value(SSGRecord::UpDownRatio), 2).take();
-    if (held(SSGRecord::CompoundAnnualReturn))
+    // The return of an unfinished analysis without a forecast high price is worked out from
+    // nothing (-100 %).
+    if (held(SSGRecord::CompoundAnnualReturn) && !(incomplete && !held(SSGRecord::ForecastHighPrice)))
         c[Rtn] = (t << QLatin1StringView("  ")).fixed(r.value(SSGRecord::CompoundAnnualReturn), 1).take();
     if (held(SSGRecord::SelectedLowPrice))
         c[LowPr] = (t << u' ').fixed(r.value(SSGRecord::SelectedLowPrice), 1).take();

@@ -7,10 +7,14 @@
 #include "library/store/recordreads.h"
 #include "reports/review/carwindow.h"
 #include "reports/review/parwindow.h"
+#include "reports/review/reviewtable.h"
+#include "analysis/sswindow.h"
+#include "app/menus.h"
 #include "support/toplevels.h"
 
 #include <QAction>
 #include <QPointer>
+#include <QScopeGuard>
 
 namespace {
 
@@ -74,6 +78,36 @@ TEST_F(LibraryOpensReviews, ReviewShowsOneRowPerTickedStockInListOrder)
     AddNewTopLevels(reviews);
     ASSERT_EQ(reviews.size(), 2);
     EXPECT_EQ(reviews[1]->lbPAR()->rowCount(), 0);
+}
+
+TEST_F(LibraryOpensReviews, AStockSavedWithoutAnAnalysisShowsNoMadeUpFigures)
+{
+    // Opened from the library into the analysis window and saved back untouched.
+    RowListView* list = window->StockLibrary();
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (list->cell(r, 0) == "AAA")
+            list->setListIndex(r);
+    window->LibraryToolbar1()->Analysis->trigger();
+    QList<QPointer<ssWindow>> analyses;
+    AddNewTopLevels(analyses);
+    auto cleanup = qScopeGuard([&] { DeleteAll(analyses); });
+    ASSERT_EQ(analyses.size(), 1);
+    analyses[0]->menus()->refresh();
+    QAction* save = analyses[0]->menus()->item("SaveToLibrary");
+    ASSERT_TRUE(save->isEnabled());
+    save->trigger();
+    ASSERT_EQ(rows("SELECT COUNT(*) FROM Stocks WHERE StockTicker = 'AAA'"), QStringList({"1"}));
+
+    tick("AAA");
+    window->LibraryToolbar1()->PAR->trigger();
+    AddNewTopLevels(reviews);
+    ASSERT_EQ(reviews.size(), 1);
+    RowListView* par = reviews[0]->lbPAR();
+    ASSERT_EQ(par->rowCount(), 1);
+    EXPECT_EQ(par->cell(0, review::Name), "AAA Corp");
+    for (int c : {review::EstEPS, review::CurrPE, review::RV, review::AvePE, review::EPSRate, review::PEPercent,
+                  review::Rtn, review::LowPr, review::HighPr})
+        EXPECT_EQ(par->cell(0, c), "") << c;
 }
 
 TEST_F(LibraryOpensReviews, ComparisonTakesTheFirstFiveTickedStocks)
