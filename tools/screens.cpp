@@ -2,7 +2,10 @@
 // small library it makes in a scratch HOME, so a change can be looked at. Windows go straight
 // to PNG (QWidget::grab); printed pages go to PDF, which scripts/screens.sh turns into PNG.
 //
-//   kvr_screens <output folder> <record file>
+//   kvr_screens <output folder> <record file> [record file ...]
+//
+// The first record and two of its kin make the library; each further record joins it and gets
+// its own pictures of the Graph, Analysis and Extended Data tabs and of the printed form.
 //
 // Runs on the offscreen platform with the test services: nothing is printed, mailed or fetched.
 #include "analysis/entry/splitwindow.h"
@@ -182,8 +185,21 @@ std::vector<SSGRecord> fixtureRecords(const QString& file)
     }
     SSGRecord base;
     parseRecordText(QString::fromLatin1(f.readAll()), base);
-    return {base, variant(base, QStringLiteral("BRK.B"), QStringLiteral("Brookfield Gears & Pulleys Holdings Corporation"), 1.4),
+    std::vector<SSGRecord> records{base, variant(base, QStringLiteral("BRK.B"), QStringLiteral("Brookfield Gears & Pulleys Holdings Corporation"), 1.4),
             variant(base, QStringLiteral("NWD"), QStringLiteral("Northwind Traders"), 0.7)};
+    return records;
+}
+
+SSGRecord readRecord(const QString& file)
+{
+    QFile f(file);
+    SSGRecord r;
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(file));
+        std::exit(2);
+    }
+    parseRecordText(QString::fromLatin1(f.readAll()), r);
+    return r;
 }
 
 void fillLibrary(App& app, const std::vector<SSGRecord>& records)
@@ -203,7 +219,18 @@ void fillLibrary(App& app, const std::vector<SSGRecord>& records)
                        {records[0].line(SSGRecord::TickerSymbol), records[0].line(SSGRecord::CompanyName),
                         records[0].line(SSGRecord::CurrentPrice), records[1].line(SSGRecord::TickerSymbol),
                         records[1].line(SSGRecord::CompanyName), records[1].line(SSGRecord::CurrentPrice)});
-    app.StocksDB->exec(QStringLiteral("INSERT INTO InvestList (ID, PortfolioName, IDlist) VALUES (1, 'Retirement', '1,2')"));
+    QString held = QStringLiteral("1,2");
+    if (records.size() > 3) {
+        // A holding bought dearer than it stands, under a seven-letter ticker.
+        const SSGRecord& r = records.back();
+        const double price = r.line(SSGRecord::CurrentPrice).toDouble();
+        app.StocksDB->exec(QStringLiteral("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+                                          "VALUES (3, ?, ?, '900', ?, ?, '12/15/2026', ?)"),
+                           {r.line(SSGRecord::TickerSymbol), r.line(SSGRecord::CompanyName), QString::number(price * 1.25, 'f', 2),
+                            r.line(SSGRecord::CurrentPrice), QString::number(records.size())});
+        held += QStringLiteral(",3");
+    }
+    app.StocksDB->exec(QStringLiteral("INSERT INTO InvestList (ID, PortfolioName, IDlist) VALUES (1, 'Retirement', ?)"), {held});
     app.StocksDB->exec(QStringLiteral("INSERT INTO iListOrder (ID, PortfolioName, SortOrder) VALUES (1, 'Retirement', 1)"));
 }
 
@@ -243,7 +270,13 @@ int main(int argc, char** argv)
     ApplyFormFonts();
     outDir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir().mkpath(outDir);
-    const std::vector<SSGRecord> records = fixtureRecords(QString::fromLocal8Bit(argv[2]));
+    std::vector<SSGRecord> records = fixtureRecords(QString::fromLocal8Bit(argv[2]));
+    std::vector<std::pair<QString, SSGRecord>> looks;   // the further records, by file name
+    for (int a = 3; a < argc; ++a) {
+        const QString file = QString::fromLocal8Bit(argv[a]);
+        looks.emplace_back(QFileInfo(file).completeBaseName(), readRecord(file));
+        records.push_back(looks.back().second);
+    }
 
     // The delivered pictures, copied beside the program by the build, else the source tree's.
     const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources");
@@ -270,6 +303,16 @@ int main(int argc, char** argv)
     }
     library->libraryList()->SetSelectedIndex(0);
     printTo(app, QStringLiteral("print-library-list"), [&] { library->menus()->dispatch("FilePrintPage"); });
+    // The window at the smallest size it allows, over the stock list and over the holdings.
+    const QSize full = library->size();
+    library->resize(library->minimumSizeHint().expandedTo(library->minimumSize()));
+    shoot(library, QStringLiteral("library-minimum"));
+    library->libraryList()->SetSelectedIndex(library->libraryList()->ListCount() - 1);
+    QApplication::processEvents();
+    shoot(library, QStringLiteral("library-minimum-holdings"));
+    printTo(app, QStringLiteral("print-holdings-list"), [&] { library->menus()->dispatch("FilePrintPage"); });
+    library->libraryList()->SetSelectedIndex(0);
+    library->resize(full);
 
     // The analysis window with the full record, every tab.
     app.streamin = recordText(records[0]);
@@ -281,6 +324,13 @@ int main(int argc, char** argv)
     for (int t = 0; t < 9; ++t) {
         analysis->form().tabPanel()->setValue(t);
         shoot(analysis, QStringLiteral("analysis-%1-%2").arg(t).arg(QLatin1String(tabs[t])));
+    }
+    // The Company Data tab with the ticker search's match list open over it.
+    analysis->form().tabPanel()->setValue(0);
+    if (auto* matches = analysis->control<QWidget>(QStringLiteral("Matchlist"))) {
+        matches->setVisible(true);
+        shoot(analysis, QStringLiteral("analysis-0-company-data-matchlist"));
+        matches->setVisible(false);
     }
     // The Data Graphs tab with its last chart chosen, as a click in its list chooses it.
     analysis->form().tabPanel()->setValue(4);
@@ -308,6 +358,20 @@ int main(int argc, char** argv)
         printTo(app, QStringLiteral("print-tab-%1-%2").arg(t).arg(QLatin1String(tabs[t])),
                 [&] { fresh->menus()->dispatch("FilePrintPage"); });
         delete fresh;
+    }
+
+    // The further records: the tabs whose drawing depends most on the figures, and the form.
+    for (const auto& [name, record] : looks) {
+        app.streamin = recordText(record);
+        auto* look = new ssWindow();
+        look->show();
+        settle();
+        for (int t : {1, 2, 7}) {
+            look->form().tabPanel()->setValue(t);
+            shoot(look, QStringLiteral("look-%1-%2-%3").arg(name).arg(t).arg(QLatin1String(tabs[t])));
+        }
+        printTo(app, QStringLiteral("print-look-%1").arg(name), [&] { look->menus()->dispatch("FilePrintBoth"); });
+        delete look;
     }
 
     // Preferences, every tab.

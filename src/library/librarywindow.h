@@ -13,8 +13,11 @@
 #include "library/lists/holdingvalues.h"
 #include "library/lists/listrules.h"
 
+#include <QRect>
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class BevelButton;
 class FormCanvas;
@@ -150,6 +153,9 @@ public:
     // The source-list row at `y` of the list's own coordinates, scrolled rows counted; -1 none.
     int SourceRowAt(int y) const;
     void libraryList_Resized(int delta);
+    // Places the source list `width` wide, as far as the stock list keeps a usable width, and
+    // the canvas of the lists beside it, the canvas's controls narrowed or widened in step.
+    void PlaceSourceList(int width);
     void libraryList_ContextualMenuAction();
 
     // ---- Menus (commands/menucommands.cpp) ----
@@ -169,6 +175,7 @@ public:
 
 protected:
     void Open() override;
+    void Resized() override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -233,6 +240,11 @@ private:
     QLineEdit* m_DWsearchfield1 = nullptr;
     QString PrinterSettings;   // the list print's page set-up, kept while the window lives
     LibraryListbox* m_libraryList = nullptr;
+    // The width the user dragged the source list to (0: none), and the canvas's width and its
+    // controls' places as the last resize pass left them, from which PlaceSourceList works.
+    int m_sourceWidth = 0;
+    int m_passCanvasWidth = 0;
+    std::vector<std::pair<QWidget*, QRect>> m_passPlaces;
     QNetworkAccessManager* m_HttpStockData = nullptr;
     FormLabel* m_stBottomStatus = nullptr;
     LibraryToolbar* m_LibraryToolbar1 = nullptr;

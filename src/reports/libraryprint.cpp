@@ -42,6 +42,9 @@ bool PrintLibrary(LibraryPrintContext& c)
         state.footerText = c.portTotal;
     }
     ReportJob job{c.target, c.parent, c.PrinterSettings, c.inform};
+    // The date stands 60 points from the right side, as on the comparison print: the same
+    // quarter inch of paper keeps it clear of where printers clip.
+    job.minMargin = 18;
     return RunReportJob(job, [&](ReportSurface& page) {
         printLibraryList(page, PrintSetupOf(page), PrintedListOf(list), 60, QStringLiteral("100%"), 0, -1, c.today);
     });

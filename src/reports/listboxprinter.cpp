@@ -484,7 +484,11 @@ int drawLibraryCell(ReportSurface& page, const PrintSetup& setup, const PrintedL
     page.setColor(kBlack);
     const PrintedList::Cell& cell = list.cell(row, column);
     const int tw = cell.checkType ? w : w - px2;
-    const QString text = column == 0 ? truncateToWidth(page, cell.text, tw + 16, true) : cell.text;
+    // A text wider than its column would wrap onto a second line that the next row covers:
+    // it ends in "..." on its one line instead.
+    QString text = column == 0 ? truncateToWidth(page, cell.text, tw + 16, true) : cell.text;
+    if (column > 0 && page.stringWidth(text) > w)
+        text = truncateToWidth(page, text, tw - 6, true);
     const int right = cell.checkType ? tw - s.rowHeight - px1 : tw - whole(page.stringWidth(text)) - px1;
     const int off = textOffset(page, setup, list.columnAlignment(column), text, tw, right);
     if (list.isCheckCell(row, column)) {

@@ -33,6 +33,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
 namespace {
@@ -853,10 +854,11 @@ TEST_F(LibraryWindowTest, HeadersDatesAndAmountsAreWholeAtTheDefaultSize)
     EXPECT_EQ(w.lbInvestments()->cell(0, 4), "123,456.00");
     EXPECT_EQ(w.lbInvestments()->cell(0, 7), "374,510.00");
     EXPECT_EQ(w.lbInvestments()->cell(0, 8), "251,054.00");
-    // The holding's date stands centred on screen and on paper; the amounts print right-aligned.
+    // The holding's date stands centred on screen and on paper; the amounts, aligned on their
+    // points on screen, print from their column's left.
     const PrintedList printed = PrintedListOf(*w.lbInvestments());
     EXPECT_EQ(printed.columnAlignment(6), PrintedList::Centre);
-    EXPECT_EQ(printed.columnAlignment(7), PrintedList::Right);
+    EXPECT_EQ(printed.columnAlignment(7), PrintedList::Default);
     EXPECT_TRUE(printed.checkColumn[0]);
 }
 
@@ -1349,3 +1351,111 @@ TEST(QuoteTicker, SpellsTickersAsTheQuoteServiceDoes)
 }
 
 } // namespace
+
+namespace {
+
+// Dark pixels in column x of `image` between rows top and bottom.
+int darkIn(const QImage& image, int x, int top, int bottom)
+{
+    int n = 0;
+    for (int y = top; y <= bottom; ++y)
+        n += qGray(image.pixel(x, y)) < 120;
+    return n;
+}
+
+} // namespace
+
+TEST_F(LibraryWindowTest, LongTickerEndsInAnEllipsisAtAReadableSizeWithItsWholeTextAsTooltip)
+{
+    exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
+         "VALUES (6, 'GSCB105', 'Cyclone Steel', '10', '150', '120', '1/2/2024', ?)",
+         {apple});
+    exec("UPDATE InvestList SET IDlist = '5,6' WHERE ID = 12");
+    LibraryWindow& w = open();
+    w.resize(w.minimumSizeHint().expandedTo(w.minimumSize()));
+    choose(w.libraryList()->ListCount() - 1);
+    QApplication::processEvents();
+    RowListView* list = w.lbInvestments();
+    int row = -1;
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (list->cell(r, 0) == QLatin1String("GSCB105"))
+            row = r;
+    ASSERT_GE(row, 0);
+    const QRect cell = list->visualRect(list->model()->index(row, 0));
+    const int width = list->cellTextWidth(cell, 0);
+    const QFont font = list->cellFont(row, 0, width);
+    EXPECT_GE(QFontInfo(font).pixelSize(), 8);
+    const QString shown = list->shownText(row, 0, font, width);
+    ASSERT_NE(shown, QStringLiteral("GSCB105"));   // the column is narrower than the ticker at 8 px
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(shown), width);
+    // On screen the last letters end inside the cell's margin, not cut at its edge.
+    const QImage picture = list->viewport()->grab().toImage();
+    EXPECT_EQ(darkIn(picture, cell.right() - 1, cell.top() + 2, cell.bottom() - 2), 0);
+    EXPECT_GT(darkIn(picture, cell.left() + cell.width() / 2, cell.top() + 2, cell.bottom() - 2)
+                  + darkIn(picture, cell.left() + cell.width() / 2 + 1, cell.top() + 2, cell.bottom() - 2),
+              0);
+    // Hovering shows the whole ticker.
+    QHelpEvent help(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(list->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("GSCB105"));
+    QToolTip::hideText();
+}
+
+TEST_F(LibraryWindowTest, SourceListGripStopsShortOfTheListsAndItsWidthOutlastsAResize)
+{
+    LibraryWindow& w = open();
+    QApplication::processEvents();
+    QWidget* inner = w.libraryList()->LibraryList();
+    const int W = w.libraryList()->width();
+    const QPoint grip(W - 2, 8);   // the right end of the header band
+    QTest::mousePress(inner, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(inner, grip + QPoint(3000, 0));
+    QTest::mouseRelease(inner, Qt::LeftButton, {}, grip + QPoint(3000, 0));
+    QWidget* area = w.libraryList()->parentWidget();
+    RowListView* list = w.StockLibrary();
+    const QRect shown(list->mapTo(area, QPoint(0, 0)), list->size());
+    EXPECT_LE(shown.right(), area->width());   // the stock list stays in the window
+    EXPECT_GE(shown.width(), 400);
+    // A middling width, then a window resize: the width stays the user's.
+    QTest::mousePress(inner, Qt::LeftButton, {}, QPoint(w.libraryList()->width() - 2, 8));
+    QTest::mouseMove(inner, QPoint(200 - 2, 8));
+    QTest::mouseRelease(inner, Qt::LeftButton, {}, QPoint(200 - 2, 8));
+    const int chosen = w.libraryList()->width();
+    EXPECT_NEAR(chosen, 200, 2);
+    w.SetContentSize(1000, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(w.libraryList()->width(), chosen);
+    EXPECT_EQ(w.Canvas1()->x(), chosen);
+    // The list's right edge shows in the window's picture: its frame, not the window's ground.
+    const QImage picture = w.grab().toImage();
+    const QRect now(list->mapTo(&w, QPoint(0, 0)), list->size());
+    EXPECT_LE(now.right(), picture.width());
+    EXPECT_LE(list->mapTo(area, QPoint(list->width(), 0)).x(), area->width() + 1);
+}
+
+TEST_F(LibraryWindowTest, SourceListAtTheSmallestWindowShowsItsNamesWhole)
+{
+    LibraryWindow& w = open();
+    w.resize(w.minimumSizeHint().expandedTo(w.minimumSize()));
+    QApplication::processEvents();
+    LibraryListbox* source = w.libraryList();
+    QFont bold = source->LibraryList()->font();
+    bold.setBold(true);
+    const QPixmap picture = source->rowPicture(0);
+    // The selected first row draws its picture, a gap and "Stock Library" in bold.
+    const int needed = (picture.isNull() ? 12 : picture.width() + 16) + QFontMetrics(bold).horizontalAdvance(source->List(0));
+    EXPECT_GE(source->width(), needed);
+    EXPECT_EQ(w.Canvas1()->x(), source->width());
+    // The name's ink runs on past where an ellipsis would have cut it.
+    const QImage picture2 = source->LibraryList()->grab().toImage();
+    const int rowTop = source->HeaderHeight() + 2, rowBottom = rowTop + source->RowHeight() - 4;
+    int last = -1;
+    for (int x = 0; x < picture2.width() - 4; ++x)
+        for (int y = rowTop; y <= rowBottom; ++y) {
+            const QColor c = picture2.pixelColor(x, y);
+            if (c.red() > 230 && c.green() > 230 && c.blue() > 230 && c != picture2.pixelColor(picture2.width() - 8, rowTop))
+                last = x;
+        }
+    EXPECT_GE(last, needed - 12);
+}

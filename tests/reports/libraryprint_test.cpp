@@ -250,4 +250,30 @@ TEST(ComparisonTableCommand, TitleAndDateStayAQuarterInchInsideThePaper)
     QLocale::setDefault(QLocale::system());
 }
 
+TEST_F(LibraryPrintCommand, DateStaysAQuarterInchInsideThePaper)
+{
+    QLocale::setDefault(QLocale::c());
+    settings = QStringLiteral("Letter;portrait;0.0,0.0,0.0,0.0");
+    ASSERT_TRUE(PrintLibrary(c));
+    QLocale::setDefault(QLocale::system());
+    const QImage page = pdfFirstPage(target.outputPath());
+    ASSERT_FALSE(page.isNull());
+    const int W = page.width(), H = page.height();
+    EXPECT_GT(darkest(page, QRect(W - 18, 0, 18, H)), 200);   // a quarter inch is 18 dots
+    EXPECT_LT(darkest(page, QRect(W - 140, 18, 122, 40)), 60);   // the date, just inside
+}
+
+TEST_F(LibraryPrintCommand, LongNameStaysOnItsOwnRow)
+{
+    holdings.setCell(0, 1, QStringLiteral("Brookfield Gears & Pulleys Holdings Corporation of the Americas"));
+    c.stockListShown = false;
+    c.selectedSourceText = QStringLiteral("Retirement");
+    ASSERT_TRUE(PrintLibrary(c));
+    const QStringList p = pages();
+    ASSERT_EQ(p.size(), 1);
+    // One line, ended with "...": its words past the column are not printed under the next row.
+    EXPECT_FALSE(p[0].contains(QStringLiteral("Americas")));
+    EXPECT_TRUE(p[0].contains(QStringLiteral("...")));
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QChildEvent>
 #include <QHash>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -173,7 +174,9 @@ void SetUpGrid(FormListBox& list, const QString& name)
         const FormAlign align = c == 0 ? s->firstColumnAlign : s->otherAlign;
         if (align != FormAlign::Default)
             list.setColumnAlignment(c, align);
-        if (c > 0 || s->firstColumnAlign != FormAlign::Default)
+        // The offset moves right-aligned figures in from the edge; a centred first column
+        // (the extended grid's years) stays centred.
+        if (c > 0 || s->firstColumnAlign == FormAlign::Right)
             list.setColumnAlignmentOffset(c, s->offset);
     }
 }
@@ -480,9 +483,16 @@ void BindGridEntryHandlers(FormHandlerTable& host, GridEntryRunner withContext)
         if (!lb || !e.painter)
             return false;
         const QString text = lb->cell(e.row, e.column);
-        const std::optional<int> colour = PositionTextColor(e.column, text);
+        std::optional<int> colour = PositionTextColor(e.column, text);
         if (!colour)
             return false;
+        // On the selection's dark blue a pale red reads where red does not; black gives way
+        // to the selection's own text colour.
+        if (lb->selectionModel() && lb->selectionModel()->isSelected(lb->model()->index(e.row, e.column))) {
+            if (*colour == 0x000000)
+                return false;
+            colour = 0xFFB4B4;
+        }
         lb->drawCellText(*e.painter, e.rect, e.row, e.column, QColor::fromRgb(QRgb(*colour)));
         return true;
     });

@@ -367,7 +367,8 @@ const FormRow kRows[] = {
      .look = {.backColor = 0xE7E7E7, .hidden = true, .noBorder = true}, .handlers = "KeyDown"},
     {.name = "stAvePayoutLabel", .parent = "rectAvePayout", .page = 3, .at = {77, 484, 100, 26},
      .text = "Ave Payout\r\n(Tab key to set)", .tabOrder = 1,
-     .look = {.fontSize = 9, .bold = true, .textColor = 0xFFFFFF, .align = FormAlign::Centre,
+     // Opaque in the box's own grey, so that the white caption stands on dark.
+     .look = {.fontSize = 9, .bold = true, .textColor = 0xFFFFFF, .backColor = 0x585858, .align = FormAlign::Centre,
               .hidden = true, .multiline = true, .opaque = true}},
     {.name = "closewidgetcanvas", .kind = FormKind::Canvas, .parent = "rectAvePayout", .page = 3,
      .at = {70, 483, 13, 13}, .tabOrder = 2,

@@ -1,4 +1,5 @@
 #include "analysis/graph/growthgraph.h"
+#include "analysis/graph/labelplace.h"
 
 #include "analysis/evaluation/formview.h"
 #include "analysis/record/ssgrecord.h"
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -74,6 +76,13 @@ public:
     void setBold(bool bold) { setFont(mFamily, mSize, bold); }
 
     double stringWidth(const QString& s) const { return mMetrics.horizontalAdvance(s); }
+    // The room a text drawn at (x, y) takes, with `gap` pixels more on every side.
+    QRectF textBox(const QString& s, int x, int y, double gap) const
+    {
+        return labelplace::textBox(x, y, stringWidth(s), mMetrics.ascent(), mMetrics.descent(), gap);
+    }
+    void setClip(const QRect& r) { mPainter.setClipRect(r); }
+    void noClip() { mPainter.setClipping(false); }
     int textHeight() const { return int(std::ceil(mMetrics.height())); }
 
     void line(int x1, int y1, int x2, int y2, const QString& pattern = QString())
@@ -148,13 +157,18 @@ public:
     {
         setUp();
         valueRange();
+        fitValueAxis();
         QImage& image = P.offScrGraph;
         Surface g(image, record);
         frameAndGrid(g);
         yearGrid(g);
         ruler(g);
+        // Values under the bottom edge or over the top (a scale set far off) draw nothing
+        // outside the plot, where the year and value labels stand.
+        g.setClip(plotArea());
         seriesLines(g);
         cashFlowLine(g);
+        g.noClip();
         valueLabels(g);
         quarterlyPoints(g);
         marks(g);
@@ -170,6 +184,8 @@ private:
     int H() const { return win.plotHeight; }
     int bottom() const { return H() - P.Yinset; }
     int right() const { return W() - P.Xinset; }
+    QRect plotArea() const { return QRect(QPoint(P.Xoffset, P.Yoffset - 1), QPoint(right() + 1, bottom() + 1)); }
+    bool inPlot(int y) const { return y >= P.Yoffset && y <= bottom(); }
 
     int xOf(double X) const { return P.Xoffset + px((X - s.baseYear) * P.Xscale); }
     // A value at or below zero has no place on the logarithmic axis: it sits on the bottom edge.
@@ -287,6 +303,23 @@ private:
         s.cycleHeight = double(H() - P.Yoffset - P.Yinset) / s.cycles;
     }
 
+    // The value labels stand left of the axis; when the widest would run past the picture's
+    // left edge (a large scale: 1000K, 10000K) the plot starts further right to make room.
+    void fitValueAxis()
+    {
+        const QFontMetricsF m(chartsurface::font(QStringLiteral("Arial"), 10, false), &P.offScrGraph);
+        double widest = 0;
+        for (int j = 0; j <= s.cycles; ++j)
+            widest = std::max(widest, m.horizontalAdvance(decadeLabel(s.lowCycle + j)));
+        const int needed = int(std::ceil(widest)) + 4 + 2;
+        if (needed <= P.Xoffset || needed > W() / 3)
+            return;
+        P.Xoffset = needed;
+        P.Xscale = double(W() - P.Xoffset - P.Xinset) / 14;
+        s.yearStep = yearTickStep(P.Xscale);
+        s.stepPixels = P.Xscale * s.yearStep;
+    }
+
     void frameAndGrid(Surface& g)
     {
         g.setColor(kBlack);
@@ -341,10 +374,12 @@ private:
             if (i >= 1 && i <= 6) {
                 g.line(x, bottom(), x, P.Yoffset + 155);
                 if (i == 6) {
+                    box = QRect(P.Xoffset, P.Yoffset, x - P.Xoffset + 1, 156);
                     g.setColor(kWhite);
-                    g.fillRect(P.Xoffset, P.Yoffset, x - P.Xoffset + 1, 156);
+                    g.fillRect(box->x(), box->y(), box->width(), box->height());
                     g.setColor(kBlack);
-                    g.rect(P.Xoffset, P.Yoffset, x - P.Xoffset + 1, 156);
+                    g.rect(box->x(), box->y(), box->width(), box->height());
+                    taken.push_back(QRectF(*box));
                 }
             } else {
                 g.line(x, bottom(), x, P.Yoffset);
@@ -376,8 +411,11 @@ private:
             g.line(P.Xoffset, bottom(), right(), bottom() - rise[k]);
         }
         g.setFont(QStringLiteral("Arial"), 10, false);
-        for (int k = 0; k < 6; ++k)
-            g.text(QString::fromLatin1(labels[k]), right() + 1, bottom() - rise[k]);
+        for (int k = 0; k < 6; ++k) {
+            const QString text = QString::fromLatin1(labels[k]);
+            g.text(text, right() + 1, bottom() - rise[k]);
+            taken.push_back(g.textBox(text, right() + 1, bottom() - rise[k], 0));
+        }
     }
 
     void seriesLines(Surface& g)
@@ -529,9 +567,8 @@ private:
             if (cashLabel)
                 labels.push_back({numtext::fmt(cv, QStringLiteral("-#.00")), newCash.x() - 24, newCash.y() - 12});
         }
-        separate(g, labels);
         for (const Label& l : labels)
-            g.text(l.text, l.x, l.y);
+            placeText(g, l.text, l.x, l.y);
     }
 
     struct Label {
@@ -539,30 +576,15 @@ private:
         int x, y;
     };
 
-    // Labels of series that end close together would print one over the other: a label that
-    // would touch one above it moves down under it.
-    static void separate(Surface& g, std::vector<Label>& labels)
+    // Draws a label where it covers no label drawn before it, the ruler's and the quarterly
+    // results box: moved up or down by the least distance that frees it.
+    void placeText(Surface& g, const QString& text, int x, int y)
     {
-        const int h = g.textHeight();
-        std::vector<size_t> order(labels.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return labels[a].y < labels[b].y; });
-        for (size_t k = 1; k < order.size(); ++k) {
-            Label& l = labels[order[k]];
-            const double right = l.x + g.stringWidth(l.text);
-            for (bool moved = true; moved;) {
-                moved = false;
-                for (size_t j = 0; j < k; ++j) {
-                    const Label& above = labels[order[j]];
-                    const bool side = l.x < above.x + g.stringWidth(above.text) && above.x < right;
-                    if (side && l.y < above.y + h && l.y > above.y - h) {
-                        l.y = above.y + h;
-                        moved = true;
-                    }
-                }
-            }
-        }
+        constexpr double gap = 2;
+        const double d = labelplace::freeShift(g.textBox(text, x, y, gap), taken);
+        const int shifted = y + (d < 0 ? int(std::floor(d)) : int(std::ceil(d)));
+        g.text(text, x, shifted);
+        taken.push_back(g.textBox(text, x, shifted, gap));
     }
 
     QPoint quarterPoint(int q) const { return {xOf(X(10) + 0.25 * q), yOf(win.QTRdata[size_t(q)])}; }
@@ -589,7 +611,8 @@ private:
             newEps = quarterPoint(q);
             g.setFont(QStringLiteral("Arial"), 12, false);
             g.setColor(kBlack);
-            g.text(QStringLiteral("e"), newEps.x() - 3, newEps.y() + 3);
+            if (inPlot(newEps.y()))
+                g.text(QStringLiteral("e"), newEps.x() - 3, newEps.y() + 3);
         }
     }
 
@@ -600,14 +623,20 @@ private:
             const int x = xOf(X(i)) - 3;
             g.setFont(QStringLiteral("Arial"), 12, false);
             g.setColor(kBlack);
+            // A letter whose point lies outside the plot (a scale set far off) would stand on
+            // the year or value labels: it is left out.
+            const auto mark = [&](const QString& letter, double v) {
+                if (inPlot(yOf(v)))
+                    g.text(letter, x, yOf(v) + 3);
+            };
             if (at(P.eYvalue, i) > 0)
-                g.text(QStringLiteral("e"), x, yOf(at(P.eYvalue, i)) + 3);
+                mark(QStringLiteral("e"), at(P.eYvalue, i));
             if (app.PlotCashFlow && at(P.cYvalue, i) > 0)
-                g.text(QStringLiteral("c"), x, yOf(cash(i)) + 3);
+                mark(QStringLiteral("c"), cash(i));
             if (sales(i) > 0) // sales without a place on the axis get no letter
-                g.text(QStringLiteral("s"), x, yOf(sales(i)) + 3);
+                mark(QStringLiteral("s"), sales(i));
             if (at(P.pYvalue, i) > 0) {
-                g.text(net ? QStringLiteral("n") : QStringLiteral("p"), x, yOf(profit(i)) + 3);
+                mark(net ? QStringLiteral("n") : QStringLiteral("p"), profit(i));
                 form.setText(QStringLiteral("stPretax"),
                              net ? QStringLiteral("n - Net Income") : QStringLiteral("p - Pretax Income"));
             }
@@ -775,7 +804,7 @@ private:
         g.setPenHeight(4);
         g.setTextSize(14);
         g.line(x1, y1, x2, y2, app.UseDottedLine ? QStringLiteral("1111000000") : QString());
-        g.text(label, truncated(right() - g.stringWidth(label) - 5), y2 - 5);
+        placeText(g, label, truncated(right() - g.stringWidth(label) - 5), y2 - 5);
     }
 
     void projections(Surface& g)
@@ -836,6 +865,16 @@ private:
         g.setColor(kBlack);
         g.line(X, Y, X, bottom());
         g.line(X, bottom(), right(), bottom());
+        // The box again, over the series, bars and lines that crossed it, so that its figures
+        // can be read whatever the graph holds.
+        if (box) {
+            g.setPenWidth(1);
+            g.setPenHeight(1);
+            g.setColor(kWhite);
+            g.fillRect(box->x(), box->y(), box->width(), box->height());
+            g.setColor(kBlack);
+            g.rect(box->x(), box->y(), box->width(), box->height());
+        }
         // The underlines are hairlines whatever pen the projections left: a taller pen would
         // cross the figures standing on them.
         g.setPenWidth(1);
@@ -886,6 +925,9 @@ private:
     QPoint newEps, newCash;
     int newSalesY_ = 0, newPretaxY_ = 0;
     bool anyPlotted = false, anyCash = false;
+    // The quarterly results box, and the room the labels drawn so far take.
+    std::optional<QRect> box;
+    std::vector<QRectF> taken;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // the share data and the footer.
 #include "analysis/evaluation/formview.h"
 #include "analysis/graph/graphdata.h"
+#include "analysis/graph/labelplace.h"
 #include "analysis/print/printpages.h"
 #include "analysis/print/printsurface.h"
 #include "analysis/print/twopageprint.h"
@@ -52,6 +53,8 @@ struct FrontPage {
     double YW = 0, LST = 1, TS = 0, CH = 0;
     int X0 = 0, E = 0, N = 1;
     double trendBasis = 0;
+    // The room the graph's labels drawn so far take: the ruler's, the values', the projections'.
+    std::vector<QRectF> taken;
 
     QString text(const char* name) const { return c.form.text(QString::fromLatin1(name)); }
     double X(int i) const { return at(c.ThePlot.Xvalue, i); }
@@ -73,6 +76,16 @@ struct FrontPage {
     {
         const GraphLog l = graphLog10(v);
         return l.ok ? yLog(l.value) : GB;
+    }
+
+    // Draws a label where it covers none drawn before it, moved up or down by the least
+    // distance that frees it.
+    void place(const QString& label, double lx, double ly)
+    {
+        constexpr double gap = 1.5;
+        ly += labelplace::freeShift(g.textBox(label, lx, ly, gap), taken);
+        g.drawText(label, lx, ly);
+        taken.push_back(g.textBox(label, lx, ly, gap));
     }
 
     void font(int size)
@@ -237,8 +250,11 @@ void FrontPage::frame()
         g.drawLine(GL, GB, GR, rateY(r.constant));
     g.setFamily(kArial);
     g.setSize(10);
-    for (const Rate& r : rates)
+    for (const Rate& r : rates) {
         g.drawText(QString::fromLatin1(r.label), GR + 1, rateY(r.constant));
+        taken.push_back(g.textBox(QString::fromLatin1(r.label), GR + 1, rateY(r.constant), 0));
+    }
+    taken.push_back(QRectF(GL, GT, kBoxWidth, kBoxHeight));
 }
 
 void FrontPage::series()
@@ -313,20 +329,20 @@ void FrontPage::series()
     }
     g.setColor(kBlack);
     if (haveLine && L > 0) {
-        g.drawText(numtext::fmt(s(L), QStringLiteral("#")), curE.x + 12, curS.y - 12);
+        place(numtext::fmt(s(L), QStringLiteral("#")), curE.x + 12, curS.y - 12);
         const double cLC = LC > 0 ? cf(LC) : 0.0;
         if (p(L) < 0 && e(L) < 0) {
-            g.drawText(numtext::fmt(p(L), QStringLiteral("-#")) + QStringLiteral(" Pretax Inc"), curE.x + 14, curP.y - 36);
-            g.drawText(numtext::fmt(e(L), QStringLiteral("-#.00")) + QStringLiteral(" EPS"), curE.x + 14, curE.y - 12);
+            place(numtext::fmt(p(L), QStringLiteral("-#")) + QStringLiteral(" Pretax Inc"), curE.x + 14, curP.y - 36);
+            place(numtext::fmt(e(L), QStringLiteral("-#.00")) + QStringLiteral(" EPS"), curE.x + 14, curE.y - 12);
         } else if (cLC < 0) {
             if (c.app.PlotCashFlow && haveCash)
-                g.drawText(numtext::fmt(cLC, QStringLiteral("-#.00")) + QStringLiteral("  Cash Flow"), curC.x - 24,
+                place(numtext::fmt(cLC, QStringLiteral("-#.00")) + QStringLiteral("  Cash Flow"), curC.x - 24,
                            curC.y - 24);
         } else {
-            g.drawText(numtext::fmt(p(L), QStringLiteral("-#")), curE.x + 14, curP.y - 12);
-            g.drawText(numtext::fmt(e(L), QStringLiteral("-#.00")), curE.x + 14, curE.y - 12);
+            place(numtext::fmt(p(L), QStringLiteral("-#")), curE.x + 14, curP.y - 12);
+            place(numtext::fmt(e(L), QStringLiteral("-#.00")), curE.x + 14, curE.y - 12);
             if (c.app.PlotCashFlow && haveCash)
-                g.drawText(numtext::fmt(cLC, QStringLiteral("-#.00")), curC.x - 24, curC.y - 12);
+                place(numtext::fmt(cLC, QStringLiteral("-#.00")), curC.x - 24, curC.y - 12);
         }
     }
 
@@ -361,14 +377,20 @@ void FrontPage::series()
         const int mx = x(X(i)) - 3;
         font(12);
         g.setColor(kBlack);
+        // A letter whose point lies outside the graph (a scale set far off) would stand on the
+        // year or scale labels: it is left out.
+        const auto mark = [&](const QString& letter, int my) {
+            if (my >= GT && my <= GB)
+                g.drawText(letter, mx, my + 3);
+        };
         if (e(i) > 0)
-            g.drawText(QStringLiteral("e"), mx, y(e(i)) + 3);
+            mark(QStringLiteral("e"), y(e(i)));
         if (c.app.PlotCashFlow && cf(i) > 0)
-            g.drawText(QStringLiteral("c"), mx, y(cf(i) * cScale()) + 3);
-        g.drawText(QStringLiteral("s"), mx, y(s(i) / sScale()) + 3);
+            mark(QStringLiteral("c"), y(cf(i) * cScale()));
+        mark(QStringLiteral("s"), y(s(i) / sScale()));
         if (p(i) > 0)
-            g.drawText(c.state.PretaxPlotSymbol == QLatin1String("N") ? QStringLiteral("n") : QStringLiteral("p"), mx,
-                       y(p(i) / pScale()) + 3);
+            mark(c.state.PretaxPlotSymbol == QLatin1String("N") ? QStringLiteral("n") : QStringLiteral("p"),
+                 y(p(i) / pScale()));
     }
 
     for (int i = first; i <= 10; ++i) {
@@ -490,7 +512,7 @@ void FrontPage::projections()
             g.drawPatternLine(xs, ys, xe, ye, QStringLiteral("110000"));
         else
             g.drawLine(xs, ys, xe, ye);
-        g.drawText(label, GR - g.stringWidth(label) - 1, ye);
+        place(label, GR - g.stringWidth(label) - 1, ye);
     };
 
     const QString epsGrowth = text("EstEPSGrowth");
@@ -538,6 +560,12 @@ void FrontPage::projections()
 void FrontPage::boxes()
 {
     const QString q = QStringLiteral("lbLastQuarter");
+    // The box over the series, bars and lines that crossed it, so that its figures can be
+    // read.
+    // Filled inside its frame, which the grid drew.
+    g.setColor(0xFFFFFF);
+    g.fillRect(GL + 0.5, GT + 0.5, kBoxWidth - 1, kBoxHeight - 1);
+    g.setColor(kBlack);
     const auto right = [&](const QString& t, double edge, double yy) { g.drawText(t, edge - g.stringWidth(t), yy); };
     const auto rules = [&](int yy) {
         g.drawLine(GL + 95, yy, GL + 140, yy);

@@ -95,6 +95,12 @@ double PrintSurface::textHeight() const
     return QFontMetricsF(font(), m_painter.device()).height();
 }
 
+QRectF PrintSurface::textBox(const QString& text, double x, double y, double gap) const
+{
+    const QFontMetricsF m(font(), m_painter.device());
+    return QRectF(x - gap, y - m.ascent() - gap, m.horizontalAdvance(text) + 2 * gap, m.ascent() + m.descent() + 2 * gap);
+}
+
 PrintOp PrintSurface::op(PrintOp::Kind kind, double x1, double y1, double x2, double y2, const QString& text) const
 {
     PrintOp o;
@@ -181,4 +187,10 @@ void PrintSurface::fillOval(double x, double y, double w, double h)
     m_painter.setBrush(QColor(m_color));
     m_painter.drawEllipse(QRectF(x, y, w, h));
     m_painter.setBrush(Qt::NoBrush);
+}
+
+void PrintSurface::fillRect(double x, double y, double w, double h)
+{
+    put(op(PrintOp::FillRect, x, y, w, h));
+    m_painter.fillRect(QRectF(x, y, w, h), QColor(m_color));
 }

@@ -6,6 +6,7 @@
 // positions and texts of a page without a printer.
 #include <QColor>
 #include <QFont>
+#include <QRectF>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -13,7 +14,7 @@
 class QPainter;
 
 struct PrintOp {
-    enum Kind { Text, Line, Rect, FillOval, PageBreak };
+    enum Kind { Text, Line, Rect, FillOval, PageBreak, FillRect };
     Kind kind = Text;
     // Text: baseline start (x1, y1). Line: (x1, y1)-(x2, y2). Rect and FillOval: corner (x1, y1),
     // width x2 and height y2.
@@ -65,6 +66,8 @@ public:
     double stringWidth(const QString& text) const;
     // Line height of the current style.
     double textHeight() const;
+    // The room a text drawn at (x, y) in the current style takes, `gap` more on every side.
+    QRectF textBox(const QString& text, double x, double y, double gap) const;
 
     void drawText(const QString& text, double x, double y);
     void drawLine(double x1, double y1, double x2, double y2);
@@ -72,6 +75,7 @@ public:
     void drawPatternLine(qint64 x1, qint64 y1, qint64 x2, qint64 y2, const QString& pattern);
     void drawRect(double x, double y, double w, double h);
     void fillOval(double x, double y, double w, double h);
+    void fillRect(double x, double y, double w, double h);
 
 private:
     QFont font() const;

@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <algorithm>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -385,7 +387,8 @@ public:
             drawCheckBox(*p, m_list->checkBoxRect(r), m_list->isChecked(row));
         // An empty cell has no text to fit, colour or place.
         if (!listparts::runPaintHook(*p, m_list->cellTextPaint, r, row, col) && !m_list->cell(row, col).isEmpty()) {
-            const QFont font = m_list->cellFont(row, col, m_list->cellTextWidth(r, col));
+            const int width = m_list->cellTextWidth(r, col);
+            const QFont font = m_list->cellFont(row, col, width);
             std::optional<QColor> colour;
             if (m_list->cellTextColour)
                 colour = m_list->cellTextColour(row, col);
@@ -396,7 +399,11 @@ public:
                                     : a == RowListView::Align::Left  ? Qt::AlignLeft
                                                                      : Qt::AlignRight;
             p->setClipRect(r);
-            m_list->m_lines.line(m_list->cell(row, col), font).draw(*p, at, h);
+            const QString shown = m_list->shownText(row, col, font, width);
+            if (shown.size() == m_list->cell(row, col).size())
+                m_list->m_lines.line(shown, font).draw(*p, at, h);
+            else   // cut short: it starts where the cell's text starts
+                m_list->m_lines.line(shown, font).draw(*p, at, Qt::AlignLeft);
         }
         listparts::drawGridLines(*p, r, m_list->m_gridH, m_list->m_gridV);
         p->restore();
@@ -716,9 +723,8 @@ FormAlign RowListView::columnAlignment(int column) const
 {
     switch (columnAlign(column)) {
     case Align::Centre: return FormAlign::Centre;
-    case Align::Right:
-    case Align::Decimal: return FormAlign::Right;
-    default: return FormAlign::Default;
+    case Align::Right: return FormAlign::Right;
+    default: return FormAlign::Default;   // decimal columns print from the left
     }
 }
 
@@ -776,6 +782,14 @@ QFont RowListView::headingFont(int column, int width) const
     while (text.endsWith(QLatin1Char(' ')))
         text.chop(1);
     return fitted(horizontalHeader()->font(), text, width, m_lines);
+}
+
+QString RowListView::shownText(int row, int column, const QFont& font, int width) const
+{
+    const QString& text = m_model->cell(row, column);
+    if (m_lines.line(text, font).advance() <= width)
+        return text;
+    return QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(width, 0));
 }
 
 int RowListView::cellTextWidth(const QRect& cell, int column) const
@@ -1054,6 +1068,21 @@ void RowListView::resizeEvent(QResizeEvent* event)
 
 bool RowListView::viewportEvent(QEvent* event)
 {
+    // A cell cut short shows its whole text as its tooltip.
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (index.isValid()) {
+            const QRect r = visualRect(index);
+            const int width = cellTextWidth(r, index.column());
+            const QFont font = cellFont(index.row(), index.column(), width);
+            const QString& text = m_model->cell(index.row(), index.column());
+            if (!text.isEmpty() && shownText(index.row(), index.column(), font, width) != text) {
+                QToolTip::showText(help->globalPos(), text, viewport(), r);
+                return true;
+            }
+        }
+    }
     // The scroll bar coming or going narrows or widens the rows: the widths follow.
     if (event->type() == QEvent::Resize)
         applyColumnWidths();

@@ -150,7 +150,7 @@ public:
     void setColumnAlignment(int column, Align align, int offset = 0);
     Align columnAlign(int column) const;
     int columnAlignmentOffset(int column) const;
-    // The alignment as the list printer reads it: a decimal-point column prints right-aligned.
+    // The alignment as the list printer reads it: a decimal-point column prints from the left.
     FormAlign columnAlignment(int column) const;
     // Where the text of a cell stands in a cell rectangle, as painted.
     QRect cellTextRect(const QRect& cell, int row, int column) const;
@@ -162,6 +162,9 @@ public:
     QFont headingFont(int column, int width) const;
     // The width a cell of that rectangle has for its text.
     int cellTextWidth(const QRect& cell, int column) const;
+    // The text a cell shows in `font` within `width`: its own, or when even the smallest size
+    // leaves it too wide, its start ending in an ellipsis (the whole text is its tooltip).
+    QString shownText(int row, int column, const QFont& font, int width) const;
 
     int listIndex() const;   // the first selected row, -1 none
     void setListIndex(int row);

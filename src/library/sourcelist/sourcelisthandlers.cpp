@@ -13,6 +13,8 @@
 #include "library/store/store.h"
 
 #include <QLineEdit>
+#include <algorithm>
+#include <cmath>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -151,14 +153,63 @@ void LibraryWindow::libraryList_DropObject(const QString& text, int y)
         UpdateLibraryList();
 }
 
-void LibraryWindow::libraryList_Resized(int delta)
+namespace {
+
+constexpr int kLeastSourceWidth = 120;
+// The stock list keeps at least this much of the window, so no drag pushes it out.
+constexpr int kLeastListsWidth = 480;
+
+// The width at which the first row, "Stock Library" with its picture, shows its name whole,
+// chosen (bold) as it is drawn when selected.
+int leastSourceWidth(const LibraryListbox& source)
 {
-    if (m_libraryList->width() < 120) {
-        m_libraryList->resize(120, m_libraryList->height());
-        m_Canvas1->setGeometry(120, m_Canvas1->y(), contentArea()->width() - 121, m_Canvas1->height());
-        return;
+    if (source.ListCount() < 1)
+        return kLeastSourceWidth;
+    QFont bold = source.LibraryList()->font();
+    bold.setBold(true);
+    const QPixmap picture = source.rowPicture(0);
+    const int reserve = picture.isNull() ? 12 : picture.width() + 16;
+    return std::max(kLeastSourceWidth, reserve + QFontMetrics(bold).horizontalAdvance(source.List(0)) + 2);
+}
+
+} // namespace
+
+void LibraryWindow::PlaceSourceList(int width)
+{
+    QWidget* area = contentArea();
+    if (m_passPlaces.empty()) {
+        m_passCanvasWidth = m_Canvas1->width();
+        for (QWidget* w : m_Canvas1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            m_passPlaces.emplace_back(w, w->geometry());
     }
-    m_Canvas1->setGeometry(m_Canvas1->x() + delta, m_Canvas1->y(), m_Canvas1->width() - delta, m_Canvas1->height());
+    const int least = leastSourceWidth(*m_libraryList);
+    const int most = std::max(least, area->width() - kLeastListsWidth);
+    width = std::clamp(width, least, most);
+    m_libraryList->resize(width, m_libraryList->height());
+    const int canvasWidth = std::max(0, area->width() - width);
+    m_Canvas1->setGeometry(width, m_Canvas1->y(), canvasWidth, m_Canvas1->height());
+    // The canvas's controls across its width in proportion, from where the resize pass put them.
+    const double f = m_passCanvasWidth > 0 ? double(canvasWidth) / m_passCanvasWidth : 1.0;
+    for (const auto& [w, at] : m_passPlaces) {
+        const int left = int(std::lround(at.left() * f));
+        const int right = int(std::lround((at.left() + at.width()) * f));
+        w->setGeometry(left, at.top(), right - left, at.height());
+    }
+}
+
+void LibraryWindow::libraryList_Resized(int)
+{
+    PlaceSourceList(m_libraryList->width());
+    m_sourceWidth = m_libraryList->width();
+}
+
+// The resize pass scales the source list with the window; a width the user chose stays, and
+// the list never gets narrower than its rows' names need.
+void LibraryWindow::Resized()
+{
+    m_passPlaces.clear();
+    if (m_sourceWidth > 0 || m_libraryList->width() < leastSourceWidth(*m_libraryList))
+        PlaceSourceList(m_sourceWidth > 0 ? m_sourceWidth : m_libraryList->width());
 }
 
 void LibraryWindow::libraryList_ContextualMenuAction()

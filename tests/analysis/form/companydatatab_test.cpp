@@ -233,16 +233,4 @@ TEST(CompanyDataTab, CaptionsAndLooks)
     EXPECT_EQ(t.get<QWidget>("StaticText91")->palette().color(QPalette::WindowText), QColor(0xA0, 0xA0, 0xA0));
 }
 
-// Set KVR_RENDER_DIR to look at the tab: writes kvr_tab1.png there.
-TEST(CompanyDataTab, RendersForALook)
-{
-    const QByteArray dir = qgetenv("KVR_RENDER_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "KVR_RENDER_DIR not set";
-    Tab t;
-    t.window->show();
-    t.get<QWidget>("Matchlist")->setVisible(qEnvironmentVariableIsSet("KVR_RENDER_MATCHLIST"));
-    EXPECT_TRUE(t.window->grab().save(QString::fromLocal8Bit(dir) + "/kvr_tab1.png"));
-}
-
 }  // namespace

@@ -95,20 +95,4 @@ TEST_F(WholeForm, GrownElasticWindowKeepsTheTabBarOnThePanel)
     EXPECT_LE(bar->height(), topOfPage(form, 8));
 }
 
-// Set KVR_RENDER_DIR to look at the form: writes kvr_tab1.png .. kvr_tab9.png there.
-TEST_F(WholeForm, RendersEveryTabForALook)
-{
-    const QString dir = qEnvironmentVariable("KVR_RENDER_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "KVR_RENDER_DIR not set";
-    QWidget window;
-    window.resize(795, 600);
-    Form* form = buildAnalysisForm(&window, host);
-    window.show();
-    for (int tab = 0; tab < 9; ++tab) {
-        form->tabPanel()->setValue(tab);
-        EXPECT_TRUE(window.grab().save(QStringLiteral("%1/kvr_tab%2.png").arg(dir).arg(tab + 1)));
-    }
-}
-
 }  // namespace

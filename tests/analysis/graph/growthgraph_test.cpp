@@ -926,25 +926,129 @@ TEST(GrowthGraphProjection, DottedSettingDrawsGaps)
     EXPECT_LT(red, (line.x2 - line.x1) * 6 / 10);
 }
 
-TEST(GrowthGraphRender, FixtureStockToPng)
+// Text boxes of the labels a drawing wrote in `sizes`, from the recorded texts; the quarterly
+// results table is left out.
+std::vector<std::pair<QString, QRectF>> labelBoxes(const Graph& g, std::initializer_list<int> sizes)
 {
+    std::vector<std::pair<QString, QRectF>> out;
+    const QRect box(g.plot.Xoffset, g.plot.Yoffset, int(std::round(6 * g.plot.Xscale)) + 1, 156);
+    for (const GraphOp& op : g.ops)
+        if (op.kind == GraphOp::Text && std::find(sizes.begin(), sizes.end(), op.textSize) != sizes.end()
+            && op.text.size() > 1 && !box.contains(op.x1, op.y1) && op.x1 > g.plot.Xoffset
+            && op.y1 < g.win.plotHeight - g.plot.Yinset) {   // the axes' own labels left out
+            const QFontMetricsF fm(chartsurface::font("Arial", op.textSize, false), &g.plot.offScrGraph);
+            out.emplace_back(op.text, QRectF(op.x1, op.y1 - fm.ascent(), fm.horizontalAdvance(op.text), fm.ascent() + fm.descent()));
+        }
+    return out;
+}
+
+// The longest run of black pixels down column x between rows top and bottom.
+int blackRun(const QImage& image, int x, int top, int bottom)
+{
+    int best = 0, run = 0;
+    for (int y = top; y <= bottom; ++y) {
+        run = qGray(image.pixel(x, y)) < 60 ? run + 1 : 0;
+        best = std::max(best, run);
+    }
+    return best;
+}
+
+TEST(GrowthGraphRender, FixtureStockBoxShowsOnlyItsTable)
+{
+    // Prices of a few dollars under a small axis and the pretax line at its own scale run
+    // through the top left corner, where the quarterly results stand.
     Graph g(795, 600);
     g.app.PlotCashFlow = true;
+    g.win.pScaleFactor = 1;
     g.form.setText("EstEPSGrowth", "12");
     g.form.setText("EstSalesGrowth", "10");
-    g.win.DontPlot[4] = true;
     g.win.plotqtrs = true;
     g.win.numQtrs = 2;
     g.win.QTRdata = {0, 3.2, 3.35, 0, 0};
-    g.prices({0, 9, 12, 16, 20, 24, 30, 36, 44, 50, 58}, {0, 5, 7, 10, 13, 16, 20, 25, 30, 35, 40}, "62", "44", "55");
-    g.form.addList("lbLastQuarter", 3, 2);
+    g.prices({0, 400, 520, 610, 700, 820, 900, 950, 900, 800, 700}, {0, 90, 120, 160, 200, 240, 300, 350, 300, 280, 250},
+             "62", "44", "55");
     const char* cells[3][2] = {{".85", "812.40"}, {".70", "700.00"}, {"21.43%", "16.06%"}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 2; ++c)
             g.form.setCell("lbLastQuarter", r, c, cells[r][c]);
     g.form.setText("efQtrEnds", "06/30/2017");
     g.draw();
-    EXPECT_TRUE(g.plot.offScrGraph.save("/tmp/kvr_graph.png"));
+    const QImage& image = g.plot.offScrGraph;
+    const int boxRight = g.plot.Xoffset + int(std::round(6 * g.plot.Xscale));
+    const QRect inside(QPoint(g.plot.Xoffset + 1, g.plot.Yoffset + 1), QPoint(boxRight - 1, g.plot.Yoffset + 154));
+    int series = 0, ink = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            series += p == g.app.pColor.rgb() || p == g.app.sColor.rgb() || p == g.app.eColor.rgb();
+            ink += qGray(p) < 128;
+        }
+    EXPECT_EQ(series, 0);
+    EXPECT_GT(ink, 300);   // the table's texts and underlines
+    // No price bar crosses the box: a bar is a tall black run, the table's letters are short.
+    for (int i = 2; i <= 6; ++i) {
+        const int x = g.plot.Xoffset + int(std::round((i - 1) * g.plot.Xscale));
+        EXPECT_LT(blackRun(image, x, inside.top(), inside.bottom()), 20) << "year " << i;
+    }
+}
+
+TEST(GrowthGraphLabels, NoLabelCoversAnotherWhateverTheProjection)
+{
+    // A cyclical stock whose latest sales and pretax profit end together, projected at every
+    // rate up to 60 %: value labels, projection labels and ruler labels stay apart.
+    for (int rate = 0; rate <= 60; rate += 2) {
+        Graph g(795, 600);
+        g.plot.sYvalue[10] = 12520;
+        g.plot.pYvalue[10] = 1283;
+        g.plot.eYvalue[10] = 4.38;
+        g.form.setText("EstEPSGrowth", QString::number(rate));
+        g.form.setText("EstSalesGrowth", QString::number(rate / 2));
+        g.draw();
+        const auto boxes = labelBoxes(g, {10, 12, 14});
+        for (size_t a = 0; a < boxes.size(); ++a)
+            for (size_t b = a + 1; b < boxes.size(); ++b)
+                EXPECT_FALSE(boxes[a].second.adjusted(-1, -1, 1, 1).intersects(boxes[b].second))
+                    << "rate " << rate << ": " << boxes[a].first.toStdString() << " and " << boxes[b].first.toStdString();
+    }
+}
+
+TEST(GrowthGraphGrid, LargeScaleLabelsStandWholeInThePicture)
+{
+    // Sales in the tens of billions with Graph Scale + four times: the axis reaches 10000K.
+    Graph g(795, 600);
+    g.everyYear(40000, 4000, 2, 2);
+    g.win.ExtraCycles = 3;
+    g.draw();
+    ASSERT_NE(g.text("10000K"), nullptr);
+    const QFontMetricsF fm(chartsurface::font("Arial", 10, false), &g.plot.offScrGraph);
+    for (const GraphOp& op : g.ops)
+        if (op.kind == GraphOp::Text && op.text.endsWith('K')) {
+            EXPECT_GE(op.x1, 1) << op.text.toStdString();
+            EXPECT_LE(op.x1 + fm.horizontalAdvance(op.text), g.plot.Xoffset - 3) << op.text.toStdString();
+        }
+    // The picture's left columns hold the labels' ink, not a cut: the first column is the frame.
+    int ink = 0;
+    for (int y = 0; y < g.plot.offScrGraph.height(); ++y)
+        ink += qGray(g.plot.offScrGraph.pixel(1, y)) < 100;
+    EXPECT_EQ(ink, 0);
+}
+
+TEST(GrowthGraphMarks, PointsOutsideThePlotDrawNoLetter)
+{
+    // Pretax at scale 1000 falls far under the bottom edge, where the year labels stand.
+    Graph g(795, 600);
+    g.win.pScaleFactor = 1000;
+    g.draw();
+    const int bottom = 600 - g.plot.Yinset;
+    for (const GraphOp& op : g.ops)
+        if (op.kind == GraphOp::Text && op.text.size() == 1)
+            EXPECT_LE(op.y1, bottom + 3) << op.text.toStdString();
+    // Nothing of the pretax colour under the bottom edge.
+    int under = 0;
+    for (int y = bottom + 2; y < 600; ++y)
+        for (int x = 0; x < 795; ++x)
+            under += g.plot.offScrGraph.pixel(x, y) == g.app.pColor.rgb();
+    EXPECT_EQ(under, 0);
 }
 
 } // namespace

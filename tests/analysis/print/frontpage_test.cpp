@@ -361,3 +361,68 @@ TEST_F(PrintedFrontPage, QuarterlyBoxAndShareDataPrintTheFormsTexts)
 }
 
 } // namespace
+
+namespace {
+
+// The box a recorded text takes in the style it was drawn in.
+QRectF boxOf(const PrintOp& o)
+{
+    QImage img(10, 10, QImage::Format_RGB32);
+    QPainter painter(&img);
+    PrintSurface g(painter, 612, 792);
+    g.setFamily(o.family);
+    g.setSize(o.size);
+    g.setBold(o.bold);
+    return g.textBox(o.text, o.x1, o.y1, 0);
+}
+
+TEST_F(PrintedFrontPage, QuarterlyBoxCoversTheSeriesAndBarsThatCrossIt)
+{
+    // Prices high on the axis and the pretax line at its own scale run through the box.
+    state.pScaleFactor = 1;
+    for (int i = 1; i <= 10; ++i) {
+        state.ThePlot.YrHighPrice[size_t(i)] = 2000 + 300 * i;
+        state.ThePlot.YrLowPrice[size_t(i)] = 900 + 100 * i;
+    }
+    page = RecordedPage();
+    page.paint([&](PrintSurface& g) { PrintGraph(c, &g); }, 612, 792, 144);
+    const double k = 2;   // pixels a point
+    const QRect inside(QPoint(int((55 + 2) * k), int((160 + 2) * k)), QPoint(int((55 + 199) * k), int((160 + 153) * k)));
+    int series = 0, tallestBar = 0;
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+        int run = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            const QRgb p = page.image.pixel(x, y);
+            series += p == c.app.pColor.rgb() || p == c.app.sColor.rgb() || p == c.app.eColor.rgb();
+            run = qGray(p) < 60 ? run + 1 : 0;
+            tallestBar = std::max(tallestBar, run);
+        }
+    }
+    EXPECT_EQ(series, 0);
+    EXPECT_LT(tallestBar, int(14 * k));   // letters of the table, no price bar
+    EXPECT_NE(page.text(QStringLiteral("Recent Quarterly Results")), nullptr);
+}
+
+TEST_F(PrintedFrontPage, NoGraphLabelCoversAnother)
+{
+    // Latest sales and pretax profit end together (a ten per cent margin); the projection
+    // rates sweep its label past the ruler's.
+    state.ThePlot.sYvalue[10] = 12520;
+    state.ThePlot.pYvalue[10] = 1283;
+    state.pScaleFactor = 10;
+    for (int rate = 0; rate <= 60; rate += 3) {
+        form.setText(QStringLiteral("EstEPSGrowth"), QString::number(rate));
+        form.setText(QStringLiteral("EstSalesGrowth"), QString::number(rate / 2));
+        print();
+        std::vector<std::pair<QString, QRectF>> boxes;
+        for (const PrintOp* o : page.find(PrintOp::Text))
+            if (o->text.size() > 1 && o->y1 > 160 && o->y1 < 659 && o->x1 > 55 + 201)   // labels right of the box, no marks
+                boxes.emplace_back(o->text, boxOf(*o));
+        for (size_t a = 0; a < boxes.size(); ++a)
+            for (size_t b = a + 1; b < boxes.size(); ++b)
+                EXPECT_FALSE(boxes[a].second.adjusted(-1, -1, 1, 1).intersects(boxes[b].second))
+                    << "rate " << rate << ": " << boxes[a].first.toStdString() << " and " << boxes[b].first.toStdString();
+    }
+}
+
+} // namespace

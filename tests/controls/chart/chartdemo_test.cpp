@@ -1,4 +1,4 @@
-// Renders a finished three-series chart to PNG, for a person to look at, and checks a few pixels.
+// Renders a finished three-series chart to PNG in a temporary folder and checks a few pixels.
 #include "controls/chart/graphcanvas.h"
 
 #include <QDir>
@@ -55,8 +55,6 @@ TEST(ChartDemo, ThreeSeriesRenderToPng)
     QTemporaryDir dir;
     const QString path = dir.filePath("chart_demo.png");
     ASSERT_TRUE(img.save(path));
-    QFile::remove("/tmp/kvr_chart_demo.png");
-    EXPECT_TRUE(QFile::copy(path, "/tmp/kvr_chart_demo.png"));
     QImage back(path);
     EXPECT_EQ(back.size(), QSize(607, 435));
 }

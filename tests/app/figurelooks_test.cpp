@@ -1,0 +1,83 @@
+// Figures of the analysis window that must stay readable: the years of the extended annual
+// grid and the payout box's caption.
+#include "support/looksfixture.h"
+
+#include "analysis/sswindow.h"
+#include "controls/form/formtabpanel.h"
+#include "controls/kinds/formlistbox.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+class FigureLooks : public LooksFixture {};
+
+// The dark pixels' columns of `area` in `image`: first and last; -1, -1 when none.
+std::pair<int, int> inkColumns(const QImage& image, const QRect& area)
+{
+    int first = -1, last = -1;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 110) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+} // namespace
+
+TEST_F(FigureLooks, ExtendedGridYearsStandWholeAndCentred)
+{
+    ssWindow* w = openRecord();
+    w->form().tabPanel()->setValue(7);
+    QApplication::processEvents();
+    auto* grid = w->control<FormListBox>("lbExtended");
+    ASSERT_TRUE(grid);
+    const QImage picture = grid->viewport()->grab().toImage();
+    for (int row : {0, 9}) {
+        EXPECT_EQ(grid->cell(row, 0).size(), 4) << row;
+        const QRect cell = grid->visualRect(grid->model()->index(row, 0)).adjusted(1, 1, -1, -1);
+        const auto [first, last] = inkColumns(picture, cell);
+        ASSERT_GE(first, 0) << row;
+        EXPECT_GT(first, cell.left() + 3) << row;   // nothing cut at the left
+        EXPECT_LE(std::abs((first + last) / 2 - cell.center().x()), 3) << row;
+        // All four digits: the ink is as wide as the year's text.
+        EXPECT_GE(last - first + 2, grid->fontMetrics().horizontalAdvance(grid->cell(row, 0)) - 2) << row;
+    }
+}
+
+TEST_F(FigureLooks, PayoutCaptionIsWhiteOnTheDarkBox)
+{
+    ssWindow* w = openRecord();
+    w->form().tabPanel()->setValue(2);   // Analysis
+    QApplication::processEvents();
+    auto* line = w->control<QWidget>("st5YrYield");
+    auto* caption = w->control<QWidget>("stAvePayoutLabel");
+    ASSERT_TRUE(line && caption);
+    // Shown as the five-year-yield line's press shows it.
+    for (const char* name : {"rectAvePayout", "efAvePayout", "stAvePayoutLabel", "closewidgetcanvas"})
+        w->control<QWidget>(name)->setVisible(true);
+    QApplication::processEvents();
+    ASSERT_TRUE(caption->isVisible());
+    const QImage picture = w->grab().toImage();
+    const QRect area(caption->mapTo(w, QPoint(0, 0)), caption->size());
+    int light = 0, white = 0, dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left() + 8; x <= area.right(); ++x) {   // right of the close widget
+            const QColor c = picture.pixelColor(x, y);
+            if (c == Qt::white)
+                ++white;
+            else if (qGray(c.rgb()) > 160)
+                ++light;
+            else if (qGray(c.rgb()) < 110)
+                ++dark;
+        }
+    EXPECT_GT(white, 15);                  // the caption's letters
+    EXPECT_GT(dark, area.width() * area.height() / 2);   // on the box's grey
+    EXPECT_LT(light, area.width() * area.height() / 4);   // no pale ground behind them
+}
