@@ -334,10 +334,10 @@ void ssWindow::dropEvent(QDropEvent* event)
     DropFile(file);
 }
 
-QString ssWindow::refusalOf(const QByteArray& reply, QString* text, bool* accountError) const
+QString ssWindow::refusalOf(const QByteArray& reply, int status, QString* text, bool* accountError) const
 {
     const QString ticker = m_view->text(QStringLiteral("efTickerSymbol"));
-    const ServiceReply r = checkServiceReply(reply, ticker, true);
+    const ServiceReply r = checkServiceAnswer(true, status, reply, ticker, true);
     *accountError = r.kind == ServiceReply::UnknownUser || r.kind == ServiceReply::WrongPassword
                     || r.kind == ServiceReply::NotSubscriber;
     switch (r.kind) {
@@ -353,11 +353,11 @@ QString ssWindow::refusalOf(const QByteArray& reply, QString* text, bool* accoun
     }
 }
 
-void ssWindow::HttpStockData_PageReceived(const QByteArray& reply)
+void ssWindow::HttpStockData_PageReceived(const QByteArray& reply, int status)
 {
     QString text;
     bool accountError = false;
-    const QString refusal = refusalOf(reply, &text, &accountError);
+    const QString refusal = refusalOf(reply, status, &text, &accountError);
     if (!refusal.isEmpty()) {
         app().dialogs().inform(refusal, this);
         if (!accountError)   // the account messages leave the wheel for the next try
@@ -397,6 +397,7 @@ void ssWindow::sendOnSocket(const QString& socket, const WebRequest& request, co
         }
         FormEvent e;
         e.value = reply.body;
+        e.status = reply.status;
         m_form->raise(control(socket), event, e);
     });
 }
