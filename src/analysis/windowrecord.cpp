@@ -11,6 +11,7 @@
 #include "analysis/record/recordcodes.h"
 #include "analysis/record/servicereply.h"
 #include "analysis/record/recordfile.h"
+#include "analysis/webdata/pagecut.h"
 #include "app/app.h"
 #include "app/filetypes.h"
 #include "analysis/entry/extraqtrs.h"
@@ -366,6 +367,9 @@ void ssWindow::HttpStockData_PageReceived(const QByteArray& reply, int status)
     }
     SSGRecord incoming;
     parseRecordTextCrLf(text, incoming);
+    // A lone CR or LF inside a line of the reply would become a line of its own once saved.
+    for (int i = SSGRecord::FirstLine; i <= SSGRecord::LastLine; ++i)
+        incoming.setLine(i, pagecut::recordLine(incoming.line(i)));
     followRecordLink(incoming.line(SSGRecord::TickerSymbol));
     yearclicked = false;
     ssgdata = std::move(incoming);

@@ -126,4 +126,23 @@ TEST_F(FetchSsgReplies, AnAnswerThatDoesNotComeWholeIsToldWithinTheLibrarysTimeO
     }
 }
 
+TEST_F(FetchSsgReplies, ALineEndInsideALineOfTheRecordStaysInItsLine)
+{
+    SSGRecord sent;
+    parseRecordText(QString::fromUtf8(sample()), sent);
+    sent.setLine(SSGRecord::CompanyName, QStringLiteral("Sample\nWidgets Inc"));
+    sent.setLine(SSGRecord::SourceNotes, QStringLiteral("First\rsecond"));
+    server.addRoute(QStringLiteral("/datafeed/download.aspx"), 200, {}, recordText(sent).toUtf8());
+    openWindow();
+    pressFetchSsg();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->SSGdataLoaded; }, 5000));
+    EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join('|').toStdString();
+    EXPECT_EQ(window->ssgdata.line(SSGRecord::CompanyName), "Sample Widgets Inc");
+    EXPECT_EQ(window->ssgdata.line(SSGRecord::SourceNotes), "First second");
+    // What the window saves has its 537 lines and no more.
+    const QString saved = recordText(window->ssgdata);
+    EXPECT_EQ(saved.count(QLatin1Char('\n')), 537);
+    EXPECT_EQ(saved.count(QLatin1Char('\r')), 537);
+}
+
 } // namespace
