@@ -4,6 +4,7 @@
 #include "analysis/conversions/conversions.h"
 #include "analysis/evaluation/formview.h"
 #include "analysis/record/recordcodes.h"
+#include "analysis/record/recorddate.h"
 #include "analysis/record/ssgrecord.h"
 #include "analysis/webdata/freedata.h"
 #include "analysis/webdata/pagecut.h"
@@ -11,7 +12,6 @@
 #include "core/numtext.h"
 
 #include <QDate>
-#include <QLocale>
 
 using freedata::ascii;
 using freedata::kAnnual;
@@ -201,7 +201,7 @@ void HTTPguru_PageReceived(FreeDataContext& f, const QByteArray& body)
     f.state.FYday.clear();
 
     const QDate today = f.cx.today.isValid() ? f.cx.today : QDate::currentDate();
-    f.form.setText(ascii("efSourceDate"), QLocale::system().toString(today, QLocale::ShortFormat));
+    f.form.setText(ascii("efSourceDate"), RecordDateText(today));
     f.ssgdata.setLine(SSGRecord::SourceDate, f.form.text(ascii("efSourceDate")));
     f.form.setSelectedIndex(ascii("pmDataSource"), 5);
     f.ssgdata.setLine(SSGRecord::DataSource, dataSourceCodeForRow(5));

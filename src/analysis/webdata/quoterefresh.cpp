@@ -2,6 +2,7 @@
 
 #include "analysis/conversions/conversions.h"
 #include "analysis/evaluation/formview.h"
+#include "analysis/record/recorddate.h"
 #include "analysis/record/ssgrecord.h"
 #include "analysis/webdata/pagecut.h"
 #include "app/app.h"
@@ -58,8 +59,7 @@ QString quoteDateText(QDate today)
         today = today.addDays(-1);
     else if (today.dayOfWeek() == Qt::Sunday)
         today = today.addDays(-2);
-    return numtext::dtf(today.month()) + QLatin1Char('/') + numtext::dtf(today.day()) + QLatin1Char('/') +
-           numtext::dtf(today.year());
+    return RecordDateText(today);
 }
 
 // The quote page: price, 52-week range and profile at fixed distances after their markers.
