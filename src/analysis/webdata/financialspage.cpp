@@ -10,6 +10,7 @@
 #include "analysis/webdata/pagecut.h"
 #include "app/app.h"
 #include "core/numtext.h"
+#include "core/platform/dialogs.h"
 
 #include <QDate>
 
@@ -23,6 +24,22 @@ namespace {
 
 // What the page keeps of the text after a row's marker.
 constexpr int kRemainder = 450000;
+
+// The markers of everything the page gives; a page with none of them (an error page, a
+// ticker the service does not know) gives no data.
+constexpr const char* kDataMarkers[] = {
+    "currency_symbol",     "Market Cap<",           "Fiscal Period",        "eps without NRI ($)<",
+    "Free Cashflow per Share ($)<", "Dividends Per Share<", "Book Value Per Share ($)<", "Revenue<",
+    "Pre-Tax Income<",     "Tax Rate %<",
+};
+
+bool givesData(const QString& page)
+{
+    for (const char* marker : kDataMarkers)
+        if (page.contains(QLatin1String(marker), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
 
 // The text from `offset` characters after `marker` in `text`; nothing when it is absent.
 std::optional<QString> after(const QString& text, const char* marker, int offset)
@@ -189,12 +206,25 @@ void sendPriceHistory(FreeDataContext& f)
 
 } // namespace
 
+QString NoFinancialDataText(const QString& ticker)
+{
+    return ascii("The financials page gave no data for ") + ticker + ascii("; nothing was changed.");
+}
+
 void HTTPguru_PageReceived(FreeDataContext& f, const QByteArray& body)
 {
     const std::optional<QString> page = freedata::replyPage(f, ascii("HTTPguru"), body);
     if (!page)
         return;
+    if (!givesData(*page)) {
+        f.form.setVisible(ascii("progresswheel2"), false);
+        if (App* app = App::instance())
+            app->dialogs().inform(NoFinancialDataText(f.form.text(ascii("efTickerSymbol"))), f.parent);
+        return;
+    }
     f.cx.state.TextHasChanged = true;
+    if (f.ChangeTitle)
+        f.ChangeTitle();
     // Only this page's fiscal years may ask for price history: none of an earlier fetch's.
     f.state.FYyear.clear();
     f.state.FYmonth.clear();

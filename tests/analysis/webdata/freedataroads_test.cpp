@@ -122,4 +122,23 @@ TEST_F(FreeDataRoads, TodaysSourceDateIsWrittenMonthDayAndFourDigitYearAndTheLib
     EXPECT_EQ(librarylists::StockTextColour(2, list->cell(0, 2), fixedClock(app->services()).now()), QColor(Qt::black));
 }
 
+TEST_F(FreeDataRoads, AFinancialsPageWithoutDataIsToldAndChangesNothing)
+{
+    server.addRoute(QStringLiteral("/financials/EMPTY"), 200, {}, "<html><body>No such company.</body></html>");
+    for (const char* ticker : {"NONE", "EMPTY"}) {   // a 404 (no route), and a page without data
+        SCOPED_TRACE(ticker);
+        const QString t = QString::fromLatin1(ticker);
+        openWindow(t);
+        const int before = server.requestCount();
+        pressFetchData();
+        settle(before + 2);
+        EXPECT_EQ(dialogs().messages(), QStringList{NoFinancialDataText(t)});
+        EXPECT_EQ(field("efSourceDate"), "1/2/2020");
+        EXPECT_EQ(window->ssgdata.line(R::SourceDate), "1/2/2020");
+        EXPECT_EQ(field("efCompanyName"), "Kept Inc");
+        EXPECT_FALSE(window->TextHasChanged);
+        EXPECT_EQ(window->windowTitle(), "Kept Inc");
+    }
+}
+
 } // namespace
