@@ -141,4 +141,49 @@ TEST_F(FreeDataRoads, AFinancialsPageWithoutDataIsToldAndChangesNothing)
     }
 }
 
+TEST_F(FreeDataRoads, OnlyAQuoteLineFromTheQuoteServiceChangesThePrice)
+{
+    // A record as a service sends it: its first line a figure, commas in its P/E flags.
+    SSGRecord sent;
+    parseRecordText(QString::fromUtf8(fixture("sswindow/sample.ssg")), sent);
+    sent.setLine(R::OmittedPEFlags, QStringLiteral("0,0,0,0,0,0,0,0,0,0,"));
+    const QByteArray record = recordText(sent).toUtf8();
+    const struct {
+        const char* what;
+        QByteArray reply;
+        const char* price;   // afterwards, in the field, the record and the stored row
+        const char* high;
+        const char* low;
+        const char* sourceDate;
+    } cases[] = {
+        {"a record", record, "41.00", "44.00", "30.00", "1/2/2020"},
+        {"a web page", "<html><body>49.62,40,55,1/2/2026</body></html>", "41.00", "44.00", "30.00", "1/2/2020"},
+        {"unknown ticker", "N/A,N/A,N/A,N/A\r\n", "41.00", "44.00", "30.00", "1/2/2020"},
+        {"two lines", "49.62,40.10,55.30,12/16/2026\r\n50.00,40.10,55.30,12/17/2026\r\n", "41.00", "44.00", "30.00", "1/2/2020"},
+        {"a line end inside a figure", "49.6\n2,40.10,55.30,\"12/16/2026\"\r", "41.00", "44.00", "30.00", "1/2/2020"},
+        {"quote line", "49.62,40.10,55.30,\"12/16/2026\"\r\n", "49.62", "55.30", "40.10", "12/16/2026"},
+        {"quote line ended by CR alone", "49.5,40.10,55.30,\"12/16/2026\"\r", "49.50", "55.30", "40.10", "12/16/2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clearRoutes();
+        server.addRoute(QStringLiteral("/d/quotes.csv"), 200, {}, c.reply);
+        openWindow(QStringLiteral("QQQ"));
+        const int before = server.requestCount();
+        pressFetchData();
+        settle(before + 2);
+        EXPECT_EQ(field("efCurrentPrice"), c.price);
+        EXPECT_EQ(field("efYearHigh"), c.high);
+        EXPECT_EQ(field("efYearLow"), c.low);
+        const SSGRecord stored = saveToLibrary();
+        EXPECT_EQ(stored.line(R::CurrentPrice), c.price);
+        EXPECT_EQ(stored.line(R::YearHigh), c.high);
+        EXPECT_EQ(stored.line(R::YearLow), c.low);
+        EXPECT_EQ(stored.line(R::SourceDate), c.sourceDate);
+        EXPECT_EQ(rows(*app->StocksDB, QStringLiteral("SELECT Price FROM Stocks ORDER BY ID DESC LIMIT 1")),
+                  QStringList{c.price});
+        window->TextHasChanged = false;
+    }
+}
+
 } // namespace
