@@ -57,6 +57,6 @@ QString RecordErrorPageText(int status);
 
 // What to tell the user of a reply that is no usable record, worded alike on every road: a
 // reply too large, another ticker's record, an unknown ticker, an account StockCentral does not
-// know, no answer, an error page, and anything else. The account refusals each road words its own way are the caller's
-// to handle first; they get the general text here. Empty for a record.
+// know, no answer, an error page, and anything else. The account refusals each road words its
+// own way are the caller's to handle first; they get the general text here. Empty for a record.
 QString ReplyProblemText(const ServiceReply& reply, const QString& ticker);

@@ -28,9 +28,11 @@ constexpr int kRemainder = 450000;
 // The markers of everything the page gives; a page with none of them (an error page, a
 // ticker the service does not know) gives no data.
 constexpr const char* kDataMarkers[] = {
-    "currency_symbol",     "Market Cap<",           "Fiscal Period",        "eps without NRI ($)<",
-    "Free Cashflow per Share ($)<", "Dividends Per Share<", "Book Value Per Share ($)<", "Revenue<",
-    "Pre-Tax Income<",     "Tax Rate %<",
+    "currency_symbol",      "Market Cap<",
+    ">Fiscal Period",       "eps without NRI ($)<",
+    "Free Cashflow per Share ($)<", "Dividends Per Share<",
+    "Book Value Per Share ($)<",    "Revenue<",
+    "Pre-Tax Income<",      "Tax Rate %<",
 };
 
 bool givesData(const QString& page)
