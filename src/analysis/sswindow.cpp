@@ -271,7 +271,7 @@ void ssWindow::bindFormHandlers()
         return false;
     });
     add(QStringLiteral("HttpStockData_PageReceived"), [this](QObject*, FormEvent& e) {
-        HttpStockData_PageReceived(e.value.toByteArray());
+        HttpStockData_PageReceived(e.value.toByteArray(), e.status);
         return false;
     });
 }

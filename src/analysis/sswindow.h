@@ -91,7 +91,7 @@ public:
     // Reads a dropped record file and loads it; false (after telling the user) when refused.
     bool DropFile(const QString& path);
     // The stock-data service's reply to "Fetch SSG".
-    void HttpStockData_PageReceived(const QByteArray& reply);
+    void HttpStockData_PageReceived(const QByteArray& reply, int status = 200);
     // Sends `request` on the window's HTTP socket `socket` (a request still running there is
     // dropped); an answer of any status raises the socket's `event` with the reply text, so the
     // form's handler of that socket gets it. A request that got no answer raises nothing.
@@ -191,7 +191,7 @@ private:
     void fillPerformanceTables();
     // The checks of a service reply: the message that refuses it, empty when it may replace
     // the record (then `text` holds it). `accountError` tells a refusal about the account.
-    QString refusalOf(const QByteArray& reply, QString* text, bool* accountError) const;
+    QString refusalOf(const QByteArray& reply, int status, QString* text, bool* accountError) const;
     void putGrowthFields();
     void writeWindowSizeFile();
     void refreshLibraryWindow();

@@ -11,6 +11,7 @@
 #include "analysis/record/recordcodes.h"
 #include "analysis/record/servicereply.h"
 #include "analysis/record/recordfile.h"
+#include "analysis/webdata/pagecut.h"
 #include "app/app.h"
 #include "app/filetypes.h"
 #include "analysis/entry/extraqtrs.h"
@@ -334,10 +335,10 @@ void ssWindow::dropEvent(QDropEvent* event)
     DropFile(file);
 }
 
-QString ssWindow::refusalOf(const QByteArray& reply, QString* text, bool* accountError) const
+QString ssWindow::refusalOf(const QByteArray& reply, int status, QString* text, bool* accountError) const
 {
     const QString ticker = m_view->text(QStringLiteral("efTickerSymbol"));
-    const ServiceReply r = checkServiceReply(reply, ticker, true);
+    const ServiceReply r = checkServiceAnswer(true, status, reply, ticker, true);
     *accountError = r.kind == ServiceReply::UnknownUser || r.kind == ServiceReply::WrongPassword
                     || r.kind == ServiceReply::NotSubscriber;
     switch (r.kind) {
@@ -353,11 +354,11 @@ QString ssWindow::refusalOf(const QByteArray& reply, QString* text, bool* accoun
     }
 }
 
-void ssWindow::HttpStockData_PageReceived(const QByteArray& reply)
+void ssWindow::HttpStockData_PageReceived(const QByteArray& reply, int status)
 {
     QString text;
     bool accountError = false;
-    const QString refusal = refusalOf(reply, &text, &accountError);
+    const QString refusal = refusalOf(reply, status, &text, &accountError);
     if (!refusal.isEmpty()) {
         app().dialogs().inform(refusal, this);
         if (!accountError)   // the account messages leave the wheel for the next try
@@ -366,6 +367,9 @@ void ssWindow::HttpStockData_PageReceived(const QByteArray& reply)
     }
     SSGRecord incoming;
     parseRecordTextCrLf(text, incoming);
+    // A lone CR or LF inside a line of the reply would become a line of its own once saved.
+    for (int i = SSGRecord::FirstLine; i <= SSGRecord::LastLine; ++i)
+        incoming.setLine(i, pagecut::recordLine(incoming.line(i)));
     followRecordLink(incoming.line(SSGRecord::TickerSymbol));
     yearclicked = false;
     ssgdata = std::move(incoming);
@@ -397,6 +401,7 @@ void ssWindow::sendOnSocket(const QString& socket, const WebRequest& request, co
         }
         FormEvent e;
         e.value = reply.body;
+        e.status = reply.status;
         m_form->raise(control(socket), event, e);
     });
 }

@@ -4,6 +4,7 @@
 
 #include "analysis/conversions/convsupport.h"
 #include "analysis/evaluation/formview.h"
+#include "analysis/record/servicereply.h"
 #include "analysis/record/ssgrecord.h"
 #include "app/app.h"
 #include "app/savedlocation.h"
@@ -53,7 +54,7 @@ QString encoded(const QString& value)
 
 void fetchFromFeed(FetchSsgContext& g, const App& a, const QString& ticker)
 {
-    const WebRequest record = StockCentralRecordRequest(a.email2, a.password2, ticker);
+    WebRequest record = StockCentralRecordRequest(a.email2, a.password2, ticker);
     if (!MayCarrySecret(record.url)) {
         g.form.setVisible(kWheel, false);
         tell(g, InsecureFeedText());
@@ -61,6 +62,10 @@ void fetchFromFeed(FetchSsgContext& g, const App& a, const QString& ticker)
     }
     if (!g.send)
         return;
+    // The library's roads wait as long and take no more: a stalled, cut or endless answer ends
+    // in the socket's error event.
+    record.timeoutMs = RecordReplyTimeoutMs();
+    record.maxBytes = MaxRecordBytes;
     g.send(QStringLiteral("HttpStockData"), record, QStringLiteral("PageReceived"));
     g.send(QStringLiteral("HTTPDescription"), ProfilePageRequest(ticker), QStringLiteral("ContentReceived"));
 }
@@ -208,8 +213,19 @@ void pbFetchSSG_Action(FetchSsgContext& g)
         fetchFromFolder(g, *a, ticker);
 }
 
+void HttpStockData_Error(FetchSsgContext& g)
+{
+    g.form.setVisible(kWheel, false);
+    tell(g, RecordNoAnswerText());
+}
+
 void BindFetchSsgHandlers(FormHandlerTable& host, FetchSsgRunner withContext)
 {
+    host.add(QStringLiteral("HttpStockData_Error"), [withContext](QObject*, FormEvent&) {
+        if (withContext)
+            withContext([](FetchSsgContext& g) { HttpStockData_Error(g); });
+        return false;
+    });
     host.add(QStringLiteral("pbFetchSSG_Action"), [withContext](QObject* control, FormEvent&) {
         if (withContext)
             withContext([control](FetchSsgContext& g) {

@@ -65,6 +65,10 @@ QString RecordFileInFolder(const QString& folder, const QString& ticker);
 // The button's action.
 void pbFetchSSG_Action(FetchSsgContext& g);
 
-// Adds pbFetchSSG_Action to `host`.
+// The record request got no answer (no connection, a stall, a cut or endless answer, one over
+// the size cap): says so and stops the wheel.
+void HttpStockData_Error(FetchSsgContext& g);
+
+// Adds pbFetchSSG_Action and HttpStockData_Error to `host`.
 using FetchSsgRunner = std::function<void(const std::function<void(FetchSsgContext&)>&)>;
 void BindFetchSsgHandlers(FormHandlerTable& host, FetchSsgRunner withContext);

@@ -44,7 +44,7 @@ const FormRow kRows[] = {
     {.name = "valuesprt2", .kind = FormKind::ListBox, .at = kListPlace, .text = "Year\tValue",
      .look = kHiddenList(), .handlers = kValuesEvents},
     {.name = "HTTPAnalyst", .kind = FormKind::HttpSocket, .page = -1, .handlers = kReply},
-    {.name = "HttpStockData", .kind = FormKind::HttpSocket, .page = -1, .handlers = kReply},
+    {.name = "HttpStockData", .kind = FormKind::HttpSocket, .page = -1, .handlers = "Error PageReceived"},
     {.name = "TimerForWindow", .kind = FormKind::Timer, .page = -1, .look = {.extra = "period=200"},
      .handlers = "Action"},
     {.name = "KVRtoolbar1", .kind = FormKind::Toolbar, .page = -1, .handlers = "Action"},

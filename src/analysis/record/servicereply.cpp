@@ -7,6 +7,9 @@
 
 namespace {
 
+// An answer that never comes must not leave a wheel turning for ever.
+int gRecordReplyTimeoutMs = 60000;
+
 // The number of line ends of the text by the separator its parse uses.
 qsizetype lineEnds(const QString& text, bool crLfOnly)
 {
@@ -65,6 +68,43 @@ ServiceReply checkServiceReply(const QByteArray& reply, const QString& askedTick
     return r;
 }
 
+ServiceReply checkServiceAnswer(bool answered, int status, const QByteArray& body, const QString& askedTicker,
+                                bool crLfOnly)
+{
+    ServiceReply r;
+    if (!answered) {
+        r.kind = ServiceReply::NoAnswer;
+        return r;
+    }
+    r = checkServiceReply(body, askedTicker, crLfOnly);
+    r.status = status;
+    if ((status < 200 || status >= 300) && (r.kind == ServiceReply::Record || r.kind == ServiceReply::NoRecord)) {
+        r.kind = ServiceReply::ErrorPage;
+        r.text.clear();
+    }
+    return r;
+}
+
+int RecordReplyTimeoutMs()
+{
+    return gRecordReplyTimeoutMs;
+}
+
+void SetRecordReplyTimeoutMs(int ms)
+{
+    gRecordReplyTimeoutMs = ms;
+}
+
+QString RecordNoAnswerText()
+{
+    return QStringLiteral("The data service did not answer. Check your network connection and try again.");
+}
+
+QString RecordErrorPageText(int status)
+{
+    return QStringLiteral("The data service sent no stock record (HTTP status %1). Try again later.").arg(status);
+}
+
 QString ReplyProblemText(const ServiceReply& reply, const QString& ticker)
 {
     switch (reply.kind) {
@@ -79,6 +119,10 @@ QString ReplyProblemText(const ServiceReply& reply, const QString& ticker)
         return QStringLiteral("StockCentral username or password is not valid\r\nCheck preferences settings");
     case ServiceReply::TickerNotFound:
         return QStringLiteral("Ticker Symbol ") + ticker + QStringLiteral(" Not Found");
+    case ServiceReply::NoAnswer:
+        return RecordNoAnswerText();
+    case ServiceReply::ErrorPage:
+        return RecordErrorPageText(reply.status);
     case ServiceReply::UnknownUser:
     case ServiceReply::NotAuthorized:
     case ServiceReply::WrongPassword:

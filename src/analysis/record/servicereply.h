@@ -19,10 +19,13 @@ struct ServiceReply {
         NotSubscriber,   // StockCentral's notice that the account is not one of its subscribers
         TickerNotFound,  // "not found" in a reply that is no record
         NoRecord,        // anything else that is no record
+        NoAnswer,        // no answer came: time-out, cut connection, over the size cap, refused
+        ErrorPage,       // an answer with an HTTP error status; `status` holds it
     };
     Kind kind = NoRecord;
     QString text;
     QString replyTicker;
+    int status = 0;
 
     bool isRecord() const { return kind == Record; }
     // A refusal of the account rather than of the ticker: every further request fails alike.
@@ -37,8 +40,23 @@ struct ServiceReply {
 // separator rule. A record must pass checkRecordBytes and reach its ticker line.
 ServiceReply checkServiceReply(const QByteArray& reply, const QString& askedTicker, bool crLfOnly);
 
+// The whole check of a record request's answer, the same on every road: no answer at all, then
+// the body by checkServiceReply, and an answer whose HTTP status is not 2xx is an error page,
+// no record, whatever its body holds (a refusal phrase in it still says more).
+ServiceReply checkServiceAnswer(bool answered, int status, const QByteArray& body, const QString& askedTicker,
+                                bool crLfOnly);
+
+// How long every road waits for a record request's whole answer, in milliseconds; tests may
+// shorten it.
+int RecordReplyTimeoutMs();
+void SetRecordReplyTimeoutMs(int ms);
+
+// A record request that got no answer, and one answered by an error page.
+QString RecordNoAnswerText();
+QString RecordErrorPageText(int status);
+
 // What to tell the user of a reply that is no usable record, worded alike on every road: a
 // reply too large, another ticker's record, an unknown ticker, an account StockCentral does not
-// know, and anything else. The account refusals each road words its own way are the caller's
-// to handle first; they get the general text here. Empty for a record.
+// know, no answer, an error page, and anything else. The account refusals each road words its
+// own way are the caller's to handle first; they get the general text here. Empty for a record.
 QString ReplyProblemText(const ServiceReply& reply, const QString& ticker);

@@ -246,15 +246,44 @@ QString RecordCheck::message() const
         return QStringLiteral("This is not a stock record: it holds binary data, not text.");
     case NoLineEnd:
         return QStringLiteral("This is not a stock record: its text is not divided into lines.");
+    case WebPage:
+        return QStringLiteral("This is not a stock record: it is a web page (HTML).");
+    case Utf16:
+        return QStringLiteral("This is not a stock record: it is UTF-16 text. A record saved as UTF-16 opens once it "
+                              "is saved again as UTF-8 or ANSI text.");
     }
     return QString();
 }
+
+namespace {
+
+// UTF-16 by its byte-order mark, or by the zero high bytes of its Latin characters: one byte
+// of each pair zero throughout the head, the other never.
+bool isUtf16(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return true;
+    const qsizetype n = std::min<qsizetype>(bytes.size(), 1024) & ~qsizetype(1);
+    if (n < 4)
+        return false;
+    qsizetype zeros[2] = {0, 0};
+    for (qsizetype i = 0; i < n; ++i)
+        zeros[i & 1] += bytes[i] == '\0';
+    const qsizetype pairs = n / 2;
+    return (zeros[0] == 0 && zeros[1] * 2 >= pairs) || (zeros[1] == 0 && zeros[0] * 2 >= pairs);
+}
+
+} // namespace
 
 RecordCheck checkRecordBytes(const QByteArray& bytes)
 {
     RecordCheck result;
     if (bytes.size() > MaxRecordBytes) {
         result.status = RecordCheck::TooLarge;
+        return result;
+    }
+    if (isUtf16(bytes)) {
+        result.status = RecordCheck::Utf16;
         return result;
     }
     // Tab, line ends, vertical tab and form feed may stand in text; other controls do not.
@@ -290,6 +319,10 @@ RecordCheck checkRecordBytes(const QByteArray& bytes)
     }
 
     const QStringView head = QStringView(text).left(SeparatorWindow);
+    if (head.trimmed().startsWith(u'<')) {
+        result.status = RecordCheck::WebPage;
+        return result;
+    }
     if (!head.contains(u'\n') && !head.contains(u'\r')) {
         result.status = RecordCheck::NoLineEnd;
         return result;

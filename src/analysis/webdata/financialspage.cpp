@@ -4,14 +4,15 @@
 #include "analysis/conversions/conversions.h"
 #include "analysis/evaluation/formview.h"
 #include "analysis/record/recordcodes.h"
+#include "analysis/record/recorddate.h"
 #include "analysis/record/ssgrecord.h"
 #include "analysis/webdata/freedata.h"
 #include "analysis/webdata/pagecut.h"
 #include "app/app.h"
 #include "core/numtext.h"
+#include "core/platform/dialogs.h"
 
 #include <QDate>
-#include <QLocale>
 
 using freedata::ascii;
 using freedata::kAnnual;
@@ -23,6 +24,24 @@ namespace {
 
 // What the page keeps of the text after a row's marker.
 constexpr int kRemainder = 450000;
+
+// The markers of everything the page gives; a page with none of them (an error page, a
+// ticker the service does not know) gives no data.
+constexpr const char* kDataMarkers[] = {
+    "currency_symbol",      "Market Cap<",
+    ">Fiscal Period",       "eps without NRI ($)<",
+    "Free Cashflow per Share ($)<", "Dividends Per Share<",
+    "Book Value Per Share ($)<",    "Revenue<",
+    "Pre-Tax Income<",      "Tax Rate %<",
+};
+
+bool givesData(const QString& page)
+{
+    for (const char* marker : kDataMarkers)
+        if (page.contains(QLatin1String(marker), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
 
 // The text from `offset` characters after `marker` in `text`; nothing when it is absent.
 std::optional<QString> after(const QString& text, const char* marker, int offset)
@@ -189,19 +208,32 @@ void sendPriceHistory(FreeDataContext& f)
 
 } // namespace
 
+QString NoFinancialDataText(const QString& ticker)
+{
+    return ascii("The financials page gave no data for ") + ticker + ascii("; nothing was changed.");
+}
+
 void HTTPguru_PageReceived(FreeDataContext& f, const QByteArray& body)
 {
     const std::optional<QString> page = freedata::replyPage(f, ascii("HTTPguru"), body);
     if (!page)
         return;
+    if (!givesData(*page)) {
+        f.form.setVisible(ascii("progresswheel2"), false);
+        if (App* app = App::instance())
+            app->dialogs().inform(NoFinancialDataText(f.form.text(ascii("efTickerSymbol"))), f.parent);
+        return;
+    }
     f.cx.state.TextHasChanged = true;
+    if (f.ChangeTitle)
+        f.ChangeTitle();
     // Only this page's fiscal years may ask for price history: none of an earlier fetch's.
     f.state.FYyear.clear();
     f.state.FYmonth.clear();
     f.state.FYday.clear();
 
     const QDate today = f.cx.today.isValid() ? f.cx.today : QDate::currentDate();
-    f.form.setText(ascii("efSourceDate"), QLocale::system().toString(today, QLocale::ShortFormat));
+    f.form.setText(ascii("efSourceDate"), RecordDateText(today));
     f.ssgdata.setLine(SSGRecord::SourceDate, f.form.text(ascii("efSourceDate")));
     f.form.setSelectedIndex(ascii("pmDataSource"), 5);
     f.ssgdata.setLine(SSGRecord::DataSource, dataSourceCodeForRow(5));

@@ -148,15 +148,13 @@ void pbFreeData_Action(FreeDataContext& f)
                                            ascii("/financials/") + freedata::encoded(f.form.text(tickerField)), {}));
 
     f.cx.state.YearAdded = false;
-    f.cx.state.TextHasChanged = true;
-    run(f.ChangeTitle);
     QuarterlyToSSGdata(f.ssgdata, f.form);
     SSGdatatoLastQuarter(f.ssgdata, f.form, f.cx);
     run(f.FillQrtlyPRTtable);
     run(f.ExtraQTRs);
     f.cx.state.QuarterAdded = false;
 
-    f.form.setSelectedIndex(ascii("pmDataSource"), kOtherSourceRow);
+    // The data-source menu shows "Other" once the financials page brings data.
     f.ssgdata.setLine(SSGRecord::DataSource, dataSourceCodeForRow(kOtherSourceRow));
     f.form.setVisible(ascii("Matchlist"), false);
 }

@@ -89,13 +89,14 @@ QString MonthNumber(const QString& abbreviation);
 // The MonthDays entry of a month (0 to 13); empty outside the table.
 QString MonthtoDays(const std::array<QString, 14>& MonthDays, int month);
 
-// "Fetch Data".
+// "Fetch Data". The window is marked changed by the replies that bring data, not by the press.
 void pbFreeData_Action(FreeDataContext& f);
 // The idle progress-wheel timer: hides the wheel and checks the quarters.
 void TimerProgressWheel2_Action(FreeDataContext& f);
 
 // The financials page: company facts, ten fiscal years, five quarters; then the price-history
-// requests.
+// requests. It marks the window changed; a page that gives no data is told and changes nothing.
+QString NoFinancialDataText(const QString& ticker);
 void HTTPguru_PageReceived(FreeDataContext& f, const QByteArray& body);
 
 // Daily highs (primary dataset, with the fallback on an unknown stock), fallback highs, and the

@@ -2,6 +2,7 @@
 
 #include "analysis/conversions/conversions.h"
 #include "analysis/evaluation/formview.h"
+#include "analysis/record/recorddate.h"
 #include "analysis/record/ssgrecord.h"
 #include "analysis/webdata/pagecut.h"
 #include "app/app.h"
@@ -12,6 +13,7 @@
 #include "core/platform/endpoints.h"
 #include "core/platform/webclient.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -58,8 +60,7 @@ QString quoteDateText(QDate today)
         today = today.addDays(-1);
     else if (today.dayOfWeek() == Qt::Sunday)
         today = today.addDays(-2);
-    return numtext::dtf(today.month()) + QLatin1Char('/') + numtext::dtf(today.day()) + QLatin1Char('/') +
-           numtext::dtf(today.year());
+    return RecordDateText(today);
 }
 
 // The quote page: price, 52-week range and profile at fixed distances after their markers.
@@ -90,19 +91,29 @@ bool readQuotePage(WebQuoteContext& q, const QString& page)
     return quoted || described;
 }
 
-// The CSV quote: last price, 52-week low, 52-week high, trade date, each perhaps in quotes.
+// A whole figure: digits with at most one point, perhaps signed ("49.62", "-.5", "120").
+bool isFigure(const QString& text)
+{
+    static const QRegularExpression figure(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    return figure.match(text.trimmed()).hasMatch();
+}
+
+// The CSV quote: last price, 52-week low, 52-week high, trade date, each perhaps in quotes, on
+// one line. Anything else (an error page, a record, "N/A" fields) is no quote and changes nothing.
 bool readCsvLine(WebQuoteContext& q, QString line)
 {
+    while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
     line.remove(QLatin1Char('"'));
-    if (line.count(QLatin1Char(',')) < 3 || !startsWithNumber(pagecut::field(line, QLatin1Char(','), 1)))
-        return false;   // "N/A" fields or no quote line: the figures stay
-    putPrice(q, "efCurrentPrice", SSGRecord::CurrentPrice, pagecut::field(line, QLatin1Char(','), 1));
-    putPrice(q, "efYearLow", SSGRecord::YearLow, pagecut::field(line, QLatin1Char(','), 2));
-    putPrice(q, "efYearHigh", SSGRecord::YearHigh, pagecut::field(line, QLatin1Char(','), 3));
-    QString date = pagecut::field(line, QLatin1Char(','), 4);
-    date.remove(QLatin1Char('\n'));
-    date.remove(QLatin1Char('\r'));
-    q.ssgdata.setLine(SSGRecord::SourceDate, pagecut::recordLine(date));
+    static const QRegularExpression date(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2,4}$"));
+    const QStringList fields = line.split(QLatin1Char(','));
+    if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')) || fields.size() != 4 || !isFigure(fields[0])
+        || !isFigure(fields[1]) || !isFigure(fields[2]) || !date.match(fields[3].trimmed()).hasMatch())
+        return false;
+    putPrice(q, "efCurrentPrice", SSGRecord::CurrentPrice, fields[0]);
+    putPrice(q, "efYearLow", SSGRecord::YearLow, fields[1]);
+    putPrice(q, "efYearHigh", SSGRecord::YearHigh, fields[2]);
+    q.ssgdata.setLine(SSGRecord::SourceDate, pagecut::recordLine(fields[3].trimmed()));
     return true;
 }
 

@@ -49,6 +49,7 @@ struct FormEvent {
     QVariant value;                // Change: the new index; FormatValue: the value; flag in `flag`
     bool flag = false;
     QVariant result;               // FormatValue: the text to show
+    int status = 0;                // a socket's PageReceived: the HTTP status of the answer
 };
 
 class FormHost {

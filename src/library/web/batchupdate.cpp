@@ -188,7 +188,7 @@ void MergeServiceRecord(const SSGRecord& received, SSGRecord& stored)
     }
     for (const auto& [from, to] : kTakenRanges)
         for (int line = from; line <= to; ++line)
-            stored.setLine(line, received.line(line));
+            stored.setLine(line, pagecut::recordLine(received.line(line)));   // no line end inside a line
 }
 
 BatchReply BatchRecordText(const QString& ticker)

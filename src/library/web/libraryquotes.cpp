@@ -17,6 +17,7 @@
 #include "library/web/recordfetch.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <array>
 
@@ -69,18 +70,16 @@ void sendOn(LibraryWindow& w, const char* socket, const WebRequest& request, std
     });
 }
 
-// The lines of the reply as the service ends them: CR LF, else CR, else LF; text after the
-// last line end is no line.
+// The lines of the reply: every line break (CR LF, CR alone, LF alone) ends one, so no line
+// end stays inside a field; text after the last line end is no line.
 QStringList replyLines(const QString& text)
 {
-    for (const char* end : {"\r\n", "\r", "\n"}) {
-        QStringList pieces = text.split(s(end));
-        if (pieces.size() > 1) {
-            pieces.removeLast();
-            return pieces;
-        }
-    }
-    return {};
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    QStringList pieces = text.split(breaks);
+    if (pieces.size() < 2)
+        return {};
+    pieces.removeLast();
+    return pieces;
 }
 
 void updateHolding(const Store& store, RowListView& list, int row, const QString& price, const QString& date)
@@ -250,9 +249,12 @@ void QuoteUpdateSocket_PageReceived(LibraryWindow& w, const QString& reply, cons
     const Store store = Store::of(*a);
     RowListView* list = holdings ? w.lbInvestments() : w.StockLibrary();
     for (const QString& line : replyLines(text)) {
-        const QString symbol = TickerOfQuoteSymbol(pagecut::field(line, QLatin1Char(','), 1));
-        const QString price = pagecut::field(line, QLatin1Char(','), 2);
-        const QString date = QuoteDate(pagecut::field(line, QLatin1Char(','), 3));
+        // A line cut short (symbol and price without their date) is no quote line.
+        if (pagecut::field(line, QLatin1Char(','), 3).isEmpty())
+            continue;
+        const QString symbol = TickerOfQuoteSymbol(pagecut::recordLine(pagecut::field(line, QLatin1Char(','), 1)));
+        const QString price = pagecut::recordLine(pagecut::field(line, QLatin1Char(','), 2));
+        const QString date = QuoteDate(pagecut::recordLine(pagecut::field(line, QLatin1Char(','), 3)));
         for (int row = 0; row < list->rowCount(); ++row) {
             if (!ticked(list, row) || !numtext::sameText(list->cell(row, 0), symbol))
                 continue;

@@ -28,9 +28,6 @@ namespace libraryweb {
 
 namespace {
 
-// An answer that never comes must not leave the wheel turning for ever.
-constexpr int kRecordTimeoutMs = 60000;
-
 void tell(LibraryWindow& w, const QString& text)
 {
     App::instance()->dialogs().message(text, DialogButton::Ok, DialogButton::Ok, MessageIcon::None, {}, &w);
@@ -67,7 +64,7 @@ void sendRecordRequest(LibraryWindow& w, WebRequest request, const QString& tick
         tell(w, InsecureFeedText());
         return;
     }
-    request.timeoutMs = kRecordTimeoutMs;
+    request.timeoutMs = RecordReplyTimeoutMs();
     request.maxBytes = MaxRecordBytes;
     const QString socket = QStringLiteral("HttpStockData#") + QString::number(quintptr(&w), 16);
     LibraryWindow* window = &w;
@@ -113,12 +110,12 @@ QString CorvaneKeyMissingText()
 
 QString NoAnswerText()
 {
-    return QStringLiteral("The data service did not answer. Check your network connection and try again.");
+    return RecordNoAnswerText();
 }
 
 QString NoRecordText(int status)
 {
-    return QStringLiteral("The data service sent no stock record (HTTP status %1). Try again later.").arg(status);
+    return RecordErrorPageText(status);
 }
 
 bool IsPreparerForm(const QString& preparer)
@@ -174,18 +171,9 @@ QString ReplyRefusalText(const ServiceReply& reply, const QString& ticker)
 
 std::optional<QString> RecordOfReply(const WebReply& reply, const QString& ticker, QString* message, ServiceReply* refusal)
 {
-    if (!reply.answered()) {
-        *message = NoAnswerText();
-        return std::nullopt;
-    }
-    ServiceReply checked = checkServiceReply(reply.body, ticker, false);
+    ServiceReply checked = checkServiceAnswer(reply.answered(), reply.status, reply.body, ticker, false);
     if (refusal)
         *refusal = checked;
-    // An error page is no record, whatever it holds; a refusal phrase still says more.
-    if (!reply.ok() && (checked.isRecord() || checked.kind == ServiceReply::NoRecord)) {
-        *message = NoRecordText(reply.status);
-        return std::nullopt;
-    }
     if (!checked.isRecord()) {
         *message = ReplyRefusalText(checked, ticker);
         return std::nullopt;

@@ -7,6 +7,7 @@
 #include "analysis/evaluation/memoryformview.h"
 #include "analysis/evaluation/widgetformview.h"
 #include "analysis/form/formtables.h"
+#include "analysis/record/ssgrecord.h"
 #include "app/savedlocation.h"
 #include "controls/form/formbuilder.h"
 #include "core/platform/endpoints.h"
@@ -118,7 +119,9 @@ TEST_F(FetchSsgTest, RequestsCarryTheFeedsSettings)
     EXPECT_EQ(sent[0].socket, QStringLiteral("HttpStockData"));
     EXPECT_EQ(sent[0].event, QStringLiteral("PageReceived"));
     EXPECT_EQ(sent[0].request.url.path(), QStringLiteral("/base/datafeed/download.aspx"));
-    EXPECT_EQ(sent[0].request.timeoutMs, 0);
+    // As long as the library's roads wait, and no larger than a record.
+    EXPECT_EQ(sent[0].request.timeoutMs, 60000);
+    EXPECT_EQ(sent[0].request.maxBytes, MaxRecordBytes);
     // The ticker keeps its case in the record request.
     EXPECT_TRUE(sent[0].request.url.query().endsWith(QStringLiteral("&ticker=msft")));
     EXPECT_EQ(sent[1].socket, QStringLiteral("HTTPDescription"));

@@ -161,12 +161,13 @@ TEST_F(FreeData, UnitedStatesTickerAsksForQuoteAndFinancialsAsTyped)
     ASSERT_EQ(socketsSent(), QStringList{QStringLiteral("HTTPguru")});
     EXPECT_EQ(sent[0].url.path(), QStringLiteral("/financials/abc"));
     EXPECT_EQ(record.line(SSGRecord::TickerSymbol), QStringLiteral("abc"));
-    EXPECT_EQ(view.selectedIndex(QStringLiteral("pmDataSource")), 5);
     EXPECT_EQ(record.line(SSGRecord::DataSource), QStringLiteral("Other"));
     // The quarterly grid reaches the record before any reply.
     EXPECT_EQ(record.line(SSGRecord::CurrentDividend), QStringLiteral("1.20"));
-    EXPECT_TRUE(st.TextHasChanged);
-    EXPECT_EQ(titles, 1);
+    // Only a reply that brings data marks the window and shows "Other" in the menu.
+    EXPECT_NE(view.selectedIndex(QStringLiteral("pmDataSource")), 5);
+    EXPECT_FALSE(st.TextHasChanged);
+    EXPECT_EQ(titles, 0);
     EXPECT_EQ(performanceFills, 1);
     EXPECT_EQ(quarterChecks, 1);
     EXPECT_FALSE(st.YearAdded);

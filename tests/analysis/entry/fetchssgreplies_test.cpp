@@ -1,0 +1,148 @@
+// "Fetch SSG" in the analysis window against the loopback data service: the answers the
+// library's roads refuse are refused here alike (an error page, no answer in time, a cut or
+// endless answer, one over the size cap), the wheel stops and the record stays.
+#include "support/analysiswindowfixture.h"
+
+#include "analysis/evaluation/formview.h"
+#include "analysis/record/servicereply.h"
+#include "analysis/record/ssgrecord.h"
+#include "core/platform/endpoints.h"
+#include "support/loopbackserver.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace {
+
+QByteArray sample()
+{
+    return readFile(QStringLiteral(KVR_FIXTURES_DIR "/sswindow/sample.ssg"));
+}
+
+class FetchSsgReplies : public AnalysisWindowFixture {
+protected:
+    void SetUp() override
+    {
+        AnalysisWindowFixture::SetUp();
+        app->updatequote = false;
+        app->FreeData = false;
+        app->DataService = QStringLiteral("StockCentral");
+        app->email2 = QStringLiteral("user@example.com");
+        app->password2 = QStringLiteral("pw");
+        app->services().endpoints->pointAllAt(server.base());
+        server.addRoute(QStringLiteral("/investing/stock/swi"), 200, {}, "<html>profile</html>");
+        SetRecordReplyTimeoutMs(kTimeoutMs);
+    }
+    void TearDown() override
+    {
+        SetRecordReplyTimeoutMs(60000);
+        AnalysisWindowFixture::TearDown();
+    }
+
+    // A window holding a record of its own, with "SWI" typed into the ticker field.
+    void openWindow()
+    {
+        delete window.data();
+        window = new ssWindow();
+        window->show();
+        window->ssgdata.setLine(SSGRecord::CompanyName, QStringLiteral("Before"));
+        window->view().setText(QStringLiteral("efTickerSymbol"), QStringLiteral("SWI"));
+        window->TextHasChanged = false;
+        dialogs().clear();
+    }
+    void pressFetchSsg()
+    {
+        auto* button = window->control<QAbstractButton>(QStringLiteral("pbFetchSSG"));
+        ASSERT_TRUE(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+    bool wheel() const { return window->view().visible(QStringLiteral("progresswheel2")); }
+
+    static constexpr int kTimeoutMs = 1500;
+    LoopbackServer server;
+};
+
+TEST_F(FetchSsgReplies, AnErrorPageIsNoRecordWhateverItsBodyHolds)
+{
+    server.addRoute(QStringLiteral("/datafeed/download.aspx"), 500, {}, sample());
+    openWindow();
+    pressFetchSsg();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs().messages().isEmpty(); }, 5000));
+    EXPECT_EQ(dialogs().messages(), QStringList{"The data service sent no stock record (HTTP status 500). Try again later."});
+    EXPECT_EQ(window->ssgdata.line(SSGRecord::CompanyName), "Before");
+    EXPECT_FALSE(window->TextHasChanged);
+    EXPECT_FALSE(window->windowTitle().startsWith(QLatin1Char('*')));
+    EXPECT_FALSE(wheel());
+
+    // The same body with a 200 is the record.
+    server.clearRoutes();
+    server.addRoute(QStringLiteral("/datafeed/download.aspx"), 200, {}, sample());
+    server.addRoute(QStringLiteral("/investing/stock/swi"), 200, {}, "<html>profile</html>");
+    openWindow();
+    pressFetchSsg();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->SSGdataLoaded; }, 5000));
+    EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join('|').toStdString();
+    EXPECT_EQ(window->ssgdata.line(SSGRecord::CompanyName), "Sample Widgets Inc");
+}
+
+TEST_F(FetchSsgReplies, AnAnswerThatDoesNotComeWholeIsToldWithinTheLibrarysTimeOut)
+{
+    QByteArray overCap(MaxRecordBytes + 4096, 'x');
+    for (qsizetype i = 100; i < overCap.size(); i += 100)
+        overCap[i] = '\n';
+    const struct {
+        const char* what;
+        std::function<void()> serve;
+        bool waitsForTheTimeOut;
+    } cases[] = {
+        {"stall", [&] { server.addSilent(QStringLiteral("/datafeed/download.aspx")); }, true},
+        {"cut connection", [&] { server.addTruncated(QStringLiteral("/datafeed/download.aspx"), sample().left(900), sample().size()); }, false},
+        {"over the cap", [&] { server.addRoute(QStringLiteral("/datafeed/download.aspx"), 200, {}, overCap); }, false},
+        // Short pieces far apart, no length announced: it would last about a minute.
+        {"never ends", [&] { server.addChunked(QStringLiteral("/datafeed/download.aspx"), sample(), 60, 1000, "text/plain", false); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clearRoutes();
+        server.addRoute(QStringLiteral("/investing/stock/swi"), 200, {}, "<html>profile</html>");
+        c.serve();
+        openWindow();
+        QElapsedTimer clock;
+        clock.start();
+        pressFetchSsg();
+        EXPECT_TRUE(wheel());
+        if (!QTest::qWaitFor([&] { return !dialogs().messages().isEmpty(); }, kTimeoutMs + 4000)) {
+            ADD_FAILURE() << "nothing was told";
+            continue;
+        }
+        EXPECT_EQ(dialogs().messages(), QStringList{RecordNoAnswerText()});
+        EXPECT_EQ(RecordNoAnswerText(), "The data service did not answer. Check your network connection and try again.");
+        if (c.waitsForTheTimeOut)
+            EXPECT_GE(clock.elapsed(), kTimeoutMs - 100);
+        EXPECT_FALSE(wheel());
+        EXPECT_EQ(window->ssgdata.line(SSGRecord::CompanyName), "Before");
+        EXPECT_FALSE(window->TextHasChanged);
+    }
+}
+
+TEST_F(FetchSsgReplies, ALineEndInsideALineOfTheRecordStaysInItsLine)
+{
+    SSGRecord sent;
+    parseRecordText(QString::fromUtf8(sample()), sent);
+    sent.setLine(SSGRecord::CompanyName, QStringLiteral("Sample\nWidgets Inc"));
+    sent.setLine(SSGRecord::SourceNotes, QStringLiteral("First\rsecond"));
+    server.addRoute(QStringLiteral("/datafeed/download.aspx"), 200, {}, recordText(sent).toUtf8());
+    openWindow();
+    pressFetchSsg();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->SSGdataLoaded; }, 5000));
+    EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join('|').toStdString();
+    EXPECT_EQ(window->ssgdata.line(SSGRecord::CompanyName), "Sample Widgets Inc");
+    EXPECT_EQ(window->ssgdata.line(SSGRecord::SourceNotes), "First second");
+    // What the window saves has its 537 lines and no more.
+    const QString saved = recordText(window->ssgdata);
+    EXPECT_EQ(saved.count(QLatin1Char('\n')), 537);
+    EXPECT_EQ(saved.count(QLatin1Char('\r')), 537);
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+// A web page saved as ".ssg" and a record saved as UTF-16 text, on every road that reads a
+// record file: "Open..." and a drop on the analysis window, "Fetch SSG" from the record folder
+// in both windows, the library's "Import .ssg" and a drop on the library. Each refuses the file
+// with the record check's own words and stores or shows nothing of it.
+#include "support/analysiswindowfixture.h"
+
+#include "analysis/evaluation/formview.h"
+#include "analysis/record/ssgrecord.h"
+#include "app/menus.h"
+#include "app/savedlocation.h"
+#include "controls/kinds/bevelbutton.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QStringEncoder>
+#include <QTest>
+
+namespace {
+
+using R = SSGRecord;
+
+enum class Road { AnalysisOpen, AnalysisDrop, AnalysisFetch, LibraryImport, LibraryDrop, LibraryFetch };
+
+const char* roadName(Road r)
+{
+    switch (r) {
+    case Road::AnalysisOpen: return "analysis Open...";
+    case Road::AnalysisDrop: return "analysis drop";
+    case Road::AnalysisFetch: return "analysis Fetch SSG";
+    case Road::LibraryImport: return "library Import .ssg";
+    case Road::LibraryDrop: return "library drop";
+    case Road::LibraryFetch: return "library Fetch SSG";
+    }
+    return "";
+}
+
+void drop(QWidget* target, const QString& path)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent event(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+class RecordCheckRoads : public AnalysisWindowFixture {
+protected:
+    void SetUp() override
+    {
+        AnalysisWindowFixture::SetUp();
+        ASSERT_TRUE(app->StocksDB);
+        ASSERT_TRUE(app->L);
+        app->updatequote = false;
+        app->FreeData = false;
+        app->DataService = QStringLiteral("Folder");
+        app->email2 = QStringLiteral("user@example.com");
+        app->password2 = QStringLiteral("pw");
+        ASSERT_TRUE(folder.isValid());
+        app->ssglocation = MakeSavedLocation(folder.path());
+    }
+    int stocks() { return rows(*app->StocksDB, QStringLiteral("SELECT COUNT(*) FROM Stocks")).value(0).toInt(); }
+
+    // The file as the road reads it: `ticker`.ssg in the record folder.
+    void run(Road road, const QString& path, const QString& ticker)
+    {
+        switch (road) {
+        case Road::AnalysisOpen: {
+            window->activateWindow();
+            if (!QTest::qWaitForWindowActive(window, 1000))
+                QApplication::setActiveWindow(window);
+            window->menus()->refresh();
+            QAction* open = window->menus()->item(QStringLiteral("FileImportSSG"));
+            ASSERT_TRUE(open && open->isEnabled());
+            dialogs().queuePath(path);
+            open->trigger();
+            break;
+        }
+        case Road::AnalysisDrop:
+            drop(window, path);
+            break;
+        case Road::AnalysisFetch: {
+            window->view().setText(QStringLiteral("efTickerSymbol"), ticker);
+            window->TextHasChanged = false;   // the typing marks the window; the fetch must not
+            auto* button = window->control<QAbstractButton>(QStringLiteral("pbFetchSSG"));
+            ASSERT_TRUE(button && button->isVisible());
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            break;
+        }
+        case Road::LibraryImport: {
+            app->L->activateWindow();
+            if (!QTest::qWaitForWindowActive(app->L, 1000))
+                QApplication::setActiveWindow(app->L);
+            app->L->menus()->refresh();
+            QAction* import = app->L->menus()->item(QStringLiteral("ImportSSG"));
+            ASSERT_TRUE(import && import->isEnabled());
+            dialogs().queuePath(path);
+            import->trigger();
+            break;
+        }
+        case Road::LibraryDrop:
+            drop(app->L, path);
+            break;
+        case Road::LibraryFetch: {
+            app->L->efTickerSymbol()->setText(ticker);
+            BevelButton* button = app->L->pbFetchSSG();
+            ASSERT_TRUE(button && button->isVisible());
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            break;
+        }
+        }
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(RecordCheckRoads, AWebPageAndUtf16TextAreRefusedWithTheRecordChecksWordsOnEveryRoad)
+{
+    QByteArray page = "<!DOCTYPE html>\r\n<html>\r\n<head><title>ACME quote</title></head>\r\n<body>\r\n";
+    for (int i = 0; i < 600; ++i)
+        page += "<p>" + QByteArray::number(i) + "</p>\r\n";
+    page += "</body>\r\n</html>\r\n";
+    writeFile(folder.filePath(QStringLiteral("PAGE.ssg")), page);
+
+    SSGRecord record;
+    parseRecordText(QString::fromUtf8(readFile(QStringLiteral(KVR_FIXTURES_DIR "/sswindow/sample.ssg"))), record);
+    record.setLine(R::TickerSymbol, QStringLiteral("WIDE"));
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    writeFile(folder.filePath(QStringLiteral("WIDE.ssg")), utf16.encode(recordText(record)));
+    // Without its mark the text is still UTF-16.
+    QStringEncoder bare(QStringEncoder::Utf16BE);
+    writeFile(folder.filePath(QStringLiteral("BARE.ssg")), bare.encode(recordText(record)));
+
+    const QString webPage = QStringLiteral("This is not a stock record: it is a web page (HTML).");
+    const QString utf16Text = QStringLiteral("This is not a stock record: it is UTF-16 text. A record saved as UTF-16 "
+                                             "opens once it is saved again as UTF-8 or ANSI text.");
+    const struct {
+        const char* ticker;
+        QString refusal;
+    } files[] = {{"PAGE", webPage}, {"WIDE", utf16Text}, {"BARE", utf16Text}};
+    const Road roads[] = {Road::AnalysisOpen, Road::AnalysisDrop,  Road::AnalysisFetch,
+                          Road::LibraryImport, Road::LibraryDrop, Road::LibraryFetch};
+
+    window = new ssWindow();
+    window->show();
+    window->ssgdata.setLine(R::TickerSymbol, QStringLiteral("KEEP"));
+    window->view().setText(QStringLiteral("efCompanyName"), QStringLiteral("Kept Inc"));
+    window->TextHasChanged = false;
+    for (const auto& f : files)
+        for (const Road road : roads) {
+            SCOPED_TRACE(roadName(road));
+            SCOPED_TRACE(f.ticker);
+            const QString ticker = QString::fromLatin1(f.ticker);
+            dialogs().clear();
+            run(road, folder.filePath(ticker + QStringLiteral(".ssg")), ticker);
+            QTest::qWait(20);
+            if (dialogs().messages().size() != 1) {
+                ADD_FAILURE() << "told: " << dialogs().messages().join('|').toStdString();
+                continue;
+            }
+            const QString told = dialogs().messages().first();
+            EXPECT_TRUE(told == f.refusal || told == QStringLiteral("Import Error\r\n\r\n") + f.refusal)
+                << told.toStdString();
+            EXPECT_FALSE(told.contains(QStringLiteral("binary data")));
+            EXPECT_EQ(stocks(), 0);
+            EXPECT_EQ(window->ssgdata.line(R::TickerSymbol), "KEEP");
+            EXPECT_EQ(window->view().text(QStringLiteral("efCompanyName")), "Kept Inc");
+            EXPECT_FALSE(window->TextHasChanged);
+        }
+
+    // The same record as UTF-8 is taken on the library's import.
+    writeFile(folder.filePath(QStringLiteral("WIDE8.ssg")), recordText(record).toUtf8());
+    dialogs().clear();
+    run(Road::LibraryImport, folder.filePath(QStringLiteral("WIDE8.ssg")), QStringLiteral("WIDE8"));
+    EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join('|').toStdString();
+    EXPECT_EQ(rows(*app->StocksDB, QStringLiteral("SELECT StockTicker FROM Stocks")), QStringList{"WIDE"});
+}
+
+} // namespace
