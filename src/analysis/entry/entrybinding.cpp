@@ -64,7 +64,7 @@ void ssWindow::bindEntryHandlers()
         run(c);
     });
     BindArrowButtonHandlers(*this, [this](const std::function<void(ArrowButtonsContext&)>& run) {
-        ArrowButtonsContext c{*m_view, *m_form, app().Preparer};
+        ArrowButtonsContext c{*m_view, *m_form, app().Preparer, &ssgdata, &TextHasChanged};
         run(c);
     });
     BindCodeMenuHandlers(*this, [this](const std::function<void(CodeMenusContext&)>& run) {
