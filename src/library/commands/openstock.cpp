@@ -83,7 +83,7 @@ ssWindow* LibraryWindow::openStock(const QString& id, const QString& quoteDate, 
     window->view().setText(QStringLiteral("efQuoteDate"), quoteDate);
     window->view().setText(QStringLiteral("efDescription"), Description);
     window->view().setText(QStringLiteral("efNotes"), Notes);
-    window->FileID = id;
+    window->linkToLibraryRow(id);
     if (auto* timer = window->control<QTimer>(QStringLiteral("TimerForWindow"))) {
         timer->setSingleShot(true);
         timer->start();
