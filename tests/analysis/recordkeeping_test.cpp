@@ -444,7 +444,7 @@ TEST_F(RecordKeeping, ARecordLoadedOverAnotherLeavesWhatItDoesNotFillAsInAFreshW
 
 // ---------------------------------------------------------------- the tabs shown
 
-TEST_F(RecordKeeping, WhatIsSavedOrExportedIsTheSameWhicheverTabsWereShown)
+TEST_F(RecordKeeping, WhatIsSavedIsTheSameWhicheverTabsWereShown)
 {
     const QString file = writeRecord(QStringLiteral("SWI.ssg"), bytesOf(fullRecord()));
     ssWindow* atOnce = openFile(file);
@@ -468,6 +468,7 @@ TEST_F(RecordKeeping, WhatIsSavedOrExportedIsTheSameWhicheverTabsWereShown)
     EXPECT_EQ(differingLines(savedAtOnce, savedVisited), "");
     EXPECT_NE(recordField(savedAtOnce, R::ForecastHighPrice), ".0");
     EXPECT_NE(recordField(savedAtOnce, R::CompoundAnnualReturn), "-100.0");
+    // An export after the save writes the record the save computed.
     EXPECT_EQ(differingLines(QString::fromUtf8(readFile(exportAtOnce)), QString::fromUtf8(readFile(exportVisited))),
               "");
 }
