@@ -17,6 +17,9 @@ struct AnalysisState {
     // ---- Origin of the record ----
     bool SSGdataLoaded = false;
     QString FileID;
+    // The library file (its canonical path) that FileID and lbinvestID are rows of; empty
+    // when the link was made without one.
+    QString LinkedLibrary;
     bool OpenedFromLibrary = false;
     QString lbinvestID;
     QString website;

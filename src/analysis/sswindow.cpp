@@ -201,6 +201,7 @@ ssWindow::ssWindow()
         if (auto* timer = qobject_cast<QTimer*>(c))
             connect(timer, &QTimer::timeout, this, [this, timer] { m_form->raise(timer, QStringLiteral("Action")); });
     m_form->runOpenHandlers();
+    takeFreshForm();
 
     if (App* a = App::instance(); a && !a->streamin.isEmpty()) {
         applyZoning();   // the opening sets it again; the load reads it now
@@ -512,16 +513,34 @@ void ssWindow::Resized()
 
 // ---------------------------------------------------------------- tabs
 
+void ssWindow::graphFigures()
+{
+    if (annualEpsTotal() != 0) {
+        convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
+        refreshGraph(true);
+    }
+}
+
+void ssWindow::preferredFigures()
+{
+    // Without an estimated sales growth the preferred rate and its line keep what they held.
+    if (!ssgdata.isEmpty(SSGRecord::EstSalesGrowth)) {
+        m_view->setText(QStringLiteral("EstSalesGrowth"),
+                        numtext::fmt(100.0 * ssgdata.value(SSGRecord::EstSalesGrowth), QStringLiteral("-#.00")));
+        FillPlot(*ThePlot, *m_view);
+        m_eval->PreferredProcedure();
+        m_eval->showPrefRate(m_eval->GetPrefRate(), true);
+        m_view->setVisible(QStringLiteral("stPrefGrowthRate"), true);
+    }
+}
+
 void ssWindow::TabPanel1_Change()
 {
     const int tab = currentTab();
     if (tab == Graph) {
         App* a = App::instance();
         m_view->setVisible(QStringLiteral("stCashFlow"), a && a->PlotCashFlow);
-        if (annualEpsTotal() != 0) {
-            convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
-            refreshGraph(true);
-        }
+        graphFigures();
         if (a) {
             m_view->setTextColor(QStringLiteral("stEPSlegend"), int(a->eColor));
             m_view->setTextColor(QStringLiteral("stSaleslegend"), int(a->sColor));
@@ -536,15 +555,7 @@ void ssWindow::TabPanel1_Change()
                             company + QStringLiteral("  (") + m_view->text(QStringLiteral("efTickerSymbol")) + QLatin1Char(')'));
             m_view->setVisible(QStringLiteral("GraphTitle"), true);
         }
-        // Without an estimated sales growth the preferred rate and its line keep what they held.
-        if (!ssgdata.isEmpty(SSGRecord::EstSalesGrowth)) {
-            m_view->setText(QStringLiteral("EstSalesGrowth"),
-                            numtext::fmt(100.0 * ssgdata.value(SSGRecord::EstSalesGrowth), QStringLiteral("-#.00")));
-            FillPlot(*ThePlot, *m_view);
-            m_eval->PreferredProcedure();
-            m_eval->showPrefRate(m_eval->GetPrefRate(), true);
-            m_view->setVisible(QStringLiteral("stPrefGrowthRate"), true);
-        }
+        preferredFigures();
     } else {
         m_view->setVisible(QStringLiteral("Matchlist"), false);
     }

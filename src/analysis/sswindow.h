@@ -104,6 +104,8 @@ public:
     bool SaveFile(bool saveAs);
     // Stores the record in the library; true when it was stored.
     bool SaveSSGtoLibrary();
+    // Links the window to the row `id` of the library now open (FileID and the file it is in).
+    void linkToLibraryRow(const QString& id);
 
     // ---- Events ----
     // Runs the close question; true keeps the window open.
@@ -164,6 +166,18 @@ private:
     // ignored) ends the link to that row and its holding, so a save inserts a row instead of
     // overwriting the first stock's; fresh data of the same stock keeps the link.
     void followRecordLink(const QString& arrivingTicker);
+    // Another library opened since the link was made: the link ends, so a save adds a row to
+    // the library now open instead of overwriting one of its rows.
+    void endStaleLibraryLink();
+    // The form and the record state as the window had them before its first record, taken
+    // once; a record shown later starts from them, so nothing of the stock before survives.
+    struct FreshForm;
+    std::shared_ptr<FreshForm> m_fresh;   // shared_ptr: complete only in windowrecord.cpp
+    void takeFreshForm();
+    void restoreFreshForm();
+    // The ticker of the record shown; "Fetch Data" for another one starts from an empty record.
+    QString m_recordTicker;
+    void startFromEmptyRecord(const QString& ticker);
     // Empties what the previous stock left that a record does not fill itself: the library's
     // fields (with `profileFields`), the Data Graphs chart and its lists.
     void clearForNewRecord(bool profileFields);
@@ -188,6 +202,10 @@ private:
     // The annual table into the record (AnnualtoSSGdata through convert).
     void annualToRecord();
     void fillAnalysisFigures();
+    // What the Graph tab computes when it is shown: the graph and its projection, then the
+    // preferred-method figures. A save computes them too, shown or not.
+    void graphFigures();
+    void preferredFigures();
     void fillPerformanceTables();
     // The checks of a service reply: the message that refuses it, empty when it may replace
     // the record (then `text` holds it). `accountError` tells a refusal about the account.

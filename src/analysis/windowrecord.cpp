@@ -23,6 +23,7 @@
 #include "app/sqlconnection.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formcanvas.h"
+#include "controls/kinds/formlabel.h"
 #include "controls/kinds/formlistbox.h"
 #include "core/numtext.h"
 #include "core/platform/clock.h"
@@ -43,7 +44,10 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
@@ -80,6 +84,122 @@ QString secondField(const QString& text)
 
 } // namespace
 
+// ---------------------------------------------------------------- the fresh form
+
+struct ssWindow::FreshForm {
+    struct Field {
+        QPointer<QWidget> widget;
+        QString text;
+        QPalette palette;
+        bool hidden = false;
+    };
+    struct List {
+        QPointer<FormListBox> list;
+        int rows = 0, columns = 0;
+        std::vector<QString> cells;
+        std::vector<QVariant> tags;
+    };
+    struct Menu {
+        QPointer<QComboBox> menu;
+        int index = -1;
+    };
+    std::vector<Field> fields;
+    std::vector<List> lists;
+    std::vector<Menu> menus;
+    AnalysisState state;
+};
+
+void ssWindow::takeFreshForm()
+{
+    m_fresh = std::make_shared<FreshForm>();
+    for (QObject* c : m_form->controls()) {
+        if (auto* list = qobject_cast<FormListBox*>(c)) {
+            FreshForm::List l{list, list->rowCount(), list->columnCount(), {}, {}};
+            for (int r = 0; r < l.rows; ++r)
+                for (int k = 0; k < l.columns; ++k) {
+                    l.cells.push_back(list->cell(r, k));
+                    l.tags.push_back(list->cellTag(r, k));
+                }
+            m_fresh->lists.push_back(std::move(l));
+        } else if (auto* menu = qobject_cast<QComboBox*>(c)) {
+            m_fresh->menus.push_back({menu, menu->currentIndex()});
+        } else if (auto* edit = qobject_cast<QLineEdit*>(c)) {
+            m_fresh->fields.push_back({edit, edit->text(), edit->palette(), false});
+        } else if (auto* area = qobject_cast<QPlainTextEdit*>(c)) {
+            m_fresh->fields.push_back({area, area->toPlainText(), area->palette(), false});
+        } else if (auto* label = qobject_cast<FormLabel*>(c)) {
+            m_fresh->fields.push_back({label, label->text(), label->palette(), label->isHidden()});
+        }
+    }
+    m_fresh->state = state();
+}
+
+void ssWindow::restoreFreshForm()
+{
+    if (!m_fresh)
+        return;
+    // Quietly: the fresh texts are no edit, and the record about to be shown is not theirs.
+    // The code menus start where a new window's are, so the load moves them (and their change
+    // handlers write the codes) exactly as in a new window.
+    for (const FreshForm::Field& f : m_fresh->fields) {
+        QWidget* w = f.widget.data();
+        if (!w)
+            continue;
+        const QSignalBlocker quiet(w);
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            edit->setText(f.text);
+        else if (auto* area = qobject_cast<QPlainTextEdit*>(w))
+            area->setPlainText(f.text);
+        else if (auto* label = qobject_cast<FormLabel*>(w)) {
+            label->setText(f.text);
+            label->setHidden(f.hidden);
+        }
+        w->setPalette(f.palette);
+    }
+    for (const FreshForm::List& l : m_fresh->lists) {
+        FormListBox* list = l.list.data();
+        if (!list || list->rowCount() != l.rows || list->columnCount() != l.columns)
+            continue;
+        const QSignalBlocker quiet(list);
+        for (int r = 0; r < l.rows; ++r)
+            for (int k = 0; k < l.columns; ++k) {
+                const size_t i = size_t(r * l.columns + k);
+                list->setCell(r, k, l.cells[i]);
+                list->setCellTag(r, k, l.tags[i]);
+            }
+    }
+    for (const FreshForm::Menu& m : m_fresh->menus)
+        if (QComboBox* menu = m.menu.data()) {
+            const QSignalBlocker quiet(menu);
+            menu->setCurrentIndex(m.index);
+        }
+
+    // The record's state starts as in a new window; where the record came from, the window's
+    // own settings and its drawing area stay.
+    AnalysisState fresh = m_fresh->state;
+    AnalysisState& now = state();
+    fresh.SSGdataLoaded = now.SSGdataLoaded;
+    fresh.FileID = now.FileID;
+    fresh.LinkedLibrary = now.LinkedLibrary;
+    fresh.OpenedFromLibrary = now.OpenedFromLibrary;
+    fresh.lbinvestID = now.lbinvestID;
+    fresh.website = now.website;
+    fresh.TextHasChanged = now.TextHasChanged;
+    fresh.Firstrun = now.Firstrun;
+    fresh.FirstWebPage = now.FirstWebPage;
+    fresh.MonthDays = now.MonthDays;
+    fresh.ZoningType = now.ZoningType;
+    fresh.ProjectionType = now.ProjectionType;
+    fresh.mousegrid = now.mousegrid;
+    fresh.plotWidth = now.plotWidth;
+    fresh.plotHeight = now.plotHeight;
+    now = fresh;
+    // The graph objects hold the series and fits of the stock drawn before.
+    ThePlot = std::make_unique<SSGgraph>();
+    PRTgraph1 = std::make_unique<PRTgraph>();
+    PRTgraph2 = std::make_unique<PRTgraph>();
+}
+
 // ---------------------------------------------------------------- loading
 
 void ssWindow::resetForNewRecord()
@@ -105,8 +225,39 @@ void ssWindow::OpenFile()
     LoadSSG();
 }
 
+namespace {
+// Which library file is open: its canonical path, empty when none is.
+QString openLibraryIdentity()
+{
+    App* a = App::instance();
+    if (!a || !a->StocksDB)
+        return {};
+    const QFileInfo file(a->StocksDB->databaseFile());
+    const QString canonical = file.canonicalFilePath();
+    return canonical.isEmpty() ? file.absoluteFilePath() : canonical;
+}
+} // namespace
+
+void ssWindow::linkToLibraryRow(const QString& id)
+{
+    FileID = id;
+    LinkedLibrary = openLibraryIdentity();
+}
+
+void ssWindow::endStaleLibraryLink()
+{
+    if (LinkedLibrary.isEmpty() || LinkedLibrary == openLibraryIdentity())
+        return;
+    FileID.clear();
+    lbinvestID.clear();
+    OpenedFromLibrary = false;
+    website.clear();
+    LinkedLibrary.clear();
+}
+
 void ssWindow::followRecordLink(const QString& arrivingTicker)
 {
+    endStaleLibraryLink();
     if (FileID.isEmpty() && lbinvestID.isEmpty() && !OpenedFromLibrary)
         return;
     // The row's own ticker decides: the ticker field may already hold the new stock's.
@@ -124,13 +275,37 @@ void ssWindow::followRecordLink(const QString& arrivingTicker)
     lbinvestID.clear();
     OpenedFromLibrary = false;
     website.clear();
+    LinkedLibrary.clear();
 }
 
 bool ssWindow::invoke(const QString& method, QObject* control, FormEvent& event)
 {
-    if (m_form && method.compare(QLatin1String("pbFreeData_Action"), Qt::CaseInsensitive) == 0)
-        followRecordLink(m_view->text(QStringLiteral("efTickerSymbol")));
+    if (m_form && method.compare(QLatin1String("pbFreeData_Action"), Qt::CaseInsensitive) == 0) {
+        const QString ticker = m_view->text(QStringLiteral("efTickerSymbol")).trimmed();
+        followRecordLink(ticker);
+        // Another stock's data starts from an empty record, as in a new window: nothing of the
+        // stock shown stays where the replies write nothing.
+        if (!ticker.isEmpty() && !m_recordTicker.isEmpty() && ticker.compare(m_recordTicker, Qt::CaseInsensitive) != 0)
+            startFromEmptyRecord(m_view->text(QStringLiteral("efTickerSymbol")));
+        if (!ticker.isEmpty())
+            m_recordTicker = ticker;
+    }
     return FormHandlerTable::invoke(method, control, event);
+}
+
+void ssWindow::startFromEmptyRecord(const QString& ticker)
+{
+    resetForNewRecord();
+    showLoadedRecord(false);
+    fillAfterRecord();
+    convert([&](ConversionContext& cx) { SSGdataToMonthly(ssgdata, *m_view, cx); });
+    // What showing an empty record derived (a year span of -1, ...) is no value a new window
+    // holds: the record is empty again, with the preparer a new window starts with.
+    ssgdata.clear();
+    m_form->raise(control(QStringLiteral("efPreparer")), QStringLiteral("Open"));
+    m_view->setText(QStringLiteral("efTickerSymbol"), ticker);
+    ssgdata.setLine(SSGRecord::TickerSymbol, ticker);
+    setWindowTitle(ticker.trimmed());
 }
 
 void ssWindow::Loaddata()
@@ -243,6 +418,16 @@ void ssWindow::refreshPerformanceCharts()
 
 void ssWindow::showLoadedRecord(bool fillPlot)
 {
+    // Whatever the record leaves empty shows as in a new window, whichever stock was shown
+    // before; the service's road keeps the profile page's fields of the same request.
+    const QString quoteDate = m_view->text(QStringLiteral("efQuoteDate"));
+    const QString description = m_view->text(QStringLiteral("efDescription"));
+    restoreFreshForm();
+    if (fillPlot) {
+        m_view->setText(QStringLiteral("efQuoteDate"), quoteDate);
+        m_view->setText(QStringLiteral("efDescription"), description);
+    }
+    m_recordTicker = ssgdata.line(SSGRecord::TickerSymbol).trimmed();
     // A new record starts with an empty score card.
     ClearScoreCard(*m_view);
     clearForNewRecord(!fillPlot);
@@ -436,6 +621,13 @@ bool ssWindow::SaveFile(bool saveAs)
 
 void ssWindow::formToRecord()
 {
+    // What is saved never depends on the tabs the user looked at: the figures the Graph and
+    // Analysis tabs compute when shown are computed here first.
+    graphFigures();
+    if (!ssgdata.isEmpty(SSGRecord::LastFiscalYear))
+        fillAnalysisFigures();
+    preferredFigures();
+
     const QString free = QStringLiteral("Free");
     if (app().DataService == free) {
         // Only values the free-data fetch left in its working form are cleaned; real quarter
@@ -459,6 +651,8 @@ void ssWindow::formToRecord()
     m_eval->FillSection2();
     m_eval->FillSection3();
     m_eval->CompleteSection3();
+    // The forecast high price as the field shows it, also when no change of the field wrote it.
+    ssgdata.setLine(SSGRecord::ForecastHighPrice, m_view->text(QStringLiteral("efHighPrice")));
     if (QWidget* box = control<QWidget>(QStringLiteral("Canvas7")))
         box->update();
 }
@@ -467,6 +661,7 @@ bool ssWindow::SaveSSGtoLibrary()
 {
     ssgdata.setLine(SSGRecord::VersionStamp, versionStampText());
     formToRecord();
+    endStaleLibraryLink();
 
     App& a = app();
     if (!a.StocksDB) {
@@ -500,7 +695,7 @@ bool ssWindow::SaveSSGtoLibrary()
         const qint64 id = db.lastInsertId();
         if (!change.commit())
             return false;
-        FileID = QString::number(id);
+        linkToLibraryRow(QString::number(id));
         inserted = true;
     } else {
         bool found = false;

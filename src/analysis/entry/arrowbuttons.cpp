@@ -2,6 +2,7 @@
 #include "analysis/entry/arrowbuttons.h"
 
 #include "analysis/evaluation/formview.h"
+#include "analysis/record/ssgrecord.h"
 #include "app/resources.h"
 #include "controls/form/formbuilder.h"
 #include "controls/kinds/formcanvas.h"
@@ -22,6 +23,12 @@ bool btpreparer_MouseDown(ArrowButtonsContext& c)
 {
     // An empty setting empties the field as well.
     c.form.setText(QStringLiteral("efPreparer"), c.appPreparer);
+    // What the button shows is in the record at once: a save keeps it, left or not.
+    if (c.ssgdata && c.ssgdata->line(SSGRecord::Preparer) != c.appPreparer) {
+        c.ssgdata->setLine(SSGRecord::Preparer, c.appPreparer);
+        if (c.textHasChanged)
+            *c.textHasChanged = true;
+    }
     showFace(c.controls.find(QStringLiteral("btpreparer")), OrangeArrowPressedPicture());
     return true;
 }

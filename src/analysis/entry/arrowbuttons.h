@@ -10,12 +10,13 @@
 //       run(c);
 //   });
 // It adds btpreparer_MouseDown, bt5yrYield_MouseDown, btpreparer_MouseUp and
-// bt5yrYield_MouseUp. The preparer field's own change handler marks the window, and its
-// focus-loss handler writes record line 242.
+// bt5yrYield_MouseUp. The preparer's press writes record line 242 at once (the field's own
+// focus-loss handler would write it only when the field is left) and marks the window.
 #include <QString>
 #include <functional>
 
 class Form;
+class SSGRecord;
 class FormHandlerTable;
 class FormView;
 class QObject;
@@ -26,6 +27,10 @@ struct ArrowButtonsContext {
     Form& controls;
     // The preparer's name from the preferences; may be empty.
     QString appPreparer;
+    // The record the name goes into at once, and the window's unsaved-changes flag; null in a
+    // form without a record.
+    SSGRecord* ssgdata = nullptr;
+    bool* textHasChanged = nullptr;
 };
 
 // The press handlers return true, so the canvas also gets the release.

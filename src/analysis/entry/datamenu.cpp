@@ -217,8 +217,12 @@ void _DataUndoAdd1Qtr_Action(DataMenuContext& c)
 
 // ---------------------------------------------------------------- add a year
 
-void AddaYear(DataMenuContext& c)
+bool AddaYear(DataMenuContext& c)
 {
+    // Years are counted on from the last fiscal year: without one they would be -8 to 1.
+    const QString last = c.ssgdata.line(R::LastFiscalYear).trimmed();
+    if (!numtext::holdsNumber(last) || num(last) < 1.0)
+        return false;
     if (c.annualUndo) {
         c.annualUndo->lines.assign(std::size_t(R::Size), QString());
         forWrittenBackLines([&](int line) { c.annualUndo->lines[std::size_t(line)] = c.ssgdata.line(line); });
@@ -249,11 +253,17 @@ void AddaYear(DataMenuContext& c)
         cx.state.plotqtrs = false;
     });
     c.state.YearAdded = true;
+    return true;
 }
 
 void _DataAdd1Year_Action(DataMenuContext& c)
 {
-    AddaYear(c);
+    if (!AddaYear(c)) {
+        if (c.tell)
+            c.tell(QStringLiteral("There is no last fiscal year to add a year to.\r\n"
+                                  "Enter the fiscal years of the annual data first."));
+        return;
+    }
     c.form.setEnabled(QStringLiteral("DataUndoAdd1Yr"), true);
 }
 

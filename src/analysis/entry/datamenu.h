@@ -59,6 +59,8 @@ struct DataMenuContext {
 
     // Set by the binding; without it the year undo relies on the record alone.
     AnnualUndoCopy* annualUndo = nullptr;
+    // Shows a message to the user; may be empty.
+    std::function<void(const QString&)> tell;
 };
 
 // "Add 1 Quarter": moves the quarter end on by one quarter and the eight latest quarters of
@@ -71,8 +73,10 @@ void _DataAdd1Quarter_Action(DataMenuContext& c);
 void _DataUndoAdd1Qtr_Action(DataMenuContext& c);
 
 // "Add 1 Year": moves the annual table up one year (the oldest leaves, the last row is the new
-// empty year) and advances line 94 and the fiscal-year field.
-void AddaYear(DataMenuContext& c);
+// empty year) and advances line 94 and the fiscal-year field. A record without a last fiscal
+// year (line 94) has no years to move: nothing changes, false.
+bool AddaYear(DataMenuContext& c);
+// AddaYear, then offers its undo; without a last fiscal year it tells the user what is missing.
 void _DataAdd1Year_Action(DataMenuContext& c);
 // Steps the last fiscal year back and refills the annual table from the record.
 void _DataUndoAdd1Yr_Action(DataMenuContext& c);

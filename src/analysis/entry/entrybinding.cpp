@@ -21,6 +21,7 @@
 #include "app/app.h"
 #include "app/menus.h"
 #include "app/sqlconnection.h"
+#include "core/platform/dialogs.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void ssWindow::bindEntryHandlers()
         run(c);
     });
     BindArrowButtonHandlers(*this, [this](const std::function<void(ArrowButtonsContext&)>& run) {
-        ArrowButtonsContext c{*m_view, *m_form, app().Preparer};
+        ArrowButtonsContext c{*m_view, *m_form, app().Preparer, &ssgdata, &TextHasChanged};
         run(c);
     });
     BindCodeMenuHandlers(*this, [this](const std::function<void(CodeMenusContext&)>& run) {
@@ -89,6 +90,7 @@ void ssWindow::bindEntryHandlers()
         c.CompleteSection3 = [this] { m_eval->CompleteSection3(); };
         c.FillSection2 = [this] { m_eval->FillSection2(); };
         c.ExtraQTRs = [this] { ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata); };
+        c.tell = [this](const QString& message) { app().dialogs().inform(message, this); };
         run(c);
     });
     BindEvalEntryHandlers(*this, [this](const std::function<void(EvalEntryContext&)>& run) {

@@ -54,5 +54,6 @@ void Evaluation::PreferredProcedure()
     d.setText(s("eftaxrate"), fmt(100.0 * (t / 100.0), s("#.0")));
     d.setText(s("efEarnings"), fmt((S - X - T) - numOf(f, "efPrefDiv"), s("-#.00")));
     screen->Income = P;
-    d.setText(s("eftotal"), fmt(V, s("#.00")));
+    // Without shares there is no total to show, nor to use.
+    d.setText(s("eftotal"), N > 0.0 ? fmt(V, s("#.00")) : s("NMF"));
 }

@@ -62,10 +62,20 @@ void PreferredProcedureForm::efEarnings_Open()
     mFields.setText(s("efEarnings"), fmt(earnings(), s("-#.00")));
 }
 
-void PreferredProcedureForm::Use()
+QString PreferredProcedureForm::whyTotalUnusable() const
 {
-    if (!target)
-        return;
+    // An empty total reads as zero, as every field of the dialog does; "NMF" is no total.
+    const QString total = mFields.text(s("eftotal")).trimmed();
+    if (total.isEmpty() || numtext::holdsNumber(total))
+        return {};
+    return s("The total cannot be computed without the number of shares outstanding, so it is not used.\r\n"
+             "Enter the shares and press Tab, or choose Cancel.");
+}
+
+bool PreferredProcedureForm::Use()
+{
+    if (!target || !whyTotalUnusable().isEmpty())
+        return false;
     Evaluation& t = *target;
     FormView& w = t.form();
     AnalysisState& cx = t.state();
@@ -89,6 +99,7 @@ void PreferredProcedureForm::Use()
         t.ops().GraphData();
         t.ops().RefreshCanv(true);
     }
+    return true;
 }
 
 // ---- the dialog ----
@@ -219,6 +230,11 @@ PreferredScreen::PreferredScreen() : mHandlers(std::make_unique<FormHandlerTable
         return false;
     });
     mHandlers->add(s("PushButton2_Action"), [this](QObject*, FormEvent&) {
+        if (const QString why = mLogic->whyTotalUnusable(); !why.isEmpty()) {
+            if (mTell)
+                mTell(why);
+            return false;   // the dialog stays, so the user can give the shares or cancel
+        }
         mLogic->Use();
         close();
         return false;
@@ -248,10 +264,17 @@ void PreferredScreen::keyPressEvent(QKeyEvent* event)
 
 PreferredScreen::~PreferredScreen() = default;
 
-void PreferredScreen::openFor(Evaluation& target)
+void PreferredScreen::openFor(Evaluation& target, const QString& stock, std::function<void(const QString&)> tell)
 {
+    // The one instance may hold the figures another window filled last: this window's own
+    // fill goes into a fresh one, empty where this window has nothing to fill.
+    delete sInstance.data();
     PreferredScreen* screen = instance();
+    target.PreferredProcedure();
     screen->logic().target = &target;
+    screen->mTell = std::move(tell);
+    screen->setWindowTitle(stock.trimmed().isEmpty() ? s("Preferred Procedure")
+                                                     : s("Preferred Procedure: ") + stock.trimmed());
     screen->exec();
     // Closing ends the instance; the next fill makes a fresh one.
     delete screen;

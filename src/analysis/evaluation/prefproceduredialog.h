@@ -30,9 +30,12 @@ public:
     // A change of a field's text; only eftotal reacts (it shows its number as "-#.00").
     void TextChange(const QString& field);
     void efEarnings_Open();
+    // Why the total cannot be used (it is no number: "NMF" without shares); empty when it can.
+    QString whyTotalUnusable() const;
     // "Use": writes the total and its growth rate into the target and recomputes it. The
-    // dialog closes afterwards (the caller's part).
-    void Use();
+    // dialog closes afterwards (the caller's part). A total that cannot be used changes
+    // nothing: false.
+    bool Use();
 
 private:
     double earnings() const;
@@ -45,10 +48,12 @@ class PreferredScreen : public QDialog {
 public:
     // The program's one instance, made hidden on first use.
     static PreferredScreen* instance();
-    // Shows the dialog modally for `target`, then recomputes the target's preferred figures.
-    // The target works on its window's state in place, so what the window does while the
-    // dialog is open stays.
-    static void openFor(Evaluation& target);
+    // Shows the dialog modally for `target`, filled from the target's own figures and titled
+    // with `stock`, then recomputes the target's preferred figures. The target works on its
+    // window's state in place, so what the window does while the dialog is open stays.
+    // `tell` shows why "Use" refused a total.
+    static void openFor(Evaluation& target, const QString& stock = {},
+                        std::function<void(const QString&)> tell = {});
 
     PreferredProcedureForm& logic() { return *mLogic; }
     Form* form() const { return mForm; }
@@ -65,5 +70,6 @@ private:
     Form* mForm = nullptr;
     std::unique_ptr<WidgetFormView> mView;
     std::unique_ptr<PreferredProcedureForm> mLogic;
+    std::function<void(const QString&)> mTell;
     static QPointer<PreferredScreen> sInstance;
 };

@@ -2,9 +2,11 @@
 // link, and the graph refresh on the window's state.
 #include "analysis/sswindow.h"
 
+#include "analysis/evaluation/formview.h"
 #include "analysis/evaluation/prefproceduredialog.h"
 #include "analysis/graph/graphdata.h"
 #include "app/app.h"
+#include "core/platform/dialogs.h"
 #include "controls/form/formbuilder.h"
 
 #include <QMenu>
@@ -52,7 +54,10 @@ void ssWindow::bindGraphMenus()
     // The dialog is modal; the evaluation works on the window's state in place, so a change made
     // on the window while it is open stays when it closes.
     add(QStringLiteral("StaticText2_MouseDown"), [this](QObject*, FormEvent&) {
-        PreferredScreen::openFor(*m_eval);
+        QString stock = m_view->text(QStringLiteral("efCompanyName")).trimmed();
+        if (stock.isEmpty())
+            stock = m_view->text(QStringLiteral("efTickerSymbol")).trimmed();
+        PreferredScreen::openFor(*m_eval, stock, [this](const QString& why) { App::instance()->dialogs().inform(why, this); });
         return false;
     });
 }

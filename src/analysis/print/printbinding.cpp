@@ -22,6 +22,19 @@ App& app()
     return *App::instance();
 }
 
+// Runs a print command so that it leaves the window's unsaved state as it found it: the
+// figures a print computes are no edit of the user's, and a cancelled print changes nothing.
+template <typename Window, typename Run> void printingUnchanged(Window& w, bool& textHasChanged, Run&& run)
+{
+    const bool changed = textHasChanged;
+    const QString title = w.windowTitle();
+    run();
+    if (!changed) {
+        textHasChanged = false;
+        w.setWindowTitle(title);
+    }
+}
+
 } // namespace
 
 void ssWindow::bindPrinting()
@@ -49,7 +62,7 @@ void ssWindow::bindPrinting()
             p.calls.CompleteSection3 = [this] { m_eval->CompleteSection3(); };
             page(p);
         };
-        run(c);
+        printingUnchanged(*this, TextHasChanged, [&] { run(c); });
     };
     BindTwoPagePrintHandlers(*this, m_print);
     m_reports = [this](const std::function<void(ReportCommand&, ReportSource&)>& run) {
@@ -80,7 +93,7 @@ void ssWindow::bindPrinting()
             GraphContext cx = graphContext();
             CreateGraph(cx);
         };
-        run(cmd, src);
+        printingUnchanged(*this, TextHasChanged, [&] { run(cmd, src); });
     };
     BindReportPrintHandlers(*this, m_reports);
 }

@@ -71,7 +71,10 @@ ssWindow* LibraryWindow::openStock(const QString& id, const QString& quoteDate, 
     window->SSGdataLoaded = true;
     window->OpenedFromLibrary = true;
     window->ProjectionType = qint64(numtext::num(projection));
+    // Both texts are stored with their quotes doubled; the window shows them single, so the
+    // next save doubles them once again and no more.
     Description.replace(QStringLiteral("''"), QStringLiteral("'"));
+    Notes.replace(QStringLiteral("''"), QStringLiteral("'"));
     app->NumberofWindows = std::max<qint64>(app->NumberofWindows, 1);
     window->show();
     parseRecordText(text, window->ssgdata);
@@ -80,7 +83,7 @@ ssWindow* LibraryWindow::openStock(const QString& id, const QString& quoteDate, 
     window->view().setText(QStringLiteral("efQuoteDate"), quoteDate);
     window->view().setText(QStringLiteral("efDescription"), Description);
     window->view().setText(QStringLiteral("efNotes"), Notes);
-    window->FileID = id;
+    window->linkToLibraryRow(id);
     if (auto* timer = window->control<QTimer>(QStringLiteral("TimerForWindow"))) {
         timer->setSingleShot(true);
         timer->start();

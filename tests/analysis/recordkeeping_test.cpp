@@ -1,0 +1,726 @@
+// Each stock's record holds its own values: a window's library link belongs to the library it
+// came from; a fetch or a load of another stock keeps nothing of the previous one; what is
+// saved does not depend on the tabs shown; the dialogs, buttons, menu commands and prints of
+// the window change the record only as the user asks. Driven through the controls a user
+// touches, with the rows read back from the library file.
+#include "../app/appfixture.h"
+
+#include "analysis/evaluation/formview.h"
+#include "analysis/evaluation/prefproceduredialog.h"
+#include "analysis/record/ssgrecord.h"
+#include "analysis/sswindow.h"
+#include "app/menus.h"
+#include "app/savedlocation.h"
+#include "controls/form/formtabpanel.h"
+#include "core/numtext.h"
+#include "core/platform/endpoints.h"
+#include "core/platform/printtarget.h"
+#include "library/lists/rowlist.h"
+#include "library/store/recordfiles.h"
+#include "library/store/store.h"
+#include "prefs/prefswindow.h"
+#include "support/loopbackserver.h"
+#include "support/toplevels.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDate>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+using R = SSGRecord;
+
+SSGRecord sampleRecord()
+{
+    SSGRecord r;
+    parseRecordText(QString::fromUtf8(readFile(QStringLiteral(KVR_FIXTURES_DIR "/sswindow/sample.ssg"))), r);
+    return r;
+}
+
+// The sample with the lines it leaves empty filled as a data service fills them: debt and
+// shares of ten years, quarters, earlier quarters, monthly closes, codes.
+SSGRecord fullRecord()
+{
+    SSGRecord r = sampleRecord();
+    for (int i = 0; i < R::Years; ++i) {
+        r.setLine(R::AnnualDebt + i, numtext::fmt(120.0 + 7 * i, QStringLiteral("#.0")));
+        r.setLine(R::AnnualSharesOutstanding + i, numtext::fmt(30.0 - 0.5 * i, QStringLiteral("#.00")));
+    }
+    for (int q = 0; q < R::LatestQuarters; ++q) {
+        r.setLine(R::QuarterSales + q, numtext::fmt(300.0 + 9 * q, QStringLiteral("#.0")));
+        r.setLine(R::QuarterEPS + q, numtext::fmt(0.7 + 0.03 * q, QStringLiteral("#.00")));
+        r.setLine(R::QuarterDividend + q, QStringLiteral(".25"));
+        r.setLine(R::QuarterPretaxProfit + q, numtext::fmt(40.0 + q, QStringLiteral("#.0")));
+    }
+    for (int q = 0; q < R::EarlierQuarters; ++q) {
+        r.setLine(R::EarlierQuarterSales + q, numtext::fmt(250.0 + 4 * q, QStringLiteral("#.0")));
+        r.setLine(R::EarlierQuarterEPS + q, numtext::fmt(0.5 + 0.02 * q, QStringLiteral("#.00")));
+        r.setLine(R::EarlierQuarterPretaxProfit + q, numtext::fmt(30.0 + q, QStringLiteral("#.0")));
+    }
+    for (int m = 0; m < R::Months; ++m)
+        r.setLine(R::MonthlyClose + m, numtext::fmt(40.0 + (m % 7), QStringLiteral("#.00")));
+    r.setLine(R::Exchange, QStringLiteral("NYSE"));
+    r.setLine(R::DataSource, QStringLiteral("V"));
+    r.setLine(R::CommonAuth, QStringLiteral("27"));
+    r.setLine(R::Debt, QStringLiteral("150"));
+    r.setLine(R::TotCap, QStringLiteral("900"));
+    r.setLine(R::Insider, QStringLiteral("4.5"));
+    r.setLine(R::Inst, QStringLiteral("12000"));
+    r.setLine(R::ACEestimate, QStringLiteral(".11"));
+    r.setLine(R::QtrEnds, QStringLiteral("3/31/2024"));
+    return r;
+}
+
+QByteArray bytesOf(const SSGRecord& r)
+{
+    return recordText(r).toUtf8();
+}
+
+// The record lines of two record texts that differ, one "line: first | second" a line;
+// empty when the records are the same.
+std::string differingLines(const QString& a, const QString& b)
+{
+    QStringList out;
+    for (int line = R::FirstLine; line <= R::LastLine; ++line)
+        if (recordField(a, line) != recordField(b, line))
+            out << QStringLiteral("%1: %2 | %3").arg(line).arg(recordField(a, line), recordField(b, line));
+    return out.join(QLatin1Char('\n')).toStdString();
+}
+
+class RecordKeeping : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        app->startupPauseMs = 0;
+        app->updatequote = false;
+        app->Event_Open();
+        ASSERT_TRUE(app->StocksDB);
+        ASSERT_TRUE(app->L);
+        dialogs().clear();
+    }
+    void TearDown() override
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<PreferredScreen*>(top))
+                delete d;
+        AddNewTopLevels(windows);
+        for (const QPointer<ssWindow>& w : windows)
+            if (w)
+                w->TextHasChanged = false;
+        DeleteAll(windows);
+        AppFixture::TearDown();
+    }
+
+    QString writeRecord(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        writeFile(path, bytes);
+        return path;
+    }
+
+    QString storeStock(const QByteArray& record)
+    {
+        const std::optional<qint64> id = librarystore::StoreRecordText(Store::of(*app), QString::fromUtf8(record));
+        EXPECT_TRUE(id);
+        app->L->UpdateLibraryList();
+        return id ? QString::number(*id) : QString();
+    }
+
+    ssWindow* openFromLibrary(const QString& id)
+    {
+        RowListView* list = app->L->StockLibrary();
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->cellTag(r, 0).toString() == id) {
+                ssWindow* w = app->L->OpenStockRow(r);
+                windows << w;
+                if (w)
+                    w->control<QTimer>(QStringLiteral("TimerForWindow"))->stop();
+                return w;
+            }
+        ADD_FAILURE() << "no library row " << id.toStdString();
+        return nullptr;
+    }
+
+    ssWindow* openFile(const QString& path)
+    {
+        app->Event_OpenDocument(path);
+        AddNewTopLevels(windows);
+        for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+            if (*it && (*it)->isVisible() && (*it)->Document == path)
+                return *it;
+        ADD_FAILURE() << "no window for " << path.toStdString();
+        return nullptr;
+    }
+
+    // File > New, as the user makes an empty analysis.
+    ssWindow* newWindow()
+    {
+        QList<QPointer<ssWindow>> before = windows;
+        AddNewTopLevels(before);
+        bringToFront(app->L);
+        app->L->menus()->refresh();
+        QAction* item = app->L->menus()->item(QStringLiteral("FileNew"));
+        EXPECT_TRUE(item && item->isEnabled());
+        if (item)
+            item->trigger();
+        AddNewTopLevels(windows);
+        for (const QPointer<ssWindow>& w : windows)
+            if (w && !before.contains(w))
+                return w;
+        ADD_FAILURE() << "File > New made no window";
+        return nullptr;
+    }
+
+    void bringToFront(QWidget* w)
+    {
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w, 1000))
+            QApplication::setActiveWindow(w);
+    }
+
+    void command(ssWindow* w, const char* item)
+    {
+        bringToFront(w);
+        w->menus()->refresh();
+        QAction* action = w->menus()->item(QString::fromLatin1(item));
+        ASSERT_TRUE(action && action->isEnabled()) << item;
+        action->trigger();
+    }
+
+    void drop(ssWindow* w, const QString& path)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &enter);
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    }
+
+    void showTab(ssWindow* w, int tab)
+    {
+        QTabBar* bar = w->form().tabPanel()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        ASSERT_EQ(w->currentTab(), tab);
+    }
+
+    // Keys typed into a field, replacing its text.
+    void type(ssWindow* w, const char* field, const QString& text)
+    {
+        auto* edit = w->control<QLineEdit>(QString::fromLatin1(field));
+        ASSERT_TRUE(edit) << field;
+        QTest::mouseClick(edit, Qt::LeftButton);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+
+    void click(ssWindow* w, const char* button)
+    {
+        auto* b = w->control<QWidget>(QString::fromLatin1(button));
+        ASSERT_TRUE(b) << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    // Saves through the menu; the record text of the row the save wrote.
+    QString saveToLibrary(ssWindow* w)
+    {
+        command(w, "SaveToLibrary");
+        EXPECT_FALSE(w->FileID.isEmpty());
+        return store::text(*app->StocksDB, QStringLiteral("SELECT SSG FROM Stocks WHERE ID = ?"), {w->FileID});
+    }
+
+    QTemporaryDir dir;
+    QList<QPointer<ssWindow>> windows;
+};
+
+// ---------------------------------------------------------------- the library link
+
+TEST_F(RecordKeeping, SaveToLibraryAfterTheLibraryChangedAddsARowToTheLibraryNowOpen)
+{
+    RegisterPrefsWindow(*app);
+    SSGRecord alpha = fullRecord();
+    alpha.setLine(R::TickerSymbol, QStringLiteral("ALFA"));
+    alpha.setLine(R::CompanyName, QStringLiteral("Alpha Corp"));
+    storeStock(bytesOf(sampleRecord()));
+    const QString alphaId = storeStock(bytesOf(alpha));
+    ASSERT_EQ(alphaId, "2");
+    const QString libraryA = app->StocksDB->databaseFile();
+
+    ssWindow* w = openFromLibrary(alphaId);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->FileID, alphaId);
+
+    // KVR Options: another library, Save.
+    const QString libraryB = dir.filePath(QStringLiteral("Other Library.rsd"));
+    command(w, "Preferences");
+    PrefsWindow* prefs = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<PrefsWindow*>(top); p && p->isVisible())
+            prefs = p;
+    ASSERT_TRUE(prefs);
+    dialogs().queuePath(libraryB);
+    QTest::mouseClick(prefs->control<QPushButton>(QStringLiteral("PushButton4")), Qt::LeftButton);
+    QTest::mouseClick(prefs->control<QPushButton>(QStringLiteral("Apply")), Qt::LeftButton);
+    ASSERT_EQ(QFileInfo(app->StocksDB->databaseFile()).absoluteFilePath(), QFileInfo(libraryB).absoluteFilePath());
+    // Library B has stocks of its own; its row 2 is another company.
+    SSGRecord beta = sampleRecord();
+    beta.setLine(R::TickerSymbol, QStringLiteral("BETA"));
+    beta.setLine(R::CompanyName, QStringLiteral("Beta Inc"));
+    storeStock(bytesOf(sampleRecord()));
+    ASSERT_EQ(storeStock(bytesOf(beta)), "2");
+
+    command(w, "SaveToLibrary");
+    EXPECT_EQ(rows(*app->StocksDB, QStringLiteral("SELECT ID, StockTicker, Name FROM Stocks ORDER BY ID")),
+              (QStringList{"1|SWI|" + sampleRecord().line(R::CompanyName), "2|BETA|Beta Inc", "3|ALFA|Alpha Corp"}));
+    EXPECT_EQ(w->FileID, "3");
+    // Library A's row is as it was.
+    {
+        SqlConnection a(QStringLiteral("check"), libraryA);
+        ASSERT_TRUE(a.connect());
+        EXPECT_EQ(rows(a, QStringLiteral("SELECT ID, StockTicker FROM Stocks ORDER BY ID")), (QStringList{"1|SWI", "2|ALFA"}));
+        EXPECT_EQ(store::text(a, QStringLiteral("SELECT SSG FROM Stocks WHERE ID = 2")), QString::fromUtf8(bytesOf(alpha)));
+    }
+    // The next save updates the row the window now has.
+    command(w, "SaveToLibrary");
+    EXPECT_EQ(store::text(*app->StocksDB, QStringLiteral("SELECT COUNT(*) FROM Stocks")), "3");
+}
+
+// ---------------------------------------------------------------- "Fetch Data" for another ticker
+
+class FetchData : public RecordKeeping {
+protected:
+    void SetUp() override
+    {
+        RecordKeeping::SetUp();
+        app->services().endpoints->pointAllAt(server.base());
+        app->FreeData = true;
+        app->DataService = QStringLiteral("Free");
+        app->Quandl = QStringLiteral("tok");
+        server.addRoute(QStringLiteral("/d/quotes.csv"), 200, {}, "41.5,30.25,45,\"6/30/2016\"\n");
+        server.addRoute(QStringLiteral("/financials/ACME"), 200, {},
+                        readFile(QStringLiteral(KVR_FIXTURES_DIR "/freedata/financials.html")));
+        // Daily closes of the page's ten fiscal years (to June), rising a little each year.
+        QByteArray csv;
+        for (QDate d(2016, 6, 30); d >= QDate(2006, 6, 26); d = d.addDays(-1))
+            if (d.dayOfWeek() <= 5)
+                csv += d.toString(Qt::ISODate).toLatin1() + ',' +
+                       QByteArray::number(20.0 + 0.5 * double(d.toJulianDay() % 7) + (d.year() - 2006), 'f', 2) + '\n';
+        const QString dataset = QStringLiteral("/api/v1/datasets/WIKI/ACME.csv");
+        server.addRoute(dataset, 200, {}, csv);
+    }
+
+    // "Fetch Data" pressed for the ticker typed; returns once every reply is in.
+    void fetch(ssWindow* w, const QString& ticker)
+    {
+        type(w, "efTickerSymbol", ticker);
+        const int before = server.requestCount();
+        click(w, "pbFreeData");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->ssgdata.line(R::CompanyName) == "Acme & Sons Corp"; }, 10000))
+            << dialogs().messages().join('|').toStdString();
+        // The price history the page's reply asked for: the highs and lows of the last year.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !w->view().cell(QStringLiteral("lbAnnualData"), 9, 1).trimmed().isEmpty() &&
+                       !w->view().cell(QStringLiteral("lbAnnualData"), 9, 2).trimmed().isEmpty();
+            },
+            10000));
+        QTest::qWait(300);
+        ASSERT_GE(server.requestCount(), before + 4);
+    }
+
+    LoopbackServer server;
+};
+
+TEST_F(FetchData, ForAnotherTickerStartsFromAnEmptyRecordAsANewWindowDoes)
+{
+    ssWindow* fresh = newWindow();
+    ASSERT_TRUE(fresh);
+    fetch(fresh, QStringLiteral("ACME"));
+    const QString expected = saveToLibrary(fresh);
+    ASSERT_EQ(recordField(expected, R::AnnualDebt), "");
+
+    ssWindow* w = openFile(writeRecord(QStringLiteral("SWI.ssg"), bytesOf(fullRecord())));
+    ASSERT_TRUE(w);
+    fetch(w, QStringLiteral("ACME"));
+    const QString saved = saveToLibrary(w);
+    EXPECT_EQ(differingLines(saved, expected), "");
+    EXPECT_EQ(recordField(saved, R::TickerSymbol), "ACME");
+    EXPECT_EQ(rows(*app->StocksDB, QStringLiteral("SELECT StockTicker FROM Stocks WHERE ID = ") + w->FileID),
+              QStringList{"ACME"});
+}
+
+TEST_F(FetchData, ForTheSameTickerKeepsWhatNoReplyWrites)
+{
+    SSGRecord acme = fullRecord();
+    acme.setLine(R::TickerSymbol, QStringLiteral("ACME"));
+    ssWindow* w = openFile(writeRecord(QStringLiteral("ACME.ssg"), bytesOf(acme)));
+    ASSERT_TRUE(w);
+    fetch(w, QStringLiteral("acme"));
+    const QString saved = saveToLibrary(w);
+    for (int line : {R::AnnualDebt, R::AnnualDebt + 9, R::AnnualSharesOutstanding + 3, int(R::EarlierQuarterSales) + 5})
+        EXPECT_EQ(recordField(saved, line), acme.line(line)) << line;
+}
+
+// ---------------------------------------------------------------- a record over another
+
+enum class Road { Drop, OpenMenu, FolderFetch, ServiceFetch };
+
+TEST_F(RecordKeeping, ARecordLoadedOverAnotherLeavesWhatItDoesNotFillAsInAFreshWindow)
+{
+    LoopbackServer server;
+    app->services().endpoints->pointAllAt(server.base());
+    // A stock without history or codes.
+    SSGRecord bare;
+    bare.setLine(R::TickerSymbol, QStringLiteral("BARE"));
+    bare.setLine(R::CompanyName, QStringLiteral("Bare Holdings"));
+    bare.setLine(R::CurrentPrice, QStringLiteral("12.50"));
+    bare.setLine(R::SourceDate, QStringLiteral("12/15/2023"));
+    const QByteArray bareBytes = bytesOf(bare);
+    const QString bareFile = writeRecord(QStringLiteral("BARE.ssg"), bareBytes);
+    const QString fullFile = writeRecord(QStringLiteral("SWI.ssg"), bytesOf(fullRecord()));
+    server.addRoute(QStringLiteral("/datafeed/download.aspx"), 200, {}, bareBytes);
+
+    const auto load = [&](ssWindow* w, Road road) {
+        switch (road) {
+        case Road::Drop:
+            drop(w, bareFile);
+            break;
+        case Road::OpenMenu:
+            dialogs().queuePath(bareFile);
+            command(w, "FileImportSSG");
+            break;
+        case Road::FolderFetch:
+            app->DataService = QStringLiteral("Folder");
+            app->ssglocation = MakeSavedLocation(dir.path());
+            type(w, "efTickerSymbol", QStringLiteral("BARE"));
+            click(w, "pbFetchSSG");
+            break;
+        case Road::ServiceFetch:
+            app->DataService = QStringLiteral("StockCentral");
+            app->email2 = QStringLiteral("user@example.com");
+            app->password2 = QStringLiteral("secret");
+            type(w, "efTickerSymbol", QStringLiteral("BARE"));
+            click(w, "pbFetchSSG");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w->ssgdata.line(R::CompanyName) == "Bare Holdings"; }, 5000));
+            break;
+        }
+        AddNewTopLevels(windows);
+    };
+    const std::pair<Road, const char*> roads[] = {
+        {Road::Drop, "drop"}, {Road::OpenMenu, "Open..."}, {Road::FolderFetch, "folder"}, {Road::ServiceFetch, "service"}};
+    for (const auto& [road, name] : roads) {
+        SCOPED_TRACE(name);
+        app->DataService.clear();
+        ssWindow* fresh = newWindow();
+        ASSERT_TRUE(fresh);
+        load(fresh, road);
+        ASSERT_EQ(fresh->ssgdata.line(R::CompanyName), "Bare Holdings");
+        const QString expected = saveToLibrary(fresh);
+        EXPECT_EQ(recordField(expected, R::AveragePE), ".0");
+
+        app->DataService.clear();
+        ssWindow* used = openFile(fullFile);
+        ASSERT_TRUE(used);
+        for (int tab = 8; tab >= 0; --tab)
+            showTab(used, tab);
+        load(used, road);
+        ASSERT_EQ(used->ssgdata.line(R::CompanyName), "Bare Holdings");
+        const QString saved = saveToLibrary(used);
+        EXPECT_EQ(differingLines(saved, expected), "");
+        fresh->close();
+        used->close();
+    }
+}
+
+// ---------------------------------------------------------------- the tabs shown
+
+TEST_F(RecordKeeping, WhatIsSavedIsTheSameWhicheverTabsWereShown)
+{
+    const QString file = writeRecord(QStringLiteral("SWI.ssg"), bytesOf(fullRecord()));
+    ssWindow* atOnce = openFile(file);
+    ASSERT_TRUE(atOnce);
+    const QString savedAtOnce = saveToLibrary(atOnce);
+    const QString exportAtOnce = dir.filePath(QStringLiteral("atonce.ssg"));
+    dialogs().queuePath(exportAtOnce);
+    command(atOnce, "FileSaveAs");
+    atOnce->close();
+
+    ssWindow* visited = openFile(file);
+    ASSERT_TRUE(visited);
+    for (int tab = 1; tab <= 8; ++tab)
+        showTab(visited, tab);
+    showTab(visited, 0);
+    const QString savedVisited = saveToLibrary(visited);
+    const QString exportVisited = dir.filePath(QStringLiteral("visited.ssg"));
+    dialogs().queuePath(exportVisited);
+    command(visited, "FileSaveAs");
+
+    EXPECT_EQ(differingLines(savedAtOnce, savedVisited), "");
+    EXPECT_NE(recordField(savedAtOnce, R::ForecastHighPrice), ".0");
+    EXPECT_NE(recordField(savedAtOnce, R::CompoundAnnualReturn), "-100.0");
+    // An export after the save writes the record the save computed.
+    EXPECT_EQ(differingLines(QString::fromUtf8(readFile(exportAtOnce)), QString::fromUtf8(readFile(exportVisited))),
+              "");
+}
+
+// ---------------------------------------------------------------- notes, preparer
+
+TEST_F(RecordKeeping, NotesWithAnApostropheKeepOneQuoteOverSavesAndReopenings)
+{
+    const QString id = storeStock(bytesOf(sampleRecord()));
+    ssWindow* w = openFromLibrary(id);
+    ASSERT_TRUE(w);
+    auto* notes = w->control<QWidget>(QStringLiteral("efNotes"));
+    ASSERT_TRUE(notes);
+    QTest::mouseClick(notes, Qt::LeftButton);
+    QTest::keyClick(notes, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(notes, QStringLiteral(" it's the CEO's"));
+    const QString typed = w->view().text(QStringLiteral("efNotes"));
+    ASSERT_TRUE(typed.endsWith(" it's the CEO's")) << typed.toStdString();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        command(w, "SaveToLibrary");
+        QString stored = typed;
+        EXPECT_EQ(store::text(*app->StocksDB, QStringLiteral("SELECT Notes FROM Stocks WHERE ID = ?"), {id}),
+                  stored.replace(QLatin1Char('\''), QStringLiteral("''")));
+        w->close();
+        w = openFromLibrary(id);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->view().text(QStringLiteral("efNotes")), typed);
+    }
+}
+
+TEST_F(RecordKeeping, ThePreparerArrowPutsTheNameIntoTheRecordAtOnce)
+{
+    app->Preparer = QStringLiteral("Pat Preparer");
+    SSGRecord r = sampleRecord();
+    r.setLine(R::Preparer, QStringLiteral("Old Hand"));
+    ssWindow* w = openFile(writeRecord(QStringLiteral("SWI.ssg"), bytesOf(r)));
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->view().text(QStringLiteral("efPreparer")), "Old Hand");
+    click(w, "btpreparer");
+    EXPECT_EQ(w->view().text(QStringLiteral("efPreparer")), "Pat Preparer");
+    EXPECT_NE(QApplication::focusWidget(), w->control<QWidget>(QStringLiteral("efPreparer")));
+    EXPECT_TRUE(w->TextHasChanged);
+    EXPECT_EQ(recordField(saveToLibrary(w), R::Preparer), "Pat Preparer");
+}
+
+// ---------------------------------------------------------------- the preferred procedure
+
+// Runs `act` on the preferred-procedure dialog once it shows; the opening click returns when
+// the dialog has closed.
+class WhenDialogShows {
+public:
+    explicit WhenDialogShows(std::function<void(PreferredScreen&)> act) : m_act(std::move(act))
+    {
+        m_poll.setInterval(20);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<PreferredScreen*>(top); d && d->isVisible()) {
+                    m_poll.stop();
+                    shown = true;
+                    m_act(*d);
+                    if (d->isVisible())
+                        d->close();
+                    return;
+                }
+        });
+        m_poll.start();
+    }
+    bool shown = false;
+
+private:
+    std::function<void(PreferredScreen&)> m_act;
+    QTimer m_poll;
+};
+
+struct DialogFigures {
+    QString title, sales, shares, total;
+};
+
+DialogFigures figuresOf(PreferredScreen& d)
+{
+    const auto field = [&](const char* name) { return d.findChild<QLineEdit*>(QString::fromLatin1(name))->text(); };
+    return {d.windowTitle(), field("efsales"), field("efnumshares"), field("eftotal")};
+}
+
+void pressButton(PreferredScreen& d, const char* name)
+{
+    QTest::mouseClick(d.findChild<QAbstractButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+}
+
+TEST_F(RecordKeeping, ThePreferredProcedureDialogShowsTheStockOfTheWindowThatOpensIt)
+{
+    SSGRecord alpha = fullRecord();
+    alpha.setLine(R::TickerSymbol, QStringLiteral("ALFA"));
+    alpha.setLine(R::CompanyName, QStringLiteral("Alpha Corp"));
+    SSGRecord beta = alpha;
+    beta.setLine(R::TickerSymbol, QStringLiteral("BETA"));
+    beta.setLine(R::CompanyName, QStringLiteral("Beta Inc"));
+    beta.setLine(R::CommonAuth, QStringLiteral("54"));
+    for (int i = 0; i < R::Years; ++i)
+        beta.setLine(R::AnnualSales + i, numtext::dtf(3 * alpha.value(R::AnnualSales + i)));
+
+    ssWindow* first = openFile(writeRecord(QStringLiteral("ALFA.ssg"), bytesOf(alpha)));
+    ssWindow* second = openFile(writeRecord(QStringLiteral("BETA.ssg"), bytesOf(beta)));
+    ASSERT_TRUE(first && second);
+    showTab(first, 1);
+    showTab(second, 1);   // the last to fill the dialog
+
+    const auto open = [&](ssWindow* w) {
+        DialogFigures seen;
+        WhenDialogShows look([&](PreferredScreen& d) {
+            seen = figuresOf(d);
+            pressButton(d, "PushButton1");
+        });
+        bringToFront(w);
+        QTest::mouseClick(w->control<QWidget>(QStringLiteral("StaticText2")), Qt::LeftButton);
+        EXPECT_TRUE(look.shown);
+        return seen;
+    };
+    const DialogFigures ofSecond = open(second);
+    const DialogFigures ofFirst = open(first);
+    EXPECT_TRUE(ofFirst.title.contains("Alpha Corp")) << ofFirst.title.toStdString();
+    EXPECT_TRUE(ofSecond.title.contains("Beta Inc")) << ofSecond.title.toStdString();
+    EXPECT_EQ(ofFirst.shares, "27");
+    EXPECT_EQ(ofSecond.shares, "54");
+    EXPECT_NE(ofFirst.sales, ofSecond.sales);
+    EXPECT_EQ(first->view().text(QStringLiteral("stpreferred")), "Preferred Method EPS = $" + ofFirst.total);
+
+    // "Use" in the first window writes the first stock's total there, and nothing into the second.
+    const QString secondProj = second->view().text(QStringLiteral("efProjEPS"));
+    WhenDialogShows use([&](PreferredScreen& d) { pressButton(d, "PushButton2"); });
+    bringToFront(first);
+    QTest::mouseClick(first->control<QWidget>(QStringLiteral("StaticText2")), Qt::LeftButton);
+    ASSERT_TRUE(use.shown);
+    EXPECT_EQ(first->view().text(QStringLiteral("efProjEPS")), ofFirst.total);
+    EXPECT_EQ(second->view().text(QStringLiteral("efProjEPS")), secondProj);
+}
+
+TEST_F(RecordKeeping, UseRefusesATotalThatCannotBeComputedAndChangesNothing)
+{
+    // No share counts: the total has no value.
+    SSGRecord r = fullRecord();
+    for (int line : {int(R::CommonAuth), int(R::CommonIssued)})
+        r.setLine(line, QString());
+    ssWindow* w = openFile(writeRecord(QStringLiteral("SWI.ssg"), bytesOf(r)));
+    ASSERT_TRUE(w);
+    showTab(w, 1);
+    // Opened and cancelled once: the growth field the tab focused has been left.
+    WhenDialogShows look([&](PreferredScreen& d) { pressButton(d, "PushButton1"); });
+    QTest::mouseClick(w->control<QWidget>(QStringLiteral("StaticText2")), Qt::LeftButton);
+    ASSERT_TRUE(look.shown);
+    command(w, "SaveToLibrary");
+    const QString before = store::text(*app->StocksDB, QStringLiteral("SELECT SSG FROM Stocks WHERE ID = ?"), {w->FileID});
+    const QString projEps = w->view().text(QStringLiteral("efProjEPS"));
+    const QString growth = w->view().text(QStringLiteral("EstEPSGrowth"));
+
+    QString total;
+    bool stayedOpen = false;
+    WhenDialogShows use([&](PreferredScreen& d) {
+        total = figuresOf(d).total;
+        pressButton(d, "PushButton2");
+        stayedOpen = d.isVisible();
+        pressButton(d, "PushButton1");
+    });
+    dialogs().clear();
+    QTest::mouseClick(w->control<QWidget>(QStringLiteral("StaticText2")), Qt::LeftButton);
+    ASSERT_TRUE(use.shown);
+    EXPECT_EQ(total, "NMF");
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_TRUE(dialogs().messages().first().contains("shares")) << dialogs().messages().first().toStdString();
+    EXPECT_EQ(w->view().text(QStringLiteral("efProjEPS")), projEps);
+    EXPECT_EQ(w->view().text(QStringLiteral("EstEPSGrowth")), growth);
+    EXPECT_EQ(w->view().textColor(QStringLiteral("efProjEPS")), 0x000000);
+    command(w, "SaveToLibrary");
+    EXPECT_EQ(differingLines(store::text(*app->StocksDB, QStringLiteral("SELECT SSG FROM Stocks WHERE ID = ?"), {w->FileID}),
+                             before),
+              "");
+}
+
+// ---------------------------------------------------------------- Add 1 Year, printing
+
+TEST_F(RecordKeeping, AddOneYearWithoutAFiscalYearSaysWhatIsMissingAndChangesNothing)
+{
+    ssWindow* w = newWindow();
+    ASSERT_TRUE(w);
+    const auto years = [&] {
+        QStringList out;
+        for (int row = 0; row < 10; ++row)
+            out << w->view().cell(QStringLiteral("lbAnnualData"), row, 0);
+        return out;
+    };
+    const QStringList shown = years();
+    const QString title = w->windowTitle();
+    dialogs().clear();
+    command(w, "DataAdd1Year");
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_TRUE(dialogs().messages().first().contains("fiscal year")) << dialogs().messages().first().toStdString();
+    EXPECT_EQ(years(), shown);
+    EXPECT_EQ(w->ssgdata.line(R::LastFiscalYear), "");
+    EXPECT_FALSE(w->TextHasChanged);
+    EXPECT_EQ(w->windowTitle(), title);
+    w->menus()->refresh();
+    EXPECT_FALSE(w->menus()->item(QStringLiteral("DataUndoAdd1Yr"))->isEnabled());
+}
+
+TEST_F(RecordKeeping, ACancelledPrintLeavesTheWindowUnchanged)
+{
+    PdfPrintTarget& printer = pdfPrint(app->services());
+    printer.setOutputPath(dir.filePath(QStringLiteral("out.pdf")));
+    printer.setAccept(false);
+    const QString file = writeRecord(QStringLiteral("SWI.ssg"), bytesOf(fullRecord()));
+
+    // The Reports tab's prints: the company data sheet, the performance report, the two pages.
+    ssWindow* w = openFile(file);
+    ASSERT_TRUE(w);
+    const QString title = w->windowTitle();
+    showTab(w, 5);
+    ASSERT_FALSE(w->TextHasChanged);
+    for (const char* button : {"BevelButton5", "BevelButton4", "bbPrintReports"}) {
+        SCOPED_TRACE(button);
+        const int dialogsBefore = printer.printDialogs();
+        click(w, button);
+        EXPECT_EQ(printer.printDialogs(), dialogsBefore + 1);
+        EXPECT_FALSE(w->TextHasChanged);
+        EXPECT_EQ(w->windowTitle(), title);
+    }
+    // So closing asks nothing.
+    dialogs().clear();
+    w->close();
+    EXPECT_EQ(dialogs().messages().join('|').toStdString(), "");
+    EXPECT_FALSE(w->isVisible());
+
+    // Each tab's own print and "Print Both" leave the window as they found it.
+    w = openFile(file);
+    ASSERT_TRUE(w);
+    for (int tab : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(tab);
+        showTab(w, tab);
+        const bool changed = w->TextHasChanged;
+        const QString shown = w->windowTitle();
+        const int dialogsBefore = printer.printDialogs();
+        command(w, "FilePrintPage");
+        EXPECT_EQ(printer.printDialogs(), dialogsBefore + 1);
+        EXPECT_EQ(w->TextHasChanged, changed);
+        EXPECT_EQ(w->windowTitle(), shown);
+        if (tab == 1 || tab == 2) {
+            command(w, "FilePrintBoth");
+            EXPECT_EQ(w->TextHasChanged, changed);
+            EXPECT_EQ(w->windowTitle(), shown);
+        }
+    }
+}
+
+} // namespace
