@@ -248,8 +248,6 @@ QString RecordCheck::message() const
         return QStringLiteral("This is not a stock record: its text is not divided into lines.");
     case WebPage:
         return QStringLiteral("This is not a stock record: it is a web page (HTML).");
-    case TooShort:
-        return QStringLiteral("This is not a stock record: it ends before the line of its ticker symbol.");
     case Utf16:
         return QStringLiteral("This is not a stock record: it is UTF-16 text. A record saved as UTF-16 opens once it "
                               "is saved again as UTF-8 or ANSI text.");
@@ -327,14 +325,6 @@ RecordCheck checkRecordBytes(const QByteArray& bytes)
     }
     if (!head.contains(u'\n') && !head.contains(u'\r')) {
         result.status = RecordCheck::NoLineEnd;
-        return result;
-    }
-    // A text that ends before the ticker line (a note, a list) holds no stock to show or store.
-    const Sep sep = separatorOf(text);
-    const qsizetype lines = 1 + (sep == Sep::CrLf ? text.count(QStringLiteral("\r\n"))
-                                 : text.count(sep == Sep::Lf ? QLatin1Char('\n') : QLatin1Char('\r')));
-    if (lines < SSGRecord::TickerSymbol) {
-        result.status = RecordCheck::TooShort;
         return result;
     }
     result.status = RecordCheck::Ok;

@@ -189,7 +189,7 @@ QByteArray recordBytes(const SSGRecord& record);
 
 // Checking an outside text (file, dropped file, reply, library import) before it is parsed.
 struct RecordCheck {
-    enum Status { Ok, Empty, TooLarge, Binary, NoLineEnd, WebPage, Utf16, TooShort };
+    enum Status { Ok, Empty, TooLarge, Binary, NoLineEnd, WebPage, Utf16 };
     Status status = Empty;
     QString text;      // the decoded text, set only when Ok
     bool ok() const { return status == Ok; }
@@ -203,8 +203,7 @@ constexpr qsizetype MaxRecordBytes = 1024 * 1024;
 // Refuses empty or blank input, input over MaxRecordBytes, binary data (NUL or other control
 // bytes) and text with no line end within its first 538 characters (no record starts so).
 // UTF-16 text is named as such rather than as binary data; a text that begins with "<" is a
-// web page (a record begins with its figures); a text that ends before the ticker line is no
-// record either.
+// web page (a record begins with its figures).
 // Text is read as UTF-8 (leading byte-order marks dropped); text that is not valid UTF-8 is
 // read as Windows-1252, the encoding of records written on older systems.
 RecordCheck checkRecordBytes(const QByteArray& bytes);

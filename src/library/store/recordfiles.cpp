@@ -35,10 +35,29 @@ bool insertStock(SqlConnection& db, const QString& text)
                             columnText(record.line(SSGRecord::CurrentPrice)), date, text});
 }
 
-// What the user is told of a text that is no record; empty for a record.
+// The number of lines of the text by the separator its split uses (CR LF, LF or CR, whichever
+// the first 538 characters show).
+qsizetype lineCount(const QString& text)
+{
+    const QStringView head = QStringView(text).left(539);
+    const qsizetype crlf = head.indexOf(u"\r\n");
+    if (crlf >= 0 && crlf < 538)
+        return text.count(QStringLiteral("\r\n")) + 1;
+    const qsizetype lf = head.indexOf(u'\n');
+    if (lf >= 0 && lf < 538)
+        return text.count(QLatin1Char('\n')) + 1;
+    return text.count(QLatin1Char('\r')) + 1;
+}
+
+// What the user is told of a text that is no record; empty for a record. A text that ends
+// before the ticker line (a note, a list) would become a row without ticker or name.
 QString refusalOf(const RecordCheck& check)
 {
-    return check.message();
+    if (!check.ok())
+        return check.message();
+    if (lineCount(check.text) < SSGRecord::TickerSymbol)
+        return QStringLiteral("This is not a stock record: it ends before the line of its ticker symbol.");
+    return {};
 }
 
 void refuse(const Store& store, const QString& why)
