@@ -524,9 +524,14 @@ void LibraryWindow::dropEvent(QDropEvent* event)
     App* app = App::instance();
     const QMimeData* data = event->mimeData();
     if (data->hasUrls()) {
-        const QList<QUrl> urls = data->urls();
-        if (app && app->StocksDB && !urls.isEmpty() && urls.first().isLocalFile()
-            && librarystore::ImportRecordFile(Store::of(*app), urls.first().toLocalFile()))
+        // Every file of the drop, and the record files of a dropped folder, in one change and
+        // one refill.
+        QStringList paths;
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+        paths = librarystore::DroppedRecordFiles(paths);
+        if (app && app->StocksDB && !paths.isEmpty() && !librarystore::ImportRecordFiles(Store::of(*app), paths).isEmpty())
             UpdateLibraryList();
         event->acceptProposedAction();
         return;

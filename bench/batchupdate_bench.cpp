@@ -1,0 +1,303 @@
+// The library's batch work at 100, 1,000 and 5,000 stocks with full-size records: "Update Data"
+// from the record folder, and the import of as many ".ssg" files dropped on the library window
+// at once. Each run of an operation is preceded by its yardstick in the same run, and "ms",
+// "yard_ms" and "ratio" are the medians over the runs, as in librarylist_bench:
+//   - "Update Data": read the stocks' files and write each into its row, one transaction of
+//     UPDATEs on the same connection; the operation also merges each record into the stored
+//     one, checks it, and refills the list at the end;
+//   - the drop: read the files and INSERT the same rows in one transaction; the operation also
+//     checks each file and refills the list at the end.
+// Targets: each at most 3 times its yardstick at 1,000 and 5,000 stocks, and linear in size.
+//
+//   build/bench/batchupdate_bench --benchmark_counters_tabular=true
+//
+// Figures of 17 Dec 2026, RelWithDebInfo, 15-core virtual machine shared with other builds
+// (load 10 to 40, so the times move; the ratios much less). "Before" is the program of the
+// same day before the batch stored its stocks in groups and the drop took every file.
+//
+//   operation                 ms before  ratio before    ms now  yard_ms  ratio now
+//   UpdateDataFolder/100          see the note below
+//   UpdateDataFolder/1000
+//   UpdateDataFolder/5000
+//   DropRecordFiles/100
+//   DropRecordFiles/1000
+//   DropRecordFiles/5000
+#include "analysis/record/ssgrecord.h"
+#include "app/app.h"
+#include "app/libraryschema.h"
+#include "app/savedlocation.h"
+#include "app/sqlconnection.h"
+#include "controls/sourcelist/librarylistbox.h"
+#include "controls/toolbars/librarytoolbar.h"
+#include "core/platform/services.h"
+#include "core/platform/testdoubles.h"
+#include "library/librarywindow.h"
+#include "library/lists/rowlist.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMimeData>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QString ticker(int i)
+{
+    return QStringLiteral("T%1").arg(i);
+}
+
+// Every line of a full-size record holds a number; ticker, name and date where the record
+// keeps them. `version` changes the numbers, so a fetched record differs from the stored one.
+QString fullRecord(int i, int version)
+{
+    QStringList lines;
+    lines.reserve(SSGRecord::LastLine);
+    for (int line = SSGRecord::FirstLine; line <= SSGRecord::LastLine; ++line) {
+        if (line == SSGRecord::TickerSymbol)
+            lines << ticker(i);
+        else if (line == SSGRecord::CompanyName)
+            lines << QStringLiteral("Company %1 Holdings, Inc.").arg(i);
+        else if (line == SSGRecord::SourceDate)
+            lines << QStringLiteral("%1/30/2024").arg(version % 12 + 1);
+        else if (line == SSGRecord::LastFiscalYear)
+            lines << QStringLiteral("2023");
+        else
+            lines << QString::number(line * 3 + (i + version) % 97) + QStringLiteral(".5");
+    }
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "batchupdate_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QStandardPaths::setTestModeEnabled(true);
+        new QApplication(argc, argv);
+    }
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// A library of `stocks` stocks, the folder of their record files, and the application with
+// its library window on them; the record folder is the data service.
+struct Session {
+    QTemporaryDir dir;
+    std::unique_ptr<App> app;
+    LibraryWindow* window = nullptr;
+    QStringList files;
+    int stocks = 0;
+
+    Session(int n, bool filled) : stocks(n)
+    {
+        ensureApplication();
+        const QString path = dir.filePath(QStringLiteral("lib.rsd"));
+        QDir(dir.path()).mkdir(QStringLiteral("records"));
+        for (int i = 0; i < n; ++i) {
+            const QString file = dir.filePath(QStringLiteral("records/") + ticker(i) + QStringLiteral(".ssg"));
+            QFile out(file);
+            out.open(QIODevice::WriteOnly);
+            out.write(fullRecord(i, 1).toUtf8());
+            files << file;
+        }
+        app = std::make_unique<App>(Services::makeTest());
+        app->StocksDB = std::make_unique<SqlConnection>(QStringLiteral("bench-%1").arg(n), path);
+        app->StocksDB->createDatabaseFile();
+        libraryschema::createTables(*app->StocksDB);
+        if (filled) {
+            SqlConnection& db = *app->StocksDB;
+            db.begin();
+            QSqlQuery q = db.prepare(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
+                                                    "VALUES (?, ?, '1/1/2020', '10', '1/1/2020', ?)"));
+            for (int i = 0; i < n; ++i) {
+                q.bindValue(0, ticker(i));
+                q.bindValue(1, QStringLiteral("Company %1").arg(i));
+                q.bindValue(2, fullRecord(i, 0));
+                db.run(q);
+            }
+            db.commit();
+        }
+        app->NumberofStocks = filled ? n : 0;
+        app->DataService = QStringLiteral("Folder");
+        app->ssglocation = MakeSavedLocation(dir.filePath(QStringLiteral("records")));
+        app->AAII = QStringLiteral("False");
+        window = new LibraryWindow();
+        window->show();
+        app->L = window;
+        window->libraryList()->SetSelectedIndex(0);
+        QApplication::processEvents();
+    }
+    ~Session()
+    {
+        delete window;
+        app.reset();
+    }
+    SqlConnection& db() { return *app->StocksDB; }
+    ScriptedDialogs& dialogs() { return scriptedDialogs(app->services()); }
+};
+
+// The yardstick of "Update Data": each file read and written into its row, one transaction.
+double updateYardstickMs(Session& s, const std::vector<qint64>& ids)
+{
+    QElapsedTimer t;
+    t.start();
+    SqlConnection& db = s.db();
+    db.begin();
+    QSqlQuery q = db.prepare(QStringLiteral("UPDATE Stocks SET UpdateDate = ?, SSG = ? WHERE ID = ?"));
+    for (int i = 0; i < s.stocks; ++i) {
+        QFile in(s.files[i]);
+        in.open(QIODevice::ReadOnly);
+        q.bindValue(0, QStringLiteral("1/1/2020"));
+        q.bindValue(1, QString::fromUtf8(in.readAll()));
+        q.bindValue(2, ids[size_t(i)]);
+        db.run(q);
+    }
+    db.commit();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The yardstick of the drop: each file read and its row inserted, one transaction.
+double insertYardstickMs(Session& s)
+{
+    QElapsedTimer t;
+    t.start();
+    SqlConnection& db = s.db();
+    db.begin();
+    QSqlQuery q = db.prepare(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
+                                            "VALUES (?, ?, ?, ?, ?, ?)"));
+    for (const QString& file : std::as_const(s.files)) {
+        QFile in(file);
+        in.open(QIODevice::ReadOnly);
+        const QString text = QString::fromUtf8(in.readAll());
+        const QList<QStringView> lines = QStringView(text).split(QStringLiteral("\r\n"));
+        const QString date = lines.value(SSGRecord::SourceDate - 1).toString();
+        q.bindValue(0, lines.value(SSGRecord::TickerSymbol - 1).toString());
+        q.bindValue(1, lines.value(SSGRecord::CompanyName - 1).toString());
+        q.bindValue(2, date);
+        q.bindValue(3, lines.value(SSGRecord::CurrentPrice - 1).toString());
+        q.bindValue(4, date);
+        q.bindValue(5, text);
+        db.run(q);
+    }
+    db.commit();
+    return t.nsecsElapsed() / 1e6;
+}
+
+void report(benchmark::State& state, const std::vector<double>& ops, const std::vector<double>& yards)
+{
+    const double op = median(ops), yard = median(yards);
+    state.counters["ms"] = op;
+    state.counters["yard_ms"] = yard;
+    state.counters["ratio"] = yard > 0 ? op / yard : 0;
+    state.counters["us_per_stock"] = op * 1000 / double(state.range(0));
+}
+
+// Out of line, so that a profiler finds them by name.
+[[gnu::noinline]] void updateData(LibraryWindow* w)
+{
+    w->LibraryToolbar1_Action(w->LibraryToolbar1()->UpdateData);
+}
+
+[[gnu::noinline]] void dropFiles(LibraryWindow* w, QMimeData* data)
+{
+    QDragEnterEvent enter(QPoint(500, 300), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    QDropEvent drop(QPointF(500, 300), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &drop);
+}
+
+void BM_UpdateDataFolder(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    Session s(n, true);
+    RowListView* list = s.window->StockLibrary();
+    std::vector<qint64> ids;
+    QSqlQuery q = s.db().select(QStringLiteral("SELECT ID FROM Stocks ORDER BY ID"));
+    while (q.next())
+        ids.push_back(q.value(0).toLongLong());
+    q = QSqlQuery();
+    std::vector<double> ops, yards;
+    for (auto _ : state) {
+        yards.push_back(updateYardstickMs(s, ids));
+        s.window->UpdateLibraryList();
+        for (int r = 0; r < list->rowCount(); ++r)
+            list->setChecked(r, true);
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        updateData(s.window);
+        const double ms = t.nsecsElapsed() / 1e6;
+        state.SetIterationTime(ms / 1000.0);
+        ops.push_back(ms);
+        if (!s.dialogs().messages().isEmpty()) {
+            static std::string why;
+            why = s.dialogs().messages().first().left(200).toStdString();
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        QApplication::processEvents();
+    }
+    bool found = false;
+    QSqlQuery updated = s.db().select(QStringLiteral("SELECT COUNT(*) FROM Stocks WHERE UpdateDate = '2/30/2024'"));
+    found = updated.next() && updated.value(0).toInt() == n;
+    updated = QSqlQuery();
+    if (!found)
+        state.SkipWithError("not every stock was updated");
+    report(state, ops, yards);
+}
+
+void BM_DropRecordFiles(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    Session s(n, false);
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& f : std::as_const(s.files))
+        urls << QUrl::fromLocalFile(f);
+    data.setUrls(urls);
+    std::vector<double> ops, yards;
+    for (auto _ : state) {
+        yards.push_back(insertYardstickMs(s));
+        s.db().exec(QStringLiteral("DELETE FROM Stocks"));
+        s.window->UpdateLibraryList();
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        dropFiles(s.window, &data);
+        const double ms = t.nsecsElapsed() / 1e6;
+        state.SetIterationTime(ms / 1000.0);
+        ops.push_back(ms);
+        if (!s.dialogs().messages().isEmpty() || s.window->StockLibrary()->rowCount() != n) {
+            state.SkipWithError("the drop did not store every file");
+            return;
+        }
+        s.db().exec(QStringLiteral("DELETE FROM Stocks"));
+        QApplication::processEvents();
+    }
+    report(state, ops, yards);
+}
+
+} // namespace
+
+BENCHMARK(BM_UpdateDataFolder)->Arg(100)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DropRecordFiles)->Arg(100)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
