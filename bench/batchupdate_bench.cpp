@@ -47,6 +47,7 @@
 #include <QUrl>
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -88,6 +89,31 @@ void ensureApplication()
         QStandardPaths::setTestModeEnabled(true);
         new QApplication(argc, argv);
     }
+}
+
+// The thread's processor time in ms: on a machine shared with other work, the wall time of
+// both sides moves with the load, and the processor time much less. The waits for the disk
+// (the syncs of a commit) are in the wall time only.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Wall and processor time of one run.
+struct Timing {
+    double ms = 0, cpu = 0;
+};
+
+template <typename F>
+Timing timeOf(F&& f)
+{
+    QElapsedTimer t;
+    t.start();
+    const double c = cpuMs();
+    f();
+    return {t.nsecsElapsed() / 1e6, cpuMs() - c};
 }
 
 double median(std::vector<double> v)
@@ -157,10 +183,9 @@ struct Session {
 };
 
 // The yardstick of "Update Data": each file read and written into its row, one transaction.
-double updateYardstickMs(Session& s, const std::vector<qint64>& ids)
+Timing updateYardstick(Session& s, const std::vector<qint64>& ids)
 {
-    QElapsedTimer t;
-    t.start();
+    return timeOf([&] {
     SqlConnection& db = s.db();
     db.begin();
     QSqlQuery q = db.prepare(QStringLiteral("UPDATE Stocks SET UpdateDate = ?, SSG = ? WHERE ID = ?"));
@@ -173,14 +198,13 @@ double updateYardstickMs(Session& s, const std::vector<qint64>& ids)
         db.run(q);
     }
     db.commit();
-    return t.nsecsElapsed() / 1e6;
+    });
 }
 
 // The yardstick of the drop: each file read and its row inserted, one transaction.
-double insertYardstickMs(Session& s)
+Timing insertYardstick(Session& s)
 {
-    QElapsedTimer t;
-    t.start();
+    return timeOf([&] {
     SqlConnection& db = s.db();
     db.begin();
     QSqlQuery q = db.prepare(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
@@ -200,15 +224,21 @@ double insertYardstickMs(Session& s)
         db.run(q);
     }
     db.commit();
-    return t.nsecsElapsed() / 1e6;
+    });
 }
 
-void report(benchmark::State& state, const std::vector<double>& ops, const std::vector<double>& yards)
+void report(benchmark::State& state, const std::vector<Timing>& ops, const std::vector<Timing>& yards)
 {
-    const double op = median(ops), yard = median(yards);
+    std::vector<double> opMs, opCpu, yardMs, yardCpu;
+    for (const Timing& t : ops)
+        opMs.push_back(t.ms), opCpu.push_back(t.cpu);
+    for (const Timing& t : yards)
+        yardMs.push_back(t.ms), yardCpu.push_back(t.cpu);
+    const double op = median(opMs), yard = median(yardMs), cpu = median(opCpu), yardC = median(yardCpu);
     state.counters["ms"] = op;
     state.counters["yard_ms"] = yard;
     state.counters["ratio"] = yard > 0 ? op / yard : 0;
+    state.counters["cpu_ratio"] = yardC > 0 ? cpu / yardC : 0;
     state.counters["us_per_stock"] = op * 1000 / double(state.range(0));
 }
 
@@ -236,19 +266,16 @@ void BM_UpdateDataFolder(benchmark::State& state)
     while (q.next())
         ids.push_back(q.value(0).toLongLong());
     q = QSqlQuery();
-    std::vector<double> ops, yards;
+    std::vector<Timing> ops, yards;
     for (auto _ : state) {
-        yards.push_back(updateYardstickMs(s, ids));
+        yards.push_back(updateYardstick(s, ids));
         s.window->UpdateLibraryList();
         for (int r = 0; r < list->rowCount(); ++r)
             list->setChecked(r, true);
         QApplication::processEvents();
-        QElapsedTimer t;
-        t.start();
-        updateData(s.window);
-        const double ms = t.nsecsElapsed() / 1e6;
-        state.SetIterationTime(ms / 1000.0);
-        ops.push_back(ms);
+        const Timing t = timeOf([&] { updateData(s.window); });
+        state.SetIterationTime(t.ms / 1000.0);
+        ops.push_back(t);
         if (!s.dialogs().messages().isEmpty()) {
             static std::string why;
             why = s.dialogs().messages().first().left(200).toStdString();
@@ -275,18 +302,15 @@ void BM_DropRecordFiles(benchmark::State& state)
     for (const QString& f : std::as_const(s.files))
         urls << QUrl::fromLocalFile(f);
     data.setUrls(urls);
-    std::vector<double> ops, yards;
+    std::vector<Timing> ops, yards;
     for (auto _ : state) {
-        yards.push_back(insertYardstickMs(s));
+        yards.push_back(insertYardstick(s));
         s.db().exec(QStringLiteral("DELETE FROM Stocks"));
         s.window->UpdateLibraryList();
         QApplication::processEvents();
-        QElapsedTimer t;
-        t.start();
-        dropFiles(s.window, &data);
-        const double ms = t.nsecsElapsed() / 1e6;
-        state.SetIterationTime(ms / 1000.0);
-        ops.push_back(ms);
+        const Timing t = timeOf([&] { dropFiles(s.window, &data); });
+        state.SetIterationTime(t.ms / 1000.0);
+        ops.push_back(t);
         if (!s.dialogs().messages().isEmpty() || s.window->StockLibrary()->rowCount() != n) {
             state.SkipWithError("the drop did not store every file");
             return;
@@ -299,5 +323,5 @@ void BM_DropRecordFiles(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_UpdateDataFolder)->Arg(100)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_DropRecordFiles)->Arg(100)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_UpdateDataFolder)->Arg(100)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_DropRecordFiles)->Arg(100)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QByteArray;
+class SSGRecord;
 
 struct ServiceReply {
     enum Kind {
@@ -35,7 +36,9 @@ struct ServiceReply {
 // Checks `reply` as the answer for `askedTicker` (letter case and surrounding blanks ignored).
 // `crLfOnly`: the road splits the reply at CR LF only; otherwise by the record text's own
 // separator rule. A record must pass checkRecordBytes and reach its ticker line.
-ServiceReply checkServiceReply(const QByteArray& reply, const QString& askedTicker, bool crLfOnly);
+// `record`, when given, receives a record of the asked ticker as parsed, so it is not split twice.
+ServiceReply checkServiceReply(const QByteArray& reply, const QString& askedTicker, bool crLfOnly,
+                               SSGRecord* record = nullptr);
 
 // What to tell the user of a reply that is no usable record, worded alike on every road: a
 // reply too large, another ticker's record, an unknown ticker, an account StockCentral does not

@@ -48,7 +48,7 @@ bool same(const QString& a, const char* b)
 }
 
 // Between stocks that come this fast, the window handles its events at most this often.
-constexpr int kEventsEveryMs = 20;
+constexpr int kEventsEveryMs = 100;
 
 BatchReply failed(const QString& why, bool stop = false)
 {
@@ -86,15 +86,16 @@ BatchReply fetchSync(WebRequest request, bool secret, const QString& ticker)
     return replyRecord(reply, ticker);
 }
 
-BatchReply readRecordFile(const App& a, const QString& ticker)
+// `folder`: the record folder as the setting resolves.
+BatchReply readRecordFile(const std::optional<QString>& folder, const App& a, const QString& ticker)
 {
-    const std::optional<QString> folder = ResolveSavedLocation(a.ssglocation);
     const QString path = folder ? RecordFilePath(*folder, a.AAII, ticker) : QString();
     QFile file(path);
     if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return failed(FileNotFoundText());
     const QByteArray bytes = file.read(MaxRecordBytes + 1);
-    const ServiceReply checked = checkServiceReply(bytes, ticker, false);
+    auto record = std::make_shared<SSGRecord>();
+    const ServiceReply checked = checkServiceReply(bytes, ticker, false, record.get());
     if (!checked.isRecord()) {
         const RecordCheck check = checkRecordBytes(bytes);
         return failed(check.ok() ? ReplyRefusalText(checked, ticker) : check.message());
@@ -103,6 +104,7 @@ BatchReply readRecordFile(const App& a, const QString& ticker)
         return failed(ReplyRefusalText(ServiceReply(), ticker));
     BatchReply r;
     r.text = checked.text;
+    r.record = std::move(record);
     return r;
 }
 
@@ -147,11 +149,13 @@ struct Staged {
     int row = -1;       // its row in the stock list when the batch began
     QString id, ticker;
     QString reply;      // the record text the road brought
+    std::shared_ptr<const SSGRecord> record;   // and parsed, where it did
 };
 
 // What a group reads of each of its stocks, in one statement, and writes back.
 struct StoredRow {
     QString name, updateDate, price, priceDate, ssg;
+    QByteArray bytes;   // ssg as written
     double high = 0, low = 0, yield = 0;
 };
 
@@ -161,7 +165,9 @@ std::unordered_map<qint64, StoredRow> readGroup(const Store& store, const std::v
     for (const Staged& s : group)
         ids << QString::number(s.id.toLongLong());
     std::unordered_map<qint64, StoredRow> rows;
-    QSqlQuery q = store.db.select(QStringLiteral("SELECT ID, Name, Price, PriceDate, SSG, HighPrice, LowPrice, Yield "
+    // The record as its stored bytes, decoded here: the driver's own conversion of thousands of
+    // records to UTF-16 costs more than reading them.
+    QSqlQuery q = store.db.select(QStringLiteral("SELECT ID, Name, Price, PriceDate, CAST(SSG AS BLOB), HighPrice, LowPrice, Yield "
                                                  "FROM Stocks WHERE ID IN (SELECT value FROM json_each(?))"),
                                   {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
     while (q.next()) {
@@ -169,7 +175,7 @@ std::unordered_map<qint64, StoredRow> readGroup(const Store& store, const std::v
         r.name = q.value(1).toString();
         r.price = q.value(2).toString();
         r.priceDate = q.value(3).toString();
-        r.ssg = q.value(4).toString();
+        r.ssg = QString::fromUtf8(q.value(4).toByteArray());
         r.high = numtext::num(q.value(5).toString());
         r.low = numtext::num(q.value(6).toString());
         r.yield = numtext::num(q.value(7).toString());
@@ -180,10 +186,10 @@ std::unordered_map<qint64, StoredRow> readGroup(const Store& store, const std::v
 // The row's new columns: the merged record and its date, with the record's price as the row's
 // price (so the list shows what the record holds) and the ratios the list shows at that price.
 // A record without a price leaves the row's price and its date as they were.
-void mergeInto(StoredRow& row, const QString& reply)
+void mergeInto(StoredRow& row, const Staged& s)
 {
     SSGRecord merged = librarystore::recordColumn(row.ssg);
-    MergeServiceRecord(librarystore::recordColumn(reply), merged);
+    MergeServiceRecord(s.record ? *s.record : librarystore::recordColumn(s.reply), merged);
     const QString price = merged.line(SSGRecord::CurrentPrice);
     // Without a stored forecast range there is nothing to recompute from.
     if (!price.isEmpty() && row.high > 0 && row.low > 0) {
@@ -222,8 +228,10 @@ bool storeGroup(const Store& store, RowListView* list, std::vector<Staged>& grou
     stored.reserve(group.size());
     {
         Change change(store);
-        QSqlQuery update = store.db.prepare(QStringLiteral("UPDATE Stocks SET UpdateDate = ?, SSG = ?, Price = ?, PriceDate = ? "
-                                                           "WHERE ID = ?"));
+        // The record goes in as its UTF-8 bytes, stored as text: SQLite's own conversion from
+        // UTF-16 is slow.
+        QSqlQuery update = store.db.prepare(QStringLiteral("UPDATE Stocks SET UpdateDate = ?, SSG = CAST(? AS TEXT), Price = ?, "
+                                                           "PriceDate = ? WHERE ID = ?"));
         for (const Staged& s : group) {
             const auto it = rows.find(s.id.toLongLong());
             if (it == rows.end()) {
@@ -232,9 +240,10 @@ bool storeGroup(const Store& store, RowListView* list, std::vector<Staged>& grou
                 continue;
             }
             StoredRow& row = it->second;
-            mergeInto(row, s.reply);
+            mergeInto(row, s);
             update.bindValue(0, row.updateDate);
-            update.bindValue(1, row.ssg);
+            row.bytes = row.ssg.toUtf8();
+            update.bindValue(1, row.bytes);
             update.bindValue(2, row.price);
             update.bindValue(3, row.priceDate);
             update.bindValue(4, s.id);
@@ -255,9 +264,8 @@ bool storeGroup(const Store& store, RowListView* list, std::vector<Staged>& grou
     for (const auto& [s, row] : stored) {
         if (s->row >= list->rowCount() || list->cellTag(s->row, 0).toString() != s->id)
             continue;
-        const QByteArray ssg = row->ssg.toUtf8();
         const ListRow shown = librarylists::StockRowOf({s->id.toLongLong(), list->cell(s->row, 0), row->name, row->updateDate,
-                                                        row->price, row->priceDate, QByteArrayView(ssg)});
+                                                        row->price, row->priceDate, QByteArrayView(row->bytes)});
         for (int c = 1; c < int(shown.cells.size()); ++c)
             if (list->cell(s->row, c) != shown.cells[size_t(c)])
                 list->setCell(s->row, c, shown.cells[size_t(c)]);
@@ -333,9 +341,18 @@ void MergeServiceRecord(const SSGRecord& received, SSGRecord& stored)
         const std::optional<int> a = fiscalYear(was), b = fiscalYear(now);
         moveYearFlags(stored, a && b ? std::optional<int>(*b - *a) : std::nullopt);
     }
-    for (const auto& [from, to] : kTakenRanges)
-        for (int line = from; line <= to; ++line)
-            stored.setLine(line, received.line(line));
+    // The received record with the stored lines put back: fewer lines are kept than taken, and
+    // a taken line stays a slice of the received text.
+    SSGRecord merged = received;
+    int line = 0;
+    for (const auto& [from, to] : kTakenRanges) {
+        for (; line < from; ++line)
+            merged.setLine(line, stored.line(line));
+        line = to + 1;
+    }
+    for (; line <= SSGRecord::LastLine + 1; ++line)
+        merged.setLine(line, stored.line(line));
+    stored = std::move(merged);
 }
 
 BatchReply BatchRecordText(const QString& ticker)
@@ -351,7 +368,7 @@ BatchReply BatchRecordText(const QString& ticker)
                                                         QStringLiteral("/sa32/") + encoded(ticker) + QStringLiteral(".ssg"), {})),
                          false, ticker);
     if (same(a.DataService, "Folder"))
-        return readRecordFile(a, ticker);
+        return readRecordFile(ResolveSavedLocation(a.ssglocation), a, ticker);
     return failed(QStringLiteral("no data service is chosen"), true);
 }
 
@@ -407,18 +424,21 @@ void BatchUpdateSSGdata(LibraryWindow& w)
         stocks.push_back({row, list->cellTag(row, 0).toString(), list->cell(row, 0), {}});
     const Store store = Store::of(*a);
     const bool waits = !same(a->DataService, "Folder");   // the network roads wait in an event loop
+    const std::optional<QString> folder = waits ? std::nullopt : ResolveSavedLocation(a->ssglocation);
     BatchInput input(w);
     QStringList failures;
     std::vector<Staged> group;
     // A group is stored once it holds kGroupStocks stocks or is kGroupMs old, also while the
     // next stock's reply is awaited; a failed store ends the batch.
     bool storeFailed = false;
+    bool eventsDue = false;   // a group was stored: the window shows it at once
     QTimer groupTimer;
     groupTimer.setSingleShot(true);
     const auto storeNow = [&] {
         groupTimer.stop();
-        if (!storeFailed && !storeGroup(store, list, group, failures))
+        if (!storeFailed && !group.empty() && !storeGroup(store, list, group, failures))
             storeFailed = true;
+        eventsDue = true;
         return !storeFailed;
     };
     QObject::connect(&groupTimer, &QTimer::timeout, &groupTimer, [&] { storeNow(); });
@@ -427,19 +447,22 @@ void BatchUpdateSSGdata(LibraryWindow& w)
     const int count = int(stocks.size());
     int next = 0;
     for (; next < count && !storeFailed; ++next) {
-        // The window paints and hears Escape and its close box between two stocks (at most
-        // every few milliseconds when the stocks come fast); no transaction is open then.
-        if (waits || sinceEvents.elapsed() >= kEventsEveryMs) {
+        // The window paints and hears Escape and its close box between two stocks: after each
+        // group is stored, and at least every kEventsEveryMs when the stocks come fast. No
+        // transaction is open then.
+        if (waits || eventsDue || sinceEvents.elapsed() >= kEventsEveryMs) {
             w.STworking()->setText(ProgressText(stocks[size_t(next)].ticker, next + 1, count));
             QCoreApplication::processEvents();
             sinceEvents.restart();
+            eventsDue = false;
         }
         if (storeFailed || input.stopAsked() || a->quitRequested())
             break;
         if (same(a->DataService, "Free"))
             break;
         Staged& stock = stocks[size_t(next)];
-        const BatchReply reply = BatchRecordText(stock.ticker);
+        // The record folder is found once a batch.
+        const BatchReply reply = waits ? BatchRecordText(stock.ticker) : readRecordFile(folder, *a, stock.ticker);
         if (!reply.failure.isEmpty())
             failures << stock.ticker + QStringLiteral(": ") + QString(reply.failure).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
         if (storeFailed) {
@@ -458,8 +481,10 @@ void BatchUpdateSSGdata(LibraryWindow& w)
             if (group.empty())
                 groupTimer.start(kGroupMs);
             stock.reply = reply.text;
+            stock.record = reply.record;
             group.push_back(stock);
             stock.reply.clear();
+            stock.record.reset();
         }
         // A kill loses at most the stocks of the group not yet stored.
         if (int(group.size()) >= kGroupStocks || (!group.empty() && groupTimer.remainingTime() == 0)) {

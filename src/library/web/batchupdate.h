@@ -13,6 +13,7 @@
 //   void LibraryWindow::BatchUpdateSSGdata() { libraryweb::BatchUpdateSSGdata(*this); }
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class LibraryWindow;
 class SSGRecord;
@@ -24,8 +25,8 @@ constexpr int kMinRecordChars = 535;
 // More ticked stocks than this show the working label.
 constexpr int kWorkingLabelFrom = 21;
 constexpr int kBatchTimeoutMs = 30000;
-// The stocks of a batch are stored in groups of at most this many, or of what came in this time.
-constexpr int kGroupStocks = 100;
+// The stocks of a batch are stored in groups of what came in this time, at most this many.
+constexpr int kGroupStocks = 500;
 constexpr int kGroupMs = 250;
 
 // Whether record line `line` (1 to 537) comes from the data service in an update.
@@ -41,6 +42,7 @@ struct BatchReply {
     QString text;       // the record text; empty when the stock cannot be updated
     QString failure;    // why not, for the batch's closing message
     bool stop = false;  // no later stock can fare better (the account was refused, ...)
+    std::shared_ptr<const SSGRecord> record;   // the text as parsed, where the road parsed it
 };
 BatchReply BatchRecordText(const QString& ticker);
 

@@ -408,19 +408,23 @@ protected:
         app->ssglocation = MakeSavedLocation(dir.path());
         app->AAII = QStringLiteral("False");
         std::vector<qint64> ids;
+        db().begin();
         for (int i = 0; i < count; ++i) {
             const QString t = ticker(i);
             ids.push_back(stored(t));
             writeFile(dir.filePath(t + QStringLiteral(".ssg")), recordWith({{240, "4/4/2024"}, {237, t}}).toUtf8());
         }
+        db().commit();
         return ids;
     }
-    static QString ticker(int i) { return QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')); }
+    static QString ticker(int i) { return QStringLiteral("S%1").arg(i, 4, 10, QLatin1Char('0')); }
     void tickAll(int count)
     {
         for (int i = 0; i < count; ++i)
             tick(ticker(i));
     }
+    // The UpdateDate of every stock, in the order of `ids`.
+    QStringList dates() { return rows(QStringLiteral("SELECT UpdateDate FROM Stocks ORDER BY ID")); }
 };
 
 TEST_F(BatchUpdateTest, EscapeDuringAWaitEndsTheBatchAfterTheStockInHand)
@@ -442,6 +446,7 @@ TEST_F(BatchUpdateTest, EscapeDuringAWaitEndsTheBatchAfterTheStockInHand)
     pressUpdateData();
     EXPECT_EQ(label, "Updating AAA, 1 of 3");
     EXPECT_EQ(column(a, "UpdateDate"), "2/2/2024");   // the stock in hand is stored
+    EXPECT_EQ(rows(QStringLiteral("SELECT typeof(SSG) FROM Stocks WHERE ID = %1").arg(a)), QStringList({"text"}));
     EXPECT_EQ(storedText(b), before);
     EXPECT_EQ(column(c, "UpdateDate"), "1/1/2020");
     EXPECT_EQ(server.requestCount(), 1);
@@ -459,21 +464,24 @@ TEST_F(BatchUpdateTest, EscapeDuringAWaitEndsTheBatchAfterTheStockInHand)
 
 TEST_F(FolderBatchTest, EscapeBetweenTwoRecordFilesEndsTheBatchThere)
 {
-    constexpr int n = 400;
-    const std::vector<qint64> ids = folderStocks(n);
+    // More stocks than a group holds: the window handles its events once the first is stored.
+    constexpr int n = libraryweb::kGroupStocks * 2 + 100;
+    folderStocks(n);
     LibraryWindow& w = open();
     tickAll(n);
     // The key arrives when the batch lets the window handle its events, between two stocks.
     QTimer::singleShot(0, &w, [&] { QTest::keyClick(w.StockLibrary(), Qt::Key_Escape); });
     pressUpdateData();
+    const QStringList date = dates();
+    ASSERT_EQ(date.size(), n);
     int storedCount = 0;
-    while (storedCount < n && column(ids[size_t(storedCount)], "UpdateDate") == "4/4/2024")
+    while (storedCount < n && date[storedCount] == "4/4/2024")
         ++storedCount;
     ASSERT_GT(storedCount, 0);
-    ASSERT_LT(storedCount, n);
+    ASSERT_LE(storedCount, libraryweb::kGroupStocks);
     QStringList notTried;
     for (int i = storedCount; i < n; ++i) {
-        EXPECT_EQ(column(ids[size_t(i)], "UpdateDate"), "1/1/2020") << i;
+        EXPECT_EQ(date[i], "1/1/2020") << i;
         notTried << ticker(i) + QStringLiteral(": not tried");
     }
     EXPECT_EQ(dialogs().messages(), QStringList({libraryweb::NotUpdatedText(notTried)}));
@@ -482,9 +490,10 @@ TEST_F(FolderBatchTest, EscapeBetweenTwoRecordFilesEndsTheBatchThere)
 
 TEST_F(FolderBatchTest, AGroupThatFailsToStoreIsRolledBackAndNamedAndTheGroupsBeforeStay)
 {
-    constexpr int n = 150;
-    constexpr int failing = 120;
-    const std::vector<qint64> ids = folderStocks(n);
+    // The failing stock lies beyond the first group, which holds at most kGroupStocks.
+    constexpr int n = libraryweb::kGroupStocks + 200;
+    constexpr int failing = libraryweb::kGroupStocks + 100;
+    folderStocks(n);
     exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Stocks WHEN OLD.StockTicker = '%1' "
                         "BEGIN SELECT RAISE(ABORT, 'injected'); END")
              .arg(ticker(failing)));
@@ -501,7 +510,7 @@ TEST_F(FolderBatchTest, AGroupThatFailsToStoreIsRolledBackAndNamedAndTheGroupsBe
     ASSERT_EQ(lines.takeFirst(), "These stocks were not updated:");
     std::vector<int> group, notTried;
     for (const QString& line : lines) {
-        const int i = line.mid(1, 3).toInt();
+        const int i = line.mid(1, 4).toInt();
         if (line.endsWith(QStringLiteral(": the library could not store it")))
             group.push_back(i);
         else if (line.endsWith(QStringLiteral(": not tried")))
@@ -511,14 +520,17 @@ TEST_F(FolderBatchTest, AGroupThatFailsToStoreIsRolledBackAndNamedAndTheGroupsBe
     }
     ASSERT_FALSE(group.empty());
     const int first = group.front(), last = group.back();
+    EXPECT_GT(first, 0);   // a group before it was stored
     EXPECT_LE(first, failing);
     EXPECT_GE(last, failing);
     EXPECT_GT(group.size(), 1u);
     EXPECT_LE(int(group.size()), libraryweb::kGroupStocks);
     EXPECT_EQ(int(group.size()), last - first + 1);   // one run, in list order
     EXPECT_EQ(int(notTried.size()), n - 1 - last);
+    const QStringList date = dates();
+    ASSERT_EQ(date.size(), n);
     for (int i = 0; i < n; ++i)
-        EXPECT_EQ(column(ids[size_t(i)], "UpdateDate"), i < first ? "4/4/2024" : "1/1/2020") << i;
+        EXPECT_EQ(date[i], i < first ? "4/4/2024" : "1/1/2020") << i;
     EXPECT_TRUE(noOpenTransaction());
     // Until the refill, the list showed each group's date as it was stored.
     EXPECT_FALSE(w.ProgressWheel1()->isVisible());
@@ -526,7 +538,7 @@ TEST_F(FolderBatchTest, AGroupThatFailsToStoreIsRolledBackAndNamedAndTheGroupsBe
 
 TEST_F(FolderBatchTest, TheListShowsEachGroupAsItIsStored)
 {
-    constexpr int n = 250;
+    constexpr int n = libraryweb::kGroupStocks + 100;
     folderStocks(n);
     LibraryWindow& w = open();
     tickAll(n);
