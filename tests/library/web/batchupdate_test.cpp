@@ -610,4 +610,32 @@ TEST_F(BatchUpdateTest, TheWorkingLabelTellsWhichStockIsFetchedOfHowMany)
     EXPECT_FALSE(w.STworking()->isVisible());
 }
 
+TEST_F(FolderBatchTest, TheCloseBoxEndsTheBatchAndTheProgramWithWhatWasStoredKept)
+{
+    constexpr int n = libraryweb::kGroupStocks * 2 + 100;
+    folderStocks(n);
+    LibraryWindow& w = open();
+    tickAll(n);
+    // As in the program: the batch runs from the main loop, and the close box is used while it
+    // runs; the library is compacted as it closes, so no change may be open then.
+    QTimer::singleShot(0, &w, [&] { pressUpdateData(); });
+    QTimer::singleShot(0, &w, [&] { w.close(); });   // runs once the batch lets the window handle events
+    QCoreApplication::exec();
+    EXPECT_TRUE(app->quitRequested());
+    const QStringList date = dates();
+    ASSERT_EQ(date.size(), n);
+    int storedCount = 0;
+    while (storedCount < n && date[storedCount] == "4/4/2024")
+        ++storedCount;
+    ASSERT_GT(storedCount, 0);
+    ASSERT_LT(storedCount, n);
+    QStringList notTried;
+    for (int i = storedCount; i < n; ++i) {
+        EXPECT_EQ(date[i], "1/1/2020") << i;
+        notTried << ticker(i) + QStringLiteral(": not tried");
+    }
+    EXPECT_EQ(dialogs().messages(), QStringList({libraryweb::NotUpdatedText(notTried)}));
+    EXPECT_TRUE(noOpenTransaction());
+}
+
 } // namespace
