@@ -11,17 +11,34 @@
 //
 //   build/bench/batchupdate_bench --benchmark_counters_tabular=true
 //
-// Figures of 17 Dec 2026, RelWithDebInfo, 15-core virtual machine shared with other builds
-// (load 10 to 40, so the times move; the ratios much less). "Before" is the program of the
-// same day before the batch stored its stocks in groups and the drop took every file.
+// "cpu_ratio" sets the thread's processor time of the operation against the yardstick's; the
+// yardstick's one commit waits for the disk, which its processor time leaves out.
 //
-//   operation                 ms before  ratio before    ms now  yard_ms  ratio now
-//   UpdateDataFolder/100          see the note below
-//   UpdateDataFolder/1000
-//   UpdateDataFolder/5000
-//   DropRecordFiles/100
-//   DropRecordFiles/1000
-//   DropRecordFiles/5000
+// Figures of 17 Dec 2026, RelWithDebInfo, 15-core virtual machine shared with other builds
+// (load 13 to 37 over the runs; times move with it, the ratios much less). "Before" is the
+// program of the same morning: each stock of "Update Data" in a transaction of its own, read
+// apart; a drop stored its first file only (measured earlier, the files dropped one at a time
+// with a refill each: 0.27 s at 100, 6.5 s at 1,000, ratios 8 and 68). The 5,000 of "before"
+// were not run (80 s a run at that load).
+//
+//   operation                 ms before  ratio before    ms now  yard_ms  ratio  cpu_ratio  us/stock
+//   UpdateDataFolder/100          2320         58          35.3     15.6   2.26     3.22      353
+//   UpdateDataFolder/1000        15790        108           330      117   2.82     3.58      330
+//   UpdateDataFolder/5000            -          -          1735      598   2.90     3.60      347
+//   DropRecordFiles/100              -          -          58.0     34.4   1.69     1.48      580
+//   DropRecordFiles/1000             -          -           297      202   1.47     1.49      297
+//   DropRecordFiles/5000             -          -           987      855   1.15     1.32      197
+//
+// Where the time went before: each stock's commit waited for three or four syncs of the disk
+// (10 to 25 ms each at that load), so the batch was the disk's. Now the stocks are stored in
+// groups of 250 ms (at most 500 stocks), a group's records read in one statement and written
+// in one transaction; the records go to and from SQLite as UTF-8 bytes (its own conversion
+// from UTF-16 was a fifth of the batch), the record folder is found once a batch, a reply is
+// split once, and the window handles its events (paints the label and the list) after each
+// group and at most every 100 ms. What is left is the work the yardstick does not do: each
+// reply's check, the parse of the stored and the received record, the merge, and the list's
+// rows of the stocks stored. A drop stores all its files in one transaction and refills the
+// list once.
 #include "analysis/record/ssgrecord.h"
 #include "app/app.h"
 #include "app/libraryschema.h"
@@ -186,18 +203,18 @@ struct Session {
 Timing updateYardstick(Session& s, const std::vector<qint64>& ids)
 {
     return timeOf([&] {
-    SqlConnection& db = s.db();
-    db.begin();
-    QSqlQuery q = db.prepare(QStringLiteral("UPDATE Stocks SET UpdateDate = ?, SSG = ? WHERE ID = ?"));
-    for (int i = 0; i < s.stocks; ++i) {
-        QFile in(s.files[i]);
-        in.open(QIODevice::ReadOnly);
-        q.bindValue(0, QStringLiteral("1/1/2020"));
-        q.bindValue(1, QString::fromUtf8(in.readAll()));
-        q.bindValue(2, ids[size_t(i)]);
-        db.run(q);
-    }
-    db.commit();
+        SqlConnection& db = s.db();
+        db.begin();
+        QSqlQuery q = db.prepare(QStringLiteral("UPDATE Stocks SET UpdateDate = ?, SSG = ? WHERE ID = ?"));
+        for (int i = 0; i < s.stocks; ++i) {
+            QFile in(s.files[i]);
+            in.open(QIODevice::ReadOnly);
+            q.bindValue(0, QStringLiteral("1/1/2020"));
+            q.bindValue(1, QString::fromUtf8(in.readAll()));
+            q.bindValue(2, ids[size_t(i)]);
+            db.run(q);
+        }
+        db.commit();
     });
 }
 
@@ -205,25 +222,25 @@ Timing updateYardstick(Session& s, const std::vector<qint64>& ids)
 Timing insertYardstick(Session& s)
 {
     return timeOf([&] {
-    SqlConnection& db = s.db();
-    db.begin();
-    QSqlQuery q = db.prepare(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
-                                            "VALUES (?, ?, ?, ?, ?, ?)"));
-    for (const QString& file : std::as_const(s.files)) {
-        QFile in(file);
-        in.open(QIODevice::ReadOnly);
-        const QString text = QString::fromUtf8(in.readAll());
-        const QList<QStringView> lines = QStringView(text).split(QStringLiteral("\r\n"));
-        const QString date = lines.value(SSGRecord::SourceDate - 1).toString();
-        q.bindValue(0, lines.value(SSGRecord::TickerSymbol - 1).toString());
-        q.bindValue(1, lines.value(SSGRecord::CompanyName - 1).toString());
-        q.bindValue(2, date);
-        q.bindValue(3, lines.value(SSGRecord::CurrentPrice - 1).toString());
-        q.bindValue(4, date);
-        q.bindValue(5, text);
-        db.run(q);
-    }
-    db.commit();
+        SqlConnection& db = s.db();
+        db.begin();
+        QSqlQuery q = db.prepare(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
+                                                "VALUES (?, ?, ?, ?, ?, ?)"));
+        for (const QString& file : std::as_const(s.files)) {
+            QFile in(file);
+            in.open(QIODevice::ReadOnly);
+            const QString text = QString::fromUtf8(in.readAll());
+            const QList<QStringView> lines = QStringView(text).split(QStringLiteral("\r\n"));
+            const QString date = lines.value(SSGRecord::SourceDate - 1).toString();
+            q.bindValue(0, lines.value(SSGRecord::TickerSymbol - 1).toString());
+            q.bindValue(1, lines.value(SSGRecord::CompanyName - 1).toString());
+            q.bindValue(2, date);
+            q.bindValue(3, lines.value(SSGRecord::CurrentPrice - 1).toString());
+            q.bindValue(4, date);
+            q.bindValue(5, text);
+            db.run(q);
+        }
+        db.commit();
     });
 }
 
