@@ -28,6 +28,7 @@
 
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -505,21 +506,24 @@ void LibraryWindow::applyStates(const librarylists::ToolbarStates& states)
 // ---------------------------------------------------------------- drops
 
 namespace {
-// The first dropped file of the two record types, empty when there is none: only ".ssg" files
-// are taken, as on the analysis window.
-QString droppedRecordFile(const QMimeData* data)
+// The dropped files of the two record types (only ".ssg" files, as on the analysis window) and
+// the dropped folders, whose record files go in.
+QStringList droppedRecordPaths(const QMimeData* data)
 {
     static const FileTypeFilter types(QStringLiteral("application/text;application/ssg"));
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile() && fileMatchesFilter(url.toLocalFile(), types))
-            return url.toLocalFile();
-    return {};
+    QStringList paths;
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (url.isLocalFile() && (QFileInfo(path).isDir() || fileMatchesFilter(path, types)))
+            paths << path;
+    }
+    return paths;
 }
 } // namespace
 
 void LibraryWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls() ? !droppedRecordFile(event->mimeData()).isEmpty() : event->mimeData()->hasText())
+    if (event->mimeData()->hasUrls() ? !droppedRecordPaths(event->mimeData()).isEmpty() : event->mimeData()->hasText())
         event->acceptProposedAction();
 }
 
@@ -528,7 +532,7 @@ void LibraryWindow::dragMoveEvent(QDragMoveEvent* event)
 {
     const QPoint at = m_libraryList->mapFrom(this, event->position().toPoint());
     const QMimeData* data = event->mimeData();
-    if (data->hasUrls() ? !droppedRecordFile(data).isEmpty() : (data->hasText() && m_libraryList->rect().contains(at)))
+    if (data->hasUrls() ? !droppedRecordPaths(data).isEmpty() : (data->hasText() && m_libraryList->rect().contains(at)))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -539,10 +543,10 @@ void LibraryWindow::dropEvent(QDropEvent* event)
     App* app = App::instance();
     const QMimeData* data = event->mimeData();
     if (data->hasUrls()) {
-        const QString file = droppedRecordFile(data);
-        if (file.isEmpty())
-            return;
-        if (app && app->StocksDB && librarystore::ImportRecordFile(Store::of(*app), file))
+        // Every record file of the drop, and those of a dropped folder, in one change and one
+        // refill.
+        const QStringList paths = librarystore::DroppedRecordFiles(droppedRecordPaths(data));
+        if (app && app->StocksDB && !paths.isEmpty() && !librarystore::ImportRecordFiles(Store::of(*app), paths).isEmpty())
             UpdateLibraryList();
         event->acceptProposedAction();
         return;

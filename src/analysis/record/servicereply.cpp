@@ -10,17 +10,26 @@ namespace {
 // An answer that never comes must not leave a wheel turning for ever.
 int gRecordReplyTimeoutMs = 60000;
 
+// CR LF pairs, counted by hand: a substring count is a search per pair.
+qsizetype crLfCount(QStringView text)
+{
+    qsizetype n = 0;
+    for (qsizetype i = text.indexOf(u'\r'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'\r', i + 1))
+        n += text[i + 1] == u'\n';
+    return n;
+}
+
 // The number of line ends of the text by the separator its parse uses.
 qsizetype lineEnds(const QString& text, bool crLfOnly)
 {
     if (crLfOnly)
-        return text.count(QStringLiteral("\r\n"));
+        return crLfCount(text);
     // As parseRecordText chooses: CR LF when one begins within the first 538 characters, else
     // LF when one stands there, else CR.
     const QStringView head = QStringView(text).left(539);
     const qsizetype crlf = head.indexOf(u"\r\n");
     if (crlf >= 0 && crlf < 538)
-        return text.count(QStringLiteral("\r\n"));
+        return crLfCount(text);
     const qsizetype lf = head.indexOf(u'\n');
     if (lf >= 0 && lf < 538)
         return text.count(QLatin1Char('\n'));
@@ -29,7 +38,7 @@ qsizetype lineEnds(const QString& text, bool crLfOnly)
 
 } // namespace
 
-ServiceReply checkServiceReply(const QByteArray& reply, const QString& askedTicker, bool crLfOnly)
+ServiceReply checkServiceReply(const QByteArray& reply, const QString& askedTicker, bool crLfOnly, SSGRecord* record)
 {
     ServiceReply r;
     if (reply.size() > MaxRecordBytes) {
@@ -51,6 +60,8 @@ ServiceReply checkServiceReply(const QByteArray& reply, const QString& askedTick
         }
         r.kind = ServiceReply::Record;
         r.text = check.text;
+        if (record)
+            *record = std::move(candidate);
         return r;
     }
     const QString body = QString::fromUtf8(reply);

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QByteArray;
+class SSGRecord;
 
 struct ServiceReply {
     enum Kind {
@@ -38,7 +39,9 @@ struct ServiceReply {
 // Checks `reply` as the answer for `askedTicker` (letter case and surrounding blanks ignored).
 // `crLfOnly`: the road splits the reply at CR LF only; otherwise by the record text's own
 // separator rule. A record must pass checkRecordBytes and reach its ticker line.
-ServiceReply checkServiceReply(const QByteArray& reply, const QString& askedTicker, bool crLfOnly);
+// `record`, when given, receives a record of the asked ticker as parsed, so it is not split twice.
+ServiceReply checkServiceReply(const QByteArray& reply, const QString& askedTicker, bool crLfOnly,
+                               SSGRecord* record = nullptr);
 
 // The whole check of a record request's answer, the same on every road: no answer at all, then
 // the body by checkServiceReply, and an answer whose HTTP status is not 2xx is an error page,

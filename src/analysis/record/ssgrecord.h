@@ -152,6 +152,9 @@ public:
     // Flag k (1..10) of OmittedPEFlags: true when that P/E cell is left out of its average.
     bool omittedPEFlag(int k) const;
 
+    // Line n without a copy; valid while the record is neither changed nor destroyed.
+    QStringView view(int n) const;
+
 private:
     friend void parseRecordText(const QString& text, SSGRecord& into);
     friend void parseRecordTextCrLf(const QString& text, SSGRecord& into);
@@ -164,7 +167,6 @@ private:
         qsizetype from = -1; // else the line is m_source.mid(from, length)
         qsizetype length = 0;
     };
-    QStringView view(int n) const;
     void adoptSource(const QString& text);
     void parse(const QString& text, bool crLfOnly);
 

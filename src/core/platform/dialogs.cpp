@@ -65,6 +65,11 @@ QString QtDialogs::showOpenFile(const QString& title, const QString& dir, const 
     return QFileDialog::getOpenFileName(parent, title, dir, filter);
 }
 
+QStringList QtDialogs::showOpenFiles(const QString& title, const QString& dir, const QString& filter, QWidget* parent)
+{
+    return QFileDialog::getOpenFileNames(parent, title, dir, filter);
+}
+
 QString QtDialogs::showSaveFile(const QString& title, const QString& defaultPath, const QString& filter, QWidget* parent)
 {
     return QFileDialog::getSaveFileName(parent, title, defaultPath, filter);

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFlags>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -48,6 +49,12 @@ public:
     {
         return showOpenFile(title, dir, filter, parent);
     }
+    // Several files chosen at once; empty when cancelled.
+    QStringList openFiles(const QString& title, const QString& dir = {}, const QString& filter = {},
+                          QWidget* parent = nullptr)
+    {
+        return showOpenFiles(title, dir, filter, parent);
+    }
     // `defaultPath` is a folder plus the suggested file name.
     QString saveFile(const QString& title, const QString& defaultPath = {}, const QString& filter = {},
                      QWidget* parent = nullptr)
@@ -76,6 +83,12 @@ protected:
         return showMessage(text, buttons, defaultButton, icon, explanation, parent);
     }
     virtual QString showOpenFile(const QString& title, const QString& dir, const QString& filter, QWidget* parent) = 0;
+    // Without an implementation of its own, one file is chosen.
+    virtual QStringList showOpenFiles(const QString& title, const QString& dir, const QString& filter, QWidget* parent)
+    {
+        const QString path = showOpenFile(title, dir, filter, parent);
+        return path.isEmpty() ? QStringList() : QStringList{path};
+    }
     virtual QString showSaveFile(const QString& title, const QString& defaultPath, const QString& filter,
                                  QWidget* parent) = 0;
     virtual QString showFolder(const QString& title, const QString& dir, QWidget* parent) = 0;
@@ -91,6 +104,7 @@ protected:
                                      MessageIcon icon, const QString& explanation, QWidget* parent,
                                      const MessageLabels& labels) override;
     QString showOpenFile(const QString& title, const QString& dir, const QString& filter, QWidget* parent) override;
+    QStringList showOpenFiles(const QString& title, const QString& dir, const QString& filter, QWidget* parent) override;
     QString showSaveFile(const QString& title, const QString& defaultPath, const QString& filter,
                          QWidget* parent) override;
     QString showFolder(const QString& title, const QString& dir, QWidget* parent) override;

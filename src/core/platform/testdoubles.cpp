@@ -31,6 +31,12 @@ QString ScriptedDialogs::showOpenFile(const QString& title, const QString& dir, 
     return m_paths.isEmpty() ? QString() : m_paths.dequeue();
 }
 
+QStringList ScriptedDialogs::showOpenFiles(const QString& title, const QString& dir, const QString& filter, QWidget* parent)
+{
+    const QString paths = showOpenFile(title, dir, filter, parent);
+    return paths.isEmpty() ? QStringList() : paths.split(QLatin1Char('\n'));
+}
+
 QString ScriptedDialogs::showSaveFile(const QString& title, const QString& defaultPath, const QString& filter, QWidget*)
 {
     m_calls.append({Kind::SaveFile, title, defaultPath + QLatin1Char('|') + filter, {}, {}});

@@ -29,6 +29,8 @@ public:
 
     void queueButton(DialogButton b) { m_buttons.enqueue(b); }
     void queuePath(const QString& path) { m_paths.enqueue(path); }   // open, save and folder dialogs
+    // The files chosen at once in the next open dialog.
+    void queuePaths(const QStringList& paths) { m_paths.enqueue(paths.join(QLatin1Char('\n'))); }
     void queueColor(std::optional<QColor> c) { m_colors.enqueue(c); }
 
     const QList<Call>& calls() const { return m_calls; }
@@ -43,6 +45,7 @@ protected:
                                      MessageIcon icon, const QString& explanation, QWidget* parent,
                                      const MessageLabels& labels) override;
     QString showOpenFile(const QString& title, const QString& dir, const QString& filter, QWidget* parent) override;
+    QStringList showOpenFiles(const QString& title, const QString& dir, const QString& filter, QWidget* parent) override;
     QString showSaveFile(const QString& title, const QString& defaultPath, const QString& filter,
                          QWidget* parent) override;
     QString showFolder(const QString& title, const QString& dir, QWidget* parent) override;

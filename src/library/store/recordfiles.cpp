@@ -8,8 +8,11 @@
 #include "library/store/recordreads.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QSqlQuery>
 
 namespace librarystore {
 
@@ -20,6 +23,17 @@ namespace {
 QString columnText(const QString& line)
 {
     return line.isNull() ? QStringLiteral("") : line;
+}
+
+// The columns of a new Stocks row that the record's lines give, as bound values (the order of
+// insertStock's).
+QVariantList stockColumns(const QString& text)
+{
+    SSGRecord record;
+    parseRecordText(text, record);
+    const QString date = columnText(record.line(SSGRecord::SourceDate));
+    return {columnText(record.line(SSGRecord::TickerSymbol)), columnText(record.line(SSGRecord::CompanyName)), date,
+            columnText(record.line(SSGRecord::CurrentPrice)), date, text};
 }
 
 bool insertStock(SqlConnection& db, const QString& text)
@@ -110,12 +124,73 @@ std::optional<qint64> ImportRecordFile(const Store& store, const QString& path)
     return StoreRecordBytes(store, bytes);
 }
 
+QList<qint64> ImportRecordFiles(const Store& store, const QStringList& paths)
+{
+    if (paths.size() == 1) {
+        const auto id = ImportRecordFile(store, paths.first());
+        return id ? QList<qint64>{*id} : QList<qint64>{};
+    }
+    QList<qint64> ids;
+    QStringList refused;
+    {
+        Change change(store);
+        QSqlQuery insert = store.db.prepare(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
+                                                           "VALUES (?, ?, ?, ?, ?, ?)"));
+        for (const QString& path : paths) {
+            QFile file(path);
+            QByteArray bytes;
+            if (!path.isEmpty() && file.open(QIODevice::ReadOnly))
+                bytes = file.read(MaxRecordBytes + 1);
+            const QString name = QFileInfo(path).fileName();
+            if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+                refused << name + QStringLiteral(": there was an error when opening the file.");
+                continue;
+            }
+            const RecordCheck check = checkRecordBytes(bytes);
+            if (const QString why = refusalOf(check); !why.isEmpty()) {
+                refused << name + QStringLiteral(": ") + why;
+                continue;
+            }
+            const QVariantList values = stockColumns(check.text);
+            for (int i = 0; i < values.size(); ++i)
+                insert.bindValue(i, values[i]);
+            if (!store.db.run(insert))
+                break;
+            ids << store.db.lastInsertId();
+        }
+        insert = QSqlQuery();
+        if (!ids.isEmpty() && !change.commit())
+            ids.clear();
+    }
+    if (!ids.isEmpty())
+        store.recount();
+    if (!refused.isEmpty())
+        refuse(store, QStringLiteral("Import Error\r\n\r\nThese files were not imported:\r\n") + refused.join(QStringLiteral("\r\n")));
+    return ids;
+}
+
+QStringList DroppedRecordFiles(const QStringList& paths)
+{
+    QStringList files;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (!info.isDir()) {
+            files << path;
+            continue;
+        }
+        const QDir folder(path);
+        for (const QString& name : folder.entryList({QStringLiteral("*.ssg")}, QDir::Files | QDir::Readable, QDir::Name))
+            files << folder.filePath(name);
+    }
+    return files;
+}
+
 bool ImportSSG(const Store& store)
 {
-    const QString path = store.dialogs.openFile(QStringLiteral("Import .ssg"), QString(), ssgFilter());
-    if (path.isEmpty())
+    const QStringList paths = store.dialogs.openFiles(QStringLiteral("Import .ssg"), QString(), ssgFilter());
+    if (paths.isEmpty())
         return false;
-    ImportRecordFile(store, path);
+    ImportRecordFiles(store, paths);
     return true;
 }
 

@@ -4,7 +4,9 @@
 
 #include "library/store/store.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QByteArray;
@@ -22,7 +24,14 @@ std::optional<qint64> StoreRecordText(const Store& store, const QString& text);
 std::optional<qint64> StoreRecordBytes(const Store& store, const QByteArray& bytes);
 // The same for a file path (the first file of a drop, or the file chosen for import).
 std::optional<qint64> ImportRecordFile(const Store& store, const QString& path);
-// The import command: asks for a record file. False when the user cancelled (the command is
+// Several files (dropped at once, a dropped folder's record files, the import command's choice)
+// stored in one change, the stock counted once; one file goes the road above. Files that are no
+// record are refused, and named in one message at the end, the others stored. The IDs of the
+// new stocks; empty when nothing was stored (a failed change is reported and rolled back whole).
+QList<qint64> ImportRecordFiles(const Store& store, const QStringList& paths);
+// The record files a drop brings: its files, and the ".ssg" files of its folders (by name).
+QStringList DroppedRecordFiles(const QStringList& paths);
+// The import command: asks for record files. False when the user cancelled (the command is
 // then not handled), true otherwise, also after an error message.
 bool ImportSSG(const Store& store);
 

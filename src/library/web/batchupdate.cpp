@@ -8,8 +8,9 @@
 #include "app/savedlocation.h"
 #include "app/sqlconnection.h"
 #include "controls/kinds/formlabel.h"
-#include "library/lists/rowlist.h"
 #include "controls/kinds/progresswheel.h"
+#include "library/lists/listrows.h"
+#include "library/lists/rowlist.h"
 #include "core/numtext.h"
 #include "core/platform/dialogs.h"
 #include "core/platform/webclient.h"
@@ -19,11 +20,18 @@
 #include "library/web/libraryquotes.h"
 #include "library/web/recordfetch.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <algorithm>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QTimer>
+#include <unordered_map>
+#include <vector>
 
 namespace libraryweb {
 
@@ -40,10 +48,8 @@ bool same(const QString& a, const char* b)
     return numtext::sameText(a, QString::fromLatin1(b));
 }
 
-bool ticked(const RowListView* list, int row)
-{
-    return list->isChecked(row);
-}
+// Between stocks that come this fast, the window handles its events at most this often.
+constexpr int kEventsEveryMs = 100;
 
 BatchReply failed(const QString& why, bool stop = false)
 {
@@ -81,15 +87,16 @@ BatchReply fetchSync(WebRequest request, bool secret, const QString& ticker)
     return replyRecord(reply, ticker);
 }
 
-BatchReply readRecordFile(const App& a, const QString& ticker)
+// `folder`: the record folder as the setting resolves.
+BatchReply readRecordFile(const std::optional<QString>& folder, const App& a, const QString& ticker)
 {
-    const std::optional<QString> folder = ResolveSavedLocation(a.ssglocation);
     const QString path = folder ? RecordFilePath(*folder, a.AAII, ticker) : QString();
     QFile file(path);
     if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return failed(FileNotFoundText());
     const QByteArray bytes = file.read(MaxRecordBytes + 1);
-    const ServiceReply checked = checkServiceReply(bytes, ticker, false);
+    auto record = std::make_shared<SSGRecord>();
+    const ServiceReply checked = checkServiceReply(bytes, ticker, false, record.get());
     if (!checked.isRecord()) {
         const RecordCheck check = checkRecordBytes(bytes);
         return failed(check.ok() ? ReplyRefusalText(checked, ticker) : check.message());
@@ -98,6 +105,7 @@ BatchReply readRecordFile(const App& a, const QString& ticker)
         return failed(ReplyRefusalText(ServiceReply(), ticker));
     BatchReply r;
     r.text = checked.text;
+    r.record = std::move(record);
     return r;
 }
 
@@ -137,36 +145,184 @@ std::optional<int> fiscalYear(const QString& text)
     return ok && year > 0 ? std::optional<int>(year) : std::nullopt;
 }
 
-// Writes the merged record and its date into the stock's row, with the record's price as the
-// row's price (so the list shows what the record holds) and the ratios the list shows at that
-// price. False when the batch must end.
-bool storeMerged(const Store& store, const QString& id, SSGRecord& merged)
+// A stock fetched and waiting to be stored with its group.
+struct Staged {
+    int row = -1;       // its row in the stock list when the batch began
+    QString id, ticker;
+    QString reply;      // the record text the road brought
+    std::shared_ptr<const SSGRecord> record;   // and parsed, where it did
+};
+
+// What a group reads of each of its stocks, in one statement, and writes back.
+struct StoredRow {
+    QString name, updateDate, price, priceDate, ssg;
+    QByteArray bytes;   // ssg as written
+    double high = 0, low = 0, yield = 0;
+};
+
+std::unordered_map<qint64, StoredRow> readGroup(const Store& store, const std::vector<Staged>& group)
 {
+    QStringList ids;
+    for (const Staged& s : group)
+        ids << QString::number(s.id.toLongLong());
+    std::unordered_map<qint64, StoredRow> rows;
+    // The record as its stored bytes, decoded here: the driver's own conversion of thousands of
+    // records to UTF-16 costs more than reading them.
+    QSqlQuery q = store.db.select(QStringLiteral("SELECT ID, Name, Price, PriceDate, CAST(SSG AS BLOB), HighPrice, LowPrice, Yield "
+                                                 "FROM Stocks WHERE ID IN (SELECT value FROM json_each(?))"),
+                                  {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
+    while (q.next()) {
+        StoredRow& r = rows[q.value(0).toLongLong()];
+        r.name = q.value(1).toString();
+        r.price = q.value(2).toString();
+        r.priceDate = q.value(3).toString();
+        r.ssg = QString::fromUtf8(q.value(4).toByteArray());
+        r.high = numtext::num(q.value(5).toString());
+        r.low = numtext::num(q.value(6).toString());
+        r.yield = numtext::num(q.value(7).toString());
+    }
+    return rows;
+}
+
+// The row's new columns: the merged record and its date, with the record's price as the row's
+// price (so the list shows what the record holds) and the ratios the list shows at that price.
+// A record without a price leaves the row's price and its date as they were.
+void mergeInto(StoredRow& row, const Staged& s)
+{
+    SSGRecord merged = librarystore::recordColumn(row.ssg);
+    MergeServiceRecord(s.record ? *s.record : librarystore::recordColumn(s.reply), merged);
     const QString price = merged.line(SSGRecord::CurrentPrice);
-    QSqlQuery q = store.db.select(QStringLiteral("SELECT HighPrice, LowPrice, Yield FROM Stocks WHERE ID = ?"), {id});
-    if (q.next() && !price.isEmpty()) {
-        const double high = numtext::num(q.value(0).toString());
-        const double low = numtext::num(q.value(1).toString());
-        // Without a stored forecast range there is nothing to recompute from.
-        if (high > 0 && low > 0) {
-            const PriceRatios ratios = RatiosAtPrice(high, low, numtext::num(q.value(2).toString()), numtext::num(price));
-            if (!merged.line(SSGRecord::UpDownRatio).isEmpty())
-                merged.setLine(SSGRecord::UpDownRatio, ratios.upDown);
-            if (!merged.line(SSGRecord::CompoundAnnualReturn).isEmpty())
-                merged.setLine(SSGRecord::CompoundAnnualReturn, ratios.projectedReturn);
+    // Without a stored forecast range there is nothing to recompute from.
+    if (!price.isEmpty() && row.high > 0 && row.low > 0) {
+        const PriceRatios ratios = RatiosAtPrice(row.high, row.low, row.yield, numtext::num(price));
+        if (!merged.line(SSGRecord::UpDownRatio).isEmpty())
+            merged.setLine(SSGRecord::UpDownRatio, ratios.upDown);
+        if (!merged.line(SSGRecord::CompoundAnnualReturn).isEmpty())
+            merged.setLine(SSGRecord::CompoundAnnualReturn, ratios.projectedReturn);
+    }
+    row.updateDate = merged.line(SSGRecord::SourceDate);
+    row.ssg = recordText(merged);
+    if (!price.isEmpty()) {
+        row.price = price;
+        row.priceDate = row.updateDate;
+    }
+}
+
+// The stocks of one group stored in one checked transaction; on a failure nothing of the group
+// is stored (the report names the error) and its stocks are named. Stocks whose row is gone
+// are named and passed over. The rows of the stocks stored show their new columns. False when
+// the batch must end.
+bool storeGroup(const Store& store, RowListView* list, std::vector<Staged>& group, QStringList& failures)
+{
+    if (group.empty())
+        return true;
+    store.db.clearError();
+    std::unordered_map<qint64, StoredRow> rows = readGroup(store, group);
+    if (store.db.error()) {
+        store.displayDatabaseError(false);
+        for (const Staged& s : group)
+            failures << s.ticker + QStringLiteral(": the library could not store it");
+        group.clear();
+        return false;
+    }
+    std::vector<std::pair<const Staged*, const StoredRow*>> stored;
+    stored.reserve(group.size());
+    {
+        Change change(store);
+        // The record goes in as its UTF-8 bytes, stored as text: SQLite's own conversion from
+        // UTF-16 is slow.
+        QSqlQuery update = store.db.prepare(QStringLiteral("UPDATE Stocks SET UpdateDate = ?, SSG = CAST(? AS TEXT), Price = ?, "
+                                                           "PriceDate = ? WHERE ID = ?"));
+        for (const Staged& s : group) {
+            const auto it = rows.find(s.id.toLongLong());
+            if (it == rows.end()) {
+                // Deleted since the list was filled: no row is made for it.
+                failures << s.ticker + QStringLiteral(": ") + librarystore::kRecordNotFound;
+                continue;
+            }
+            StoredRow& row = it->second;
+            mergeInto(row, s);
+            update.bindValue(0, row.updateDate);
+            row.bytes = row.ssg.toUtf8();
+            update.bindValue(1, row.bytes);
+            update.bindValue(2, row.price);
+            update.bindValue(3, row.priceDate);
+            update.bindValue(4, s.id);
+            if (!store.db.run(update))
+                break;
+            stored.emplace_back(&s, &row);
+        }
+        update = QSqlQuery();
+        if (!change.commit()) {
+            for (const Staged& s : group)
+                if (rows.count(s.id.toLongLong()))
+                    failures << s.ticker + QStringLiteral(": the library could not store it");
+            group.clear();
+            return false;
         }
     }
-    q = QSqlQuery();
-    store.db.clearError();
-    const QString date = merged.line(SSGRecord::SourceDate);
-    Change change(store);
-    // A record without a price leaves the row's price and its date as they were.
-    store.db.exec(QStringLiteral("UPDATE Stocks SET UpdateDate = ?, SSG = ?, Price = COALESCE(?, Price), "
-                                 "PriceDate = COALESCE(?, PriceDate) WHERE ID = ?"),
-                  {date, recordText(merged), price.isEmpty() ? QVariant() : QVariant(price),
-                   price.isEmpty() ? QVariant() : QVariant(date), id});
-    return change.commit();
+    // The list shows what is stored; it is sorted again by the refill at the end.
+    for (const auto& [s, row] : stored) {
+        if (s->row >= list->rowCount() || list->cellTag(s->row, 0).toString() != s->id)
+            continue;
+        const ListRow shown = librarylists::StockRowOf({s->id.toLongLong(), list->cell(s->row, 0), row->name, row->updateDate,
+                                                        row->price, row->priceDate, QByteArrayView(row->bytes)});
+        for (int c = 1; c < int(shown.cells.size()); ++c)
+            if (list->cell(s->row, c) != shown.cells[size_t(c)])
+                list->setCell(s->row, c, shown.cells[size_t(c)]);
+    }
+    group.clear();
+    return true;
 }
+
+// While a batch runs, the library window takes no input but Escape, which ends the batch after
+// the stock in hand; the input of a message box the batch shows goes to it. The key may arrive
+// during a wait for a reply or, held back by that wait, when the batch lets the window handle
+// its events between two stocks.
+class BatchInput : public QObject {
+public:
+    explicit BatchInput(LibraryWindow& w) : m_window(&w) { qApp->installEventFilter(this); }
+    ~BatchInput() override { qApp->removeEventFilter(this); }
+    bool stopAsked() const { return m_stop; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            break;
+        default:
+            return false;
+        }
+        // Input reaches a window's widgets through the application; the windows themselves pass it on.
+        QWidget* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            return false;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && (widget == modal || modal->isAncestorOf(widget)))
+            return false;
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && m_window
+            && widget->window() == m_window.data())
+            m_stop = true;
+        if (event->type() == QEvent::ShortcutOverride)
+            event->accept();   // no menu shortcut runs during the batch
+        return true;
+    }
+
+private:
+    QPointer<LibraryWindow> m_window;
+    bool m_stop = false;
+};
 
 } // namespace
 
@@ -186,9 +342,26 @@ void MergeServiceRecord(const SSGRecord& received, SSGRecord& stored)
         const std::optional<int> a = fiscalYear(was), b = fiscalYear(now);
         moveYearFlags(stored, a && b ? std::optional<int>(*b - *a) : std::nullopt);
     }
-    for (const auto& [from, to] : kTakenRanges)
-        for (int line = from; line <= to; ++line)
-            stored.setLine(line, pagecut::recordLine(received.line(line)));   // no line end inside a line
+    // The received record with the stored lines put back: fewer lines are kept than taken, and
+    // a taken line stays a slice of the received text.
+    SSGRecord merged = received;
+    int line = 0;
+    for (const auto& [from, to] : kTakenRanges) {
+        for (; line < from; ++line)
+            merged.setLine(line, stored.line(line));
+        for (; line <= to; ++line) {
+            // No line end or other control inside a line; the rare line that holds one is cleaned.
+            const QStringView taken = merged.view(line);
+            if (std::any_of(taken.begin(), taken.end(), [](QChar c) {
+                    const char16_t u = c.unicode();
+                    return u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x2028 || u == 0x2029;
+                }))
+                merged.setLine(line, pagecut::recordLine(taken.toString()));
+        }
+    }
+    for (; line <= SSGRecord::LastLine + 1; ++line)
+        merged.setLine(line, stored.line(line));
+    stored = std::move(merged);
 }
 
 BatchReply BatchRecordText(const QString& ticker)
@@ -204,7 +377,7 @@ BatchReply BatchRecordText(const QString& ticker)
                                                         QStringLiteral("/sa32/") + encoded(ticker) + QStringLiteral(".ssg"), {})),
                          false, ticker);
     if (same(a.DataService, "Folder"))
-        return readRecordFile(a, ticker);
+        return readRecordFile(ResolveSavedLocation(a.ssglocation), a, ticker);
     return failed(QStringLiteral("no data service is chosen"), true);
 }
 
@@ -216,6 +389,11 @@ QString ProgramClosingText()
 QString NotUpdatedText(const QStringList& failures)
 {
     return QStringLiteral("These stocks were not updated:\r\n") + failures.join(QStringLiteral("\r\n"));
+}
+
+QString ProgressText(const QString& ticker, int number, int count)
+{
+    return QStringLiteral("Updating %1, %2 of %3").arg(ticker).arg(number).arg(count);
 }
 
 void BatchUpdateSSGdata(LibraryWindow& w)
@@ -235,11 +413,13 @@ void BatchUpdateSSGdata(LibraryWindow& w)
     w.setProperty(kRunning, true);
     w.ProgressWheel1()->show();
     RowListView* list = w.StockLibrary();
+    const QString idleText = w.STworking()->text();
     if (LibraryWindow::TickedRows(list).size() >= kWorkingLabelFrom)
         w.STworking()->show();
-    const auto finish = [&w] {
+    const auto finish = [&w, idleText] {
         w.ProgressWheel1()->hide();
         w.STworking()->hide();
+        w.STworking()->setText(idleText);
         w.setProperty(kRunning, false);
         w.UpdateLibraryList();
     };
@@ -247,49 +427,85 @@ void BatchUpdateSSGdata(LibraryWindow& w)
     if (list->isHidden())
         return;   // the holdings list is on show: holdings are not updated
 
+    // The stocks are fixed before the first wait, in list order, so the label can count them.
+    std::vector<Staged> stocks;
+    for (int row : LibraryWindow::TickedRows(list))
+        stocks.push_back({row, list->cellTag(row, 0).toString(), list->cell(row, 0), {}});
     const Store store = Store::of(*a);
+    const bool waits = !same(a->DataService, "Folder");   // the network roads wait in an event loop
+    const std::optional<QString> folder = waits ? std::nullopt : ResolveSavedLocation(a->ssglocation);
+    BatchInput input(w);
     QStringList failures;
-    const auto notTried = [&](int from) {
-        for (int later = from; later < list->rowCount(); ++later)
-            if (ticked(list, later))
-                failures << list->cell(later, 0) + QStringLiteral(": not tried");
+    std::vector<Staged> group;
+    // A group is stored once it holds kGroupStocks stocks or is kGroupMs old, also while the
+    // next stock's reply is awaited; a failed store ends the batch.
+    bool storeFailed = false;
+    bool eventsDue = false;   // a group was stored: the window shows it at once
+    QTimer groupTimer;
+    groupTimer.setSingleShot(true);
+    const auto storeNow = [&] {
+        groupTimer.stop();
+        if (!storeFailed && !group.empty() && !storeGroup(store, list, group, failures))
+            storeFailed = true;
+        eventsDue = true;
+        return !storeFailed;
     };
-    // The row count, the ticks, tickers and IDs are read afresh: the list may change while a
-    // reply is awaited.
-    for (int row = 0; row < list->rowCount(); ++row) {
-        if (!ticked(list, row))
-            continue;
+    QObject::connect(&groupTimer, &QTimer::timeout, &groupTimer, [&] { storeNow(); });
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    const int count = int(stocks.size());
+    int next = 0;
+    for (; next < count && !storeFailed; ++next) {
+        // The window paints and hears Escape and its close box between two stocks: after each
+        // group is stored, and at least every kEventsEveryMs when the stocks come fast. No
+        // transaction is open then.
+        if (waits || eventsDue || sinceEvents.elapsed() >= kEventsEveryMs) {
+            w.STworking()->setText(ProgressText(stocks[size_t(next)].ticker, next + 1, count));
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+            eventsDue = false;
+        }
+        if (storeFailed || input.stopAsked() || a->quitRequested())
+            break;
         if (same(a->DataService, "Free"))
             break;
-        // The stock is fixed before the wait: the list may be refilled while its reply comes.
-        const QString ticker = list->cell(row, 0);
-        const QString id = list->cellTag(row, 0).toString();
-        const BatchReply reply = BatchRecordText(ticker);
+        Staged& stock = stocks[size_t(next)];
+        // The record folder is found once a batch.
+        const BatchReply reply = waits ? BatchRecordText(stock.ticker) : readRecordFile(folder, *a, stock.ticker);
         if (!reply.failure.isEmpty())
-            failures << ticker + QStringLiteral(": ") + QString(reply.failure).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+            failures << stock.ticker + QStringLiteral(": ") + QString(reply.failure).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        if (storeFailed) {
+            // The group before it failed to store during the wait.
+            if (!reply.text.isEmpty())
+                failures << stock.ticker + QStringLiteral(": the library could not store it");
+            ++next;
+            break;
+        }
         if (reply.stop) {
             // Every later stock would be refused alike: it is named, not asked for.
-            notTried(row + 1);
+            ++next;
             break;
         }
-        if (reply.text.isEmpty())
-            continue;
-        // A stock deleted meanwhile is told about and passed over; no row is made for it.
-        const auto stock = librarystore::OpenSSGdata(store, id);
-        if (!stock)
-            continue;
-        SSGRecord merged = librarystore::recordColumn(stock->ssg);
-        MergeServiceRecord(librarystore::recordColumn(reply.text), merged);
-        if (row < list->rowCount() && list->cellTag(row, 0).toString() == id)
-            list->setCell(row, 2, merged.line(SSGRecord::SourceDate));
-        if (!storeMerged(store, id, merged)) {
-            failures << ticker + QStringLiteral(": the library could not store it");
-            notTried(row + 1);
-            break;
+        if (!reply.text.isEmpty()) {
+            if (group.empty())
+                groupTimer.start(kGroupMs);
+            stock.reply = reply.text;
+            stock.record = reply.record;
+            group.push_back(stock);
+            stock.reply.clear();
+            stock.record.reset();
         }
-        // Folder reads never wait in an event loop: let the window paint between stocks.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // A kill loses at most the stocks of the group not yet stored.
+        if (int(group.size()) >= kGroupStocks || (!group.empty() && groupTimer.remainingTime() == 0)) {
+            if (!storeNow()) {
+                ++next;
+                break;
+            }
+        }
     }
+    storeNow();
+    for (int later = next; later < count; ++later)
+        failures << stocks[size_t(later)].ticker + QStringLiteral(": not tried");
     // The list shows what is stored before the closing message is read.
     closing.dismiss();
     finish();

@@ -2,14 +2,18 @@
 // "Update Data": the records of the ticked stocks of the stock list renewed from the chosen data
 // service (or the record folder), one stock after another on the GUI thread. Each reply is
 // merged into the stored record (the service's lines replace the stored ones, the analyst's own
-// choices stay) and stored in a checked transaction of its own. A reply passes the same check
-// as the one-stock fetch; a stock without a usable record keeps what it has, the batch goes on,
-// and the stocks that were not updated are named when it ends. The list is refilled at the end.
+// choices stay). The stocks are stored in groups, each read in one statement and written in one
+// checked transaction, so a kill loses at most the group not yet stored; the list shows each
+// group as it is stored. A reply passes the same check as the one-stock fetch; a stock without
+// a usable record keeps what it has, the batch goes on, and the stocks that were not updated
+// are named when it ends. The working label tells which stock is fetched; Escape or the close
+// box ends the batch after the stock in hand. The list is refilled at the end.
 //
 // The window binds (librarywindow.cpp):
 //   void LibraryWindow::BatchUpdateSSGdata() { libraryweb::BatchUpdateSSGdata(*this); }
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class LibraryWindow;
 class SSGRecord;
@@ -21,6 +25,9 @@ constexpr int kMinRecordChars = 535;
 // More ticked stocks than this show the working label.
 constexpr int kWorkingLabelFrom = 21;
 constexpr int kBatchTimeoutMs = 30000;
+// The stocks of a batch are stored in groups of what came in this time, at most this many.
+constexpr int kGroupStocks = 500;
+constexpr int kGroupMs = 250;
 
 // Whether record line `line` (1 to 537) comes from the data service in an update.
 bool TakenFromService(int line);
@@ -35,6 +42,7 @@ struct BatchReply {
     QString text;       // the record text; empty when the stock cannot be updated
     QString failure;    // why not, for the batch's closing message
     bool stop = false;  // no later stock can fare better (the account was refused, ...)
+    std::shared_ptr<const SSGRecord> record;   // the text as parsed, where the road parsed it
 };
 BatchReply BatchRecordText(const QString& ticker);
 
@@ -42,6 +50,9 @@ BatchReply BatchRecordText(const QString& ticker);
 QString ProgramClosingText();
 // The closing message of a batch that left stocks as they were ("TICKER: reason" lines).
 QString NotUpdatedText(const QStringList& failures);
+
+// The working label while the batch fetches a stock: "Updating ACME, 37 of 512".
+QString ProgressText(const QString& ticker, int number, int count);
 
 void BatchUpdateSSGdata(LibraryWindow& w);
 

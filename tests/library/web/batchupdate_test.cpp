@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTimer>
 
 namespace {
@@ -396,6 +397,245 @@ TEST_F(BatchUpdateTest, ClosingTheWindowDuringARequestThatNeverAnswersEndsTheWai
     EXPECT_EQ(dialogs().messages(),
               QStringList({libraryweb::NotUpdatedText(
                   {QStringLiteral("AAA: ") + libraryweb::ProgramClosingText(), "BBB: not tried"})}));
+}
+
+// The folder road for `count` stocks S000, S001, ... each with its record file (date 4/4/2024).
+class FolderBatchTest : public BatchUpdateTest {
+protected:
+    std::vector<qint64> folderStocks(int count)
+    {
+        app->DataService = QStringLiteral("Folder");
+        app->ssglocation = MakeSavedLocation(dir.path());
+        app->AAII = QStringLiteral("False");
+        std::vector<qint64> ids;
+        db().begin();
+        for (int i = 0; i < count; ++i) {
+            const QString t = ticker(i);
+            ids.push_back(stored(t));
+            writeFile(dir.filePath(t + QStringLiteral(".ssg")), recordWith({{240, "4/4/2024"}, {237, t}}).toUtf8());
+        }
+        db().commit();
+        return ids;
+    }
+    static QString ticker(int i) { return QStringLiteral("S%1").arg(i, 4, 10, QLatin1Char('0')); }
+    void tickAll(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            tick(ticker(i));
+    }
+    // The UpdateDate of every stock, in the order of `ids`.
+    QStringList dates() { return rows(QStringLiteral("SELECT UpdateDate FROM Stocks ORDER BY ID")); }
+};
+
+TEST_F(BatchUpdateTest, EscapeDuringAWaitEndsTheBatchAfterTheStockInHand)
+{
+    const qint64 a = stored("AAA"), b = stored("BBB"), c = stored("CCC");
+    serve("AAA", recordWith({{240, "2/2/2024"}, {237, "AAA"}}), 400);
+    serve("BBB", recordWith({{240, "3/3/2024"}, {237, "BBB"}}));
+    serve("CCC", recordWith({{240, "3/3/2024"}, {237, "CCC"}}));
+    LibraryWindow& w = open();
+    for (const char* t : {"AAA", "BBB", "CCC"})
+        tick(t);
+    const QString before = storedText(b);
+    QString label;
+    // While the first stock waits for its answer, the user presses Escape in the stock list.
+    QTimer::singleShot(100, &w, [&] {
+        label = w.STworking()->text();
+        QTest::keyClick(w.StockLibrary(), Qt::Key_Escape);
+    });
+    pressUpdateData();
+    EXPECT_EQ(label, "Updating AAA, 1 of 3");
+    EXPECT_EQ(column(a, "UpdateDate"), "2/2/2024");   // the stock in hand is stored
+    EXPECT_EQ(rows(QStringLiteral("SELECT typeof(SSG) FROM Stocks WHERE ID = %1").arg(a)), QStringList({"text"}));
+    EXPECT_EQ(storedText(b), before);
+    EXPECT_EQ(column(c, "UpdateDate"), "1/1/2020");
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(dialogs().messages(), QStringList({libraryweb::NotUpdatedText({"BBB: not tried", "CCC: not tried"})}));
+    EXPECT_FALSE(w.ProgressWheel1()->isVisible());
+    EXPECT_EQ(w.STworking()->text(), "Working, please wait...");
+    EXPECT_TRUE(noOpenTransaction());
+    // The next batch runs whole: the stop was this batch's.
+    dialogs().clear();
+    tick("BBB");
+    pressUpdateData();
+    EXPECT_EQ(column(b, "UpdateDate"), "3/3/2024");
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+}
+
+TEST_F(FolderBatchTest, EscapeBetweenTwoRecordFilesEndsTheBatchThere)
+{
+    // More stocks than a group holds: the window handles its events once the first is stored.
+    constexpr int n = libraryweb::kGroupStocks * 2 + 100;
+    folderStocks(n);
+    LibraryWindow& w = open();
+    tickAll(n);
+    // The key arrives when the batch lets the window handle its events, between two stocks.
+    QTimer::singleShot(0, &w, [&] { QTest::keyClick(w.StockLibrary(), Qt::Key_Escape); });
+    pressUpdateData();
+    const QStringList date = dates();
+    ASSERT_EQ(date.size(), n);
+    int storedCount = 0;
+    while (storedCount < n && date[storedCount] == "4/4/2024")
+        ++storedCount;
+    ASSERT_GT(storedCount, 0);
+    ASSERT_LE(storedCount, libraryweb::kGroupStocks);
+    QStringList notTried;
+    for (int i = storedCount; i < n; ++i) {
+        EXPECT_EQ(date[i], "1/1/2020") << i;
+        notTried << ticker(i) + QStringLiteral(": not tried");
+    }
+    EXPECT_EQ(dialogs().messages(), QStringList({libraryweb::NotUpdatedText(notTried)}));
+    EXPECT_TRUE(noOpenTransaction());
+}
+
+TEST_F(FolderBatchTest, AGroupThatFailsToStoreIsRolledBackAndNamedAndTheGroupsBeforeStay)
+{
+    // The failing stock lies beyond the first group, which holds at most kGroupStocks.
+    constexpr int n = libraryweb::kGroupStocks + 200;
+    constexpr int failing = libraryweb::kGroupStocks + 100;
+    folderStocks(n);
+    exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Stocks WHEN OLD.StockTicker = '%1' "
+                        "BEGIN SELECT RAISE(ABORT, 'injected'); END")
+             .arg(ticker(failing)));
+    LibraryWindow& w = open();
+    tickAll(n);
+    pressUpdateData();
+
+    const QStringList messages = dialogs().messages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].startsWith("Database Error: ")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("injected"));
+    // The group: the stocks named as not stored, one run around the failing stock.
+    QStringList lines = messages[1].split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.takeFirst(), "These stocks were not updated:");
+    std::vector<int> group, notTried;
+    for (const QString& line : lines) {
+        const int i = line.mid(1, 4).toInt();
+        if (line.endsWith(QStringLiteral(": the library could not store it")))
+            group.push_back(i);
+        else if (line.endsWith(QStringLiteral(": not tried")))
+            notTried.push_back(i);
+        else
+            ADD_FAILURE() << line.toStdString();
+    }
+    ASSERT_FALSE(group.empty());
+    const int first = group.front(), last = group.back();
+    EXPECT_GT(first, 0);   // a group before it was stored
+    EXPECT_LE(first, failing);
+    EXPECT_GE(last, failing);
+    EXPECT_GT(group.size(), 1u);
+    EXPECT_LE(int(group.size()), libraryweb::kGroupStocks);
+    EXPECT_EQ(int(group.size()), last - first + 1);   // one run, in list order
+    EXPECT_EQ(int(notTried.size()), n - 1 - last);
+    const QStringList date = dates();
+    ASSERT_EQ(date.size(), n);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(date[i], i < first ? "4/4/2024" : "1/1/2020") << i;
+    EXPECT_TRUE(noOpenTransaction());
+    // Until the refill, the list showed each group's date as it was stored.
+    EXPECT_FALSE(w.ProgressWheel1()->isVisible());
+}
+
+TEST_F(FolderBatchTest, TheListShowsEachGroupAsItIsStored)
+{
+    constexpr int n = libraryweb::kGroupStocks + 100;
+    folderStocks(n);
+    LibraryWindow& w = open();
+    tickAll(n);
+    RowListView* list = w.StockLibrary();
+    // Whenever the window handles its events, the dates shown are those of stocks stored.
+    int checks = 0, wrong = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &w, [&] {
+        for (int r = 0; r < list->rowCount(); ++r) {
+            if (list->cell(r, 2) != QLatin1String("4/4/2024"))
+                continue;
+            ++checks;
+            const QString id = list->cellTag(r, 0).toString();
+            if (rows(QStringLiteral("SELECT UpdateDate FROM Stocks WHERE ID = %1").arg(id)).value(0) != "4/4/2024")
+                ++wrong;
+        }
+    });
+    watch.start(0);
+    pressUpdateData();
+    watch.stop();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(checks, 0);
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+}
+
+TEST_F(BatchUpdateTest, TheWorkingLabelTellsWhichStockIsFetchedOfHowMany)
+{
+    constexpr int n = 25;
+    for (int i = 0; i < n; ++i) {
+        const QString t = QStringLiteral("BRK%1").arg(i, 2, 10, QLatin1Char('0'));
+        stored(t);
+        serve(t, recordWith({{240, "2/2/2024"}, {237, t}}), i == 22 ? 900 : 0);
+    }
+    LibraryWindow& w = open();
+    w.resize(1000, 720);
+    for (int i = 0; i < n; ++i)
+        tick(QStringLiteral("BRK%1").arg(i, 2, 10, QLatin1Char('0')));
+    QImage shot;
+    QString text;
+    QRect label;
+    bool fits = false;
+    QString shownDate, storedDate;
+    // While the 23rd stock waits for its answer, the stocks before it are stored and shown.
+    QTimer::singleShot(600, &w, [&] {
+        shownDate = w.StockLibrary()->cell(rowOf("BRK21"), 2);
+        storedDate = rows(QStringLiteral("SELECT UpdateDate FROM Stocks WHERE StockTicker = 'BRK21'")).value(0);
+        text = w.STworking()->text();
+        label = QRect(w.STworking()->mapTo(&w, QPoint(0, 0)), w.STworking()->size());
+        fits = w.STworking()->fontMetrics().horizontalAdvance(text) <= w.STworking()->contentsRect().width();
+        shot = w.grab().toImage();
+    });
+    pressUpdateData();
+    ASSERT_FALSE(shot.isNull());
+    shot.save(QStringLiteral("/tmp/batch_progress.png"));
+    EXPECT_EQ(text, "Updating BRK22, 23 of 25");
+    EXPECT_EQ(shownDate, "2/2/2024");
+    EXPECT_EQ(storedDate, "2/2/2024");
+    EXPECT_TRUE(fits);
+    // The label's text is drawn: dark pixels across its width.
+    int dark = 0, right = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x)
+            if (qGray(shot.pixel(x, y)) < 110) {
+                ++dark;
+                right = std::max(right, x - label.left());
+            }
+    EXPECT_GT(dark, 60);
+    EXPECT_GT(right, label.width() / 2);
+    EXPECT_FALSE(w.STworking()->isVisible());
+}
+
+TEST_F(FolderBatchTest, TheCloseBoxEndsTheBatchAndTheProgramWithWhatWasStoredKept)
+{
+    constexpr int n = libraryweb::kGroupStocks * 2 + 100;
+    folderStocks(n);
+    LibraryWindow& w = open();
+    tickAll(n);
+    // As in the program: the batch runs from the main loop, and the close box is used while it
+    // runs; the library is compacted as it closes, so no change may be open then.
+    QTimer::singleShot(0, &w, [&] { pressUpdateData(); });
+    QTimer::singleShot(0, &w, [&] { w.close(); });   // runs once the batch lets the window handle events
+    QCoreApplication::exec();
+    EXPECT_TRUE(app->quitRequested());
+    const QStringList date = dates();
+    ASSERT_EQ(date.size(), n);
+    int storedCount = 0;
+    while (storedCount < n && date[storedCount] == "4/4/2024")
+        ++storedCount;
+    ASSERT_GT(storedCount, 0);
+    ASSERT_LT(storedCount, n);
+    QStringList notTried;
+    for (int i = storedCount; i < n; ++i) {
+        EXPECT_EQ(date[i], "1/1/2020") << i;
+        notTried << ticker(i) + QStringLiteral(": not tried");
+    }
+    EXPECT_EQ(dialogs().messages(), QStringList({libraryweb::NotUpdatedText(notTried)}));
+    EXPECT_TRUE(noOpenTransaction());
 }
 
 } // namespace

@@ -1,0 +1,344 @@
+// The library's batch work at 100, 1,000 and 5,000 stocks with full-size records: "Update Data"
+// from the record folder, and the import of as many ".ssg" files dropped on the library window
+// at once. Each run of an operation is preceded by its yardstick in the same run, and "ms",
+// "yard_ms" and "ratio" are the medians over the runs, as in librarylist_bench:
+//   - "Update Data": read the stocks' files and write each into its row, one transaction of
+//     UPDATEs on the same connection; the operation also merges each record into the stored
+//     one, checks it, and refills the list at the end;
+//   - the drop: read the files and INSERT the same rows in one transaction; the operation also
+//     checks each file and refills the list at the end.
+// Targets: each at most 3 times its yardstick at 1,000 and 5,000 stocks, and linear in size.
+//
+//   build/bench/batchupdate_bench --benchmark_counters_tabular=true
+//
+// "cpu_ratio" sets the thread's processor time of the operation against the yardstick's; the
+// yardstick's one commit waits for the disk, which its processor time leaves out.
+//
+// Figures of 17 Dec 2026, RelWithDebInfo, 15-core virtual machine shared with other builds
+// (load 13 to 37 over the runs; times move with it, the ratios much less). "Before" is the
+// program of the same morning: each stock of "Update Data" in a transaction of its own, read
+// apart; a drop stored its first file only (measured earlier, the files dropped one at a time
+// with a refill each: 0.27 s at 100, 6.5 s at 1,000, ratios 8 and 68). The 5,000 of "before"
+// were not run (80 s a run at that load).
+//
+//   operation                 ms before  ratio before    ms now  yard_ms  ratio  cpu_ratio  us/stock
+//   UpdateDataFolder/100          2320         58          35.3     15.6   2.26     3.22      353
+//   UpdateDataFolder/1000        15790        108           330      117   2.82     3.58      330
+//   UpdateDataFolder/5000            -          -          1735      598   2.90     3.60      347
+//   DropRecordFiles/100              -          -          58.0     34.4   1.69     1.48      580
+//   DropRecordFiles/1000             -          -           297      202   1.47     1.49      297
+//   DropRecordFiles/5000             -          -           987      855   1.15     1.32      197
+//
+// Where the time went before: each stock's commit waited for three or four syncs of the disk
+// (10 to 25 ms each at that load), so the batch was the disk's. Now the stocks are stored in
+// groups of 250 ms (at most 500 stocks), a group's records read in one statement and written
+// in one transaction; the records go to and from SQLite as UTF-8 bytes (its own conversion
+// from UTF-16 was a fifth of the batch), the record folder is found once a batch, a reply is
+// split once, and the window handles its events (paints the label and the list) after each
+// group and at most every 100 ms. What is left is the work the yardstick does not do: each
+// reply's check, the parse of the stored and the received record, the merge, and the list's
+// rows of the stocks stored. A drop stores all its files in one transaction and refills the
+// list once.
+#include "analysis/record/ssgrecord.h"
+#include "app/app.h"
+#include "app/libraryschema.h"
+#include "app/savedlocation.h"
+#include "app/sqlconnection.h"
+#include "controls/sourcelist/librarylistbox.h"
+#include "controls/toolbars/librarytoolbar.h"
+#include "core/platform/services.h"
+#include "core/platform/testdoubles.h"
+#include "library/librarywindow.h"
+#include "library/lists/rowlist.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMimeData>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QString ticker(int i)
+{
+    return QStringLiteral("T%1").arg(i);
+}
+
+// Every line of a full-size record holds a number; ticker, name and date where the record
+// keeps them. `version` changes the numbers, so a fetched record differs from the stored one.
+QString fullRecord(int i, int version)
+{
+    QStringList lines;
+    lines.reserve(SSGRecord::LastLine);
+    for (int line = SSGRecord::FirstLine; line <= SSGRecord::LastLine; ++line) {
+        if (line == SSGRecord::TickerSymbol)
+            lines << ticker(i);
+        else if (line == SSGRecord::CompanyName)
+            lines << QStringLiteral("Company %1 Holdings, Inc.").arg(i);
+        else if (line == SSGRecord::SourceDate)
+            lines << QStringLiteral("%1/30/2024").arg(version % 12 + 1);
+        else if (line == SSGRecord::LastFiscalYear)
+            lines << QStringLiteral("2023");
+        else
+            lines << QString::number(line * 3 + (i + version) % 97) + QStringLiteral(".5");
+    }
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "batchupdate_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QStandardPaths::setTestModeEnabled(true);
+        new QApplication(argc, argv);
+    }
+}
+
+// The thread's processor time in ms: on a machine shared with other work, the wall time of
+// both sides moves with the load, and the processor time much less. The waits for the disk
+// (the syncs of a commit) are in the wall time only.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Wall and processor time of one run.
+struct Timing {
+    double ms = 0, cpu = 0;
+};
+
+template <typename F>
+Timing timeOf(F&& f)
+{
+    QElapsedTimer t;
+    t.start();
+    const double c = cpuMs();
+    f();
+    return {t.nsecsElapsed() / 1e6, cpuMs() - c};
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// A library of `stocks` stocks, the folder of their record files, and the application with
+// its library window on them; the record folder is the data service.
+struct Session {
+    QTemporaryDir dir;
+    std::unique_ptr<App> app;
+    LibraryWindow* window = nullptr;
+    QStringList files;
+    int stocks = 0;
+
+    Session(int n, bool filled) : stocks(n)
+    {
+        ensureApplication();
+        const QString path = dir.filePath(QStringLiteral("lib.rsd"));
+        QDir(dir.path()).mkdir(QStringLiteral("records"));
+        for (int i = 0; i < n; ++i) {
+            const QString file = dir.filePath(QStringLiteral("records/") + ticker(i) + QStringLiteral(".ssg"));
+            QFile out(file);
+            out.open(QIODevice::WriteOnly);
+            out.write(fullRecord(i, 1).toUtf8());
+            files << file;
+        }
+        app = std::make_unique<App>(Services::makeTest());
+        app->StocksDB = std::make_unique<SqlConnection>(QStringLiteral("bench-%1").arg(n), path);
+        app->StocksDB->createDatabaseFile();
+        libraryschema::createTables(*app->StocksDB);
+        if (filled) {
+            SqlConnection& db = *app->StocksDB;
+            db.begin();
+            QSqlQuery q = db.prepare(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
+                                                    "VALUES (?, ?, '1/1/2020', '10', '1/1/2020', ?)"));
+            for (int i = 0; i < n; ++i) {
+                q.bindValue(0, ticker(i));
+                q.bindValue(1, QStringLiteral("Company %1").arg(i));
+                q.bindValue(2, fullRecord(i, 0));
+                db.run(q);
+            }
+            db.commit();
+        }
+        app->NumberofStocks = filled ? n : 0;
+        app->DataService = QStringLiteral("Folder");
+        app->ssglocation = MakeSavedLocation(dir.filePath(QStringLiteral("records")));
+        app->AAII = QStringLiteral("False");
+        window = new LibraryWindow();
+        window->show();
+        app->L = window;
+        window->libraryList()->SetSelectedIndex(0);
+        QApplication::processEvents();
+    }
+    ~Session()
+    {
+        delete window;
+        app.reset();
+    }
+    SqlConnection& db() { return *app->StocksDB; }
+    ScriptedDialogs& dialogs() { return scriptedDialogs(app->services()); }
+};
+
+// The yardstick of "Update Data": each file read and written into its row, one transaction.
+Timing updateYardstick(Session& s, const std::vector<qint64>& ids)
+{
+    return timeOf([&] {
+        SqlConnection& db = s.db();
+        db.begin();
+        QSqlQuery q = db.prepare(QStringLiteral("UPDATE Stocks SET UpdateDate = ?, SSG = ? WHERE ID = ?"));
+        for (int i = 0; i < s.stocks; ++i) {
+            QFile in(s.files[i]);
+            in.open(QIODevice::ReadOnly);
+            q.bindValue(0, QStringLiteral("1/1/2020"));
+            q.bindValue(1, QString::fromUtf8(in.readAll()));
+            q.bindValue(2, ids[size_t(i)]);
+            db.run(q);
+        }
+        db.commit();
+    });
+}
+
+// The yardstick of the drop: each file read and its row inserted, one transaction.
+Timing insertYardstick(Session& s)
+{
+    return timeOf([&] {
+        SqlConnection& db = s.db();
+        db.begin();
+        QSqlQuery q = db.prepare(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
+                                                "VALUES (?, ?, ?, ?, ?, ?)"));
+        for (const QString& file : std::as_const(s.files)) {
+            QFile in(file);
+            in.open(QIODevice::ReadOnly);
+            const QString text = QString::fromUtf8(in.readAll());
+            const QList<QStringView> lines = QStringView(text).split(QStringLiteral("\r\n"));
+            const QString date = lines.value(SSGRecord::SourceDate - 1).toString();
+            q.bindValue(0, lines.value(SSGRecord::TickerSymbol - 1).toString());
+            q.bindValue(1, lines.value(SSGRecord::CompanyName - 1).toString());
+            q.bindValue(2, date);
+            q.bindValue(3, lines.value(SSGRecord::CurrentPrice - 1).toString());
+            q.bindValue(4, date);
+            q.bindValue(5, text);
+            db.run(q);
+        }
+        db.commit();
+    });
+}
+
+void report(benchmark::State& state, const std::vector<Timing>& ops, const std::vector<Timing>& yards)
+{
+    std::vector<double> opMs, opCpu, yardMs, yardCpu;
+    for (const Timing& t : ops)
+        opMs.push_back(t.ms), opCpu.push_back(t.cpu);
+    for (const Timing& t : yards)
+        yardMs.push_back(t.ms), yardCpu.push_back(t.cpu);
+    const double op = median(opMs), yard = median(yardMs), cpu = median(opCpu), yardC = median(yardCpu);
+    state.counters["ms"] = op;
+    state.counters["yard_ms"] = yard;
+    state.counters["ratio"] = yard > 0 ? op / yard : 0;
+    state.counters["cpu_ratio"] = yardC > 0 ? cpu / yardC : 0;
+    state.counters["us_per_stock"] = op * 1000 / double(state.range(0));
+}
+
+// Out of line, so that a profiler finds them by name.
+[[gnu::noinline]] void updateData(LibraryWindow* w)
+{
+    w->LibraryToolbar1_Action(w->LibraryToolbar1()->UpdateData);
+}
+
+[[gnu::noinline]] void dropFiles(LibraryWindow* w, QMimeData* data)
+{
+    QDragEnterEvent enter(QPoint(500, 300), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    QDropEvent drop(QPointF(500, 300), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &drop);
+}
+
+void BM_UpdateDataFolder(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    Session s(n, true);
+    RowListView* list = s.window->StockLibrary();
+    std::vector<qint64> ids;
+    QSqlQuery q = s.db().select(QStringLiteral("SELECT ID FROM Stocks ORDER BY ID"));
+    while (q.next())
+        ids.push_back(q.value(0).toLongLong());
+    q = QSqlQuery();
+    std::vector<Timing> ops, yards;
+    for (auto _ : state) {
+        yards.push_back(updateYardstick(s, ids));
+        s.window->UpdateLibraryList();
+        for (int r = 0; r < list->rowCount(); ++r)
+            list->setChecked(r, true);
+        QApplication::processEvents();
+        const Timing t = timeOf([&] { updateData(s.window); });
+        state.SetIterationTime(t.ms / 1000.0);
+        ops.push_back(t);
+        if (!s.dialogs().messages().isEmpty()) {
+            static std::string why;
+            why = s.dialogs().messages().first().left(200).toStdString();
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        QApplication::processEvents();
+    }
+    bool found = false;
+    QSqlQuery updated = s.db().select(QStringLiteral("SELECT COUNT(*) FROM Stocks WHERE UpdateDate = '2/30/2024'"));
+    found = updated.next() && updated.value(0).toInt() == n;
+    updated = QSqlQuery();
+    if (!found)
+        state.SkipWithError("not every stock was updated");
+    report(state, ops, yards);
+}
+
+void BM_DropRecordFiles(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    Session s(n, false);
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& f : std::as_const(s.files))
+        urls << QUrl::fromLocalFile(f);
+    data.setUrls(urls);
+    std::vector<Timing> ops, yards;
+    for (auto _ : state) {
+        yards.push_back(insertYardstick(s));
+        s.db().exec(QStringLiteral("DELETE FROM Stocks"));
+        s.window->UpdateLibraryList();
+        QApplication::processEvents();
+        const Timing t = timeOf([&] { dropFiles(s.window, &data); });
+        state.SetIterationTime(t.ms / 1000.0);
+        ops.push_back(t);
+        if (!s.dialogs().messages().isEmpty() || s.window->StockLibrary()->rowCount() != n) {
+            state.SkipWithError("the drop did not store every file");
+            return;
+        }
+        s.db().exec(QStringLiteral("DELETE FROM Stocks"));
+        QApplication::processEvents();
+    }
+    report(state, ops, yards);
+}
+
+} // namespace
+
+BENCHMARK(BM_UpdateDataFolder)->Arg(100)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_DropRecordFiles)->Arg(100)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
