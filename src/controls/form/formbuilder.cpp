@@ -312,6 +312,7 @@ public:
             mForm->mTabPanel->raiseTabBar();
         radioGroups();
         keyboardOrder();
+        accessibleNames();
         for (size_t i = 0; i < mForm->mControls.size(); ++i)
             bind(mForm->mControls[i], *mForm->mRows[i]);
         return mForm;
@@ -654,6 +655,91 @@ private:
                         other->setChecked(false);
             });
         }
+    }
+
+    // Controls without a caption of their own take the text of the label in front of them (on
+    // their line, to the left) or else just above them, so a screen reader and the desktop
+    // tests can find them; the last resort is the help tag, then the words of the member's name.
+    void accessibleNames()
+    {
+        auto needsName = [](FormKind k) {
+            switch (k) {
+            case FormKind::TextField: case FormKind::TextArea: case FormKind::ListBox: case FormKind::Canvas:
+            case FormKind::ChartCanvas: case FormKind::PopupMenu: case FormKind::BevelButton:
+            case FormKind::PushButton: case FormKind::CheckBox: case FormKind::RadioButton:
+                return true;
+            default:
+                return false;
+            }
+        };
+        auto clean = [](QString t) {
+            t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+            t.remove(QLatin1Char('&'));
+            t.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+            t = t.simplified();
+            while (t.endsWith(QLatin1Char(':')))
+                t.chop(1);
+            return t.trimmed();
+        };
+        std::vector<size_t> labels;
+        for (size_t i = 0; i < mForm->mControls.size(); ++i)
+            if (mForm->mRows[i]->kind == FormKind::Label)
+                labels.push_back(i);
+        for (size_t i = 0; i < mForm->mControls.size(); ++i) {
+            const FormRow& row = *mForm->mRows[i];
+            auto* w = qobject_cast<QWidget*>(mForm->mControls[i]);
+            if (!w || !needsName(row.kind) || !w->accessibleName().isEmpty())
+                continue;
+            if (auto* b = qobject_cast<QAbstractButton*>(w); b && !clean(b->text()).isEmpty())
+                continue;
+            const FormRect& at = row.at;
+            QString best;
+            int bestDistance = INT_MAX;
+            for (size_t l : labels) {
+                const FormRow& label = *mForm->mRows[l];
+                const QString text = clean(static_cast<FormLabel*>(mForm->mControls[l])->text());
+                if (label.page != row.page || text.isEmpty())
+                    continue;
+                const FormRect& lt = label.at;
+                const int middle = lt.top + lt.height / 2;
+                int distance = INT_MAX;
+                if (middle >= at.top - 2 && middle <= at.top + at.height + 2 && lt.left + lt.width <= at.left + 6)
+                    distance = at.left - (lt.left + lt.width);          // in front, on the same line
+                else if (lt.top + lt.height <= at.top + 4 && at.top - (lt.top + lt.height) <= 24
+                         && lt.left < at.left + at.width && lt.left + lt.width > at.left)
+                    distance = 2 * (at.top - (lt.top + lt.height)) + 100;   // above: only when nothing is in front
+                if (distance < -6 || distance > 160 || distance >= bestDistance)
+                    continue;
+                bestDistance = distance;
+                best = text;
+            }
+            if (best.isEmpty())
+                best = clean(w->toolTip());
+            if (best.isEmpty())
+                best = wordsOf(str(row.name));
+            w->setAccessibleName(best);
+        }
+    }
+
+    // "efPreparer" gives "Preparer", "cbFreeData" "Free Data", "GraphCanvas1" "Graph Canvas 1".
+    static QString wordsOf(const QString& name)
+    {
+        int start = 0;
+        while (start < name.size() && name[start].isLower())
+            ++start;
+        if (start == name.size())
+            start = 0;
+        QString out;
+        for (int i = start; i < name.size(); ++i) {
+            const QChar c = name[i];
+            const QChar prev = i > start ? name[i - 1] : QChar();
+            const bool boundary = i > start && ((c.isUpper() && prev.isLower()) || (c.isDigit() && !prev.isDigit())
+                                                || (c.isUpper() && i + 1 < name.size() && name[i + 1].isLower() && prev.isUpper()));
+            if (boundary)
+                out += QLatin1Char(' ');
+            out += c == QLatin1Char('_') ? QLatin1Char(' ') : c;
+        }
+        return out.simplified();
     }
 
     void keyboardOrder()

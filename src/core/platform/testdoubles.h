@@ -10,6 +10,7 @@
 #include <QQueue>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
 struct Services;
 
@@ -30,6 +31,9 @@ public:
     void queueButton(DialogButton b) { m_buttons.enqueue(b); }
     void queuePath(const QString& path) { m_paths.enqueue(path); }   // open, save and folder dialogs
     void queueColor(std::optional<QColor> c) { m_colors.enqueue(c); }
+    // Runs while a dialog is up, before it answers: a test shows a window of its own here to
+    // take the activation away, as a real dialog does.
+    std::function<void(Kind)> whileShown;
 
     const QList<Call>& calls() const { return m_calls; }
     QStringList messages() const;   // texts of the message boxes shown, in order
