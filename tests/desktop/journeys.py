@@ -5,7 +5,6 @@ and drives it through the accessibility tree and X input only.
 """
 
 import os
-import shutil
 import time
 
 from desktop import FIXTURES, JourneyFailure
@@ -403,6 +402,70 @@ def first_start(d):
     d.wait_for(lambda: d.text_of(field(d, w, "Current Price")) == "48.20", "the saved price shown")
 
 
+def drag(d, source, target):
+    """A mouse drag from one control to another, in small steps as a hand moves."""
+    x0, y0 = d.centre(source)
+    x1, y1 = d.centre(target)
+    d.move_to(x0, y0)
+    time.sleep(0.1)
+    d.xdo("mousedown", 1)
+    for k in range(1, 13):
+        d.move_to(x0 + (x1 - x0) * k // 12, y0 + (y1 - y0) * k // 12)
+        time.sleep(0.05)
+    time.sleep(0.3)
+    d.xdo("mouseup", 1)
+    time.sleep(0.3)
+
+
+def holdings_table(d, library):
+    return d.find(library, "table", "Holdings")
+
+
+def holding_cells(d, library):
+    headers = [h.strip() for h in d.table_headers(holdings_table(d, library))]
+    rows = d.table_rows(holdings_table(d, library))
+    return [dict(zip(headers, [c.strip() for c in r])) for r in rows]
+
+
+def holdings(d):
+    """An investment portfolio's holding: a quantity typed, Tab, a unit cost, Return; the totals
+    follow; after a restart the holding is stored."""
+    library = library_with_sample(d)
+    d.click(d.find(library, "push button", "New Invest"))
+    d.wait_for(lambda: len(d.sql("SELECT ID FROM InvestList")) == 1, "an investment portfolio stored")
+    rows = d.wait_for(lambda: [c for c in d._children(source_list(d, library)) if c.name == "Untitled"],
+                      "the investment portfolio listed")
+    invest = rows[-1]
+    # Row "Stock Library" chosen: the stock's row dragged onto the investment portfolio.
+    d.click(d._children(source_list(d, library))[0])
+    drag(d, stock_row_cell(d, library, "SWI", 1), invest)
+    d.wait_for(lambda: len(d.sql("SELECT ID FROM Investments")) == 1, "the holding stored after the drop")
+    d.click(invest)
+    d.wait_for(lambda: [h.get("Ticker") for h in holding_cells(d, library)] == ["SWI"], "the holding listed")
+
+    quantity = holdings_table(d, library).queryTable().getAccessibleAt(0, 2)
+    d.click(quantity)
+    time.sleep(0.3)
+    d.key("ctrl+a")
+    d.type("10")
+    d.key("Tab")
+    d.key("ctrl+a")
+    d.type("20")
+    d.key("Return")
+    d.wait_for(lambda: holding_cells(d, library)[0].get("Total Cost", "").replace(",", "").startswith("200"),
+               "the total cost of 10 at 20 (%r)" % holding_cells(d, library))
+    d.wait_for(lambda: d.sql("SELECT Shares, Cost FROM Investments") in ([("10", "20")], [("10", "20.00")], [(10, 20)]),
+               "quantity and unit cost stored (%r)" % d.sql("SELECT Shares, Cost FROM Investments"))
+    d.menu(library, "File", "Exit")
+    d.wait_exit(30)
+
+    library = start(d)
+    invest = d.wait_for(lambda: [c for c in d._children(source_list(d, library)) if c.name == "Untitled"], "the portfolio")[-1]
+    d.click(invest)
+    d.wait_for(lambda: holding_cells(d, library) and holding_cells(d, library)[0].get("Quantity") == "10",
+               "the stored quantity listed after the restart")
+
+
 ALL = {
     "portfolios_by_keyboard": portfolios_by_keyboard,
     "open_over_edited_window": open_over_edited_window,
@@ -411,4 +474,5 @@ ALL = {
     "edit_and_close": edit_and_close,
     "close_library_with_edit": close_library_with_edit,
     "first_start": first_start,
+    "holdings": holdings,
 }

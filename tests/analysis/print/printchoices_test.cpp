@@ -128,9 +128,9 @@ TEST_F(PrintChoices, AFileChosenForOneJobIsNotOfferedToTheNext)
     print(a, [&](QPrinter& p) { p.setOutputFileName(chosen); });
     EXPECT_TRUE(QFileInfo(chosen).size() > 0);
     for (ssWindow* w : {a, b}) {
-        target->setOutputPath(QString());
-        const Seen next = print(w, [&](QPrinter& p) { p.setOutputFileName(dir.filePath(QStringLiteral("next.pdf"))); });
+        const Seen next = print(w);
         EXPECT_NE(next.file, chosen);
+        // The dialog opened on the system's printer, not on the last job's file.
         ASSERT_FALSE(target->offeredFiles().isEmpty());
         EXPECT_EQ(target->offeredFiles().last(), QString());
     }
