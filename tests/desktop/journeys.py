@@ -466,6 +466,72 @@ def holdings(d):
                "the stored quantity listed after the restart")
 
 
+def pixel(d, x, y):
+    """The colour of one screen pixel, from a screenshot, as "#rrggbb"."""
+    import subprocess
+    out = subprocess.run(["import", "-window", "root", "-crop", "1x1+%d+%d" % (x, y), "-depth", "8", "txt:-"],
+                         env=d.env, capture_output=True, text=True, timeout=20).stdout
+    for word in out.split():
+        if word.startswith("#") and len(word) >= 7:
+            return word[:7].lower()
+    raise JourneyFailure("no pixel read at %d,%d: %r" % (x, y, out))
+
+
+def open_preferences(d, library):
+    d.menu(library, "Edit", "KVR Options...")
+    return d.window("Preferences", timeout=15)
+
+
+def colour_square(d, prefs, series):
+    """The colour sample in front of a series' caption on the Graph tab."""
+    page = d.find(prefs, "label", series).parent
+    kids = d._children(page)
+    at = next(k for k, c in enumerate(kids) if c.name == series)
+    return kids[at - 1]
+
+
+def checked(d, acc):
+    return acc.getState().contains(d.atspi.STATE_CHECKED)
+
+
+def preferences(d):
+    """The data service and a graph colour changed and saved are kept over a restart."""
+    library = start(d)
+    prefs = open_preferences(d, library)
+    tab(d, prefs, "Stock Data")
+    services = [d.find(prefs, None, n) for n in ("Data Service", "Use Folder of Data Files")]
+    off = next((b for b in services if not checked(d, b)), None)
+    d.check(off is not None, "one data service is not chosen")
+    chosen = off.name
+    d.click(off)
+    d.wait_for(lambda: checked(d, d.find(prefs, None, chosen)), "%s chosen" % chosen)
+
+    tab(d, prefs, "Graph")
+    square = colour_square(d, prefs, "Sales")
+    d.click(square)
+    picker = d.window("Select a Color", timeout=15)
+    html = d.find(picker, "text", lambda n: (n or "").startswith("HTML"))
+    d.click(html)
+    d.key("ctrl+a")
+    d.type("#1f8a3c")
+    d.key("Tab")
+    answer(d, picker, "OK")
+    d.wait_for(lambda: pixel(d, *d.centre(colour_square(d, prefs, "Sales"))) == "#1f8a3c", "the square in the new colour")
+    answer(d, prefs, "Save")
+    d.wait_for(lambda: not [w for w in d.windows() if w.name == "Preferences"], "the preferences window closed")
+    d.menu(library, "File", "Exit")
+    d.wait_exit(30)
+
+    library = start(d)
+    prefs = open_preferences(d, library)
+    tab(d, prefs, "Stock Data")
+    d.check(checked(d, d.find(prefs, None, chosen)), "%s still chosen after the restart" % chosen)
+    tab(d, prefs, "Graph")
+    time.sleep(0.3)
+    got = pixel(d, *d.centre(colour_square(d, prefs, "Sales")))
+    d.check(got == "#1f8a3c", "the Sales colour kept after the restart (%s)" % got)
+
+
 ALL = {
     "portfolios_by_keyboard": portfolios_by_keyboard,
     "open_over_edited_window": open_over_edited_window,
@@ -475,4 +541,5 @@ ALL = {
     "close_library_with_edit": close_library_with_edit,
     "first_start": first_start,
     "holdings": holdings,
+    "preferences": preferences,
 }
