@@ -532,6 +532,48 @@ def preferences(d):
     d.check(got == "#1f8a3c", "the Sales colour kept after the restart (%s)" % got)
 
 
+def tick(d, library, ticker):
+    """A click on the check box at the left of the stock's row."""
+    cell = stock_row_cell(d, library, ticker, 0)
+    e = cell.queryComponent().getExtents(d.atspi.DESKTOP_COORDS)
+    d.click_at(e.x + 9, e.y + e.height // 2)
+
+
+def review_and_comparison(d):
+    """Two ticked stocks open the portfolio review and the comparison; the mouse crosses their
+    rows; the review prints to a PDF that names both stocks."""
+    library = library_with_sample(d)
+    import_ssg(d, library, record_file(d, "OTH.ssg", "OTH", "Other Widgets Corp", price="30.00"))
+    d.wait_for(lambda: len(d.table_rows(stock_list(d, library))) == 2, "two stocks listed")
+    for t in ("SWI", "OTH"):
+        tick(d, library, t)
+    before = {w.name for w in d.windows()}
+    d.click(d.find(library, "push button", "PAR"))
+    review = d.wait_for(lambda: next((w for w in d.windows() if w.name not in before and w.name != "Print"), None),
+                        "the review window", 20)
+    before.add(review.name)
+    d.activate(library)
+    d.click(d.find(library, "push button", "Comparison"))
+    comparison = d.wait_for(lambda: next((w for w in d.windows() if w.name not in before), None),
+                            "the comparison window", 20)
+    for w in (comparison, review):
+        d.activate(w)
+        e = w.queryComponent().getExtents(d.atspi.DESKTOP_COORDS)
+        for k in range(0, 24):
+            d.move_to(e.x + e.width // 3 + 7 * k, e.y + 60 + k * max(4, (e.height - 120) // 24))
+            time.sleep(0.03)
+        d.check(d.app_proc.poll() is None, "the program runs on after the mouse crossed %r" % w.name)
+    d.activate(review)
+    out = os.path.join(d.files, "review.pdf")
+    d.menu(review, "File", "Print")
+    print_to_file(d, print_dialog(d), out)
+    d.wait_for(lambda: os.path.exists(out) and os.path.getsize(out) > 500, "the review printed")
+    time.sleep(0.5)
+    text = d.pdf_text(out)
+    d.check("Sample Widgets" in text and "Other Widgets" in text and "Portfolio Analysis Review" in text,
+            "the printed review names both stocks")
+
+
 ALL = {
     "portfolios_by_keyboard": portfolios_by_keyboard,
     "open_over_edited_window": open_over_edited_window,
@@ -542,4 +584,5 @@ ALL = {
     "first_start": first_start,
     "holdings": holdings,
     "preferences": preferences,
+    "review_and_comparison": review_and_comparison,
 }
