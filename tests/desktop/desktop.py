@@ -48,13 +48,18 @@ class LoopbackServer:
     def __init__(self):
         self.pages = {}
         self.requests = []
+        # A journey's own answers: a function of the request's path and query, or None.
+        self.respond = None
         owner = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
                 owner.requests.append(self.path)
                 path = self.path.split("?")[0]
-                status, body, kind = owner.pages.get(self.path, owner.pages.get(path, (404, b"not here", "text/plain")))
+                answer = owner.respond(self.path) if owner.respond else None
+                status, body, kind = answer or owner.pages.get(self.path, owner.pages.get(path, (404, b"not here", "text/plain")))
+                if isinstance(body, str):
+                    body = body.encode()
                 self.send_response(status)
                 self.send_header("Content-Type", kind)
                 self.send_header("Content-Length", str(len(body)))

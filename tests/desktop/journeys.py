@@ -574,6 +574,74 @@ def review_and_comparison(d):
             "the printed review names both stocks")
 
 
+def dismiss_notices(d, library, seconds=2):
+    """Message boxes the program shows on its own (an OK to press), such as the note that
+    passwords are kept for the session only when no keyring runs."""
+    end = time.time() + seconds
+    while time.time() < end:
+        for w in d.windows():
+            if w.getRoleName() in ("alert", "dialog") and d.find_all(w, "push button", "OK", limit=1):
+                answer(d, w, "OK")
+                end = time.time() + seconds
+        time.sleep(0.2)
+
+
+def fetch_with_market_prefix(d):
+    """Fetch SSG from the StockCentral data service (the loopback server) for a ticker typed with
+    its market prefix stores the stock; a refusal page gives its message and stores nothing."""
+    import urllib.parse
+    with open(SAMPLE, "rb") as f:
+        sample = f.read().split(b"\r\n")
+
+    def respond(path):
+        if not path.startswith(("/ssgfile", "/datafeed/")):
+            return None
+        ticker = urllib.parse.parse_qs(urllib.parse.urlsplit(path).query).get("ticker", [""])[0]
+        if ticker.upper() == "AU:SWX":
+            lines = list(sample)
+            lines[237 - 1] = ticker.encode()
+            lines[236 - 1] = b"Southern Widgets Ltd"
+            return 200, b"\r\n".join(lines), "text/plain"
+        return 200, "<html><body>Ticker %s not found</body></html>" % ticker, "text/html"
+    d.server.respond = respond
+
+    library = start(d)
+    prefs = open_preferences(d, library)
+    tab(d, prefs, "Stock Data")
+    service = d.find(prefs, None, "Data Service")
+    if not checked(d, service):
+        d.click(service)
+    for name, value in (("User Name", "pat@example.org"), ("Password", "s3cret")):
+        f = d.find(prefs, "text", name)
+        d.click(f)
+        d.key("ctrl+a")
+        d.type(value)
+    answer(d, prefs, "Save")
+    dismiss_notices(d, library)
+    d.wait_for(lambda: not [w for w in d.windows() if w.name == "Preferences"], "the preferences window closed")
+
+    ticker = d.find(library, "text", "Ticker")
+    d.click(ticker)
+    d.type("au:swx")
+    d.click(d.find(library, "push button", "Fetch SSG"))
+    d.wait_for(lambda: d.sql("SELECT StockTicker FROM Stocks") == [("AU:SWX",)],
+               "the stock stored (%r, asked %r)" % (d.sql("SELECT StockTicker FROM Stocks"), d.server.requests))
+    d.wait_for(lambda: any("AU:SWX" in " ".join(r) for r in d.table_rows(stock_list(d, library))), "the stock listed")
+    asked = [r for r in d.server.requests if r.startswith(("/ssgfile", "/datafeed/"))]
+    d.check(asked and "=pat%40example.org" in asked[-1] and "AU%3ASWX" in asked[-1],
+            "the request carries the account and the ticker as typed: %r" % asked)
+
+    before = d.sql("SELECT ID, StockTicker, SSG FROM Stocks")
+    d.click(ticker)
+    d.key("ctrl+a")
+    d.type("NOPE")
+    d.click(d.find(library, "push button", "Fetch SSG"))
+    box = dialog_with(d, "Ticker Symbol NOPE Not Found")
+    answer(d, box, "OK")
+    time.sleep(0.5)
+    d.check(d.sql("SELECT ID, StockTicker, SSG FROM Stocks") == before, "the refusal changed nothing")
+
+
 ALL = {
     "portfolios_by_keyboard": portfolios_by_keyboard,
     "open_over_edited_window": open_over_edited_window,
@@ -585,4 +653,5 @@ ALL = {
     "holdings": holdings,
     "preferences": preferences,
     "review_and_comparison": review_and_comparison,
+    "fetch_with_market_prefix": fetch_with_market_prefix,
 }
