@@ -612,7 +612,7 @@ def fetch_with_market_prefix(d):
     if not checked(d, service):
         d.click(service)
     for name, value in (("User Name", "pat@example.org"), ("Password", "s3cret")):
-        f = d.find(prefs, "text", name)
+        f = d.find(prefs, "text", lambda n, name=name: (n or "").startswith(name))
         d.click(f)
         d.key("ctrl+a")
         d.type(value)

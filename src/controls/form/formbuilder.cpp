@@ -681,6 +681,7 @@ private:
                 t.chop(1);
             return t.trimmed();
         };
+        std::map<std::tuple<int, int, QString>, std::vector<QWidget*>> fromLabel;
         std::vector<size_t> labels;
         for (size_t i = 0; i < mForm->mControls.size(); ++i)
             if (mForm->mRows[i]->kind == FormKind::Label)
@@ -692,9 +693,23 @@ private:
                 continue;
             if (auto* b = qobject_cast<QAbstractButton*>(w); b && !clean(b->text()).isEmpty())
                 continue;
+            // A push button without a caption is named for what it does: its help tag or its name.
+            if (row.kind == FormKind::PushButton || row.kind == FormKind::BevelButton) {
+                const QString tip = clean(w->toolTip());
+                w->setAccessibleName(tip.isEmpty() ? wordsOf(str(row.name)) : tip);
+                continue;
+            }
             const FormRect& at = row.at;
+            // A list, a text area or a picture has its caption above it; a field has it in front,
+            // on the line of the field's first row; a picture or an uncaptioned box may have it behind.
+            const bool captionAbove = row.kind == FormKind::ListBox || row.kind == FormKind::TextArea
+                                      || row.kind == FormKind::ChartCanvas || row.kind == FormKind::Canvas;
+            const bool captionBehind = row.kind == FormKind::Canvas || row.kind == FormKind::RadioButton
+                                       || row.kind == FormKind::CheckBox;
+            const int lineTop = at.top - 2;
+            const int lineBottom = at.top + std::min(at.height, 24) + 2;
             QString best;
-            int bestDistance = INT_MAX;
+            int bestRank = INT_MAX;
             for (size_t l : labels) {
                 const FormRow& label = *mForm->mRows[l];
                 const QString text = clean(static_cast<FormLabel*>(mForm->mControls[l])->text());
@@ -702,22 +717,43 @@ private:
                     continue;
                 const FormRect& lt = label.at;
                 const int middle = lt.top + lt.height / 2;
-                int distance = INT_MAX;
-                if (middle >= at.top - 2 && middle <= at.top + at.height + 2 && lt.left + lt.width <= at.left + 6)
-                    distance = at.left - (lt.left + lt.width);          // in front, on the same line
-                else if (lt.top + lt.height <= at.top + 4 && at.top - (lt.top + lt.height) <= 24
-                         && lt.left < at.left + at.width && lt.left + lt.width > at.left)
-                    distance = 2 * (at.top - (lt.top + lt.height)) + 100;   // above: only when nothing is in front
-                if (distance < -6 || distance > 160 || distance >= bestDistance)
-                    continue;
-                bestDistance = distance;
-                best = text;
+                const bool onLine = middle >= lineTop && middle <= lineBottom;
+                const bool overlapsAcross = lt.left < at.left + at.width && lt.left + lt.width > at.left;
+                int rank = INT_MAX;
+                if (const int gap = at.left - (lt.left + lt.width); onLine && gap >= -6 && gap <= 160)
+                    rank = gap + (captionAbove ? 400 : 0);
+                else if (const int above = at.top - (lt.top + lt.height); overlapsAcross && above >= -4 && above <= 24)
+                    rank = 2 * above + (captionAbove ? 0 : 200);
+                else if (const int behind = lt.left - (at.left + at.width);
+                         captionBehind && middle >= at.top && middle <= at.top + std::max(at.height, 24) && behind >= -6
+                         && behind <= 120)
+                    rank = behind + 600;
+                if (rank < bestRank) {
+                    bestRank = rank;
+                    best = text;
+                }
             }
-            if (best.isEmpty())
+            if (!best.isEmpty()) {
+                fromLabel[{row.page, int(row.kind), best}].push_back(w);
+            } else {
                 best = clean(w->toolTip());
-            if (best.isEmpty())
-                best = wordsOf(str(row.name));
+                if (best.isEmpty())
+                    best = wordsOf(str(row.name));
+            }
             w->setAccessibleName(best);
+        }
+        // Controls of one kind that share one label (a "+" and a "-" beside "Sales Scale") are
+        // told apart by the last word of their own names.
+        for (const auto& [key, controls] : fromLabel) {
+            if (controls.size() < 2)
+                continue;
+            for (QWidget* w : controls) {
+                QString last = wordsOf(w->objectName()).section(QLatin1Char(' '), -1);
+                last.removeIf([](QChar c) { return !c.isLetterOrNumber(); });
+                const QString& label = std::get<2>(key);
+                if (!last.isEmpty() && !label.contains(last, Qt::CaseInsensitive))
+                    w->setAccessibleName(label + QLatin1Char(' ') + last);
+            }
         }
     }
 
