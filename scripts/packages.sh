@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev sqlite3
   fonts-liberation poppler-utils xvfb xauth
+  openbox at-spi2-core dbus-daemon python3-pyatspi xdotool xclip imagemagick
 )
 
 missing=()

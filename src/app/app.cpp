@@ -444,11 +444,13 @@ bool App::_FileNew_Action()
 
 bool App::_FileImportSSG_Action()
 {
+    // The front window is read before the dialog: while it is up, and for a moment after it
+    // has gone, no window of the program is active.
+    const QPointer<ssWindow> front = qobject_cast<ssWindow*>(QApplication::activeWindow());
     const QString file = dialogs().openFile(QStringLiteral("Open"), QString(),
                                             nameFiltersFor(FileTypeFilter("application/text;application/ssg")).join(QStringLiteral(";;")));
     if (file.isEmpty() || !readRecordFile(file))
         return false;
-    auto* front = qobject_cast<ssWindow*>(QApplication::activeWindow());
     if (!windowclosed && front) {
         // The front window's unsaved record is not replaced without asking.
         if (!front->MayReplaceRecord()) {

@@ -301,7 +301,8 @@ void WindowMenuBar::refresh()
 namespace {
 
 // Cut, Copy and Paste chosen from the menu act on the window's focused text field first, as
-// their keys do; false when no text field of the window holds the focus.
+// their keys do; false when no text field of the window holds the focus, and for Copy when the
+// field has nothing selected.
 bool editFocusedText(QMainWindow* window, const QString& itemName)
 {
     enum { None, Cut, Copy, Paste } command = None;
@@ -316,6 +317,15 @@ bool editFocusedText(QMainWindow* window, const QString& itemName)
         return false;
     if (auto* combo = qobject_cast<QComboBox*>(focused); combo && combo->lineEdit())
         focused = combo->lineEdit();
+    // Copy with nothing selected in the field is the window's own Copy (the shown chart).
+    if (command == Copy) {
+        if (auto* field = qobject_cast<QLineEdit*>(focused); field && !field->hasSelectedText())
+            return false;
+        if (auto* text = qobject_cast<QTextEdit*>(focused); text && !text->textCursor().hasSelection())
+            return false;
+        if (auto* text = qobject_cast<QPlainTextEdit*>(focused); text && !text->textCursor().hasSelection())
+            return false;
+    }
     if (auto* field = qobject_cast<QLineEdit*>(focused)) {
         command == Cut ? field->cut() : command == Copy ? field->copy() : field->paste();
         return true;

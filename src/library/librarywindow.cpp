@@ -26,6 +26,7 @@
 #include "library/store/recordfiles.h"
 #include "library/store/store.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -192,7 +193,8 @@ void LibraryWindow::_CreateControls0()
     m_libraryList->SetRowHeight(18);
     m_libraryList->InlineEditable = true;
     m_libraryList->SetResizeable(true);
-    m_libraryList->setFocusPolicy(Qt::NoFocus);
+    // A tab stop: the policy reaches the drawn list, the container's focus proxy.
+    m_libraryList->setFocusPolicy(Qt::StrongFocus);
 
     m_HttpStockData = new QNetworkAccessManager(this);
     m_HttpStockData->setObjectName(QStringLiteral("HttpStockData"));
@@ -218,6 +220,19 @@ void LibraryWindow::_CreateControls0()
     setupLabel(m_stPortTotal, QStringLiteral("stPortTotal"), QStringLiteral("Untitled"), 10, false, Qt::AlignRight);
     m_stPortTotal->setGeometry(505, 663, 325, 12);
     m_stPortTotal->hide();
+
+    // The names a user gives these controls, for screen readers and the desktop tests.
+    m_efTickerSymbol->setAccessibleName(QStringLiteral("Ticker"));
+    m_DWsearchfield1->setAccessibleName(QStringLiteral("Search"));
+    m_StockLibrary->setAccessibleName(QStringLiteral("Stock list"));
+    m_lbInvestments->setAccessibleName(QStringLiteral("Holdings"));
+    m_Matchlist->setAccessibleName(QStringLiteral("Matching symbols"));
+    m_CheckButton->setAccessibleName(QStringLiteral("Tick all"));
+    m_libraryList->setAccessibleName(QStringLiteral("Portfolios"));
+    m_libraryList->LibraryList()->setAccessibleName(QStringLiteral("Portfolios"));
+    m_libraryList->rowEditField()->setAccessibleName(QStringLiteral("Portfolio name"));
+    for (QAbstractButton* clear : m_DWsearchfield1->findChildren<QAbstractButton*>())
+        clear->setAccessibleName(QStringLiteral("Clear search"));
 
     connect(m_DWsearchfield1, &QLineEdit::textChanged, this, &LibraryWindow::DWsearchfield1_TextChanged);
     connect(m_libraryList, &LibraryListbox::Change, this, &LibraryWindow::libraryList_Change);

@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFileOpenEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -439,6 +440,41 @@ TEST_F(RecordRoads, OpenOrDropOverAnEditedRecordAsksToSaveFirst)
         w->TextHasChanged = false;
         w->close();
     }
+}
+
+TEST_F(RecordRoads, OpenLoadsIntoTheFrontWindowThoughItsDialogTookTheActivation)
+{
+    const QString other = writeRecord(QStringLiteral("OTH.ssg"), companyRecord(QStringLiteral("OTH"), QStringLiteral("Other Widgets")));
+    ssWindow* w = openFile(writeRecord(QStringLiteral("SWI.ssg"), sample()));
+    ASSERT_TRUE(w);
+    auto* notes = w->control<QWidget>(QStringLiteral("efNotes"));
+    bringToFront(w);
+    notes->setFocus();
+    QTest::keyClicks(notes, QStringLiteral(" edited"));
+    ASSERT_TRUE(w->TextHasChanged);
+    // A real file dialog is a window of its own: while it is up and just after, the analysis
+    // window is not the active one.
+    dialogs().whileShown = [](ScriptedDialogs::Kind kind) {
+        if (kind != ScriptedDialogs::Kind::OpenFile)
+            return;
+        QDialog fileDialog;
+        fileDialog.show();
+        fileDialog.activateWindow();
+        (void)QTest::qWaitForWindowActive(&fileDialog, 1000);
+        fileDialog.hide();
+        QApplication::setActiveWindow(nullptr);
+    };
+    dialogs().queueButton(DialogButton::No);
+    openThroughMenu(w, other);
+    dialogs().whileShown = nullptr;
+    AddNewTopLevels(windows);
+
+    EXPECT_EQ(dialogs().messages().value(0), "Do you want to save changes to the Library?");
+    EXPECT_EQ(w->ssgdata.line(R::TickerSymbol), "OTH");
+    int shown = 0;
+    for (const QPointer<ssWindow>& s : windows)
+        shown += s && s->isVisible();
+    EXPECT_EQ(shown, 1);
 }
 
 // ---------------------------------------------------------------- one check on every road

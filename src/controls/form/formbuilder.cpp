@@ -312,6 +312,7 @@ public:
             mForm->mTabPanel->raiseTabBar();
         radioGroups();
         keyboardOrder();
+        accessibleNames();
         for (size_t i = 0; i < mForm->mControls.size(); ++i)
             bind(mForm->mControls[i], *mForm->mRows[i]);
         return mForm;
@@ -654,6 +655,127 @@ private:
                         other->setChecked(false);
             });
         }
+    }
+
+    // Controls without a caption of their own take the text of the label in front of them (on
+    // their line, to the left) or else just above them, so a screen reader and the desktop
+    // tests can find them; the last resort is the help tag, then the words of the member's name.
+    void accessibleNames()
+    {
+        auto needsName = [](FormKind k) {
+            switch (k) {
+            case FormKind::TextField: case FormKind::TextArea: case FormKind::ListBox: case FormKind::Canvas:
+            case FormKind::ChartCanvas: case FormKind::PopupMenu: case FormKind::BevelButton:
+            case FormKind::PushButton: case FormKind::CheckBox: case FormKind::RadioButton:
+                return true;
+            default:
+                return false;
+            }
+        };
+        auto clean = [](QString t) {
+            t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+            t.remove(QLatin1Char('&'));
+            t.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+            t = t.simplified();
+            while (t.endsWith(QLatin1Char(':')))
+                t.chop(1);
+            return t.trimmed();
+        };
+        std::map<std::tuple<int, int, QString>, std::vector<QWidget*>> fromLabel;
+        std::vector<size_t> labels;
+        for (size_t i = 0; i < mForm->mControls.size(); ++i)
+            if (mForm->mRows[i]->kind == FormKind::Label)
+                labels.push_back(i);
+        for (size_t i = 0; i < mForm->mControls.size(); ++i) {
+            const FormRow& row = *mForm->mRows[i];
+            auto* w = qobject_cast<QWidget*>(mForm->mControls[i]);
+            if (!w || !needsName(row.kind) || !w->accessibleName().isEmpty())
+                continue;
+            if (auto* b = qobject_cast<QAbstractButton*>(w); b && !clean(b->text()).isEmpty())
+                continue;
+            // A push button without a caption is named for what it does: its help tag or its name.
+            if (row.kind == FormKind::PushButton || row.kind == FormKind::BevelButton) {
+                const QString tip = clean(w->toolTip());
+                w->setAccessibleName(tip.isEmpty() ? wordsOf(str(row.name)) : tip);
+                continue;
+            }
+            const FormRect& at = row.at;
+            // A list, a text area or a picture has its caption above it; a field has it in front,
+            // on the line of the field's first row; a picture or an uncaptioned box may have it behind.
+            const bool captionAbove = row.kind == FormKind::ListBox || row.kind == FormKind::TextArea
+                                      || row.kind == FormKind::ChartCanvas || row.kind == FormKind::Canvas;
+            const bool captionBehind = row.kind == FormKind::Canvas || row.kind == FormKind::RadioButton
+                                       || row.kind == FormKind::CheckBox;
+            const int lineTop = at.top - 2;
+            const int lineBottom = at.top + std::min(at.height, 24) + 2;
+            QString best;
+            int bestRank = INT_MAX;
+            for (size_t l : labels) {
+                const FormRow& label = *mForm->mRows[l];
+                const QString text = clean(static_cast<FormLabel*>(mForm->mControls[l])->text());
+                if (label.page != row.page || text.isEmpty())
+                    continue;
+                const FormRect& lt = label.at;
+                const int middle = lt.top + lt.height / 2;
+                const bool onLine = middle >= lineTop && middle <= lineBottom;
+                const bool overlapsAcross = lt.left < at.left + at.width && lt.left + lt.width > at.left;
+                int rank = INT_MAX;
+                if (const int gap = at.left - (lt.left + lt.width); onLine && gap >= -6 && gap <= 160)
+                    rank = gap + (captionAbove ? 400 : 0);
+                else if (const int above = at.top - (lt.top + lt.height); overlapsAcross && above >= -4 && above <= 24)
+                    rank = 2 * above + (captionAbove ? 0 : 200);
+                else if (const int behind = lt.left - (at.left + at.width);
+                         captionBehind && middle >= at.top && middle <= at.top + std::max(at.height, 24) && behind >= -6
+                         && behind <= 120)
+                    rank = behind + 600;
+                if (rank < bestRank) {
+                    bestRank = rank;
+                    best = text;
+                }
+            }
+            if (!best.isEmpty()) {
+                fromLabel[{row.page, int(row.kind), best}].push_back(w);
+            } else {
+                best = clean(w->toolTip());
+                if (best.isEmpty())
+                    best = wordsOf(str(row.name));
+            }
+            w->setAccessibleName(best);
+        }
+        // Controls of one kind that share one label (a "+" and a "-" beside "Sales Scale") are
+        // told apart by the last word of their own names.
+        for (const auto& [key, controls] : fromLabel) {
+            if (controls.size() < 2)
+                continue;
+            for (QWidget* w : controls) {
+                QString last = wordsOf(w->objectName()).section(QLatin1Char(' '), -1);
+                last.removeIf([](QChar c) { return !c.isLetterOrNumber(); });
+                const QString& label = std::get<2>(key);
+                if (!last.isEmpty() && !label.contains(last, Qt::CaseInsensitive))
+                    w->setAccessibleName(label + QLatin1Char(' ') + last);
+            }
+        }
+    }
+
+    // "efPreparer" gives "Preparer", "cbFreeData" "Free Data", "GraphCanvas1" "Graph Canvas 1".
+    static QString wordsOf(const QString& name)
+    {
+        int start = 0;
+        while (start < name.size() && name[start].isLower())
+            ++start;
+        if (start == name.size())
+            start = 0;
+        QString out;
+        for (int i = start; i < name.size(); ++i) {
+            const QChar c = name[i];
+            const QChar prev = i > start ? name[i - 1] : QChar();
+            const bool boundary = i > start && ((c.isUpper() && prev.isLower()) || (c.isDigit() && !prev.isDigit())
+                                                || (c.isUpper() && i + 1 < name.size() && name[i + 1].isLower() && prev.isUpper()));
+            if (boundary)
+                out += QLatin1Char(' ');
+            out += c == QLatin1Char('_') ? QLatin1Char(' ') : c;
+        }
+        return out.simplified();
     }
 
     void keyboardOrder()

@@ -96,10 +96,17 @@ void LibraryListbox::behave()
 
 bool LibraryListbox::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate) {
         mList->setEnabled(true);
-    else if (event->type() == QEvent::WindowDeactivate)
+        // Disabling the list moved the window's focus on to the next control; the list takes
+        // it back, so the keys go on acting on the sources and not on the stocks.
+        if (mListHadFocus)
+            mList->setFocus(Qt::ActiveWindowFocusReason);
+        mListHadFocus = false;
+    } else if (event->type() == QEvent::WindowDeactivate) {
+        mListHadFocus = window()->focusWidget() == mList;
         mList->setEnabled(false);
+    }
     return QWidget::event(event);
 }
 

@@ -90,4 +90,5 @@ private:
     bool gripDragging = false;
     bool mEditing = false;
     bool mOpened = false;
+    bool mListHadFocus = false;
 };

@@ -1,5 +1,7 @@
 #include "controls/sourcelist/librarylistboxlist.h"
 
+#include "controls/sourcelist/sourcelistaccessible.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -22,6 +24,7 @@ LibraryListboxList::LibraryListboxList(QWidget* parent) : SimpleDoubleBufferCanv
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    InstallSourceListAccessibility();
 }
 
 void LibraryListboxList::SetHeaderHeight(int v)
@@ -195,6 +198,7 @@ void LibraryListboxList::changeIdx(int index, bool clamp)
         }
     }
     emit Change();
+    SourceListSelectionChanged(this, selectedIdx);
     Redraw();
 }
 

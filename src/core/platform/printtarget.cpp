@@ -61,6 +61,11 @@ QPageLayout PageLayoutOf(const QString& settings, QPageLayout base)
 void ResetPrintChoices(QPrinter& printer)
 {
     const QPageLayout layout = printer.pageLayout();
+    // A job printed to a file leaves the PDF format and the file's name on the printer: the
+    // next dialog would offer them again and the next print go to the old file. Without a
+    // name the printer goes back to the system's printer (to PDF where there is none).
+    if (!printer.outputFileName().isEmpty() || printer.outputFormat() != QPrinter::NativeFormat)
+        printer.setOutputFileName(QString());
     if (printer.outputFormat() == QPrinter::NativeFormat) {
         // A fresh printer object carries the system's own choices.
         const QPrinter fresh(QPrinter::HighResolution);
@@ -152,6 +157,10 @@ void PdfPrintTarget::setOutputPath(const QString& path)
 bool PdfPrintTarget::showPrintDialog(QWidget*)
 {
     ++m_printDialogs;
+    m_offeredFiles << printer()->outputFileName();
+    // The double's user prints to its file unless `choose` picks another.
+    if (!m_path.isEmpty())
+        printer()->setOutputFileName(m_path);
     if (choose)
         choose(*printer());
     return m_accept;

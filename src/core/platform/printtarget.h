@@ -3,6 +3,7 @@
 // its QPainter; tests print the same pages to a PDF file.
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QPainter;
@@ -72,6 +73,9 @@ public:
     std::function<void(QPrinter&)> choose;
     int printDialogs() const { return m_printDialogs; }
     int pageSetups() const { return m_pageSetups; }
+    // The output file each print dialog opened with, before the choices: empty where it
+    // offered the system's printer.
+    QStringList offeredFiles() const { return m_offeredFiles; }
 
 protected:
     bool showPrintDialog(QWidget* parent) override;
@@ -82,4 +86,5 @@ private:
     bool m_accept = true;
     int m_printDialogs = 0;
     int m_pageSetups = 0;
+    QStringList m_offeredFiles;
 };

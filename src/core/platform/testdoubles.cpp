@@ -15,6 +15,8 @@ DialogButton ScriptedDialogs::showLabelledMessage(const QString& text, DialogBut
     if (buttons == DialogButtons())
         buttons = DialogButton::Ok;
     m_calls.append({Kind::Message, text, explanation, buttons, labels});
+    if (whileShown)
+        whileShown(Kind::Message);
     if (!m_buttons.isEmpty())
         return m_buttons.dequeue();
     if (defaultButton != DialogButton::None && buttons.testFlag(defaultButton))
@@ -28,6 +30,8 @@ DialogButton ScriptedDialogs::showLabelledMessage(const QString& text, DialogBut
 QString ScriptedDialogs::showOpenFile(const QString& title, const QString& dir, const QString& filter, QWidget*)
 {
     m_calls.append({Kind::OpenFile, title, dir + QLatin1Char('|') + filter, {}, {}});
+    if (whileShown)
+        whileShown(Kind::OpenFile);
     return m_paths.isEmpty() ? QString() : m_paths.dequeue();
 }
 
@@ -40,18 +44,24 @@ QStringList ScriptedDialogs::showOpenFiles(const QString& title, const QString& 
 QString ScriptedDialogs::showSaveFile(const QString& title, const QString& defaultPath, const QString& filter, QWidget*)
 {
     m_calls.append({Kind::SaveFile, title, defaultPath + QLatin1Char('|') + filter, {}, {}});
+    if (whileShown)
+        whileShown(Kind::SaveFile);
     return m_paths.isEmpty() ? QString() : m_paths.dequeue();
 }
 
 QString ScriptedDialogs::showFolder(const QString& title, const QString& dir, QWidget*)
 {
     m_calls.append({Kind::Folder, title, dir, {}, {}});
+    if (whileShown)
+        whileShown(Kind::Folder);
     return m_paths.isEmpty() ? QString() : m_paths.dequeue();
 }
 
 std::optional<QColor> ScriptedDialogs::showColor(const QColor& initial, const QString& title, QWidget*)
 {
     m_calls.append({Kind::Color, title, initial.name(), {}, {}});
+    if (whileShown)
+        whileShown(Kind::Color);
     return m_colors.isEmpty() ? std::nullopt : m_colors.dequeue();
 }
 

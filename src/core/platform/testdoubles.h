@@ -10,6 +10,7 @@
 #include <QQueue>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
 struct Services;
 
@@ -32,6 +33,9 @@ public:
     // The files chosen at once in the next open dialog.
     void queuePaths(const QStringList& paths) { m_paths.enqueue(paths.join(QLatin1Char('\n'))); }
     void queueColor(std::optional<QColor> c) { m_colors.enqueue(c); }
+    // Runs while a dialog is up, before it answers: a test shows a window of its own here to
+    // take the activation away, as a real dialog does.
+    std::function<void(Kind)> whileShown;
 
     const QList<Call>& calls() const { return m_calls; }
     QStringList messages() const;   // texts of the message boxes shown, in order

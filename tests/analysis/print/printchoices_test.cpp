@@ -47,12 +47,13 @@ protected:
         QPrinter::PrintRange range = QPrinter::AllPages;
         int from = 0;
         QPageLayout layout;
+        QString file;
     };
     Seen print(ssWindow* w, const std::function<void(QPrinter&)>& choose = {})
     {
         Seen seen;
         target->choose = [&](QPrinter& p) {
-            seen = {p.copyCount(), p.printRange(), p.fromPage(), p.pageLayout()};
+            seen = {p.copyCount(), p.printRange(), p.fromPage(), p.pageLayout(), p.outputFileName()};
             if (choose)
                 choose(p);
         };
@@ -116,6 +117,22 @@ TEST_F(PrintChoices, CopiesAndRangeChosenForOneJobAreNotKept)
         EXPECT_EQ(next.copies, 1);
         EXPECT_EQ(next.range, QPrinter::AllPages);
         EXPECT_EQ(next.from, 0);
+    }
+}
+
+TEST_F(PrintChoices, AFileChosenForOneJobIsNotOfferedToTheNext)
+{
+    ssWindow* a = newWindow();
+    ssWindow* b = newWindow();
+    const QString chosen = dir.filePath(QStringLiteral("chosen.pdf"));
+    print(a, [&](QPrinter& p) { p.setOutputFileName(chosen); });
+    EXPECT_TRUE(QFileInfo(chosen).size() > 0);
+    for (ssWindow* w : {a, b}) {
+        const Seen next = print(w);
+        EXPECT_NE(next.file, chosen);
+        // The dialog opened on the system's printer, not on the last job's file.
+        ASSERT_FALSE(target->offeredFiles().isEmpty());
+        EXPECT_EQ(target->offeredFiles().last(), QString());
     }
 }
 

@@ -1,0 +1,93 @@
+// Edit > Copy in the analysis window: the shown chart when the focused field has nothing
+// selected, the selected text when it has.
+#include "../app/appfixture.h"
+
+#include "analysis/sswindow.h"
+#include "app/menus.h"
+#include "controls/form/formbuilder.h"
+#include "controls/form/formtabpanel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+class CopyGraph : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        app->startupPauseMs = 0;
+        app->updatequote = false;
+        app->Event_Open();
+        app->Event_OpenDocument(QStringLiteral(KVR_FIXTURES_DIR "/sswindow/sample.ssg"));
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<ssWindow*>(top))
+                w = s;
+        ASSERT_TRUE(w);
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w, 1000))
+            QApplication::setActiveWindow(w);
+    }
+    void TearDown() override
+    {
+        if (w)
+            w->TextHasChanged = false;
+        delete w.data();
+        AppFixture::TearDown();
+    }
+    void copyFromMenu()
+    {
+        w->menus()->refresh();
+        QAction* copy = w->menus()->item(QStringLiteral("EditCopy"));
+        ASSERT_TRUE(copy && copy->isEnabled());
+        copy->trigger();
+    }
+
+    QPointer<ssWindow> w;
+};
+
+TEST_F(CopyGraph, CopyOnTheGraphTabWithTheGrowthFieldFocusedCopiesTheGraph)
+{
+    w->form().tabPanel()->setValue(1);
+    QCoreApplication::processEvents();
+    auto* growth = w->control<QLineEdit>(QStringLiteral("EstSalesGrowth"));
+    ASSERT_TRUE(growth);
+    growth->setFocus(Qt::TabFocusReason);
+    growth->deselect();
+    ASSERT_EQ(QApplication::focusWidget(), growth);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+
+    copyFromMenu();
+    const QImage picture = QApplication::clipboard()->image();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GT(picture.width(), 100);
+    EXPECT_GT(picture.height(), 100);
+    // Something is drawn: not one colour all over.
+    const QRgb first = picture.pixel(0, 0);
+    bool varied = false;
+    for (int y = 0; y < picture.height() && !varied; y += 7)
+        for (int x = 0; x < picture.width() && !varied; x += 7)
+            varied = picture.pixel(x, y) != first;
+    EXPECT_TRUE(varied);
+}
+
+TEST_F(CopyGraph, CopyWithTextSelectedCopiesTheTextOnTheGraphTab)
+{
+    w->form().tabPanel()->setValue(1);
+    auto* growth = w->control<QLineEdit>(QStringLiteral("EstSalesGrowth"));
+    ASSERT_TRUE(growth);
+    growth->setFocus(Qt::TabFocusReason);
+    growth->setText(QStringLiteral("12.5"));
+    growth->selectAll();
+    QApplication::clipboard()->clear();
+    copyFromMenu();
+    EXPECT_EQ(QApplication::clipboard()->text(), "12.5");
+}
+
+} // namespace
