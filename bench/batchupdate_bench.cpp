@@ -39,6 +39,7 @@
 // reply's check, the parse of the stored and the received record, the merge, and the list's
 // rows of the stocks stored. A drop stores all its files in one transaction and refills the
 // list once.
+#include "benchapp.h"
 #include "analysis/record/ssgrecord.h"
 #include "app/app.h"
 #include "app/libraryschema.h"
@@ -98,14 +99,7 @@ QString fullRecord(int i, int version)
 
 void ensureApplication()
 {
-    static int argc = 1;
-    static char name[] = "batchupdate_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        QStandardPaths::setTestModeEnabled(true);
-        new QApplication(argc, argv);
-    }
+    ensureBenchApplication("batchupdate_bench");
 }
 
 // The thread's processor time in ms: on a machine shared with other work, the wall time of

@@ -67,6 +67,7 @@
 // height of a figure cell without a layout where no line wraps, and measures exactly only
 // the names that could be the widest. Opening a stock builds the analysis form with each tab
 // caption measured once, list rows put in whole and fonts made once.
+#include "benchapp.h"
 #include "analysis/record/ssgrecord.h"
 #include "analysis/sswindow.h"
 #include "app/app.h"
@@ -115,14 +116,7 @@ QString fullRecord(int i)
 
 void ensureApplication()
 {
-    static int argc = 1;
-    static char name[] = "librarylist_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        QStandardPaths::setTestModeEnabled(true);
-        new QApplication(argc, argv);
-    }
+    ensureBenchApplication("librarylist_bench");
 }
 
 // A library file of `stocks` stocks with a portfolio of the first kPortfolio, made once per size.

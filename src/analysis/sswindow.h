@@ -169,6 +169,8 @@ private:
     // Another library opened since the link was made: the link ends, so a save adds a row to
     // the library now open instead of overwriting one of its rows.
     void endStaleLibraryLink();
+    // Forgets the library row the window was opened from: the next save adds a row.
+    void endLibraryLink();
     // The form and the record state as the window had them before its first record, taken
     // once; a record shown later starts from them, so nothing of the stock before survives.
     struct FreshForm;

@@ -248,6 +248,11 @@ void ssWindow::endStaleLibraryLink()
 {
     if (LinkedLibrary.isEmpty() || LinkedLibrary == openLibraryIdentity())
         return;
+    endLibraryLink();
+}
+
+void ssWindow::endLibraryLink()
+{
     FileID.clear();
     lbinvestID.clear();
     OpenedFromLibrary = false;
@@ -271,11 +276,7 @@ void ssWindow::followRecordLink(const QString& arrivingTicker)
     }
     if (arrivingTicker.trimmed().compare(linked.trimmed(), Qt::CaseInsensitive) == 0)
         return;
-    FileID.clear();
-    lbinvestID.clear();
-    OpenedFromLibrary = false;
-    website.clear();
-    LinkedLibrary.clear();
+    endLibraryLink();
 }
 
 bool ssWindow::invoke(const QString& method, QObject* control, FormEvent& event)

@@ -22,13 +22,9 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        app->startupPauseMs = 0;
-        app->updatequote = false;
-        app->Event_Open();
+        startProgram();
         app->Event_OpenDocument(QStringLiteral(KVR_FIXTURES_DIR "/sswindow/sample.ssg"));
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* s = qobject_cast<ssWindow*>(top))
-                w = s;
+        w = lastTopLevel<ssWindow>();
         ASSERT_TRUE(w);
         w->activateWindow();
         if (!QTest::qWaitForWindowActive(w, 1000))

@@ -71,9 +71,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        app->startupPauseMs = 0;
-        app->updatequote = false;
-        app->Event_Open();
+        startProgram();
         ASSERT_TRUE(app->StocksDB);
         ASSERT_TRUE(app->L);
         dialogs().clear();

@@ -56,14 +56,10 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        app->startupPauseMs = 0;
-        app->updatequote = false;
-        app->Event_Open();
+        startProgram();
         ASSERT_TRUE(app->L);
         app->Event_OpenDocument(QStringLiteral(KVR_FIXTURES_DIR "/sswindow/sample.ssg"));
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* s = qobject_cast<ssWindow*>(top))
-                analysis = s;
+        analysis = lastTopLevel<ssWindow>();
         ASSERT_TRUE(analysis);
     }
     void TearDown() override

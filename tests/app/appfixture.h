@@ -9,6 +9,7 @@
 #include "core/platform/testdoubles.h"
 #include "library/librarywindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -90,6 +91,24 @@ protected:
     }
 
     ScriptedDialogs& dialogs() { return scriptedDialogs(app->services()); }
+
+    // The program started as a user starts it, without its start-up pause or quote refresh.
+    void startProgram()
+    {
+        app->startupPauseMs = 0;
+        app->updatequote = false;
+        app->Event_Open();
+    }
+    // The last top-level window of type W, or null.
+    template <class W>
+    static W* lastTopLevel()
+    {
+        W* found = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* w = qobject_cast<W*>(top))
+                found = w;
+        return found;
+    }
 
     QTemporaryDir resources;
     std::unique_ptr<App> app;

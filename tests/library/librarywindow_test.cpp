@@ -1,6 +1,7 @@
 // The library window on a small library: the source list, the stock and holdings lists, the
 // search filter, opening and closing, the toolbar commands, check marks, sorting and opening
 // stocks in analysis windows.
+#include "support/dropfiles.h"
 #include "store/storefixture.h"
 
 #include "analysis/sswindow.h"
@@ -1097,12 +1098,7 @@ TEST_F(LibraryWindowTest, ADroppedRecordFileBecomesALibraryStock)
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(makeRecordText(QStringLiteral("IBM"), QStringLiteral("Intl Business")).toUtf8());
     out.close();
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(file)});
-    QDragEnterEvent enter(QPoint(500, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&w, &enter);
-    QDropEvent drop(QPointF(500, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&w, &drop);
+    DropFiles(&w, {file});
     EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join("/").toStdString();
     EXPECT_GE(rowOf("IBM"), 0);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM Stocks"), QStringList({"4"}));
@@ -1113,15 +1109,7 @@ TEST_F(LibraryWindowTest, ATextThatIsNoRecordIsRefusedWhetherImportedOrDropped)
     LibraryWindow& w = open();
     const QString notes = dir.filePath(QStringLiteral("notes.ssg"));
     writeFile(notes, "Buy list\r\nlook at IBM again\r\n");
-    const auto drop = [&](const QString& file) {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(file)});
-        QDragEnterEvent enter(QPoint(500, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&w, &enter);
-        QDropEvent drop(QPointF(500, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&w, &drop);
-        return enter.isAccepted();
-    };
+    const auto drop = [&](const QString& file) { return DropFiles(&w, {file}); };
 
     dialogs().queuePath(notes);
     w.menus()->item("ImportSSG")->trigger();

@@ -4,6 +4,7 @@
 
 #include "app/menus.h"
 #include "library/store/recordfiles.h"
+#include "support/dropfiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,18 +24,7 @@ protected:
         return path;
     }
     // The files dropped on the window as a file manager drops them.
-    void drop(const QStringList& paths)
-    {
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const QString& p : paths)
-            urls << QUrl::fromLocalFile(p);
-        data.setUrls(urls);
-        QDragEnterEvent enter(QPoint(500, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window, &enter);
-        QDropEvent dropped(QPointF(500, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window, &dropped);
-    }
+    void drop(const QStringList& paths) { DropFiles(window, paths); }
     QStringList tickers() { return rows(QStringLiteral("SELECT StockTicker FROM Stocks ORDER BY ID")); }
 };
 

@@ -16,6 +16,15 @@ protected:
         app->Event_Open();
         dialogs().clear();
     }
+    // Record roads with no quote refresh of their own, from the data service named.
+    void fetchFrom(const QString& service, bool freeData)
+    {
+        ASSERT_TRUE(app->StocksDB);
+        ASSERT_TRUE(app->L);
+        app->updatequote = false;
+        app->FreeData = freeData;
+        app->DataService = service;
+    }
     void TearDown() override
     {
         delete window.data();

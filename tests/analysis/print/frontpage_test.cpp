@@ -367,13 +367,7 @@ namespace {
 // The box a recorded text takes in the style it was drawn in.
 QRectF boxOf(const PrintOp& o)
 {
-    QImage img(10, 10, QImage::Format_RGB32);
-    QPainter painter(&img);
-    PrintSurface g(painter, 612, 792);
-    g.setFamily(o.family);
-    g.setSize(o.size);
-    g.setBold(o.bold);
-    return g.textBox(o.text, o.x1, o.y1, 0);
+    return measuredInItsStyle(o, [&](PrintSurface& g) { return g.textBox(o.text, o.x1, o.y1, 0); });
 }
 
 TEST_F(PrintedFrontPage, QuarterlyBoxCoversTheSeriesAndBarsThatCrossIt)

@@ -56,8 +56,9 @@ inline void fillTenYears(SSGgraph& plot, int firstYear, double eps, double sales
     }
 }
 
-// The width of a recorded text in the style it was drawn in.
-inline double widthOf(const PrintOp& o)
+// What `measure` finds of a recorded text on a surface set to the style it was drawn in.
+template <class Measure>
+auto measuredInItsStyle(const PrintOp& o, Measure measure)
 {
     QImage img(10, 10, QImage::Format_RGB32);
     QPainter painter(&img);
@@ -67,7 +68,13 @@ inline double widthOf(const PrintOp& o)
     g.setBold(o.bold);
     g.setItalic(o.italic);
     g.setUnderline(o.underline);
-    return g.stringWidth(o.text);
+    return measure(g);
+}
+
+// The width of a recorded text in the style it was drawn in.
+inline double widthOf(const PrintOp& o)
+{
+    return measuredInItsStyle(o, [&](PrintSurface& g) { return g.stringWidth(o.text); });
 }
 
 struct RecordedPage {

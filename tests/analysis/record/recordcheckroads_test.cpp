@@ -2,6 +2,7 @@
 // record file: "Open..." and a drop on the analysis window, "Fetch SSG" from the record folder
 // in both windows, the library's "Import .ssg" and a drop on the library. Each refuses the file
 // with the record check's own words and stores or shows nothing of it.
+#include "support/dropfiles.h"
 #include "support/analysiswindowfixture.h"
 
 #include "analysis/evaluation/formview.h"
@@ -39,13 +40,7 @@ const char* roadName(Road r)
 
 void drop(QWidget* target, const QString& path)
 {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    const QPoint at = target->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDropEvent event(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
+    DropFiles(target, {path}, target->rect().center());
 }
 
 class RecordCheckRoads : public AnalysisWindowFixture {
@@ -53,11 +48,7 @@ protected:
     void SetUp() override
     {
         AnalysisWindowFixture::SetUp();
-        ASSERT_TRUE(app->StocksDB);
-        ASSERT_TRUE(app->L);
-        app->updatequote = false;
-        app->FreeData = false;
-        app->DataService = QStringLiteral("Folder");
+        fetchFrom(QStringLiteral("Folder"), false);
         app->email2 = QStringLiteral("user@example.com");
         app->password2 = QStringLiteral("pw");
         ASSERT_TRUE(folder.isValid());

@@ -34,11 +34,7 @@ protected:
     void SetUp() override
     {
         AnalysisWindowFixture::SetUp();
-        ASSERT_TRUE(app->StocksDB);
-        ASSERT_TRUE(app->L);
-        app->updatequote = false;
-        app->FreeData = true;
-        app->DataService = QStringLiteral("Free");
+        fetchFrom(QStringLiteral("Free"), true);
         app->services().endpoints->pointAllAt(server.base());
     }
 

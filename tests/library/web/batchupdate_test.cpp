@@ -425,6 +425,24 @@ protected:
     }
     // The UpdateDate of every stock, in the order of `ids`.
     QStringList dates() { return rows(QStringLiteral("SELECT UpdateDate FROM Stocks ORDER BY ID")); }
+    // How many of the first stocks were stored by a batch that ended early; the rest must be
+    // untouched and named as not tried, with no change left open.
+    int storedBeforeTheEnd(int n)
+    {
+        const QStringList date = dates();
+        EXPECT_EQ(date.size(), n);
+        int storedCount = 0;
+        while (storedCount < date.size() && date[storedCount] == "4/4/2024")
+            ++storedCount;
+        QStringList notTried;
+        for (int i = storedCount; i < date.size(); ++i) {
+            EXPECT_EQ(date[i], "1/1/2020") << i;
+            notTried << ticker(i) + QStringLiteral(": not tried");
+        }
+        EXPECT_EQ(dialogs().messages(), QStringList({libraryweb::NotUpdatedText(notTried)}));
+        EXPECT_TRUE(noOpenTransaction());
+        return storedCount;
+    }
 };
 
 TEST_F(BatchUpdateTest, EscapeDuringAWaitEndsTheBatchAfterTheStockInHand)
@@ -472,20 +490,9 @@ TEST_F(FolderBatchTest, EscapeBetweenTwoRecordFilesEndsTheBatchThere)
     // The key arrives when the batch lets the window handle its events, between two stocks.
     QTimer::singleShot(0, &w, [&] { QTest::keyClick(w.StockLibrary(), Qt::Key_Escape); });
     pressUpdateData();
-    const QStringList date = dates();
-    ASSERT_EQ(date.size(), n);
-    int storedCount = 0;
-    while (storedCount < n && date[storedCount] == "4/4/2024")
-        ++storedCount;
-    ASSERT_GT(storedCount, 0);
-    ASSERT_LE(storedCount, libraryweb::kGroupStocks);
-    QStringList notTried;
-    for (int i = storedCount; i < n; ++i) {
-        EXPECT_EQ(date[i], "1/1/2020") << i;
-        notTried << ticker(i) + QStringLiteral(": not tried");
-    }
-    EXPECT_EQ(dialogs().messages(), QStringList({libraryweb::NotUpdatedText(notTried)}));
-    EXPECT_TRUE(noOpenTransaction());
+    const int storedCount = storedBeforeTheEnd(n);
+    EXPECT_GT(storedCount, 0);
+    EXPECT_LE(storedCount, libraryweb::kGroupStocks);
 }
 
 TEST_F(FolderBatchTest, AGroupThatFailsToStoreIsRolledBackAndNamedAndTheGroupsBeforeStay)
@@ -622,20 +629,9 @@ TEST_F(FolderBatchTest, TheCloseBoxEndsTheBatchAndTheProgramWithWhatWasStoredKep
     QTimer::singleShot(0, &w, [&] { w.close(); });   // runs once the batch lets the window handle events
     QCoreApplication::exec();
     EXPECT_TRUE(app->quitRequested());
-    const QStringList date = dates();
-    ASSERT_EQ(date.size(), n);
-    int storedCount = 0;
-    while (storedCount < n && date[storedCount] == "4/4/2024")
-        ++storedCount;
-    ASSERT_GT(storedCount, 0);
-    ASSERT_LT(storedCount, n);
-    QStringList notTried;
-    for (int i = storedCount; i < n; ++i) {
-        EXPECT_EQ(date[i], "1/1/2020") << i;
-        notTried << ticker(i) + QStringLiteral(": not tried");
-    }
-    EXPECT_EQ(dialogs().messages(), QStringList({libraryweb::NotUpdatedText(notTried)}));
-    EXPECT_TRUE(noOpenTransaction());
+    const int storedCount = storedBeforeTheEnd(n);
+    EXPECT_GT(storedCount, 0);
+    EXPECT_LT(storedCount, n);
 }
 
 } // namespace
