@@ -430,6 +430,8 @@ struct WindowKind {
     std::function<QWidget*(Run&)> open;
     // Widgets the events mostly go to; empty: the whole window.
     std::function<QList<QWidget*>(Run&)> focusArea = nullptr;
+    // For a window that comes up later (a dialog with a loop of its own): finds it.
+    std::function<QWidget*(Run&)> find = nullptr;
 };
 
 struct Run {
@@ -534,16 +536,14 @@ QList<WindowKind> windowKinds()
                           if (from)
                               PreferredScreen::openFor(from->eval());
                       });
-                      QElapsedTimer t;
-                      t.start();
-                      PreferredScreen* found = nullptr;
-                      while (!found && t.elapsed() < 2000) {
-                          QApplication::processEvents(QEventLoop::AllEvents, 20);
-                          for (QWidget* top : QApplication::topLevelWidgets())
-                              if (auto* p = qobject_cast<PreferredScreen*>(top); p && p->isVisible())
-                                  found = p;
-                      }
-                      return found;
+                      return nullptr;
+                  },
+                  nullptr,
+                  [](Run&) -> QWidget* {
+                      for (QWidget* top : QApplication::topLevelWidgets())
+                          if (auto* p = qobject_cast<PreferredScreen*>(top); p && p->isVisible())
+                              return p;
+                      return nullptr;
                   }});
     kinds.append({QStringLiteral("payout"),
                   [](Run& r) -> QWidget* {
@@ -613,23 +613,23 @@ public:
 
     void start()
     {
-        open();
-        if (!m_target)
-            fail(QStringLiteral("the window %1 did not open").arg(m_kind.name));
-        m_defaultSize = m_target->size();
-        m_clock.start();
-        m_running = true;
-        QTimer::singleShot(0, this, [this] { tick(); });
         auto* beat = new QTimer(this);
         beat->setInterval(50);
         connect(beat, &QTimer::timeout, this, [] { g_beat = nowMs(); });
         beat->start();
+        open();
+        if (!m_target && !m_kind.find)
+            fail(QStringLiteral("the window %1 did not open").arg(m_kind.name));
+        m_clock.start();
+        m_running = true;
+        QTimer::singleShot(0, this, [this] { tick(); });
     }
 
 private:
     void open()
     {
         m_target = m_kind.open(m_run);
+        m_defaultSize = m_target ? m_target->size() : QSize(400, 300);
         if (m_target) {
             m_target->activateWindow();
             QApplication::processEvents();
@@ -638,9 +638,14 @@ private:
 
     QWidget* currentTarget()
     {
+        if (!m_target && m_kind.find) {
+            m_target = m_kind.find(m_run);
+            if (m_target)
+                m_defaultSize = m_target->size();
+        }
         if (!m_target || !m_target->isVisible()) {
             ++m_gone;
-            if (m_gone < 3)
+            if (m_gone < (m_kind.find ? 20 : 3))
                 return nullptr;   // it may be on its way back (a dialog between two steps)
             m_gone = 0;
             ++reopened;
@@ -667,6 +672,13 @@ private:
                 g_quitAt = nowMs();
             m_running = false;
         } else if (g_sent >= m_maxEvents || m_clock.elapsed() >= m_seconds * 1000LL) {
+            if (m_depth > 1) {
+                // Inside another event: its questions are answered until it returns.
+                if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != m_target.data())
+                    answerForClosing(modal);
+                --m_depth;
+                return;
+            }
             m_running = false;
             m_finishing = true;
             finish();
@@ -850,6 +862,8 @@ private:
             record(QStringLiteral("context menu key on %1").arg(describe(to)));
             QContextMenuEvent ev(QContextMenuEvent::Keyboard, to->rect().center(), to->mapToGlobal(to->rect().center()));
             QApplication::sendEvent(to, &ev);
+        } else if (kind < 97 && m_rng.chance(40)) {
+            closeBox(top);
         } else {
             // Focus back on the window, as a click on its frame gives it.
             record(QStringLiteral("activate %1").arg(describe(top)));
@@ -920,6 +934,14 @@ private:
         top->activateWindow();
         record(QStringLiteral("shortcut %1 (%2)").arg(a->shortcut().toString(), a->text()));
         QTest::keySequence(top->windowHandle(), a->shortcut());
+    }
+
+    // The close box of the window's frame.
+    void closeBox(QWidget* top)
+    {
+        record(QStringLiteral("close box of %1").arg(describe(top)));
+        if (QWindow* w = top->windowHandle())
+            w->close();
     }
 
     // A menu is open: choose from it, leave it, or click elsewhere.
@@ -994,7 +1016,9 @@ private:
                     cancels << b;
             }
         }
-        if (m_rng.chance(65)) {
+        if (!qobject_cast<QDialog*>(modal) && m_rng.chance(30)) {
+            closeBox(modal);
+        } else if (m_rng.chance(65)) {
             if (!cancels.isEmpty()) {
                 clickAt(m_rng.pick(cancels));
             } else {
@@ -1011,6 +1035,24 @@ private:
 
     // ---- the end of the run
 
+    // "Don't save" where a box asks, else the box's way out.
+    void answerForClosing(QWidget* modal)
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            for (QAbstractButton* b : box->buttons())
+                if (box->buttonRole(b) == QMessageBox::NoRole || box->buttonRole(b) == QMessageBox::DestructiveRole) {
+                    record(QStringLiteral("(closing) %1 on the box").arg(b->text()));
+                    b->click();
+                    return;
+                }
+        }
+        record(QStringLiteral("(closing) the way out of %1").arg(describe(modal)));
+        if (auto* d = qobject_cast<QDialog*>(modal))
+            d->reject();
+        else
+            modal->close();
+    }
+
     void finish()
     {
         m_dialogs.closing = true;
@@ -1020,10 +1062,7 @@ private:
             if (QWidget* popup = QApplication::activePopupWidget()) {
                 popup->close();
             } else if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != m_target.data()) {
-                if (auto* d = qobject_cast<QDialog*>(modal))
-                    d->reject();
-                else
-                    modal->close();
+                answerForClosing(modal);
             } else {
                 break;
             }
@@ -1222,6 +1261,8 @@ int runMany(const QString& program, const QStringList& windows, const QList<quin
             const QByteArray err = child.readAllStandardError();
             const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("MONKEY-EVENTS (\\d+)")).match(QString::fromLatin1(out));
             if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || !m.hasMatch()) {
+                if (child.exitStatus() != QProcess::NormalExit)
+                    std::fprintf(stderr, "monkey: the run ended abnormally: %s\n", qPrintable(child.errorString()));
                 std::fwrite(err.constData(), 1, size_t(err.size()), stderr);
                 std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
                 std::fprintf(stderr, "\nmonkey: FAILED on window %s, seed %llu (%s %d)\nreplay: %s %s\n", qPrintable(w),
@@ -1287,7 +1328,7 @@ int main(int argc, char** argv)
         }
     }
     if (!window.isEmpty()) {
-        for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+        for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGPIPE, SIGTERM})
             std::signal(sig, onSignal);
         std::signal(SIGUSR1, onHangSignal);
         if (__sanitizer_set_death_callback)
