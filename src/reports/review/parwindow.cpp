@@ -86,6 +86,9 @@ void PARwindow::createControls()
     m_lbPAR->setMouseTracking(true);
     m_lbPAR->horizontalHeader()->setMouseTracking(true);
     m_lbPAR->horizontalHeader()->installEventFilter(this);
+    // The heading's mouse events arrive at its viewport, not at the header itself.
+    m_lbPAR->horizontalHeader()->viewport()->setMouseTracking(true);
+    m_lbPAR->horizontalHeader()->viewport()->installEventFilter(this);
     m_lbPAR->viewport()->installEventFilter(this);
 
     m_stwarning = new QLabel(QStringLiteral("Gray Entries Indicate Incomplete Analysis"), c);
@@ -502,13 +505,18 @@ bool PARwindow::lbKey_HeaderPressed(int)
 bool PARwindow::eventFilter(QObject* watched, QEvent* event)
 {
     QHeaderView* header = m_lbPAR ? m_lbPAR->horizontalHeader() : nullptr;
-    if (header && (watched == header || watched == m_lbPAR->viewport())) {
+    if (header && (watched == header || watched == header->viewport() || watched == m_lbPAR->viewport())) {
         if (event->type() == QEvent::MouseMove) {
-            // The header and the viewport are children of the list: map up to it, never down.
+            // The header, its viewport and the list's are children of the list: map up to it,
+            // never down.
             const QPoint p = static_cast<QWidget*>(watched)->mapTo(
                 m_lbPAR, static_cast<QMouseEvent*>(event)->position().toPoint());
-            lbPAR_MouseMove(p.x(), p.y());
-        } else if (event->type() == QEvent::Leave && watched == header) {
+            if (watched == header->viewport())
+                // The header resets its cursor as it handles the move: the choice comes after.
+                QMetaObject::invokeMethod(this, [this, p] { lbPAR_MouseMove(p.x(), p.y()); }, Qt::QueuedConnection);
+            else
+                lbPAR_MouseMove(p.x(), p.y());
+        } else if (event->type() == QEvent::Leave && (watched == header || watched == header->viewport())) {
             lbPAR_MouseExit();
         }
     } else if (watched == m_lbKey && event->type() == QEvent::MouseMove) {

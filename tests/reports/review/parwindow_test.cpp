@@ -366,16 +366,19 @@ TEST_F(PARwindowTest, TheRealMouseOverTheRowsAndHeadingsSetsTheCursor)
     PARwindow& w = openThree();
     RowListView* list = w.lbPAR();
     QHeaderView* header = list->horizontalHeader();
+    // A move with no button held goes through the window, as the window system sends it (the
+    // widget form of QTest::mouseMove only moves the cursor, which sends nothing here).
+    auto moveTo = [&w](QWidget* on, QPoint p) { QTest::mouseMove(w.windowHandle(), on->mapTo(&w, p)); };
     // Across every row of the table, as a hand moves the mouse down the list.
     for (int r = 0; r < list->rowCount(); ++r)
         for (int c : {1, 5, 12})
-            QTest::mouseMove(list->viewport(), list->visualRect(list->model()->index(r, c)).center());
+            moveTo(list->viewport(), list->visualRect(list->model()->index(r, c)).center());
     EXPECT_EQ(header->cursor().shape(), Qt::ArrowCursor);
     // Over a sortable heading the check mark shows; over "Div" it does not.
     const int y = header->height() / 2;
-    QTest::mouseMove(header, QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, y));
+    moveTo(header, QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, y));
     EXPECT_EQ(header->cursor().shape(), Qt::BitmapCursor);
-    QTest::mouseMove(header, QPoint(header->sectionViewportPosition(0) + 2, y));
+    moveTo(header, QPoint(header->sectionViewportPosition(0) + 2, y));
     EXPECT_EQ(header->cursor().shape(), Qt::ArrowCursor);
 }
 
