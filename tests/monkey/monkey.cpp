@@ -110,6 +110,9 @@ void record(const QString& what)
     char* slot = g_ring[n % kRing];
     std::snprintf(slot, kLine, "#%ld %s", n, what.toLocal8Bit().constData());
     g_beat = nowMs();
+    static const bool trace = qEnvironmentVariableIsSet("MONKEY_TRACE");
+    if (trace)
+        std::fprintf(stderr, "monkey: %s\n", slot);
 }
 
 void note(const QString& what)   // something the monkey did that is not a user event
@@ -692,6 +695,22 @@ private:
 
     void step()
     {
+        // A press that opened a window with a loop of its own never got its release: the hand
+        // lets go of the button now, over the new window.
+        if (m_depth > 1 && QGuiApplication::mouseButtons() != Qt::NoButton) {
+            QWidget* over = QApplication::activePopupWidget();
+            if (!over)
+                over = QApplication::activeModalWidget();
+            if (over && over->windowHandle()) {
+                for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton})
+                    if (QGuiApplication::mouseButtons() & b) {
+                        record(QStringLiteral("release the held button over %1").arg(describe(over)));
+                        QTest::mouseRelease(over->windowHandle(), b, Qt::NoModifier, QPoint(1, 1));
+                    }
+                m_held = false;
+                return;
+            }
+        }
         if (QWidget* popup = QApplication::activePopupWidget()) {
             popupEvent(popup);
             return;
