@@ -382,6 +382,20 @@ TEST_F(PARwindowTest, TheRealMouseOverTheRowsAndHeadingsSetsTheCursor)
     EXPECT_EQ(header->cursor().shape(), Qt::ArrowCursor);
 }
 
+TEST_F(PARwindowTest, RealClicksOnAHighlightedRowToggleItsHighlight)
+{
+    PARwindow& w = openThree();
+    RowListView* list = w.lbPAR();
+    list->setRowSelected(0, true);
+    const auto click = [list](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 2)).center());
+    };
+    click(0);
+    EXPECT_TRUE(w.RowToggle);
+    click(0);
+    EXPECT_FALSE(w.RowToggle);
+}
+
 TEST_F(PARwindowTest, DraggingARowDropsTheHighlightAndMovesNothing)
 {
     PARwindow& w = openThree();
