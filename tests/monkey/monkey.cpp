@@ -435,9 +435,9 @@ struct WindowKind {
     std::function<QList<QWidget*>(Run&)> focusArea = nullptr;
     // For a window that comes up later (a dialog with a loop of its own): finds it.
     std::function<QWidget*(Run&)> find = nullptr;
-    // Kinds of event (letters as MONKEY_KINDS) not sent to this window. The web views' engine
-    // crashes inside itself when a window holding one is closed by its close box during typing,
-    // or gets a keyboard context-menu event: not this program's code, and not mended here.
+    // Kinds of event (letters as MONKEY_KINDS) not sent to this window; "P": no print shortcut.
+    // The web views' engine crashes inside itself when a window holding one closes while the
+    // view prints, and on a keyboard context-menu event: not mended here.
     QString skip = {};
 };
 
@@ -570,15 +570,15 @@ QList<WindowKind> windowKinds()
                       w->LoadURL(r.server->server.url(QStringLiteral("/start.html")));
                       return w;
                   },
-                  nullptr, nullptr, QStringLiteral("xb")});
+                  nullptr, nullptr, QStringLiteral("xbP")});
     kinds.append({QStringLiteral("reader"), [](Run&) -> QWidget* { return ReaderWindow::OpenReader(); }, nullptr,
-                  nullptr, QStringLiteral("xb")});
+                  nullptr, QStringLiteral("xbP")});
     kinds.append({QStringLiteral("help"), [](Run&) -> QWidget* {
                       WinHelpWindow* w = WinHelpWindow::WinHelpWindowInstance();
                       w->show();
                       return w;
                   },
-                  nullptr, nullptr, QStringLiteral("xb")});
+                  nullptr, nullptr, QStringLiteral("xbP")});
     kinds.append({QStringLiteral("about"), [](Run&) -> QWidget* {
                       AboutWindow* w = AboutWindow::instance();
                       w->show();
@@ -1013,6 +1013,10 @@ private:
             const bool quits = a->menuRole() == QAction::QuitRole || text.startsWith(QLatin1String("Quit")) ||
                                text.startsWith(QLatin1String("Exit"));
             if (quits && m_rng.below(60) != 0)
+                continue;
+            // "P" in the kind's skip list: no print of a web view (its window closed before the
+            // print ends takes the engine down; not mended here).
+            if (m_kind.skip.contains(QLatin1Char('P')) && text.startsWith(QLatin1String("Print")))
                 continue;
             actions << a;
         }
