@@ -248,6 +248,21 @@ TEST_F(ReaderTest, TheRealArrowKeysStepThroughTheHeadlines)
     EXPECT_EQ(selected(), 0);
 }
 
+TEST_F(ReaderTest, QuittingWhileTheFeedsAreAwaitedEndsTheWaitAndTheProgram)
+{
+    // No feed ever answers.
+    server.beforeAnswer = [this](const LoopbackServer::Request& r) { server.addSilent(r.path, r.query); };
+    open();
+    QTimer::singleShot(0, reader, [this] { reader->CallData(); });
+    QTimer::singleShot(300, reader, [this] { app->Quit(); });
+    QElapsedTimer clock;
+    clock.start();
+    QCoreApplication::exec();
+    EXPECT_LT(clock.elapsed(), 5000);   // well inside the feeds' time-out
+    EXPECT_TRUE(app->quitRequested());
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+}
+
 TEST_F(ReaderTest, TheItemPageIsTheTemplateWithBodyLinkDateAndCredit)
 {
     withGrowthHeadlines();
