@@ -469,7 +469,9 @@ bool ssWindow::SaveSSGtoLibrary()
                             DialogButton::Ok, MessageIcon::Warning, {}, this);
         return false;
     }
-    // A library row is known by its ticker: without one it could not be found or updated again.
+    // The ticker as its field shows it, as leaving the field stores it. A library row is known
+    // by its ticker: without one it could not be found or updated again.
+    ssgdata.setLine(SSGRecord::TickerSymbol, m_view->text(QStringLiteral("efTickerSymbol")));
     if (ssgdata.line(SSGRecord::TickerSymbol).trimmed().isEmpty()) {
         a.dialogs().message(QStringLiteral("Enter stock ticker symbol before saving to the Library"), DialogButton::Ok,
                             DialogButton::Ok, MessageIcon::Warning, {}, this);

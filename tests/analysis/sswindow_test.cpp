@@ -427,6 +427,7 @@ TEST_F(SsWindowTest, CloseQuestionYesSavesNoDiscardsCancelStays)
         app->StocksDB->exec("DELETE FROM Stocks");
         QPointer<ssWindow> w = newWindow();
         w->ssgdata.setLine(SSGRecord::TickerSymbol, "SWI");
+        w->view().setText("efTickerSymbol", "SWI");   // the save takes the ticker its field shows
         w->TextHasChanged = true;
         w->setWindowTitle("*Untitled");
         app->windowclosed = false;
@@ -689,7 +690,7 @@ TEST_F(SsWindowTest, SaveToLibraryWithTheTickerErasedSaysSoAndKeepsTheRow)
 TEST_F(SsWindowTest, HoldingPriceFollowsTheSave)
 {
     ssWindow* w = newWindow();
-    w->ssgdata.setLine(SSGRecord::TickerSymbol, "SWI");   // a library row needs its ticker
+    w->view().setText("efTickerSymbol", "SWI");   // a library row needs its ticker
     ASSERT_TRUE(w->SaveSSGtoLibrary());
     app->StocksDB->exec("INSERT INTO Investments (ID, StockTicker, Price, PriceDate) VALUES (7, 'SWI', '1.00', 'old')");
     w->lbinvestID = "7";
@@ -701,7 +702,7 @@ TEST_F(SsWindowTest, HoldingPriceFollowsTheSave)
 TEST_F(SsWindowTest, FailedLibrarySaveSaysSoAndKeepsTheMark)
 {
     ssWindow* w = newWindow();
-    w->ssgdata.setLine(SSGRecord::TickerSymbol, "SWI");   // a library row needs its ticker
+    w->view().setText("efTickerSymbol", "SWI");   // a library row needs its ticker
     w->setWindowTitle("*Untitled");
     w->TextHasChanged = true;
 
@@ -737,7 +738,7 @@ TEST_F(SsWindowTest, FreeDataRewriteCleansOnlyWorkingValues)
         {413, "s>1200", ""},        {413, "1200.5", "1200.5"}, {414, "e>0.42", ""}, {414, "0.42", "0.42"},
     };
     ssWindow* w = newWindow();
-    w->ssgdata.setLine(SSGRecord::TickerSymbol, "SWI");   // a library row needs its ticker
+    w->view().setText("efTickerSymbol", "SWI");   // a library row needs its ticker
     for (const QString service : {"Free", "StockCentral"})
         for (const auto& c : cases) {
             app->DataService = service;
@@ -751,7 +752,7 @@ TEST_F(SsWindowTest, FreeDataRewriteCleansOnlyWorkingValues)
 TEST_F(SsWindowTest, LibrarySaveStoresTheFormFieldsAsNumbers)
 {
     ssWindow* w = newWindow();
-    w->ssgdata.setLine(SSGRecord::TickerSymbol, "SWI");   // a library row needs its ticker
+    w->view().setText("efTickerSymbol", "SWI");   // a library row needs its ticker
     w->view().setText("efAveHighPE", "");
     w->view().setText("efAveLowPE", "9.26");
     w->view().setText("EstEPSGrowth", "12");
