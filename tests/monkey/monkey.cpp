@@ -950,7 +950,8 @@ private:
             QWidget* focus = QApplication::focusWidget();
             QWidget* to = focus && focus->window() == top ? focus : top;
             record(QStringLiteral("context menu key on %1").arg(describe(to)));
-            QContextMenuEvent ev(QContextMenuEvent::Keyboard, to->rect().center(), to->mapToGlobal(to->rect().center()));
+            QContextMenuEvent ev(QContextMenuEvent::Keyboard, to->rect().center(), to->mapToGlobal(to->rect().center()),
+                                 Qt::NoModifier);
             QApplication::sendEvent(to, &ev);
         } else if (kind < 97 && m_rng.chance(40)) {
             closeBox(top);
