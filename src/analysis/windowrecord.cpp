@@ -670,6 +670,14 @@ bool ssWindow::SaveSSGtoLibrary()
                             DialogButton::Ok, MessageIcon::Warning, {}, this);
         return false;
     }
+    // The ticker as its field shows it, as leaving the field stores it. A library row is known
+    // by its ticker: without one it could not be found or updated again.
+    ssgdata.setLine(SSGRecord::TickerSymbol, m_view->text(QStringLiteral("efTickerSymbol")));
+    if (ssgdata.line(SSGRecord::TickerSymbol).trimmed().isEmpty()) {
+        a.dialogs().message(QStringLiteral("Enter stock ticker symbol before saving to the Library"), DialogButton::Ok,
+                            DialogButton::Ok, MessageIcon::Warning, {}, this);
+        return false;
+    }
     const Store st = Store::of(a);
     SqlConnection& db = st.db;
     const QString text = recordText(ssgdata);

@@ -299,8 +299,17 @@ void ReaderWindow::CallData()
         });
     }
     // User input waits, as it does for every synchronous request; painting goes on.
-    while (pending > 0)
+    while (pending > 0) {
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (pending == 0)
+            break;
+        // Only the program's quit ends the loop before the last feed has answered, and after it
+        // every exec() returns at once: waiting on would spin for ever. The feeds still out are
+        // abandoned (their answers come at once) and nothing is read.
+        for (const QString& name : names)
+            app().services().web->abort(prefix + name);
+        return;
+    }
     if (!self)
         return;
 

@@ -427,6 +427,7 @@ TEST_F(SsWindowTest, CloseQuestionYesSavesNoDiscardsCancelStays)
         app->StocksDB->exec("DELETE FROM Stocks");
         QPointer<ssWindow> w = newWindow();
         w->ssgdata.setLine(SSGRecord::TickerSymbol, "SWI");
+        w->view().setText("efTickerSymbol", "SWI");   // the save takes the ticker its field shows
         w->TextHasChanged = true;
         w->setWindowTitle("*Untitled");
         app->windowclosed = false;
@@ -645,9 +646,51 @@ TEST_F(SsWindowTest, LibrarySaveInsertsOnceThenUpdatesTheSameRow)
     EXPECT_EQ(app->NumberofStocks, stocksBefore + 1);
 }
 
+TEST_F(SsWindowTest, SaveToLibraryWithTheTickerErasedSaysSoAndKeepsTheRow)
+{
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
+    QAction* save = w->menus()->item(QStringLiteral("SaveToLibrary"));
+    ASSERT_TRUE(save);
+    // The menu refreshes its items as it opens, then the item is chosen.
+    w->menus()->refresh();
+    save->trigger();
+    ASSERT_EQ(stockRows().size(), 1);
+    const QString row = stockRows().first();
+    ASSERT_TRUE(row.contains("|SWI|")) << row.toStdString();
+
+    // The ticker field emptied with the keys and left with Tab, then Save to Library.
+    auto* ticker = w->control<QLineEdit>(QStringLiteral("efTickerSymbol"));
+    ASSERT_TRUE(ticker);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ticker->setFocus();
+    QTest::keyClick(ticker, Qt::Key_End);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(ticker, Qt::Key_Backspace);
+    ASSERT_TRUE(ticker->text().isEmpty());
+    QTest::keyClick(ticker, Qt::Key_Tab);
+    ASSERT_FALSE(ticker->hasFocus());
+    dialogs().clear();
+    w->menus()->refresh();
+    save->trigger();
+    EXPECT_EQ(dialogs().messages(), QStringList{"Enter stock ticker symbol before saving to the Library"});
+    EXPECT_EQ(stockRows(), QStringList{row});
+    EXPECT_TRUE(w->TextHasChanged);
+
+    // A new window without a ticker adds no row either.
+    ssWindow* blank = newWindow();
+    blank->TextHasChanged = true;
+    blank->menus()->refresh();
+    blank->menus()->item(QStringLiteral("SaveToLibrary"))->trigger();
+    EXPECT_EQ(dialogs().messages().size(), 2);
+    EXPECT_EQ(stockRows(), QStringList{row});
+}
+
 TEST_F(SsWindowTest, HoldingPriceFollowsTheSave)
 {
     ssWindow* w = newWindow();
+    w->view().setText("efTickerSymbol", "SWI");   // a library row needs its ticker
     ASSERT_TRUE(w->SaveSSGtoLibrary());
     app->StocksDB->exec("INSERT INTO Investments (ID, StockTicker, Price, PriceDate) VALUES (7, 'SWI', '1.00', 'old')");
     w->lbinvestID = "7";
@@ -659,6 +702,7 @@ TEST_F(SsWindowTest, HoldingPriceFollowsTheSave)
 TEST_F(SsWindowTest, FailedLibrarySaveSaysSoAndKeepsTheMark)
 {
     ssWindow* w = newWindow();
+    w->view().setText("efTickerSymbol", "SWI");   // a library row needs its ticker
     w->setWindowTitle("*Untitled");
     w->TextHasChanged = true;
 
@@ -694,6 +738,7 @@ TEST_F(SsWindowTest, FreeDataRewriteCleansOnlyWorkingValues)
         {413, "s>1200", ""},        {413, "1200.5", "1200.5"}, {414, "e>0.42", ""}, {414, "0.42", "0.42"},
     };
     ssWindow* w = newWindow();
+    w->view().setText("efTickerSymbol", "SWI");   // a library row needs its ticker
     for (const QString service : {"Free", "StockCentral"})
         for (const auto& c : cases) {
             app->DataService = service;
@@ -707,6 +752,7 @@ TEST_F(SsWindowTest, FreeDataRewriteCleansOnlyWorkingValues)
 TEST_F(SsWindowTest, LibrarySaveStoresTheFormFieldsAsNumbers)
 {
     ssWindow* w = newWindow();
+    w->view().setText("efTickerSymbol", "SWI");   // a library row needs its ticker
     w->view().setText("efAveHighPE", "");
     w->view().setText("efAveLowPE", "9.26");
     w->view().setText("EstEPSGrowth", "12");

@@ -1030,6 +1030,23 @@ TEST_F(LibraryWindowTest, ADropJoinsThePortfolioUnderThePointerScrollIncluded)
     EXPECT_EQ(snapshot(), before);
 }
 
+TEST_F(LibraryWindowTest, ImportOfAFileWithoutATickerSaysSoAndAddsNoRow)
+{
+    LibraryWindow& w = open();
+    QTemporaryDir files;
+    const QString path = files.filePath("notes.ssg");
+    writeFile(path, "not a record\r\n1\r\n2\r\n");
+    const QStringList before = rows("SELECT ID, StockTicker FROM Stocks ORDER BY ID");
+    dialogs().clear();
+    dialogs().queuePath(path);
+    w.menus()->refresh();
+    QAction* item = w.menus()->item("ImportSSG");
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(dialogs().messages(), QStringList{"Import Error\r\n\r\nThe file holds no ticker symbol."});
+    EXPECT_EQ(rows("SELECT ID, StockTicker FROM Stocks ORDER BY ID"), before);
+}
+
 TEST_F(LibraryWindowTest, ExportItemsFollowTheTicksAndTheExportWritesTheChosenStock)
 {
     LibraryWindow& w = open();

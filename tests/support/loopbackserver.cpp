@@ -191,6 +191,8 @@ void LoopbackServer::onData(QTcpSocket* s)
     req.body = buf.mid(end + 4, length);
     buf.remove(0, end + 4 + length);
     m_requests.append(req);
+    if (beforeAnswer)
+        beforeAnswer(req);
     answer(s, req);
 }
 

@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 class QTcpServer;
 class QTcpSocket;
@@ -52,6 +53,9 @@ public:
     void addChunked(const QString& path, const QByteArray& body, int chunks, int gapMs,
                     const QByteArray& contentType = "application/octet-stream", bool announceLength = true);
     void clearRoutes();
+    // Called with each request before it is answered; it may change the routes for it (a
+    // server that answers at random sets one route for the path in hand).
+    std::function<void(const Request&)> beforeAnswer;
 
     QList<Request> requests() const { return m_requests; }
     int requestCount() const { return int(m_requests.size()); }

@@ -227,6 +227,42 @@ TEST_F(ReaderTest, ArrowKeysStepThroughTheHeadlinesWithoutWrapping)
     EXPECT_FALSE(reader->Event_KeyDown(Qt::Key_A));
 }
 
+TEST_F(ReaderTest, TheRealArrowKeysStepThroughTheHeadlines)
+{
+    withGrowthHeadlines();
+    QListWidget* list = reader->HeadlinesListBox();
+    const auto selected = [&] {
+        const auto rows = list->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.first().row();
+    };
+    reader->show();
+    reader->activateWindow();
+    if (!QTest::qWaitForWindowActive(reader, 1000))
+        QApplication::setActiveWindow(reader);   // the offscreen platform may keep another window's activation
+    ASSERT_EQ(QApplication::activeWindow(), reader);
+    // The keys go to the window as the window system sends them, to whatever has the focus.
+    QTest::keyClick(reader->windowHandle(), Qt::Key_Down);
+    QTest::keyClick(reader->windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(selected(), 1);
+    QTest::keyClick(reader->windowHandle(), Qt::Key_Up);
+    EXPECT_EQ(selected(), 0);
+}
+
+TEST_F(ReaderTest, QuittingWhileTheFeedsAreAwaitedEndsTheWaitAndTheProgram)
+{
+    // No feed ever answers.
+    server.beforeAnswer = [this](const LoopbackServer::Request& r) { server.addSilent(r.path, r.query); };
+    open();
+    QTimer::singleShot(0, reader, [this] { reader->CallData(); });
+    QTimer::singleShot(300, reader, [this] { app->Quit(); });
+    QElapsedTimer clock;
+    clock.start();
+    QCoreApplication::exec();
+    EXPECT_LT(clock.elapsed(), 5000);   // well inside the feeds' time-out
+    EXPECT_TRUE(app->quitRequested());
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+}
+
 TEST_F(ReaderTest, TheItemPageIsTheTemplateWithBodyLinkDateAndCredit)
 {
     withGrowthHeadlines();

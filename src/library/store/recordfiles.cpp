@@ -80,6 +80,17 @@ void refuse(const Store& store, const QString& why)
     store.dialogs.message(why, DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
 }
 
+// A library row is known by its ticker: a text without one is not taken in.
+bool refusedWithoutTicker(const Store& store, const QString& text)
+{
+    SSGRecord record;
+    parseRecordText(text, record);
+    if (!record.line(SSGRecord::TickerSymbol).trimmed().isEmpty())
+        return false;
+    refuse(store, QStringLiteral("Import Error\r\n\r\nThe file holds no ticker symbol."));
+    return true;
+}
+
 QString ssgFilter()
 {
     return nameFiltersFor(FileTypeFilter("application/text;application/ssg")).join(QStringLiteral(";;"));
@@ -105,6 +116,8 @@ std::optional<qint64> StoreRecordBytes(const Store& store, const QByteArray& byt
         refuse(store, QStringLiteral("Import Error\r\n\r\n") + why);
         return std::nullopt;
     }
+    if (refusedWithoutTicker(store, check.text))
+        return std::nullopt;
     return StoreRecordText(store, check.text);
 }
 
@@ -201,6 +214,8 @@ std::optional<qint64> OpenFile(const Store& store, const QString& text, const QS
         refuse(store, QStringLiteral("Import Error\r\n\r\n") + why);
         return std::nullopt;
     }
+    if (refusedWithoutTicker(store, text))
+        return std::nullopt;
     const PortfolioRef ref = PortfolioRef::fromTag(selectedTag);
     Change change(store);
     insertStock(store.db, text);

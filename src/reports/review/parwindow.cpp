@@ -84,7 +84,9 @@ void PARwindow::createControls()
     m_lbPAR->setFocusPolicy(Qt::ClickFocus);
     m_lbPAR->setFont(FormFont("Arial", 10));   // lbPAR_Open
     m_lbPAR->setMouseTracking(true);
-    // The header's mouse events arrive at its own viewport.
+    m_lbPAR->horizontalHeader()->setMouseTracking(true);
+    m_lbPAR->horizontalHeader()->installEventFilter(this);
+    // The heading's mouse events arrive at its viewport, not at the header itself.
     m_lbPAR->horizontalHeader()->viewport()->setMouseTracking(true);
     m_lbPAR->horizontalHeader()->viewport()->installEventFilter(this);
     m_lbPAR->viewport()->installEventFilter(this);
@@ -502,19 +504,19 @@ bool PARwindow::lbKey_HeaderPressed(int)
 
 bool PARwindow::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget* header = m_lbPAR ? m_lbPAR->horizontalHeader()->viewport() : nullptr;
-    if (header && (watched == header || watched == m_lbPAR->viewport())) {
+    QHeaderView* header = m_lbPAR ? m_lbPAR->horizontalHeader() : nullptr;
+    if (header && (watched == header || watched == header->viewport() || watched == m_lbPAR->viewport())) {
         if (event->type() == QEvent::MouseMove) {
-            // The header and the viewport are children of the list: map up to it, never down.
+            // The header, its viewport and the list's are children of the list: map up to it,
+            // never down.
             const QPoint p = static_cast<QWidget*>(watched)->mapTo(
                 m_lbPAR, static_cast<QMouseEvent*>(event)->position().toPoint());
-            if (watched == header) {
-                // The header resets its cursor as it handles the move: ours comes after it.
+            if (watched == header->viewport())
+                // The header resets its cursor as it handles the move: the choice comes after.
                 QMetaObject::invokeMethod(this, [this, p] { lbPAR_MouseMove(p.x(), p.y()); }, Qt::QueuedConnection);
-            } else {
+            else
                 lbPAR_MouseMove(p.x(), p.y());
-            }
-        } else if (event->type() == QEvent::Leave && watched == header) {
+        } else if (event->type() == QEvent::Leave && (watched == header || watched == header->viewport())) {
             lbPAR_MouseExit();
         }
     } else if (watched == m_lbKey && event->type() == QEvent::MouseMove) {

@@ -151,13 +151,16 @@ TEST(GraphYearClick, EdgesOfAZoneAndClicksElsewhere)
     GraphFixture f;
     AnalysisState z = drawnZones(f);
     const int c3 = centre(z, 3);
+    // The zones are stored as long long; the clicks are at pixels.
+    const int y1 = int(z.ClickZoneY1[3]);
+    const int y2 = int(z.ClickZoneY2[3]);
     struct Case {
         int x, y;
         bool toggles;
     } cases[] = {{c3 - 10, band(z, 3), true},        {c3 + 10, band(z, 3), true},
                  {c3 - 11, band(z, 3), false},       {c3 + 11, band(z, 3), false},
-                 {c3, z.ClickZoneY1[3], false},      {c3, z.ClickZoneY2[3], false},
-                 {c3, z.ClickZoneY1[3] + 1, true},   {c3, z.ClickZoneY2[3] - 1, true},
+                 {c3, y1, false},                    {c3, y2, false},
+                 {c3, y1 + 1, true},                 {c3, y2 - 1, true},
                  {300, 100, false}};
     for (const Case& c : cases) {
         GraphFixture g;

@@ -237,6 +237,34 @@ TEST_F(CARwindowTest, HeadingClicksSortNothing)
     EXPECT_FALSE(header->isSortIndicatorShown());
 }
 
+TEST_F(CARwindowTest, RealClicksOnCellsAndHeadingsMarkInPaintModeAndSortNothing)
+{
+    CARwindow& w = openThree();
+    FormListBox* lb = w.lbCAR();
+    const auto click = [lb](int row, int column) {
+        QTest::mouseClick(lb->viewport(), Qt::LeftButton, {}, lb->visualItemRect(lb->item(row, column)).center());
+    };
+    const Marks before = marks();
+    click(3, 2);
+    EXPECT_EQ(marks(), before);
+    EXPECT_EQ(w.clickedrow, 3);
+    EXPECT_EQ(w.ClickedColumn, 2);
+    w.CARtoolbar1()->PaintButton->trigger();
+    click(2, 2);
+    click(2, 2);
+    EXPECT_TRUE(w.IsMarked(2, 2));
+    click(1, 0);
+    EXPECT_TRUE(w.IsMarked(1, 0));
+
+    QHeaderView* header = lb->horizontalHeader();
+    for (int section : {0, 2})
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2));
+    EXPECT_EQ(lb->cell(1, 0), "Comparison of Growth");
+    EXPECT_EQ(lb->cell(2, 2), "   15");
+    EXPECT_FALSE(header->isSortIndicatorShown());
+}
+
 TEST_F(CARwindowTest, MarkedCellsPaintInTheComparisonColour)
 {
     CARwindow& w = openThree();

@@ -348,6 +348,20 @@ TEST_F(PARwindowTest, ClickingAHighlightedRowTogglesItsHighlight)
     EXPECT_EQ(cell.pixel(10, 10), qRgb(255, 255, 255));
 }
 
+TEST_F(PARwindowTest, RealClicksOnAHighlightedRowToggleItsHighlight)
+{
+    PARwindow& w = openThree();
+    RowListView* list = w.lbPAR();
+    list->setRowSelected(0, true);
+    const auto click = [list](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 2)).center());
+    };
+    click(0);
+    EXPECT_TRUE(w.RowToggle);
+    click(0);
+    EXPECT_FALSE(w.RowToggle);
+}
+
 TEST_F(PARwindowTest, CheckmarkCursorOverTheSortableHeadings)
 {
     PARwindow& w = open();

@@ -1,0 +1,1447 @@
+// A seeded monkey: opens one kind of window over a small library made in a temporary folder and
+// sends it random real events (through QTest, at positions, to the window system's path) until
+// its time or event count is up. It fails, naming the window, the seed and the last events, on a
+// crash or sanitizer report, on an event loop that does not come back, on a window that will not
+// close, and on a library whose file or stock rows were damaged.
+//
+//   kvr_monkey --window NAME --seed N [--seconds S] [--events N]   one run (replays exactly)
+//   kvr_monkey --windows A,B,...|all --seeds 1,2 --seconds-per-window S [--child-seconds C]
+//                                                                    runs each in a process of its own
+//   kvr_monkey --list                                                the window names
+//
+// MONKEY_HANG_MS sets how long the event loop may stay away (3000 ms).
+#include "analysis/entry/splitwindow.h"
+#include "analysis/evaluation/prefproceduredialog.h"
+#include "analysis/record/ssgrecord.h"
+#include "analysis/sswindow.h"
+#include "app/app.h"
+#include "app/menus.h"
+#include "app/resources.h"
+#include "app/sqlconnection.h"
+#include "controls/form/formfonts.h"
+#include "controls/form/formtabpanel.h"
+#include "controls/sourcelist/librarylistbox.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/endpoints.h"
+#include "core/platform/printtarget.h"
+#include "core/platform/services.h"
+#include "library/dialogs/portfolioorderdialog.h"
+#include "library/librarywindow.h"
+#include "library/store/store.h"
+#include "prefs/prefswindow.h"
+#include "reports/review/carwindow.h"
+#include "reports/review/parwindow.h"
+#include "support/loopbackserver.h"
+#include "web/aboutwindow.h"
+#include "web/helpwindow.h"
+#include "web/readerwindow.h"
+#include "web/stockquote.h"
+#include "web/updatewindow.h"
+#include "web/webextras.h"
+#include "web/webwindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <execinfo.h>
+#include <functional>
+#include <pthread.h>
+#include <random>
+#include <thread>
+#include <unistd.h>
+
+void RegisterPrefsWindow(App& app);
+
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+
+namespace {
+
+// ---------------------------------------------------------------- the report
+
+// The last events, kept in fixed buffers so a signal handler can print them.
+constexpr int kRing = 64;
+constexpr int kShown = 30;
+constexpr int kLine = 240;
+char g_ring[kRing][kLine];
+std::atomic<long> g_sent{0};
+char g_header[512] = "monkey";
+std::atomic<bool> g_reported{false};
+std::atomic<long long> g_beat{0};
+std::atomic<long long> g_quitAt{0};
+std::atomic<bool> g_watching{false};
+pthread_t g_mainThread;
+
+long long nowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void record(const QString& what)
+{
+    const long n = g_sent.fetch_add(1) + 1;
+    char* slot = g_ring[n % kRing];
+    std::snprintf(slot, kLine, "#%ld %s", n, what.toLocal8Bit().constData());
+    g_beat = nowMs();
+    static const bool trace = qEnvironmentVariableIsSet("MONKEY_TRACE");
+    if (trace)
+        std::fprintf(stderr, "monkey: %s\n", slot);
+}
+
+void note(const QString& what)   // something the monkey did that is not a user event
+{
+    std::fprintf(stderr, "monkey: %s\n", what.toLocal8Bit().constData());
+}
+
+void writeAll(const char* text)
+{
+    size_t left = std::strlen(text);
+    while (left > 0) {
+        const ssize_t n = ::write(2, text, left);
+        if (n <= 0)
+            return;
+        text += n;
+        left -= size_t(n);
+    }
+}
+
+// Async-signal-safe enough: fixed buffers and write(2).
+void printReport(const char* why)
+{
+    if (g_reported.exchange(true))
+        return;
+    writeAll("\n==== MONKEY FAILURE: ");
+    writeAll(why);
+    writeAll("\n");
+    writeAll(g_header);
+    writeAll("\nlast events:\n");
+    const long n = g_sent.load();
+    for (long i = std::max(1L, n - kShown + 1); i <= n; ++i) {
+        writeAll("  ");
+        writeAll(g_ring[i % kRing]);
+        writeAll("\n");
+    }
+    writeAll("====\n");
+}
+
+void onSignal(int sig)
+{
+    char why[64];
+    std::snprintf(why, sizeof why, "crash (signal %d)", sig);
+    printReport(why);
+    void* frames[64];
+    const int count = backtrace(frames, 64);
+    backtrace_symbols_fd(frames, count, 2);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void onSanitizerDeath() { printReport("sanitizer report (above)"); }
+
+// The watchdog asks the main thread for its stack, then ends the run.
+void onHangSignal(int)
+{
+    void* frames[64];
+    const int count = backtrace(frames, 64);
+    writeAll("main thread:\n");
+    backtrace_symbols_fd(frames, count, 2);
+    _exit(3);
+}
+
+void watchdog(int hangMs)
+{
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!g_watching)
+            continue;
+        const long long now = nowMs();
+        const long long quitAt = g_quitAt.load();
+        if (quitAt > 0 && now - quitAt > hangMs) {
+            printReport("the program did not end after it quit");
+            pthread_kill(g_mainThread, SIGUSR1);
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            _exit(3);
+        }
+        if (now - g_beat.load() > hangMs) {
+            char why[96];
+            std::snprintf(why, sizeof why, "the event loop did not come back within %d ms", hangMs);
+            printReport(why);
+            pthread_kill(g_mainThread, SIGUSR1);
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            _exit(3);
+        }
+    }
+}
+
+[[noreturn]] void fail(const QString& why)
+{
+    printReport(why.toLocal8Bit().constData());
+    std::fflush(stderr);
+    _exit(2);
+}
+
+// ---------------------------------------------------------------- randomness
+
+struct Rng {
+    std::mt19937_64 engine;
+    explicit Rng(quint64 seed) : engine(seed) {}
+    int below(int n) { return n <= 1 ? 0 : int(engine() % quint64(n)); }
+    int between(int lo, int hi) { return hi <= lo ? lo : lo + below(hi - lo + 1); }
+    bool chance(int percent) { return below(100) < percent; }
+    template <typename T> const T& pick(const QList<T>& list) { return list.at(below(int(list.size()))); }
+};
+
+// ---------------------------------------------------------------- the outside world
+
+// Answers a dialog as a user might: message boxes are the real ones (answered by the monkey's
+// modal handling); file dialogs pick within the run's folder or are cancelled.
+class MonkeyDialogs : public Dialogs {
+public:
+    MonkeyDialogs(Rng& rng, QString folder) : m_rng(rng), m_folder(std::move(folder)) {}
+    bool closing = false;   // the run is ending: "don't save", no new questions
+    int asked = 0;
+
+protected:
+    DialogButton showMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
+                             MessageIcon icon, const QString& explanation, QWidget* parent) override
+    {
+        ++asked;
+        note(QStringLiteral("message: %1").arg(text.left(100)));
+        if (closing)
+            return closingAnswer(buttons, defaultButton);
+        return m_real.message(text, buttons, defaultButton, icon, explanation, parent);
+    }
+    DialogButton showLabelledMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
+                                     MessageIcon icon, const QString& explanation, QWidget* parent,
+                                     const MessageLabels& labels) override
+    {
+        ++asked;
+        note(QStringLiteral("message: %1").arg(text.left(100)));
+        if (closing)
+            return closingAnswer(buttons, defaultButton);
+        return m_real.message(text, buttons, defaultButton, icon, explanation, parent, labels);
+    }
+    QString showOpenFile(const QString& title, const QString&, const QString&, QWidget*) override
+    {
+        ++asked;
+        if (closing || m_rng.chance(40))
+            return {};
+        const QStringList files = QDir(m_folder + QStringLiteral("/files")).entryList(QDir::Files);
+        const QString chosen = files.isEmpty() ? QString() : m_folder + QStringLiteral("/files/") + m_rng.pick(files);
+        note(QStringLiteral("open file dialog \"%1\": %2").arg(title, chosen));
+        return chosen;
+    }
+    QString showSaveFile(const QString& title, const QString& defaultPath, const QString&, QWidget*) override
+    {
+        ++asked;
+        if (closing || m_rng.chance(40))
+            return {};
+        QString name = QFileInfo(defaultPath).fileName();
+        if (name.isEmpty() || m_rng.chance(30))
+            name = QStringLiteral("saved%1.ssg").arg(m_rng.below(4));
+        const QString chosen = m_folder + QStringLiteral("/files/") + name;
+        note(QStringLiteral("save file dialog \"%1\": %2").arg(title, chosen));
+        return chosen;
+    }
+    QString showFolder(const QString&, const QString&, QWidget*) override
+    {
+        ++asked;
+        return closing || m_rng.chance(50) ? QString() : m_folder + QStringLiteral("/files");
+    }
+    std::optional<QColor> showColor(const QColor&, const QString&, QWidget*) override
+    {
+        ++asked;
+        if (closing || m_rng.chance(50))
+            return std::nullopt;
+        return QColor(m_rng.below(256), m_rng.below(256), m_rng.below(256));
+    }
+
+private:
+    static DialogButton closingAnswer(DialogButtons buttons, DialogButton defaultButton)
+    {
+        for (DialogButton b : {DialogButton::No, DialogButton::Ok})
+            if (buttons.testFlag(b))
+                return b;
+        return defaultButton != DialogButton::None ? defaultButton : DialogButton::Ok;
+    }
+    Rng& m_rng;
+    QString m_folder;
+    QtDialogs m_real;
+};
+
+// Every outside service points at this server; each request gets a random answer.
+class RandomServer {
+public:
+    RandomServer(quint64 seed, QByteArray record) : m_rng(seed), m_record(std::move(record))
+    {
+        server.beforeAnswer = [this](const LoopbackServer::Request& req) { choose(req); };
+    }
+    LoopbackServer server;
+    int answered = 0;
+
+private:
+    void choose(const LoopbackServer::Request& req)
+    {
+        ++answered;
+        server.clearRoutes();
+        const QByteArray html = "<html><head><title>Page</title></head><body><h1>A page</h1><p><a href='/next.html'>next</a>"
+                                " <big><b>23.45</b></big> 52wk Range ................................. 17.10 - 25.80</p>"
+                                "<table><tr><td>EPS</td><td>1.23</td></tr></table></body></html>";
+        switch (m_rng.below(7)) {
+        case 0:
+            server.addRoute(req.path, 200, {{"Content-Type", "text/plain"}}, m_record);
+            break;
+        case 1:
+            server.addRoute(req.path, 200, {{"Content-Type", "text/html"}},
+                            "<html><body><h1>Access denied</h1><p>Your login was refused.</p></body></html>");
+            break;
+        case 2:
+            server.addRoute(req.path, 404, {{"Content-Type", "text/plain"}}, "not found");
+            break;
+        case 3:
+            server.addRoute(req.path, 500, {{"Content-Type", "text/plain"}}, "server error");
+            break;
+        case 4:
+            server.addTruncated(req.path, m_record.left(m_rng.below(int(m_record.size()))), m_record.size());
+            break;
+        case 5:
+            server.addRoute(req.path, 200, {{"Content-Type", "text/plain"}}, m_record, m_rng.between(200, 2000));
+            break;
+        default:
+            server.addRoute(req.path, 200, {{"Content-Type", "text/html"}}, html);
+            break;
+        }
+    }
+    Rng m_rng;
+    QByteArray m_record;
+};
+
+// ---------------------------------------------------------------- the fixture library
+
+SSGRecord variant(const SSGRecord& base, const QString& ticker, const QString& name, double scale)
+{
+    SSGRecord r = base;
+    r.setLine(SSGRecord::TickerSymbol, ticker);
+    r.setLine(SSGRecord::CompanyName, name);
+    r.setLine(SSGRecord::CurrentPrice, QString::number(r.line(SSGRecord::CurrentPrice).toDouble() * scale, 'f', 2));
+    return r;
+}
+
+std::vector<SSGRecord> fixtureRecords(const QByteArray& text)
+{
+    SSGRecord base;
+    parseRecordText(QString::fromLatin1(text), base);
+    return {base, variant(base, QStringLiteral("BRK.B"), QStringLiteral("Brookfield Gears & Pulleys Holdings Corporation"), 1.4),
+            variant(base, QStringLiteral("NWD"), QStringLiteral("Northwind Traders"), 0.7)};
+}
+
+// Three analysed stocks, one never analysed, a portfolio and an investment portfolio with holdings.
+void fillLibrary(App& app, const std::vector<SSGRecord>& records)
+{
+    for (const SSGRecord& r : records)
+        app.StocksDB->exec(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, SSG, Description, Notes, Price, PriceDate, "
+                                          "UpdateDate) VALUES (?, ?, ?, ?, ?, ?, '12/15/2026', '12/14/2026')"),
+                           {r.line(SSGRecord::TickerSymbol), r.line(SSGRecord::CompanyName), recordText(r),
+                            QStringLiteral("Maker of widgets."), QStringLiteral("A note."), r.line(SSGRecord::CurrentPrice)});
+    app.StocksDB->exec(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, SSG, Description, Notes, Price, PriceDate, UpdateDate) "
+                                      "VALUES ('ZZZ', 'Never Analysed Inc', '', '', '', '', '', '')"));
+    app.NumberofStocks = qint64(records.size()) + 1;
+    app.StocksDB->exec(QStringLiteral("INSERT INTO PortfolioList (ID, PortfolioName, IDlist) VALUES (1, 'Growth', '1,2,4')"));
+    app.StocksDB->exec(QStringLiteral("INSERT INTO ListOrder (ID, PortfolioName, SortOrder) VALUES (1, 'Growth', 1)"));
+    app.StocksDB->exec(QStringLiteral("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) VALUES "
+                                      "(1, ?, ?, '6200', '31.75', ?, '12/15/2026', '1'), (2, ?, ?, '1500', '48.10', ?, '12/15/2026', '2')"),
+                       {records[0].line(SSGRecord::TickerSymbol), records[0].line(SSGRecord::CompanyName),
+                        records[0].line(SSGRecord::CurrentPrice), records[1].line(SSGRecord::TickerSymbol),
+                        records[1].line(SSGRecord::CompanyName), records[1].line(SSGRecord::CurrentPrice)});
+    app.StocksDB->exec(QStringLiteral("INSERT INTO InvestList (ID, PortfolioName, IDlist) VALUES (1, 'Retirement', '1,2')"));
+    app.StocksDB->exec(QStringLiteral("INSERT INTO iListOrder (ID, PortfolioName, SortOrder) VALUES (1, 'Retirement', 1)"));
+}
+
+int recordLineCount(const QString& text)
+{
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return int(lines.size());
+}
+
+// What is wrong with the library file, or nothing.
+QString checkLibrary(const QString& file)
+{
+    QString problem;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("monkeycheck"));
+        db.setDatabaseName(file);
+        if (!db.open())
+            return QStringLiteral("the library %1 does not open").arg(file);
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next() || q.value(0).toString() != QLatin1String("ok"))
+            problem = QStringLiteral("PRAGMA integrity_check of %1: %2").arg(file, q.value(0).toString());
+        QSqlQuery rows(db);
+        if (problem.isEmpty() && rows.exec(QStringLiteral("SELECT ID, StockTicker, SSG FROM Stocks"))) {
+            while (rows.next()) {
+                const QString ticker = rows.value(1).toString().trimmed();
+                const QString ssg = rows.value(2).toString();
+                if (ticker.isEmpty())
+                    problem = QStringLiteral("stock ID %1 has an empty ticker").arg(rows.value(0).toString());
+                else if (!ssg.isEmpty() && recordLineCount(ssg) != SSGRecord::LastLine)
+                    problem = QStringLiteral("the record of %1 (ID %2) reads back as %3 lines")
+                                  .arg(ticker, rows.value(0).toString())
+                                  .arg(recordLineCount(ssg));
+                if (!problem.isEmpty())
+                    break;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("monkeycheck"));
+    return problem;
+}
+
+// ---------------------------------------------------------------- the windows
+
+struct Run;
+struct WindowKind {
+    QString name;
+    std::function<QWidget*(Run&)> open;
+    // Widgets the events mostly go to; empty: the whole window.
+    std::function<QList<QWidget*>(Run&)> focusArea = nullptr;
+    // For a window that comes up later (a dialog with a loop of its own): finds it.
+    std::function<QWidget*(Run&)> find = nullptr;
+    // Kinds of event (letters as MONKEY_KINDS) not sent to this window; "P": no print shortcut.
+    // The web views' engine crashes inside itself when a window holding one closes while the
+    // view prints, and on a keyboard context-menu event: not mended here.
+    QString skip = {};
+};
+
+struct Run {
+    App* app = nullptr;
+    std::vector<SSGRecord> records;
+    QByteArray recordBytes;
+    RandomServer* server = nullptr;
+    QPointer<QWidget> helper;     // a window a dialog under test was opened from
+    int tab = -1;                 // the tab the kind shows
+};
+
+ssWindow* openAnalysis(Run& r, int tab)
+{
+    r.app->streamin = recordText(r.records[0]);
+    auto* w = new ssWindow();
+    w->show();
+    QApplication::processEvents();
+    if (tab >= 0)
+        w->form().tabPanel()->setValue(tab);
+    return w;
+}
+
+QList<QWidget*> payoutBox(Run& r)
+{
+    QList<QWidget*> out;
+    if (auto* w = qobject_cast<ssWindow*>(r.helper.data()))
+        for (const char* name : {"efAvePayout", "stAvePayoutLabel", "rectAvePayout", "closewidgetcanvas", "bt5yrYield"})
+            if (auto* c = w->control<QWidget>(QString::fromLatin1(name)); c && c->isVisible())
+                out << c;
+    return out;
+}
+
+void clickAt(QWidget* w, Qt::MouseButton button = Qt::LeftButton)
+{
+    QWidget* top = w->window();
+    if (!top->windowHandle())
+        return;
+    const QPoint p = w->mapTo(top, w->rect().center());
+    record(QStringLiteral("click %1 on %2 \"%3\" (the monkey's own)").arg(int(button)).arg(QLatin1String(w->metaObject()->className()), w->objectName()));
+    QTest::mouseClick(top->windowHandle(), button, Qt::NoModifier, p);
+}
+
+QList<WindowKind> windowKinds()
+{
+    QList<WindowKind> kinds;
+    for (int row = 0; row < 3; ++row)
+        kinds.append({QStringLiteral("library%1").arg(row), [row](Run& r) -> QWidget* {
+                          LibraryWindow* l = r.app->L;
+                          r.tab = row;
+                          if (row < l->libraryList()->ListCount())
+                              l->libraryList()->SetSelectedIndex(row);
+                          return l;
+                      }});
+    for (int tab = 0; tab < 9; ++tab)
+        kinds.append({QStringLiteral("analysis%1").arg(tab), [tab](Run& r) -> QWidget* {
+                          r.tab = tab;
+                          return openAnalysis(r, tab);
+                      }});
+    kinds.append({QStringLiteral("review"), [](Run& r) -> QWidget* {
+                      auto* w = new PARwindow();
+                      w->SetRecords(r.records);
+                      w->show();
+                      w->FillTable();
+                      return w;
+                  }});
+    kinds.append({QStringLiteral("comparison"), [](Run& r) -> QWidget* {
+                      auto* w = new CARwindow();
+                      w->SetRecords(r.records);
+                      w->show();
+                      w->FillTable();
+                      return w;
+                  }});
+    for (int tab = 0; tab < 4; ++tab)
+        kinds.append({QStringLiteral("prefs%1").arg(tab), [tab](Run& r) -> QWidget* {
+                          QWidget* w = r.app->NewPrefsWindow();
+                          w->show();
+                          if (auto* p = qobject_cast<PrefsWindow*>(w))
+                              if (auto* panel = p->control<FormTabPanel>(QStringLiteral("TabPanel1")); panel && tab < panel->count())
+                                  panel->setValue(tab);
+                          r.tab = tab;
+                          return w;
+                      }});
+    kinds.append({QStringLiteral("order"), [](Run& r) -> QWidget* {
+                      auto* w = new PortfolioListWindow(Store::of(*r.app), r.app->L);
+                      w->setAttribute(Qt::WA_DeleteOnClose);
+                      w->show();
+                      return w;
+                  }});
+    kinds.append({QStringLiteral("split"), [](Run& r) -> QWidget* {
+                      if (!r.helper)
+                          r.helper = openAnalysis(r, 0);
+                      static_cast<ssWindow*>(r.helper.data())->menus()->dispatch("DataStockSplit");
+                      QApplication::processEvents();
+                      return SplitWindow::existing();
+                  }});
+    kinds.append({QStringLiteral("preferred"), [](Run& r) -> QWidget* {
+                      if (!r.helper)
+                          r.helper = openAnalysis(r, 1);
+                      QPointer<ssWindow> from = static_cast<ssWindow*>(r.helper.data());
+                      // The dialog runs its own loop, as it does when the graph's link opens it.
+                      QTimer::singleShot(0, from, [from] {
+                          if (from)
+                              PreferredScreen::openFor(from->eval());
+                      });
+                      return nullptr;
+                  },
+                  nullptr,
+                  [](Run&) -> QWidget* {
+                      for (QWidget* top : QApplication::topLevelWidgets())
+                          if (auto* p = qobject_cast<PreferredScreen*>(top); p && p->isVisible())
+                              return p;
+                      return nullptr;
+                  }});
+    kinds.append({QStringLiteral("payout"),
+                  [](Run& r) -> QWidget* {
+                      if (!r.helper)
+                          r.helper = openAnalysis(r, 2);
+                      auto* w = static_cast<ssWindow*>(r.helper.data());
+                      w->form().tabPanel()->setValue(2);
+                      QApplication::processEvents();
+                      if (auto* arrow = w->control<QWidget>(QStringLiteral("bt5yrYield")); arrow && arrow->isVisible())
+                          clickAt(arrow);
+                      return w;
+                  },
+                  payoutBox});
+    kinds.append({QStringLiteral("browser"), [](Run& r) -> QWidget* {
+                      auto* w = new WebWindow();
+                      w->show();
+                      w->LoadURL(r.server->server.url(QStringLiteral("/start.html")));
+                      return w;
+                  },
+                  nullptr, nullptr, QStringLiteral("xbP")});
+    kinds.append({QStringLiteral("reader"), [](Run&) -> QWidget* { return ReaderWindow::OpenReader(); }, nullptr,
+                  nullptr, QStringLiteral("xbP")});
+    kinds.append({QStringLiteral("help"), [](Run&) -> QWidget* {
+                      WinHelpWindow* w = WinHelpWindow::WinHelpWindowInstance();
+                      w->show();
+                      return w;
+                  },
+                  nullptr, nullptr, QStringLiteral("xbP")});
+    kinds.append({QStringLiteral("about"), [](Run&) -> QWidget* {
+                      AboutWindow* w = AboutWindow::instance();
+                      w->show();
+                      return w;
+                  }});
+    kinds.append({QStringLiteral("quote"), [](Run&) -> QWidget* {
+                      StockQuote* w = StockQuote::instance();
+                      w->show();
+                      return w;
+                  }});
+    kinds.append({QStringLiteral("update"), [](Run&) -> QWidget* {
+                      updateWindow* w = updateWindow::UpdateWindowInstance();
+                      w->show();
+                      return w;
+                  }});
+    return kinds;
+}
+
+// ---------------------------------------------------------------- the monkey
+
+// A key pressed and let go, as the window system sends it: the modifiers held go with it, not
+// as key events of their own. The press may close the window, which then gets no release.
+void keyEvent(const QPointer<QWindow>& w, bool press, int key, Qt::KeyboardModifiers mods, const QString& text)
+{
+    static ulong stamp = 0;
+    if (!w)
+        return;
+    if (press && qt_sendShortcutOverrideEvent(w, ++stamp, key, mods, text))
+        return;
+    if (w)
+        qt_handleKeyEvent(w, press ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, text);
+}
+
+QString keyText(int key, Qt::KeyboardModifiers mods)
+{
+    if (mods & (Qt::ControlModifier | Qt::AltModifier))
+        return {};
+    switch (key) {
+    case Qt::Key_Return: return QStringLiteral("\r");
+    case Qt::Key_Enter: return QStringLiteral("\r");
+    case Qt::Key_Tab: return QStringLiteral("\t");
+    case Qt::Key_Backspace: return QStringLiteral("\b");
+    case Qt::Key_Escape: return QStringLiteral("\x1b");
+    case Qt::Key_Space: return QStringLiteral(" ");
+    default: return {};
+    }
+}
+
+void tap(QWindow* window, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QPointer<QWindow> w = window;
+    keyEvent(w, true, key, mods, keyText(key, mods));
+    keyEvent(w, false, key, mods, keyText(key, mods));
+}
+
+void tap(QWindow* window, char c, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QPointer<QWindow> w = window;
+    const int key = QTest::asciiToKey(c);
+    const QString text = mods & (Qt::ControlModifier | Qt::AltModifier) ? QString() : QString(QLatin1Char(c));
+    const Qt::KeyboardModifiers held = mods | (QChar(QLatin1Char(c)).isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+    keyEvent(w, true, key, held, text);
+    keyEvent(w, false, key, held, text);
+}
+
+QString describe(QWidget* w)
+{
+    if (!w)
+        return QStringLiteral("nothing");
+    return QStringLiteral("%1 \"%2\"").arg(QLatin1String(w->metaObject()->className()), w->objectName());
+}
+
+QString keyName(int key, Qt::KeyboardModifiers mods)
+{
+    return QKeySequence(key | int(mods)).toString();
+}
+
+class Monkey : public QObject {
+public:
+    Monkey(Run& run, const WindowKind& kind, quint64 seed, long maxEvents, int seconds, MonkeyDialogs& dialogs)
+        : m_run(run), m_kind(kind), m_rng(seed), m_maxEvents(maxEvents), m_seconds(seconds), m_dialogs(dialogs)
+    {
+    }
+
+    bool finished = false;
+    int reopened = 0;
+
+    void start()
+    {
+        auto* beat = new QTimer(this);
+        beat->setInterval(50);
+        connect(beat, &QTimer::timeout, this, [] { g_beat = nowMs(); });
+        beat->start();
+        open();
+        if (!m_target && !m_kind.find)
+            fail(QStringLiteral("the window %1 did not open").arg(m_kind.name));
+        m_clock.start();
+        m_running = true;
+        QTimer::singleShot(0, this, [this] { tick(); });
+    }
+
+private:
+    void open()
+    {
+        m_target = m_kind.open(m_run);
+        m_defaultSize = m_target ? m_target->size() : QSize(400, 300);
+        if (m_target) {
+            m_target->activateWindow();
+            QApplication::processEvents();
+        }
+    }
+
+    QWidget* currentTarget()
+    {
+        if (!m_target && m_kind.find) {
+            m_target = m_kind.find(m_run);
+            if (m_target)
+                m_defaultSize = m_target->size();
+        }
+        if (!m_target || !m_target->isVisible()) {
+            ++m_gone;
+            if (m_gone < (m_kind.find ? 20 : 3))
+                return nullptr;   // it may be on its way back (a dialog between two steps)
+            m_gone = 0;
+            ++reopened;
+            record(QStringLiteral("(the window was closed; opened again)"));
+            open();
+        }
+        m_gone = 0;
+        return m_target;
+    }
+
+    // A tick may run inside another's event (a message box's own loop): then it answers
+    // the box, as the user does while the command waits.
+    void tick()
+    {
+        if (!m_running)
+            return;
+        // A timer is not run again while its own slot runs, so each tick asks for the next.
+        QTimer::singleShot(m_depth > 6 ? 20 : 0, this, [this] { tick(); });
+        if (m_depth > 6)
+            return;
+        ++m_depth;
+        if (m_run.app->quitRequested()) {
+            if (g_quitAt == 0)
+                g_quitAt = nowMs();
+            m_running = false;
+        } else if (g_sent >= m_maxEvents || m_clock.elapsed() >= m_seconds * 1000LL) {
+            if (m_depth > 1) {
+                // Inside another event: its questions are answered until it returns.
+                if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != m_target.data())
+                    answerForClosing(modal);
+                --m_depth;
+                return;
+            }
+            m_running = false;
+            m_finishing = true;
+            finish();
+        } else {
+            step();
+        }
+        --m_depth;
+    }
+
+    // ---- one event
+
+    void step()
+    {
+        // A press that opened a window with a loop of its own never got its release: the hand
+        // lets go of the button now, over the new window.
+        if (m_depth > 1 && QGuiApplication::mouseButtons() != Qt::NoButton) {
+            QWidget* over = QApplication::activePopupWidget();
+            if (!over)
+                over = QApplication::activeModalWidget();
+            if (over && over->windowHandle()) {
+                for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton})
+                    if (QGuiApplication::mouseButtons() & b) {
+                        record(QStringLiteral("release the held button over %1").arg(describe(over)));
+                        QTest::mouseRelease(over->windowHandle(), b, Qt::NoModifier, QPoint(1, 1));
+                    }
+                m_held = false;
+                return;
+            }
+        }
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popupEvent(popup);
+            return;
+        }
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != m_target.data()) {
+            modalEvent(modal);
+            return;
+        }
+        // Inside another event only what waits for an answer is answered: the event in hand
+        // still holds its window.
+        if (m_depth > 1)
+            return;
+        QWidget* target = currentTarget();
+        m_modalTicks = 0;
+        if (!target)
+            return;
+        tidyExtraWindows(target);
+        // The kind's tab or source row again, now and then, so its own controls get most events.
+        if (m_rng.below(150) == 0)
+            showOwnPage(target);
+        userEvent(target);
+    }
+
+    void showOwnPage(QWidget* target)
+    {
+        if (m_run.tab < 0)
+            return;
+        if (auto* w = qobject_cast<ssWindow*>(target); w && m_kind.name.startsWith(QLatin1String("analysis")))
+            w->form().tabPanel()->setValue(m_run.tab);
+        else if (auto* l = qobject_cast<LibraryWindow*>(target); l && m_run.tab < l->libraryList()->ListCount())
+            l->libraryList()->SetSelectedIndex(m_run.tab);
+        else if (auto* p = qobject_cast<PrefsWindow*>(target))
+            if (auto* panel = p->control<FormTabPanel>(QStringLiteral("TabPanel1")); panel && m_run.tab < panel->count())
+                panel->setValue(m_run.tab);
+        if (m_kind.name == QLatin1String("payout") && payoutBox(m_run).size() < 3)
+            if (auto* w = qobject_cast<ssWindow*>(target))
+                if (auto* arrow = w->control<QWidget>(QStringLiteral("bt5yrYield")); arrow && arrow->isVisible())
+                    clickAt(arrow);
+    }
+
+    // Windows that commands opened (a new analysis window, a browser): a few may stay.
+    void tidyExtraWindows(QWidget* target)
+    {
+        QList<QWidget*> extra;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top != target && top != m_run.app->L.data() && top != m_run.helper.data() &&
+                !qobject_cast<QMenu*>(top) && top->isWindow() && top->windowType() != Qt::ToolTip)
+                extra << top;
+        if (extra.size() <= 4)
+            return;
+        record(QStringLiteral("(the monkey closes %1)").arg(describe(extra.first())));
+        const bool was = m_dialogs.closing;
+        m_dialogs.closing = true;
+        extra.first()->close();
+        m_dialogs.closing = was;
+    }
+
+    QList<QWidget*> widgetsOf(QWidget* top)
+    {
+        QList<QWidget*> out{top};
+        for (QWidget* w : top->findChildren<QWidget*>())
+            if (w->isVisible() && !w->isWindow() && w->width() > 0 && w->height() > 0)
+                out << w;
+        return out;
+    }
+
+    // A point of the window, in its own coordinates: half the time inside one of its widgets.
+    QPoint somePoint(QWidget* top)
+    {
+        QList<QWidget*> area = m_kind.focusArea && top == m_target ? m_kind.focusArea(m_run) : QList<QWidget*>();
+        if (!area.isEmpty() && m_rng.chance(75)) {
+            QWidget* w = m_rng.pick(area);
+            return w->mapTo(top, QPoint(m_rng.below(w->width()), m_rng.below(w->height())));
+        }
+        if (m_rng.chance(50)) {
+            const QList<QWidget*> all = widgetsOf(top);
+            QWidget* w = m_rng.pick(all);
+            const QPoint p = w->mapTo(top, QPoint(m_rng.below(w->width()), m_rng.below(w->height())));
+            if (top->rect().contains(p))
+                return p;
+        }
+        return QPoint(m_rng.below(std::max(1, top->width())), m_rng.below(std::max(1, top->height())));
+    }
+
+    QString at(QWidget* top, QPoint p)
+    {
+        QWidget* under = top->childAt(p);
+        return QStringLiteral("(%1,%2) on %3").arg(p.x()).arg(p.y()).arg(describe(under ? under : top));
+    }
+
+    Qt::KeyboardModifiers someModifiers()
+    {
+        switch (m_rng.below(10)) {
+        case 0: return Qt::ShiftModifier;
+        case 1: return Qt::ControlModifier;
+        case 2: return Qt::AltModifier;
+        default: return Qt::NoModifier;
+        }
+    }
+
+    void userEvent(QWidget* top)
+    {
+        QWindow* win = top->windowHandle();
+        if (!win)
+            return;
+        int kind = m_rng.below(100);
+        // MONKEY_KINDS narrows the events to some kinds, to find which one a fault needs:
+        // m move, c click, d double-click, r right click, g drag, p press, u release, w wheel,
+        // k key, s shortcut, z resize, x context-menu key, b close box, a activate.
+        static const QString only = qEnvironmentVariable("MONKEY_KINDS");
+        if (!only.isEmpty() || !m_kind.skip.isEmpty()) {
+            static const int bounds[] = {18, 30, 36, 40, 46, 49, 51, 57, 88, 93, 95, 96, 97, 100};
+            static const char letters[] = "mcdrgpuwkszxba";
+            auto letterOf = [](int k) {
+                for (int i = 0; i < 14; ++i)
+                    if (k < bounds[i])
+                        return QLatin1Char(letters[i]);
+                return QLatin1Char('a');
+            };
+            auto allowed = [&](int k) {
+                return (only.isEmpty() || only.contains(letterOf(k))) && !m_kind.skip.contains(letterOf(k));
+            };
+            for (int tries = 0; tries < 1000 && !allowed(kind); ++tries)
+                kind = m_rng.below(100);
+        }
+        if (m_held && kind >= 18 && kind < 49) {   // a button held is let go first
+            const QPoint p = somePoint(top);
+            record(QStringLiteral("release at %1").arg(at(top, p)));
+            QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, p);
+            m_held = false;
+            return;
+        }
+        if (kind < 18) {   // move, with a button held if one is
+            const QPoint p = somePoint(top);
+            record(QStringLiteral("move to %1%2").arg(at(top, p), m_held ? QStringLiteral(" holding") : QString()));
+            QTest::mouseMove(win, p);
+        } else if (kind < 30) {   // click
+            const QPoint p = somePoint(top);
+            const Qt::KeyboardModifiers mods = someModifiers();
+            record(QStringLiteral("click %1at %2").arg(mods ? keyName(0, mods) + QLatin1Char(' ') : QString(), at(top, p)));
+            QTest::mouseClick(win, Qt::LeftButton, mods, p);
+        } else if (kind < 36) {   // double-click
+            const QPoint p = somePoint(top);
+            record(QStringLiteral("double-click at %1").arg(at(top, p)));
+            QTest::mouseDClick(win, Qt::LeftButton, Qt::NoModifier, p);
+        } else if (kind < 40) {   // right click: the context menu
+            const QPoint p = somePoint(top);
+            record(QStringLiteral("right click at %1").arg(at(top, p)));
+            QTest::mouseClick(win, Qt::RightButton, Qt::NoModifier, p);
+        } else if (kind < 46) {   // a drag between two points
+            const QPoint a = somePoint(top);
+            const QPoint b = somePoint(top);
+            record(QStringLiteral("drag from %1 to %2").arg(at(top, a), at(top, b)));
+            QPointer<QWindow> w = win;
+            QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, a);
+            const int steps = m_rng.between(2, 6);
+            for (int i = 1; i <= steps && w; ++i)
+                QTest::mouseMove(w, a + (b - a) * i / steps);
+            if (w)
+                QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, b);
+        } else if (kind < 49) {   // press and hold
+            const QPoint p = somePoint(top);
+            record(QStringLiteral("press at %1").arg(at(top, p)));
+            QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, p);
+            m_held = true;
+        } else if (kind < 51) {   // release
+            const QPoint p = somePoint(top);
+            record(QStringLiteral("release at %1").arg(at(top, p)));
+            QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, p);
+            m_held = false;
+        } else if (kind < 57) {
+            wheel(top);
+        } else if (kind < 88) {
+            key(top);
+        } else if (kind < 93) {
+            shortcut(top);
+        } else if (kind < 95) {
+            const QSize min = top->minimumSize().expandedTo(QSize(120, 90));
+            const QSize size(m_rng.between(min.width(), std::max(min.width(), 2 * m_defaultSize.width())),
+                             m_rng.between(min.height(), std::max(min.height(), 2 * m_defaultSize.height())));
+            record(QStringLiteral("resize to %1x%2").arg(size.width()).arg(size.height()));
+            top->resize(size);
+        } else if (kind < 96) {
+            QWidget* focus = QApplication::focusWidget();
+            QWidget* to = focus && focus->window() == top ? focus : top;
+            record(QStringLiteral("context menu key on %1").arg(describe(to)));
+            QContextMenuEvent ev(QContextMenuEvent::Keyboard, to->rect().center(), to->mapToGlobal(to->rect().center()),
+                                 Qt::NoModifier);
+            QApplication::sendEvent(to, &ev);
+        } else if (kind < 97 && m_rng.chance(40)) {
+            closeBox(top);
+        } else {
+            // Focus back on the window, as a click on its frame gives it.
+            record(QStringLiteral("activate %1").arg(describe(top)));
+            top->activateWindow();
+            top->raise();
+        }
+    }
+
+    void wheel(QWidget* top)
+    {
+        const QPoint p = somePoint(top);
+        QWidget* under = top->childAt(p);
+        QWidget* to = under ? under : top;
+        const int delta = (m_rng.chance(50) ? 1 : -1) * 120 * m_rng.between(1, 3);
+        const bool horizontal = m_rng.chance(15);
+        record(QStringLiteral("wheel %1 at %2").arg(delta).arg(at(top, p)));
+        const QPointF local = to->mapFrom(top, p);
+        QWheelEvent ev(local, to->mapToGlobal(local), QPoint(), horizontal ? QPoint(delta, 0) : QPoint(0, delta),
+                       m_held ? Qt::LeftButton : Qt::NoButton, someModifiers(), Qt::NoScrollPhase, false);
+        QApplication::sendEvent(to, &ev);
+    }
+
+    void key(QWidget* top)
+    {
+        static const QList<int> keys = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home,
+                                        Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Tab, Qt::Key_Backtab,
+                                        Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Backspace,
+                                        Qt::Key_Delete, Qt::Key_Space, Qt::Key_Menu};
+        static const QString chars = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCXYZ0123456789.-:,/ ");
+        if (QApplication::activeWindow() != top && m_rng.chance(70))
+            top->activateWindow();
+        QWindow* win = top->windowHandle();
+        QWidget* focus = QApplication::focusWidget();
+        const QString where = describe(focus);
+        if (m_rng.chance(55)) {
+            const char c = chars.at(m_rng.below(int(chars.size()))).toLatin1();
+            record(QStringLiteral("type '%1' into %2").arg(QLatin1Char(c)).arg(where));
+            tap(win, c);
+        } else {
+            const int k = m_rng.pick(keys);
+            Qt::KeyboardModifiers mods = k == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+            if (k != Qt::Key_Backtab && m_rng.chance(15))
+                mods = m_rng.chance(50) ? Qt::ShiftModifier : Qt::ControlModifier;
+            record(QStringLiteral("key %1 into %2").arg(keyName(k, mods), where));
+            tap(win, Qt::Key(k), mods);
+        }
+    }
+
+    void shortcut(QWidget* top)
+    {
+        QList<QAction*> actions;
+        for (QAction* a : top->findChildren<QAction*>()) {
+            if (a->shortcut().isEmpty())
+                continue;
+            const QString text = a->text().remove(QLatin1Char('&'));
+            // Quitting ends the run; it is given now and then, not at every turn.
+            const bool quits = a->menuRole() == QAction::QuitRole || text.startsWith(QLatin1String("Quit")) ||
+                               text.startsWith(QLatin1String("Exit"));
+            if (quits && m_rng.below(60) != 0)
+                continue;
+            // "P" in the kind's skip list: no print of a web view (its window closed before the
+            // print ends takes the engine down; not mended here).
+            if (m_kind.skip.contains(QLatin1Char('P')) && text.startsWith(QLatin1String("Print")))
+                continue;
+            actions << a;
+        }
+        if (actions.isEmpty()) {
+            key(top);
+            return;
+        }
+        QAction* a = m_rng.pick(actions);
+        top->activateWindow();
+        record(QStringLiteral("shortcut %1 (%2)").arg(a->shortcut().toString(), a->text()));
+        const QKeyCombination combo = a->shortcut()[0];
+        tap(top->windowHandle(), combo.key(), combo.keyboardModifiers());
+    }
+
+    // The close box of the window's frame.
+    void closeBox(QWidget* top)
+    {
+        record(QStringLiteral("close box of %1").arg(describe(top)));
+        if (QWindow* w = top->windowHandle())
+            w->close();
+    }
+
+    // A menu is open: choose from it, leave it, or click elsewhere.
+    void popupEvent(QWidget* popup)
+    {
+        QWindow* win = popup->windowHandle();
+        if (!win) {
+            popup->close();
+            return;
+        }
+        const int kind = m_rng.below(10);
+        if (kind < 3) {
+            record(QStringLiteral("Escape on the menu %1").arg(describe(popup)));
+            tap(win, Qt::Key_Escape);
+        } else if (kind < 5) {
+            record(QStringLiteral("key Down, Return on the menu %1").arg(describe(popup)));
+            QPointer<QWindow> w = win;
+            tap(w, Qt::Key_Down);
+            if (w)
+                tap(w, Qt::Key_Return);
+        } else {
+            const QPoint p(m_rng.below(std::max(1, popup->width())), m_rng.below(std::max(1, popup->height())));
+            record(QStringLiteral("click the menu %1 at (%2,%3)").arg(describe(popup)).arg(p.x()).arg(p.y()));
+            QTest::mouseClick(win, Qt::LeftButton, Qt::NoModifier, p);
+        }
+    }
+
+    // A modal window came up: a few events into it, then one of its buttons, most often the
+    // one that cancels.
+    void modalEvent(QWidget* modal)
+    {
+        ++m_modalTicks;
+        if (m_modalTicks > 400)
+            fail(QStringLiteral("the modal window %1 (\"%2\") would not close").arg(describe(modal), modal->windowTitle()));
+        QWindow* win = modal->windowHandle();
+        if (!win)
+            return;
+        if (qobject_cast<QFileDialog*>(modal)) {
+            record(QStringLiteral("cancel the file dialog"));
+            static_cast<QDialog*>(modal)->reject();
+            return;
+        }
+        if (m_modalTicks < 3 && m_rng.chance(50)) {
+            if (m_rng.chance(50))
+                key(modal);
+            else {
+                const QPoint p = somePoint(modal);
+                record(QStringLiteral("click in the modal %1 at %2").arg(describe(modal), at(modal, p)));
+                QTest::mouseClick(win, Qt::LeftButton, Qt::NoModifier, p);
+            }
+            return;
+        }
+        QList<QAbstractButton*> buttons;
+        QList<QAbstractButton*> cancels;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            for (QAbstractButton* b : box->buttons()) {
+                if (!b->isVisible() || !b->isEnabled())
+                    continue;
+                buttons << b;
+                const auto role = box->buttonRole(b);
+                if (role == QMessageBox::RejectRole || role == QMessageBox::NoRole)
+                    cancels << b;
+            }
+        } else {
+            for (QAbstractButton* b : modal->findChildren<QAbstractButton*>()) {
+                if (!b->isVisible() || !b->isEnabled())
+                    continue;
+                buttons << b;
+                const QString text = b->text().remove(QLatin1Char('&'));
+                if (text.startsWith(QLatin1String("Cancel")) || text == QLatin1String("No") || text.startsWith(QLatin1String("Close")) ||
+                    text.startsWith(QLatin1String("Don")))
+                    cancels << b;
+            }
+        }
+        if (!qobject_cast<QDialog*>(modal) && m_rng.chance(30)) {
+            closeBox(modal);
+        } else if (m_rng.chance(65)) {
+            if (!cancels.isEmpty()) {
+                clickAt(m_rng.pick(cancels));
+            } else {
+                record(QStringLiteral("Escape on the modal %1").arg(describe(modal)));
+                tap(win, Qt::Key_Escape);
+            }
+        } else if (!buttons.isEmpty()) {
+            clickAt(m_rng.pick(buttons));
+        } else {
+            record(QStringLiteral("Escape on the modal %1").arg(describe(modal)));
+            tap(win, Qt::Key_Escape);
+        }
+    }
+
+    // ---- the end of the run
+
+    // "Don't save" where a box asks, else the box's way out.
+    void answerForClosing(QWidget* modal)
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            for (QAbstractButton* b : box->buttons())
+                if (box->buttonRole(b) == QMessageBox::NoRole || box->buttonRole(b) == QMessageBox::DestructiveRole) {
+                    record(QStringLiteral("(closing) %1 on the box").arg(b->text()));
+                    b->click();
+                    return;
+                }
+        }
+        record(QStringLiteral("(closing) the way out of %1").arg(describe(modal)));
+        if (auto* d = qobject_cast<QDialog*>(modal))
+            d->reject();
+        else
+            modal->close();
+    }
+
+    void finish()
+    {
+        m_dialogs.closing = true;
+        record(QStringLiteral("(the run ends: windows close)"));
+        // Menus and modal windows first, as a user ends them before closing.
+        for (int i = 0; i < 50; ++i) {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                popup->close();
+            } else if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != m_target.data()) {
+                answerForClosing(modal);
+            } else {
+                break;
+            }
+            QApplication::processEvents();
+        }
+        if (m_target && m_target->isVisible()) {
+            QPointer<QWidget> target = m_target;
+            if (!target->close() && target && target->isVisible())
+                fail(QStringLiteral("the window %1 would not close").arg(describe(target)));
+            QElapsedTimer t;
+            t.start();
+            while (target && target->isVisible() && t.elapsed() < 1000)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (target && target->isVisible())
+                fail(QStringLiteral("the window %1 would not close").arg(describe(target)));
+        }
+        finished = true;
+        QCoreApplication::exit(0);
+    }
+
+    Run& m_run;
+    const WindowKind& m_kind;
+    Rng m_rng;
+    long m_maxEvents;
+    int m_seconds;
+    MonkeyDialogs& m_dialogs;
+    QPointer<QWidget> m_target;
+    QSize m_defaultSize;
+    QElapsedTimer m_clock;
+    bool m_running = false;
+    int m_depth = 0;
+    bool m_finishing = false;
+    bool m_held = false;
+    int m_gone = 0;
+    int m_modalTicks = 0;
+};
+
+// ---------------------------------------------------------------- one run
+
+int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int seconds, long maxEvents)
+{
+    QTemporaryDir home;
+    setenv("HOME", home.path().toLocal8Bit().constData(), 1);
+    setenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit().constData(), 1);
+    setenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit().constData(), 1);
+    setenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit().constData(), 1);
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName("KVR");
+    QApplication::setQuitOnLastWindowClosed(false);
+    ApplyFormFonts();
+    g_mainThread = pthread_self();
+    std::snprintf(g_header, sizeof g_header, "window %s, seed %llu (replay: kvr_monkey --window %s --seed %llu --seconds %d)",
+                  kindName.toLocal8Bit().constData(), (unsigned long long)seed, kindName.toLocal8Bit().constData(),
+                  (unsigned long long)seed, seconds);
+
+    const QList<WindowKind> kinds = windowKinds();
+    const WindowKind* kind = nullptr;
+    for (const WindowKind& k : kinds)
+        if (k.name == kindName)
+            kind = &k;
+    if (!kind) {
+        std::fprintf(stderr, "unknown window %s (kvr_monkey --list)\n", qPrintable(kindName));
+        return 2;
+    }
+
+    QFile fixture(QStringLiteral(KVR_FIXTURES_DIR "/looks/quarters.ssg"));
+    if (!fixture.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read the record fixture\n");
+        return 2;
+    }
+    Run run;
+    run.recordBytes = fixture.readAll();
+    run.records = fixtureRecords(run.recordBytes);
+    // Files the open dialogs may choose: a record, a file that is not one, an empty one.
+    QDir().mkpath(home.path() + QStringLiteral("/files"));
+    QFile::copy(fixture.fileName(), home.path() + QStringLiteral("/files/ACME.ssg"));
+    {
+        QFile junk(home.path() + QStringLiteral("/files/junk.ssg"));
+        if (junk.open(QIODevice::WriteOnly))
+            junk.write("not a record\r\n1\r\n2\r\n");
+        QFile empty(home.path() + QStringLiteral("/files/empty.txt"));
+        if (empty.open(QIODevice::WriteOnly))
+            empty.close();
+    }
+
+    Rng dialogRng(seed * 7 + 1);
+    RandomServer server(seed * 13 + 5, run.recordBytes);
+    run.server = &server;
+    SetResourceFolder(QStringLiteral(KVR_RESOURCES_DIR));
+    Services services = Services::makeTest();
+    services.endpoints->pointAllAt(server.server.base());
+    auto dialogs = std::make_unique<MonkeyDialogs>(dialogRng, home.path());
+    MonkeyDialogs* monkeyDialogs = dialogs.get();
+    services.dialogs = std::move(dialogs);
+    if (auto* pdf = dynamic_cast<PdfPrintTarget*>(services.print.get()))
+        pdf->setOutputPath(home.path() + QStringLiteral("/files/printed.pdf"));
+    monkeyDialogs->closing = true;   // no questions while the library is made
+    App app(std::move(services));
+    run.app = &app;
+    app.startupPauseMs = 0;
+    RegisterPrefsWindow(app);
+    RegisterWebExtras(app);
+    app.SetDefaults();
+    app.ConnectToDB();
+    if (!app.StocksDB || !app.L) {
+        std::fprintf(stderr, "the library did not open\n");
+        return 2;
+    }
+    const QString libraryFile = app.StocksDB->databaseFile();
+    fillLibrary(app, run.records);
+    app.L->UpdateLibraryList();
+    app.L->UpdatePortfolioList();
+    app.L->show();
+    QApplication::processEvents();
+    monkeyDialogs->closing = false;
+
+    const int hangMs = qEnvironmentVariableIsSet("MONKEY_HANG_MS") ? qEnvironmentVariableIntValue("MONKEY_HANG_MS") : 3000;
+    g_beat = nowMs();
+    std::thread(watchdog, hangMs).detach();
+
+    Monkey monkey(run, *kind, seed, maxEvents, seconds, *monkeyDialogs);
+    QTimer::singleShot(0, &monkey, [&] {
+        g_beat = nowMs();
+        g_watching = true;
+        monkey.start();
+    });
+    qapp.exec();
+    g_beat = nowMs();
+    if (!monkey.finished) {
+        if (!app.quitRequested())
+            fail(QStringLiteral("the event loop ended before the run did"));
+        note(QStringLiteral("the program quit after %1 events").arg(g_sent.load()));
+    }
+    g_watching = false;
+    const QString problem = checkLibrary(libraryFile);
+    if (!problem.isEmpty())
+        fail(problem);
+    std::printf("MONKEY-EVENTS %ld window %s seed %llu reopened %d dialogs %d requests %d\n", g_sent.load(),
+                qPrintable(kindName), (unsigned long long)seed, monkey.reopened, monkeyDialogs->asked, server.answered);
+    std::fflush(stdout);
+    // The rest of the program's teardown is not what this run tests: leave at once.
+    _exit(0);
+}
+
+// ---------------------------------------------------------------- many runs
+
+QStringList groupWindows(const QString& spec)
+{
+    QStringList all;
+    for (const WindowKind& k : windowKinds())
+        all << k.name;
+    if (spec == QLatin1String("all"))
+        return all;
+    QStringList out;
+    for (const QString& part : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool any = false;
+        for (const QString& name : all)
+            if (name == part || (part.endsWith(QLatin1Char('*')) && name.startsWith(part.chopped(1)))) {
+                out << name;
+                any = true;
+            }
+        if (!any)
+            out << part;   // the child names it as unknown
+    }
+    return out;
+}
+
+int runMany(const QString& program, const QStringList& windows, const QList<quint64>& seeds, int perWindow,
+            int childSeconds)
+{
+    long total = 0;
+    QElapsedTimer all;
+    all.start();
+    for (const QString& w : windows) {
+        QElapsedTimer spent;
+        spent.start();
+        long events = 0;
+        int runs = 0;
+        for (int i = 0; spent.elapsed() < perWindow * 1000LL; ++i) {
+            const quint64 seed = i < seeds.size() ? seeds[i] : seeds.last() + quint64(i - seeds.size() + 1) * 7919;
+            const int left = int((perWindow * 1000LL - spent.elapsed()) / 1000);
+            const int secs = std::max(1, std::min(childSeconds, left));
+            QProcess child;
+            child.setProcessChannelMode(QProcess::SeparateChannels);
+            child.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+            const QStringList args = {QStringLiteral("--window"), w, QStringLiteral("--seed"), QString::number(seed),
+                                      QStringLiteral("--seconds"), QString::number(secs)};
+            child.start(program, args);
+            if (!child.waitForFinished((secs + 120) * 1000)) {
+                child.kill();
+                child.waitForFinished();
+            }
+            const QByteArray out = child.readAllStandardOutput();
+            const QByteArray err = child.readAllStandardError();
+            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("MONKEY-EVENTS (\\d+)")).match(QString::fromLatin1(out));
+            if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || !m.hasMatch()) {
+                if (child.exitStatus() != QProcess::NormalExit)
+                    std::fprintf(stderr, "monkey: the run ended abnormally: %s\n", qPrintable(child.errorString()));
+                std::fwrite(err.constData(), 1, size_t(err.size()), stderr);
+                std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+                std::fprintf(stderr, "\nmonkey: FAILED on window %s, seed %llu (%s %d)\nreplay: %s %s\n", qPrintable(w),
+                             (unsigned long long)seed, child.exitStatus() == QProcess::NormalExit ? "exit code" : "killed by signal",
+                             child.exitStatus() == QProcess::NormalExit ? child.exitCode() : 0, qPrintable(program),
+                             qPrintable(args.join(QLatin1Char(' '))));
+                return 1;
+            }
+            events += m.captured(1).toLong();
+            ++runs;
+            if (i >= seeds.size() - 1 && perWindow * 1000LL - spent.elapsed() < 1000)
+                break;
+        }
+        total += events;
+        std::printf("monkey: %-12s %6ld events in %d runs, %.1f s\n", qPrintable(w), events, runs, spent.elapsed() / 1000.0);
+        std::fflush(stdout);
+    }
+    std::printf("monkey: %ld events over %lld windows in %.1f s\n", total, (long long)windows.size(), all.elapsed() / 1000.0);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox", 0);
+    QString window, windows;
+    QList<quint64> seeds;
+    quint64 seed = 1;
+    int seconds = 10, perWindow = 10, childSeconds = 0;
+    long events = 1L << 40;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        const QString v = i + 1 < argc ? QString::fromLocal8Bit(argv[i + 1]) : QString();
+        if (a == QLatin1String("--list")) {
+            for (const WindowKind& k : windowKinds())
+                std::printf("%s\n", qPrintable(k.name));
+            return 0;
+        } else if (a == QLatin1String("--window")) {
+            window = v, ++i;
+        } else if (a == QLatin1String("--windows")) {
+            windows = v, ++i;
+        } else if (a == QLatin1String("--seed")) {
+            seed = v.toULongLong(), ++i;
+        } else if (a == QLatin1String("--seeds")) {
+            for (const QString& s : v.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                seeds << s.toULongLong();
+            ++i;
+        } else if (a == QLatin1String("--seconds")) {
+            seconds = v.toInt(), ++i;
+        } else if (a == QLatin1String("--events")) {
+            events = v.toLong(), ++i;
+        } else if (a == QLatin1String("--seconds-per-window")) {
+            perWindow = v.toInt(), ++i;
+        } else if (a == QLatin1String("--child-seconds")) {
+            childSeconds = v.toInt(), ++i;
+        } else {
+            std::fprintf(stderr, "unknown argument %s\n", argv[i]);
+            return 2;
+        }
+    }
+    if (!window.isEmpty()) {
+        for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGPIPE, SIGTERM})
+            std::signal(sig, onSignal);
+        std::signal(SIGUSR1, onHangSignal);
+        if (__sanitizer_set_death_callback)
+            __sanitizer_set_death_callback(onSanitizerDeath);
+        int qargc = 1;
+        return runOne(qargc, argv, window, seed, seconds, events);
+    }
+    if (windows.isEmpty()) {
+        std::fprintf(stderr, "usage: kvr_monkey --window NAME --seed N [--seconds S] [--events N]\n"
+                             "       kvr_monkey --windows A,B|all --seeds 1,2 --seconds-per-window S [--child-seconds C]\n"
+                             "       kvr_monkey --list\n");
+        return 2;
+    }
+    if (seeds.isEmpty())
+        seeds << seed;
+    if (childSeconds <= 0)
+        childSeconds = std::max(1, perWindow / int(seeds.size()));
+    QCoreApplication core(argc, argv);
+    return runMany(QCoreApplication::applicationFilePath(), groupWindows(windows), seeds, perWindow, childSeconds);
+}
