@@ -81,3 +81,25 @@ TEST_F(FigureLooks, PayoutCaptionIsWhiteOnTheDarkBox)
     EXPECT_GT(dark, area.width() * area.height() / 2);   // on the box's grey
     EXPECT_LT(light, area.width() * area.height() / 4);   // no pale ground behind them
 }
+
+TEST_F(FigureLooks, MonthlyGridsLastHeadingStandsWholeBesideTheScrollBar)
+{
+    ssWindow* w = openRecord();
+    w->form().tabPanel()->setValue(7);   // Extended Data
+    QApplication::processEvents();
+    auto* grid = w->control<FormListBox>("lbmonthly");
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(grid->verticalScrollBar()->isVisible());   // 30 rows do not fit
+    QHeaderView* header = grid->horizontalHeader();
+    const int last = grid->columnCount() - 1;
+    // The columns share the room beside the scroll bar, not the list's whole width.
+    EXPECT_LE(header->sectionPosition(last) + header->sectionSize(last), grid->viewport()->width());
+    const QImage picture = header->grab().toImage();
+    const QRect section(header->sectionViewportPosition(last) + 1, 1, header->sectionSize(last) - 2,
+                        header->height() - 2);
+    const auto [first, lastInk] = inkColumns(picture, section);
+    ASSERT_GE(first, 0);
+    const int whole = header->fontMetrics().horizontalAdvance(grid->heading(last));
+    EXPECT_GE(lastInk - first + 2, whole - 2) << "ink " << first << ".." << lastInk << " of " << whole;
+    EXPECT_LT(lastInk, section.right() - 1);   // not up to the edge where it would be cut
+}
