@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -102,4 +103,34 @@ TEST_F(FigureLooks, MonthlyGridsLastHeadingStandsWholeBesideTheScrollBar)
     const int whole = header->fontMetrics().horizontalAdvance(grid->heading(last));
     EXPECT_GE(lastInk - first + 2, whole - 2) << "ink " << first << ".." << lastInk << " of " << whole;
     EXPECT_LT(lastInk, section.right() - 1);   // not up to the edge where it would be cut
+}
+
+TEST_F(FigureLooks, NewEmptyWindowShowsNoRedAverageLowPE)
+{
+    app->streamin.clear();   // as File > New opens it
+    auto* w = new ssWindow();
+    windows << w;
+    w->show();
+    QApplication::processEvents();
+    w->form().tabPanel()->setValue(2);   // Analysis
+    QApplication::processEvents();
+    auto* field = w->control<QLineEdit>("efAveLowPE");
+    ASSERT_TRUE(field);
+    // Empty like its neighbours in section A and B.
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(w->control<QLineEdit>("efAveHighPE")->text(), QString());
+    const QImage picture = field->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 100 && c.blue() < 100)
+                ++red;
+        }
+    EXPECT_EQ(red, 0);
+    // What the user then types is drawn as the user's own value.
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("11"));
+    QApplication::processEvents();
+    EXPECT_EQ(field->palette().color(QPalette::Text), QColor(Qt::red));
 }
