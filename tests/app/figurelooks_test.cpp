@@ -134,3 +134,38 @@ TEST_F(FigureLooks, NewEmptyWindowShowsNoRedAverageLowPE)
     QApplication::processEvents();
     EXPECT_EQ(field->palette().color(QPalette::Text), QColor(Qt::red));
 }
+
+TEST_F(FigureLooks, NegativeChangeOnTheSelectedPositionRowIsPaleRed)
+{
+    ssWindow* w = openRecord();
+    w->form().tabPanel()->setValue(6);   // Position
+    QApplication::processEvents();
+    auto* grid = w->control<FormListBox>("lbPosition");
+    ASSERT_TRUE(grid);
+    grid->setCell(1, 3, QStringLiteral("-20.0%"));
+    grid->setCell(2, 3, QStringLiteral("-20.0%"));
+    // The user selects row 1 by a click on its caption.
+    const QRect caption = grid->visualRect(grid->model()->index(1, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, caption.center());
+    QApplication::processEvents();
+    ASSERT_TRUE(grid->selectionModel()->isSelected(grid->model()->index(1, 3)));
+    const QImage picture = grid->viewport()->grab().toImage();
+    const auto count = [&](int row) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 3));
+        int red = 0, pale = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                if (c.red() > 180 && c.green() < 90 && c.blue() < 90)
+                    ++red;
+                else if (c.red() > 150 && c.green() > 120 && c.red() > c.blue())
+                    ++pale;   // a light red, or its edge on the blue
+            }
+        return std::pair{red, pale};
+    };
+    const auto [selectedRed, selectedPale] = count(1);
+    EXPECT_EQ(selectedRed, 0) << "red on the selection's blue";
+    EXPECT_GT(selectedPale, 10);
+    const int plainRed = count(2).first;   // an unselected row keeps its red
+    EXPECT_GT(plainRed, 10);
+}
