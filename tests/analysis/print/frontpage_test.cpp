@@ -425,4 +425,22 @@ TEST_F(PrintedFrontPage, NoGraphLabelCoversAnother)
     }
 }
 
+TEST_F(PrintedFrontPage, PointsOutsideTheGraphPrintNoLetter)
+{
+    // Pretax of 1 to 5 at scale 1000 falls far under the graph's bottom edge (0.1), where the
+    // years stand.
+    for (int i = 1; i <= 10; ++i)
+        state.ThePlot.pYvalue[size_t(i)] = state.ThePlot.sYvalue[size_t(i)] / 1000;
+    state.pScaleFactor = 1000;
+    print();
+    int letters = 0;
+    for (const PrintOp* o : page.find(PrintOp::Text))
+        if (QStringList{"e", "s", "p", "n", "c"}.contains(o->text) && o->x1 > 55 && o->x1 < 612 - 35) {
+            ++letters;
+            EXPECT_LE(o->y1, 659 + 3) << o->text.toStdString() << " at " << o->x1;
+            EXPECT_GE(o->y1, 160) << o->text.toStdString() << " at " << o->x1;
+        }
+    EXPECT_GT(letters, 0);   // the points inside keep theirs
+}
+
 } // namespace
