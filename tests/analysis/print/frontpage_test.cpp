@@ -443,4 +443,20 @@ TEST_F(PrintedFrontPage, PointsOutsideTheGraphPrintNoLetter)
     EXPECT_GT(letters, 0);   // the points inside keep theirs
 }
 
+TEST_F(PrintedFrontPage, QuarterlyRulesAreHairlinesAfterTheProjections)
+{
+    // The projections draw with a taller pen just before the box.
+    form.setText(QStringLiteral("EstEPSGrowth"), QStringLiteral("12"));
+    form.setText(QStringLiteral("EstSalesGrowth"), QStringLiteral("8"));
+    print();
+    int rules = 0;
+    for (const PrintOp* o : page.find(PrintOp::Line))
+        if (o->y1 == o->y2 && (o->y1 == 160 + 81 || o->y1 == 160 + 101 || o->y1 == 160 + 121) && o->x1 >= 55 + 95
+            && o->x2 <= 55 + 197) {
+            ++rules;
+            EXPECT_EQ(o->penHeight, 1) << "rule at " << o->y1;
+        }
+    EXPECT_EQ(rules, 6);
+}
+
 } // namespace
