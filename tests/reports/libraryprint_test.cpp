@@ -1,6 +1,7 @@
 // The library window's print of the list it shows, through the printer dialog to a PDF, and
 // what the table printer reads of a real list box.
 #include "support/pdftext.h"
+#include "reportfixture.h"
 
 #include "controls/kinds/formlistbox.h"
 #include "core/platform/printtarget.h"
@@ -348,6 +349,28 @@ TEST_F(LibraryPrintCommand, CheckBoxKeepsClearOfTheHeaderRuleAndOfTheTicker)
         gap += light(page, x, mid2) ? 1 : 0;
     EXPECT_GE(gap, 3) << "between the box and the ticker";
     EXPECT_LT(x, boxRight + 40);   // the ticker follows it
+}
+
+TEST_F(LibraryPrintCommand, DecimalColumnsPrintTwoPointsFromTheirLeftAndRightColumnsAtTheirRight)
+{
+    holdings.setColumnAlignment(2, RowListView::Align::Decimal);
+    holdings.setColumnAlignment(3, RowListView::Align::Right);
+    holdings.setCell(0, 2, QStringLiteral("1500"));
+    holdings.setCell(0, 3, QStringLiteral("48.10"));
+    const PrintedList list = PrintedListOf(holdings);
+    RecordedReport r;
+    r.paint([&](ReportSurface& g) {
+        printLibraryList(g, PrintSetupOf(g), list, 60, QStringLiteral("100%"), 0, -1, c.today);
+    });
+    const std::vector<int>& w = listboxPrinter().columnWidths;
+    ASSERT_GE(w.size(), 4u);
+    const double left2 = 15 + w[0] + 4 + w[1] + 4, left3 = left2 + w[2] + 4;
+    const ReportOp* quantity = r.text(QStringLiteral("1500"));
+    const ReportOp* cost = r.text(QStringLiteral("48.10"));
+    ASSERT_TRUE(quantity && cost);
+    EXPECT_EQ(quantity->x, left2 + 2);
+    EXPECT_GT(cost->x, left3 + 2);   // a right-aligned column stays right-aligned
+    EXPECT_NEAR(cost->x + widthOf(*cost), left3 + w[3] - 2 - 1, 1.5);
 }
 
 } // namespace
