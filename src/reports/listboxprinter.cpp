@@ -219,12 +219,21 @@ QString truncateToWidth(const ReportSurface& page, const QString& text, int widt
 
 void drawCheckMark(ReportSurface& page, int x, int y, bool ticked)
 {
-    // A small box from (x, y - 3) down to the text's baseline, with a tick when ticked.
-    const double s = 5;
-    page.drawRect(x, y - 3, s, s);
+    // The mark hangs from (x, y): the row runs from y + 4 - rowHeight down to y + 4, the text's
+    // baseline is y + 2 and the ticker starts at x + rowHeight - 2. The box leaves a point of
+    // paper under the rule above it (the header's, on the first row) and a point and a half
+    // before the ticker. Its frame is half a point wide, drawn inside the box: a pen's point
+    // would fill what little the row leaves inside it.
+    const double rowHeight = std::max(listboxPrinter().rowHeight, 7);
+    const double top = y + 4 - rowHeight + 1, side = rowHeight - 2.5, left = x - 1;
+    const double t = 0.5;
+    page.fillRect(left, top, side, t);
+    page.fillRect(left, top + side - t, side, t);
+    page.fillRect(left, top, t, side);
+    page.fillRect(left + side - t, top, t, side);
     if (ticked) {
-        page.drawLine(x + 1, y - 0.5, x + 2, y + 1);
-        page.drawLine(x + 2, y + 1, x + 4, y - 2);
+        page.drawLine(left + side * 0.25, top + side * 0.5, left + side * 0.45, top + side * 0.72);
+        page.drawLine(left + side * 0.45, top + side * 0.72, left + side * 0.78, top + side * 0.25);
     }
 }
 

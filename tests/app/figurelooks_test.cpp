@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -80,4 +81,91 @@ TEST_F(FigureLooks, PayoutCaptionIsWhiteOnTheDarkBox)
     EXPECT_GT(white, 15);                  // the caption's letters
     EXPECT_GT(dark, area.width() * area.height() / 2);   // on the box's grey
     EXPECT_LT(light, area.width() * area.height() / 4);   // no pale ground behind them
+}
+
+TEST_F(FigureLooks, MonthlyGridsLastHeadingStandsWholeBesideTheScrollBar)
+{
+    ssWindow* w = openRecord();
+    w->form().tabPanel()->setValue(7);   // Extended Data
+    QApplication::processEvents();
+    auto* grid = w->control<FormListBox>("lbmonthly");
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(grid->verticalScrollBar()->isVisible());   // 30 rows do not fit
+    QHeaderView* header = grid->horizontalHeader();
+    const int last = grid->columnCount() - 1;
+    // The columns share the room beside the scroll bar, not the list's whole width.
+    EXPECT_LE(header->sectionPosition(last) + header->sectionSize(last), grid->viewport()->width());
+    const QImage picture = header->grab().toImage();
+    const QRect section(header->sectionViewportPosition(last) + 1, 1, header->sectionSize(last) - 2,
+                        header->height() - 2);
+    const auto [first, lastInk] = inkColumns(picture, section);
+    ASSERT_GE(first, 0);
+    const int whole = header->fontMetrics().horizontalAdvance(grid->heading(last));
+    EXPECT_GE(lastInk - first + 2, whole - 2) << "ink " << first << ".." << lastInk << " of " << whole;
+    EXPECT_LT(lastInk, section.right() - 1);   // not up to the edge where it would be cut
+}
+
+TEST_F(FigureLooks, NewEmptyWindowShowsNoRedAverageLowPE)
+{
+    app->streamin.clear();   // as File > New opens it
+    auto* w = new ssWindow();
+    windows << w;
+    w->show();
+    QApplication::processEvents();
+    w->form().tabPanel()->setValue(2);   // Analysis
+    QApplication::processEvents();
+    auto* field = w->control<QLineEdit>("efAveLowPE");
+    ASSERT_TRUE(field);
+    // Empty like its neighbours in section A and B.
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(w->control<QLineEdit>("efAveHighPE")->text(), QString());
+    const QImage picture = field->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 100 && c.blue() < 100)
+                ++red;
+        }
+    EXPECT_EQ(red, 0);
+    // What the user then types is drawn as the user's own value.
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("11"));
+    QApplication::processEvents();
+    EXPECT_EQ(field->palette().color(QPalette::Text), QColor(Qt::red));
+}
+
+TEST_F(FigureLooks, NegativeChangeOnTheSelectedPositionRowIsPaleRed)
+{
+    ssWindow* w = openRecord();
+    w->form().tabPanel()->setValue(6);   // Position
+    QApplication::processEvents();
+    auto* grid = w->control<FormListBox>("lbPosition");
+    ASSERT_TRUE(grid);
+    grid->setCell(1, 3, QStringLiteral("-20.0%"));
+    grid->setCell(2, 3, QStringLiteral("-20.0%"));
+    // The user selects row 1 by a click on its caption.
+    const QRect caption = grid->visualRect(grid->model()->index(1, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, caption.center());
+    QApplication::processEvents();
+    ASSERT_TRUE(grid->selectionModel()->isSelected(grid->model()->index(1, 3)));
+    const QImage picture = grid->viewport()->grab().toImage();
+    const auto count = [&](int row) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 3));
+        int red = 0, pale = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                if (c.red() > 180 && c.green() < 90 && c.blue() < 90)
+                    ++red;
+                else if (c.red() > 150 && c.green() > 120 && c.red() > c.blue())
+                    ++pale;   // a light red, or its edge on the blue
+            }
+        return std::pair{red, pale};
+    };
+    const auto [selectedRed, selectedPale] = count(1);
+    EXPECT_EQ(selectedRed, 0) << "red on the selection's blue";
+    EXPECT_GT(selectedPale, 10);
+    const int plainRed = count(2).first;   // an unselected row keeps its red
+    EXPECT_GT(plainRed, 10);
 }

@@ -6,8 +6,10 @@
 
 #include "analysis/sswindow.h"
 #include "app/prefsfile.h"
+#include "app/resources.h"
 #include "app/symbolsdb.h"
 #include "controls/toolbars/librarytoolbar.h"
+#include "controls/form/formfonts.h"
 #include "controls/kinds/bevelbutton.h"
 #include "controls/kinds/formcanvas.h"
 #include "controls/kinds/formlabel.h"
@@ -27,8 +29,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -1441,26 +1445,55 @@ TEST_F(LibraryWindowTest, SourceListGripStopsShortOfTheListsAndItsWidthOutlastsA
 
 TEST_F(LibraryWindowTest, SourceListAtTheSmallestWindowShowsItsNamesWhole)
 {
+    // In the program's own fonts, as the user sees it: "Stock Library" in bold is wider there.
+    // With its pictures, which push the names to the right.
+    const QFont before = QApplication::font();
+    SetResourceFolder(QStringLiteral(KVR_RESOURCES_DIR));
+    ResetResourceCache();
+    const auto restore = qScopeGuard([&] {
+        QApplication::setFont(before);
+        SetResourceFolder(QString());
+        ResetResourceCache();
+    });
+    ApplyFormFonts();
     LibraryWindow& w = open();
     w.resize(w.minimumSizeHint().expandedTo(w.minimumSize()));
     QApplication::processEvents();
     LibraryListbox* source = w.libraryList();
-    QFont bold = source->LibraryList()->font();
+    ASSERT_EQ(source->SelectedIndex(), 0);
+    // The rows' font.
+    QFont bold = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
     bold.setBold(true);
     const QPixmap picture = source->rowPicture(0);
+    ASSERT_FALSE(picture.isNull());
+    const int left = picture.width() + 10;
+    const int textWidth = QFontMetrics(bold).horizontalAdvance(source->List(0));
     // The selected first row draws its picture, a gap and "Stock Library" in bold.
-    const int needed = (picture.isNull() ? 12 : picture.width() + 16) + QFontMetrics(bold).horizontalAdvance(source->List(0));
+    const int needed = picture.width() + 16 + textWidth;
     EXPECT_GE(source->width(), needed);
     EXPECT_EQ(w.Canvas1()->x(), source->width());
-    // The name's ink runs on past where an ellipsis would have cut it.
-    const QImage picture2 = source->LibraryList()->grab().toImage();
+    // The name's white ink on the selection: as much as the whole name in that font has, not
+    // the little an ellipsis in place of "rary" has.
+    const QImage shot = source->LibraryList()->grab().toImage();
     const int rowTop = source->HeaderHeight() + 2, rowBottom = rowTop + source->RowHeight() - 4;
-    int last = -1;
-    for (int x = 0; x < picture2.width() - 4; ++x)
-        for (int y = rowTop; y <= rowBottom; ++y) {
-            const QColor c = picture2.pixelColor(x, y);
-            if (c.red() > 230 && c.green() > 230 && c.blue() > 230 && c != picture2.pixelColor(picture2.width() - 8, rowTop))
-                last = x;
-        }
-    EXPECT_GE(last, needed - 12);
+    const auto whiteIn = [&](const QImage& image) {
+        int n = 0;
+        for (int x = left; x < image.width(); ++x)
+            for (int y = rowTop; y <= rowBottom; ++y) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 200 && c.green() > 200 && c.blue() > 200)
+                    ++n;
+            }
+        return n;
+    };
+    QImage whole(shot.size(), QImage::Format_RGB32);
+    whole.fill(QColor(0, 0, 160));
+    {
+        QPainter p(&whole);
+        p.setFont(bold);
+        p.setPen(Qt::white);
+        p.drawText(QRect(left, rowTop, shot.width(), rowBottom - rowTop + 1), Qt::AlignLeft | Qt::AlignVCenter,
+                   source->List(0));
+    }
+    EXPECT_GE(whiteIn(shot), whiteIn(whole) * 9 / 10) << "the name is cut";
 }

@@ -1,6 +1,7 @@
 // The library window's print of the list it shows, through the printer dialog to a PDF, and
 // what the table printer reads of a real list box.
 #include "support/pdftext.h"
+#include "reportfixture.h"
 
 #include "controls/kinds/formlistbox.h"
 #include "core/platform/printtarget.h"
@@ -274,6 +275,102 @@ TEST_F(LibraryPrintCommand, LongNameStaysOnItsOwnRow)
     // One line, ended with "...": its words past the column are not printed under the next row.
     EXPECT_FALSE(p[0].contains(QStringLiteral("Americas")));
     EXPECT_TRUE(p[0].contains(QStringLiteral("...")));
+}
+
+// Light paper or a row's pale stripe; the rules, the box and the letters are darker.
+bool light(const QImage& page, int x, int y) { return qGray(page.pixel(x, y)) > 225; }
+bool ink(const QImage& page, int x, int y) { return qGray(page.pixel(x, y)) < 100; }
+
+TEST_F(LibraryPrintCommand, CheckBoxKeepsClearOfTheHeaderRuleAndOfTheTicker)
+{
+    // Row 0 without a ticker shows where its box ends; row 2 has the same box and a ticker whose
+    // "H" starts with its stem, so a box touching its ticker touches it.
+    stocks.setCell(0, 0, QString());
+    stocks.setCell(2, 0, QStringLiteral("HLFC"));
+    settings = QStringLiteral("Letter;portrait;0.0,0.0,0.0,0.0");
+    ASSERT_TRUE(PrintLibrary(c));
+    const QImage page = pdfFirstPage(target.outputPath(), 300);
+    ASSERT_FALSE(page.isNull());
+    // The header band: the first pixel row with a long run of its grey fill.
+    int headerTop = -1, tableLeft = -1;
+    for (int y = 0; y < page.height() / 3 && headerTop < 0; ++y) {
+        int run = 0;
+        for (int x = 0; x < page.width(); ++x) {
+            const int g = qGray(page.pixel(x, y));
+            run = g >= 220 && g <= 228 ? run + 1 : 0;
+            if (run == 200) {
+                headerTop = y;
+                tableLeft = x - 199;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(headerTop, 0);
+    // Row 0's box: the left-most ink under the header, in the first column.
+    const double rowPx = listboxPrinter().rowHeight * 300 / 72.0;
+    const QRect firstRow(tableLeft, headerTop + int(rowPx / 2), 45 * 300 / 72, int(2 * rowPx));
+    int boxLeft = -1;
+    for (int x = firstRow.left(); x <= firstRow.right() && boxLeft < 0; ++x)
+        for (int y = firstRow.top(); y <= firstRow.bottom(); ++y)
+            if (ink(page, x, y)) {
+                boxLeft = x;
+                break;
+            }
+    ASSERT_GE(boxLeft, 0);
+    const int column = boxLeft + 1;
+    int boxTop = -1, boxBottom = -1;
+    for (int y = firstRow.top(); y <= firstRow.bottom(); ++y)
+        if (ink(page, column, y)) {
+            if (boxTop < 0)
+                boxTop = y;
+            boxBottom = y;
+        } else if (boxTop >= 0) {
+            break;
+        }
+    ASSERT_GE(boxTop, 0);
+    EXPECT_GT(boxBottom - boxTop, 8);   // a box, not a speck
+    // Up from the box's top to the header rule: paper first.
+    int paper = 0;
+    for (int y = boxTop - 1; y > headerTop && light(page, column + 4, y); --y)
+        ++paper;
+    EXPECT_GE(paper, 2) << "between the header rule and the box";
+    // The box's right side: the last ink along its middle in row 0, which has no ticker.
+    const int mid = (boxTop + boxBottom) / 2;
+    int boxRight = -1;
+    for (int x = boxLeft; x < boxLeft + 3 * (boxBottom - boxTop); ++x)
+        if (ink(page, x, mid))
+            boxRight = x;
+    // Row 2: paper from there to the ticker's "H".
+    const int mid2 = mid + int(std::lround(2 * rowPx));
+    ASSERT_TRUE(ink(page, boxLeft + 1, mid2));   // row 2's box, where row 0's is
+    int x = boxRight + 1;
+    int gap = 0;
+    for (; x < boxRight + 40 && !ink(page, x, mid2); ++x)
+        gap += light(page, x, mid2) ? 1 : 0;
+    EXPECT_GE(gap, 3) << "between the box and the ticker";
+    EXPECT_LT(x, boxRight + 40);   // the ticker follows it
+}
+
+TEST_F(LibraryPrintCommand, DecimalColumnsPrintTwoPointsFromTheirLeftAndRightColumnsAtTheirRight)
+{
+    holdings.setColumnAlignment(2, RowListView::Align::Decimal);
+    holdings.setColumnAlignment(3, RowListView::Align::Right);
+    holdings.setCell(0, 2, QStringLiteral("1500"));
+    holdings.setCell(0, 3, QStringLiteral("48.10"));
+    const PrintedList list = PrintedListOf(holdings);
+    RecordedReport r;
+    r.paint([&](ReportSurface& g) {
+        printLibraryList(g, PrintSetupOf(g), list, 60, QStringLiteral("100%"), 0, -1, c.today);
+    });
+    const std::vector<int>& w = listboxPrinter().columnWidths;
+    ASSERT_GE(w.size(), 4u);
+    const double left2 = 15 + w[0] + 4 + w[1] + 4, left3 = left2 + w[2] + 4;
+    const ReportOp* quantity = r.text(QStringLiteral("1500"));
+    const ReportOp* cost = r.text(QStringLiteral("48.10"));
+    ASSERT_TRUE(quantity && cost);
+    EXPECT_EQ(quantity->x, left2 + 2);
+    EXPECT_GT(cost->x, left3 + 2);   // a right-aligned column stays right-aligned
+    EXPECT_NEAR(cost->x + widthOf(*cost), left3 + w[3] - 2 - 1, 1.5);
 }
 
 } // namespace

@@ -361,12 +361,33 @@ TEST_F(LibraryPrint, TheTickerFollowsItsCheckMarkAndOtherColumnsStartTwoIn)
     EXPECT_EQ(ko->x, 15 + 2 + rh + 2);
     const double y1 = 60 + 2 * rh;   // row 1's position
     EXPECT_EQ(ko->y, y1 - 2);
-    // The check box hangs from (x + 2 + 4, row position - 4), with a tick only for the ticked row.
-    const auto boxes = r.find(ReportOp::Frame, [](const ReportOp& o) { return o.x == 21; });
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1]->y, y1 - 4 - 3);
-    EXPECT_EQ(boxes[1]->y + boxes[1]->h, y1 - 2);   // on the ticker's baseline
-    EXPECT_EQ(r.find(ReportOp::Line, [](const ReportOp& o) { return o.x == 22; }).size(), 1u);
+    // The check box hangs from (x + 2 + 4, row position - 4): its black sides keep a point of
+    // paper under the rule above the row (the header's, on row 0) and a point before the
+    // ticker, down to the ticker's baseline; only the ticked row gets the tick's two strokes.
+    for (int row : {0, 1}) {
+        const double y = 60 + (row + 1) * rh, top = y - rh;
+        const auto sides = r.find(ReportOp::Fill, [&](const ReportOp& o) {
+            return o.color == 0x000000 && o.x < 15 + 2 + rh + 2 && o.y >= top - 1 && o.y < y;
+        });
+        ASSERT_EQ(sides.size(), 4u) << row;
+        double left = 1e9, right = -1e9, high = 1e9, low = -1e9;
+        for (const ReportOp* o : sides) {
+            left = std::min(left, o->x);
+            right = std::max(right, o->x + o->w);
+            high = std::min(high, o->y);
+            low = std::max(low, o->y + o->h);
+        }
+        EXPECT_GE(high, top + 0.5 + 0.5) << row;   // the rule's pen reaches half a point down
+        EXPECT_LE(right, 15 + 2 + rh + 2 - 1) << row;
+        EXPECT_GE(left, 15 + 0.5 + 2) << row;   // and clear of the cell's left rule
+        EXPECT_LE(low, y) << row;
+        EXPECT_GE(low, y - 2) << row;   // down to the baseline
+        EXPECT_GE(right - left, 4) << row;   // big enough to read
+        const auto ticks = r.find(ReportOp::Line, [&](const ReportOp& o) {
+            return o.color == 0x000000 && o.x >= left && o.x2 <= right && o.y >= high && o.y <= low;
+        });
+        EXPECT_EQ(ticks.size(), row == 1 ? 2u : 0u) << row;
+    }
     // A ticker too long for the column is shortened.
     const auto longTicker = r.find(ReportOp::Text, [](const ReportOp& o) { return o.text.startsWith(QStringLiteral("ABC")); });
     ASSERT_EQ(longTicker.size(), 1u);

@@ -18,12 +18,13 @@ inline QStringList pdfPageTexts(const QString& path)
     return pages;
 }
 
-// The first page of a printed PDF as a picture at 72 dots per inch (pdftoppm); null on failure.
-inline QImage pdfFirstPage(const QString& pdf)
+// The first page of a printed PDF as a picture at 72 (or `dpi`) dots per inch (pdftoppm); null
+// on failure.
+inline QImage pdfFirstPage(const QString& pdf, int dpi = 72)
 {
     QTemporaryDir out;
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
                                          QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
                                          QStringLiteral("-png"), pdf, out.filePath(QStringLiteral("page"))});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)

@@ -53,9 +53,12 @@ void commitLowPrice(EvalEntryContext& g)
 void efAveLowPE_Open(EvalEntryContext& g)
 {
     const QString stored = g.ssgdata.line(SSGRecord::AverageLowPE);
-    const bool own = stored != g.form.text(s("stAveLowPE"));
+    // An empty line 112 holds no value of the user's own: a new, empty window shows the field
+    // empty and black like its neighbours, not a red ".0".
+    const bool own = !blank(stored) && stored != g.form.text(s("stAveLowPE"));
     g.state.lowpechange = own;
-    g.form.setText(kAveLowPE, fmt(num(own ? stored : g.form.text(kAveLowPE)), s("-#.0")));
+    const QString field = g.form.text(kAveLowPE);
+    g.form.setText(kAveLowPE, !own && blank(field) ? QString() : fmt(num(own ? stored : field), s("-#.0")));
     g.form.setTextColor(kAveLowPE, own ? Red : Black);
 }
 

@@ -566,6 +566,10 @@ void FrontPage::boxes()
     g.setColor(0xFFFFFF);
     g.fillRect(GL + 0.5, GT + 0.5, kBoxWidth - 1, kBoxHeight - 1);
     g.setColor(kBlack);
+    // The rules under the figures are hairlines whatever pen the projections left: a taller
+    // one runs through the figures' feet.
+    g.setPenWidth(1);
+    g.setPenHeight(1);
     const auto right = [&](const QString& t, double edge, double yy) { g.drawText(t, edge - g.stringWidth(t), yy); };
     const auto rules = [&](int yy) {
         g.drawLine(GL + 95, yy, GL + 140, yy);

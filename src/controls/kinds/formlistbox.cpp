@@ -141,7 +141,10 @@ void FormListBox::applyColumnWidths()
     const int n = columnCount();
     if (n == 0)
         return;
-    const std::vector<int> widths = listparts::layColumnWidths(mWidths, n, listparts::columnsRoom(*this), false);
+    // Without a horizontal scroll bar a column past the edge could never be seen: widths of more
+    // than the whole ("24%,24%,8%,24%,24%") are taken in proportion.
+    const bool fit = horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+    const std::vector<int> widths = listparts::layColumnWidths(mWidths, n, listparts::columnsRoom(*this), fit);
     for (int c = 0; c < n; ++c)
         setColumnWidth(c, widths[size_t(c)]);
 }

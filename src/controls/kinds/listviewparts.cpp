@@ -72,7 +72,8 @@ std::vector<int> layColumnWidths(const QString& widths, int columns, int total, 
 int columnsRoom(const QAbstractScrollArea& list)
 {
     int total = list.contentsRect().width();
-    if (list.verticalScrollBar()->isVisible())
+    // Also while the list itself is hidden (a tab not shown): its columns are laid out then too.
+    if (list.verticalScrollBar()->isVisibleTo(&list))
         total -= list.verticalScrollBar()->width();
     return total;
 }

@@ -12,6 +12,7 @@
 #include "library/store/portfoliostore.h"
 #include "library/store/store.h"
 
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <algorithm>
 #include <cmath>
@@ -165,7 +166,8 @@ int leastSourceWidth(const LibraryListbox& source)
 {
     if (source.ListCount() < 1)
         return kLeastSourceWidth;
-    QFont bold = source.LibraryList()->font();
+    // The rows are drawn in the smallest readable system font, not in the list widget's own.
+    QFont bold = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
     bold.setBold(true);
     const QPixmap picture = source.rowPicture(0);
     const int reserve = picture.isNull() ? 12 : picture.width() + 16;

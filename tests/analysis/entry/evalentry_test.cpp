@@ -166,9 +166,16 @@ TEST(ManagementTable, CheckmarkAreaIsTheHeaderOverTheYears)
 
 TEST_F(EvalEntry, AverageLowPEOpensAsTheStoredValueWhenItDiffersFromTheTable)
 {
+    // An empty record has no value of its own: the field stays empty and black.
     set("stAveLowPE", "Ave Low PE");
     efAveLowPE_Open(g);
-    EXPECT_EQ(t("efAveLowPE"), ".0");
+    EXPECT_EQ(t("efAveLowPE"), "");
+    EXPECT_EQ(form.textColor("efAveLowPE"), Black);
+    EXPECT_FALSE(lowpechange);
+
+    record.setLine(SSGRecord::AverageLowPE, "9");
+    efAveLowPE_Open(g);
+    EXPECT_EQ(t("efAveLowPE"), "9.0");
     EXPECT_EQ(form.textColor("efAveLowPE"), Red);
     EXPECT_TRUE(lowpechange);
 

@@ -419,4 +419,38 @@ TEST_F(PrintedFrontPage, NoGraphLabelCoversAnother)
     }
 }
 
+TEST_F(PrintedFrontPage, PointsOutsideTheGraphPrintNoLetter)
+{
+    // Pretax of 1 to 5 at scale 1000 falls far under the graph's bottom edge (0.1), where the
+    // years stand.
+    for (int i = 1; i <= 10; ++i)
+        state.ThePlot.pYvalue[size_t(i)] = state.ThePlot.sYvalue[size_t(i)] / 1000;
+    state.pScaleFactor = 1000;
+    print();
+    int letters = 0;
+    for (const PrintOp* o : page.find(PrintOp::Text))
+        if (QStringList{"e", "s", "p", "n", "c"}.contains(o->text) && o->x1 > 55 && o->x1 < 612 - 35) {
+            ++letters;
+            EXPECT_LE(o->y1, 659 + 3) << o->text.toStdString() << " at " << o->x1;
+            EXPECT_GE(o->y1, 160) << o->text.toStdString() << " at " << o->x1;
+        }
+    EXPECT_GT(letters, 0);   // the points inside keep theirs
+}
+
+TEST_F(PrintedFrontPage, QuarterlyRulesAreHairlinesAfterTheProjections)
+{
+    // The projections draw with a taller pen just before the box.
+    form.setText(QStringLiteral("EstEPSGrowth"), QStringLiteral("12"));
+    form.setText(QStringLiteral("EstSalesGrowth"), QStringLiteral("8"));
+    print();
+    int rules = 0;
+    for (const PrintOp* o : page.find(PrintOp::Line))
+        if (o->y1 == o->y2 && (o->y1 == 160 + 81 || o->y1 == 160 + 101 || o->y1 == 160 + 121) && o->x1 >= 55 + 95
+            && o->x2 <= 55 + 197) {
+            ++rules;
+            EXPECT_EQ(o->penHeight, 1) << "rule at " << o->y1;
+        }
+    EXPECT_EQ(rules, 6);
+}
+
 } // namespace
