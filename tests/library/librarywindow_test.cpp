@@ -1039,7 +1039,8 @@ TEST_F(LibraryWindowTest, ImportOfAFileWithoutATickerSaysSoAndAddsNoRow)
     LibraryWindow& w = open();
     QTemporaryDir files;
     const QString path = files.filePath("notes.ssg");
-    writeFile(path, "not a record\r\n1\r\n2\r\n");
+    // Long enough to reach the ticker line, which is empty.
+    writeFile(path, QByteArray("not a record") + QByteArray("\r\n").repeated(300));
     const QStringList before = rows("SELECT ID, StockTicker FROM Stocks ORDER BY ID");
     dialogs().clear();
     dialogs().queuePath(path);
