@@ -516,7 +516,7 @@ void ssWindow::Resized()
 void ssWindow::graphFigures()
 {
     if (annualEpsTotal() != 0) {
-        convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
+        convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx, true); });
         refreshGraph(true);
     }
 }
@@ -534,8 +534,34 @@ void ssWindow::preferredFigures()
     }
 }
 
+void ssWindow::noteTabFigures(const SSGRecord& before)
+{
+    for (int n = SSGRecord::FirstLine; n <= SSGRecord::LastLine; ++n) {
+        const QString now = ssgdata.line(n);
+        if (now == before.line(n))
+            continue;
+        const auto it = m_tabFigures.find(n);
+        if (it == m_tabFigures.end())
+            m_tabFigures.emplace(n, std::make_pair(before.line(n), now));
+        else if (now == it->second.first)
+            m_tabFigures.erase(it);
+        else
+            it->second.second = now;
+    }
+}
+
+SSGRecord ssWindow::exportedRecord() const
+{
+    SSGRecord out = ssgdata;
+    for (const auto& [n, texts] : m_tabFigures)
+        if (out.line(n) == texts.second)
+            out.setLine(n, texts.first);
+    return out;
+}
+
 void ssWindow::TabPanel1_Change()
 {
+    const SSGRecord before = ssgdata;
     const int tab = currentTab();
     if (tab == Graph) {
         App* a = App::instance();
@@ -575,6 +601,7 @@ void ssWindow::TabPanel1_Change()
     if (tab == 8)
         if (auto* score = control<QWidget>(QStringLiteral("lbKVRscore")))
             score->setFocus();
+    noteTabFigures(before);
 }
 
 // ---------------------------------------------------------------- menus

@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 
 class Form;
@@ -180,6 +181,12 @@ private:
     // The ticker of the record shown; "Fetch Data" for another one starts from an empty record.
     QString m_recordTicker;
     void startFromEmptyRecord(const QString& ticker);
+    // Lines a tab computed when shown: the text before and the text written. An export writes
+    // the record as the user's edits left it, so what a tab wrote and nothing changed since
+    // goes out as it was; a load or a library save ends the list.
+    std::map<int, std::pair<QString, QString>> m_tabFigures;
+    void noteTabFigures(const SSGRecord& before);
+    SSGRecord exportedRecord() const;
     // Empties what the previous stock left that a record does not fill itself: the library's
     // fields (with `profileFields`), the Data Graphs chart and its lists.
     void clearForNewRecord(bool profileFields);

@@ -339,7 +339,7 @@ void ssWindow::convert(const std::function<void(ConversionContext&)>& steps)
 
 void ssWindow::annualToRecord()
 {
-    convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
+    convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx, true); });
 }
 
 void ssWindow::recordToForm()
@@ -355,7 +355,7 @@ void ssWindow::recordToForm()
 // What the Analysis tab computes when it is shown; the company sheet prints these figures.
 void ssWindow::fillAnalysisFigures()
 {
-    convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
+    convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx, true); });
     plotFromRecord();
     m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::ProjEPS));
     m_eval->FillSection2();
@@ -424,6 +424,7 @@ void ssWindow::showLoadedRecord(bool fillPlot)
     const QString quoteDate = m_view->text(QStringLiteral("efQuoteDate"));
     const QString description = m_view->text(QStringLiteral("efDescription"));
     restoreFreshForm();
+    m_tabFigures.clear();
     if (fillPlot) {
         m_view->setText(QStringLiteral("efQuoteDate"), quoteDate);
         m_view->setText(QStringLiteral("efDescription"), description);
@@ -608,7 +609,7 @@ bool ssWindow::SaveFile(bool saveAs)
     }
 
     QSaveFile f(target);
-    if (!f.open(QIODevice::WriteOnly) || f.write(recordBytes(ssgdata)) < 0 || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(recordBytes(exportedRecord())) < 0 || !f.commit()) {
         app().dialogs().message(QStringLiteral("The record could not be written to ") + QDir::toNativeSeparators(target) +
                                     QStringLiteral(".\r\n") + f.errorString(),
                                 DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning, {}, this);
@@ -645,7 +646,7 @@ void ssWindow::formToRecord()
                     numtext::fmt(numtext::num(m_view->text(QStringLiteral("efAveLowPE"))), QStringLiteral("-#.0")));
     ssgdata.setLine(SSGRecord::EstEPSGrowth,
                     numtext::fmt(numtext::num(m_view->text(QStringLiteral("EstEPSGrowth"))) / 100.0, QStringLiteral("-#.000")));
-    convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx); });
+    convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx, true); });
     plotFromRecord();
     ssgdata.setLine(SSGRecord::ProjEPS, m_view->text(QStringLiteral("efProjEPS")));
     // CompleteSection3 last: it sets the five-year yield the row stores.
@@ -662,6 +663,8 @@ bool ssWindow::SaveSSGtoLibrary()
 {
     ssgdata.setLine(SSGRecord::VersionStamp, versionStampText());
     formToRecord();
+    // What the tabs computed is now the record's own, as the library holds it.
+    m_tabFigures.clear();
     endStaleLibraryLink();
 
     App& a = app();

@@ -473,6 +473,51 @@ TEST_F(RecordKeeping, WhatIsSavedIsTheSameWhicheverTabsWereShown)
               "");
 }
 
+TEST_F(RecordKeeping, WhatIsExportedIsTheSameWhicheverTabsWereShown)
+{
+    SSGRecord r = fullRecord();
+    // A pretax profit the data service gave, not the one net profit and the rounded tax rate
+    // make; a rate stored with fewer decimals than its field shows.
+    r.setAnnual(R::AnnualPretaxProfit, 9, QStringLiteral("217.7"));
+    r.setLine(R::EstEPSGrowth, QStringLiteral("0.12"));
+    const QString file = writeRecord(QStringLiteral("SWI.ssg"), bytesOf(r));
+
+    ssWindow* atOnce = openFile(file);
+    ASSERT_TRUE(atOnce);
+    const QString exportAtOnce = dir.filePath(QStringLiteral("atonce.ssg"));
+    dialogs().queuePath(exportAtOnce);
+    command(atOnce, "FileSaveAs");
+    atOnce->close();
+
+    ssWindow* visited = openFile(file);
+    ASSERT_TRUE(visited);
+    for (int tab = 1; tab <= 8; ++tab)
+        showTab(visited, tab);
+    showTab(visited, 0);
+    const QString exportVisited = dir.filePath(QStringLiteral("visited.ssg"));
+    dialogs().queuePath(exportVisited);
+    command(visited, "FileSaveAs");
+
+    const QString atOnceText = QString::fromUtf8(readFile(exportAtOnce));
+    const QString visitedText = QString::fromUtf8(readFile(exportVisited));
+    ASSERT_FALSE(atOnceText.isEmpty());
+    EXPECT_EQ(differingLines(atOnceText, visitedText), "");
+    EXPECT_EQ(readFile(exportAtOnce), readFile(exportVisited));
+    // What the tabs compute is in both; what the user never edited keeps the file's own text.
+    EXPECT_NE(recordField(atOnceText, R::ForecastHighPrice), ".0");
+    EXPECT_NE(recordField(atOnceText, R::CompoundAnnualReturn), "-100.0");
+    EXPECT_NE(recordField(atOnceText, R::CompoundAnnualReturn), "");
+    for (int line : {R::AnnualHighPrice, R::AnnualLowPrice + 9, R::AnnualSales, R::AnnualTaxRate, R::AnnualNetProfit,
+                     R::AnnualPretaxProfit, R::AnnualPretaxProfit + 9, R::AnnualEPS, R::EstEPSGrowth})
+        EXPECT_EQ(recordField(visitedText, line), r.line(line)) << "line " << line;
+    // The library save computes the figures, but a table shown in its own format is no edit:
+    // the annual lines keep the file's text there and in the exports after it.
+    const QString saved = saveToLibrary(visited);
+    for (int line : {R::AnnualHighPrice, R::AnnualLowPrice + 9, R::AnnualSales, R::AnnualTaxRate, R::AnnualNetProfit,
+                     R::AnnualEPS, R::AnnualDividend + 9, R::LastFiscalYear})
+        EXPECT_EQ(recordField(saved, line), r.line(line)) << "line " << line;
+}
+
 // ---------------------------------------------------------------- notes, preparer
 
 TEST_F(RecordKeeping, NotesWithAnApostropheKeepOneQuoteOverSavesAndReopenings)

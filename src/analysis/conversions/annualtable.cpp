@@ -72,6 +72,13 @@ void restoreOmissions(const SSGRecord& rec, FormView& f, ConversionContext& cx)
     }
 }
 
+// Whether a cell holds the number its line shows under the column's mask: showing the table
+// reformats ("20.50" shows as "20.500"), and a reformat is no edit, so the line keeps its text.
+bool showsLine(const QString& line, const QString& cell, const QString& mask)
+{
+    return numtext::holdsNumber(line) && numtext::holdsNumber(cell) && num(cell) == num(fmt(num(line), mask));
+}
+
 } // namespace
 
 void SSGdataToAnnual(SSGRecord& ssgdata, FormView& form, ConversionContext& cx)
@@ -114,13 +121,19 @@ void SSGdataToAnnual(SSGRecord& ssgdata, FormView& form, ConversionContext& cx)
     form.setText(s("stAvePE"), fmt((high + low) / 2.0, s("-#.0")));
 }
 
-void AnnualtoSSGdata(SSGRecord& ssgdata, FormView& form, ConversionContext& cx)
+void AnnualtoSSGdata(SSGRecord& ssgdata, FormView& form, ConversionContext& cx, bool keepShown)
 {
     using R = SSGRecord;
-    ssgdata.setLine(R::LastFiscalYear, form.cell(kList, Rows - 1, FiscalYear));
+    const QString year = form.cell(kList, Rows - 1, FiscalYear);
+    const QString storedYear = ssgdata.line(R::LastFiscalYear);
+    if (!keepShown || !(numtext::holdsNumber(storedYear) && numtext::holdsNumber(year) && num(storedYear) == num(year)))
+        ssgdata.setLine(R::LastFiscalYear, year);
     for (int i = 0; i < Rows; ++i)
-        for (int c = HighPrice; c <= CashFlow; ++c)
-            ssgdata.setAnnual(kValues[c - 1].block, i, form.cell(kList, i, c));
+        for (int c = HighPrice; c <= CashFlow; ++c) {
+            const QString cell = form.cell(kList, i, c);
+            if (!keepShown || !showsLine(ssgdata.annual(kValues[c - 1].block, i), cell, s(kValues[c - 1].mask)))
+                ssgdata.setAnnual(kValues[c - 1].block, i, cell);
+        }
 
     for (int i = 0; i < Rows; ++i) {
         const double tax = cellNum(form, kList, i, Tax);

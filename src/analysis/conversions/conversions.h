@@ -41,7 +41,9 @@ struct ConversionContext {
 
 // Annual data table lbAnnualData <-> the ten annual blocks.
 void SSGdataToAnnual(SSGRecord& ssgdata, FormView& form, ConversionContext& cx);
-void AnnualtoSSGdata(SSGRecord& ssgdata, FormView& form, ConversionContext& cx);
+// With `keepShown`, a line whose cell shows its own number keeps its text: the table written
+// back without an edit only reformats it.
+void AnnualtoSSGdata(SSGRecord& ssgdata, FormView& form, ConversionContext& cx, bool keepShown = false);
 
 // Performance tab: sixteen quarters (lbQtrPRT) and their trailing four quarters (lbYrPRT).
 void SSGdataToQtrPRT(const SSGRecord& ssgdata, FormView& form);

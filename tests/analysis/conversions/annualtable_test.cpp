@@ -135,6 +135,37 @@ TEST_F(Annual, RoundTripStoresTheMaskedTexts)
     EXPECT_FALSE(st.DontPlot[1]);
 }
 
+TEST_F(Annual, WrittenBackUneditedTheLinesKeepTheirOwnText)
+{
+    struct Case {
+        int block, column;
+        const char* stored;
+        const char* typed;   // nullptr: the cell as shown
+        const char* after;
+    };
+    const Case cases[] = {
+        {R::AnnualHighPrice, 1, "20.50", nullptr, "20.50"},
+        {R::AnnualSales, 6, "1,250", nullptr, "1,250"},
+        {R::AnnualEPS, 3, "1.2", nullptr, "1.2"},
+        {R::AnnualLowPrice, 2, "12.3456", nullptr, "12.3456"},   // shown rounded, not edited
+        {R::AnnualDividend, 4, "0.30", ".310", ".310"},
+        {R::AnnualTaxRate, 8, "21.0", "", ""},
+        {R::AnnualNetProfit, 7, "NA", nullptr, ".000"},   // no number of its own
+        {R::AnnualCashFlow, 9, "", "4", "4"},
+    };
+    set(R::LastFiscalYear, "2023.0");
+    for (const Case& c : cases)
+        record.setAnnual(c.block, 2, q(c.stored));
+    SSGdataToAnnual(record, form, cx);
+    for (const Case& c : cases)
+        if (c.typed)
+            form.setCell("lbAnnualData", 2, c.column, q(c.typed));
+    AnnualtoSSGdata(record, form, cx, true);
+    for (const Case& c : cases)
+        EXPECT_EQ(record.annual(c.block, 2), q(c.after)) << c.stored;
+    EXPECT_EQ(line(R::LastFiscalYear), "2023.0");
+}
+
 struct PretaxCase {
     const char* tax;
     const char* net;
