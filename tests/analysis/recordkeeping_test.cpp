@@ -3,7 +3,7 @@
 // saved does not depend on the tabs shown; the dialogs, buttons, menu commands and prints of
 // the window change the record only as the user asks. Driven through the controls a user
 // touches, with the rows read back from the library file.
-#include "../app/appfixture.h"
+#include "recordroadsfixture.h"
 
 #include "analysis/evaluation/formview.h"
 #include "analysis/evaluation/prefproceduredialog.h"
@@ -95,18 +95,8 @@ std::string differingLines(const QString& a, const QString& b)
     return out.join(QLatin1Char('\n')).toStdString();
 }
 
-class RecordKeeping : public AppFixture {
+class RecordKeeping : public RecordRoadsFixture {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        app->startupPauseMs = 0;
-        app->updatequote = false;
-        app->Event_Open();
-        ASSERT_TRUE(app->StocksDB);
-        ASSERT_TRUE(app->L);
-        dialogs().clear();
-    }
     void TearDown() override
     {
         for (QWidget* top : QApplication::topLevelWidgets())
@@ -116,49 +106,16 @@ protected:
         for (const QPointer<ssWindow>& w : windows)
             if (w)
                 w->TextHasChanged = false;
-        DeleteAll(windows);
-        AppFixture::TearDown();
+        RecordRoadsFixture::TearDown();
     }
 
-    QString writeRecord(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        writeFile(path, bytes);
-        return path;
-    }
-
-    QString storeStock(const QByteArray& record)
-    {
-        const std::optional<qint64> id = librarystore::StoreRecordText(Store::of(*app), QString::fromUtf8(record));
-        EXPECT_TRUE(id);
-        app->L->UpdateLibraryList();
-        return id ? QString::number(*id) : QString();
-    }
-
+    // Opened from the library with its deferred quote refresh held back.
     ssWindow* openFromLibrary(const QString& id)
     {
-        RowListView* list = app->L->StockLibrary();
-        for (int r = 0; r < list->rowCount(); ++r)
-            if (list->cellTag(r, 0).toString() == id) {
-                ssWindow* w = app->L->OpenStockRow(r);
-                windows << w;
-                if (w)
-                    w->control<QTimer>(QStringLiteral("TimerForWindow"))->stop();
-                return w;
-            }
-        ADD_FAILURE() << "no library row " << id.toStdString();
-        return nullptr;
-    }
-
-    ssWindow* openFile(const QString& path)
-    {
-        app->Event_OpenDocument(path);
-        AddNewTopLevels(windows);
-        for (auto it = windows.crbegin(); it != windows.crend(); ++it)
-            if (*it && (*it)->isVisible() && (*it)->Document == path)
-                return *it;
-        ADD_FAILURE() << "no window for " << path.toStdString();
-        return nullptr;
+        ssWindow* w = RecordRoadsFixture::openFromLibrary(id);
+        if (w)
+            w->control<QTimer>(QStringLiteral("TimerForWindow"))->stop();
+        return w;
     }
 
     // File > New, as the user makes an empty analysis.
@@ -239,8 +196,6 @@ protected:
         return store::text(*app->StocksDB, QStringLiteral("SELECT SSG FROM Stocks WHERE ID = ?"), {w->FileID});
     }
 
-    QTemporaryDir dir;
-    QList<QPointer<ssWindow>> windows;
 };
 
 // ---------------------------------------------------------------- the library link

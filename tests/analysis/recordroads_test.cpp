@@ -4,7 +4,7 @@
 // nothing of the previous stock survives, an edited record is not replaced without asking,
 // and every road refuses a file that is not a record.
 #include "library/lists/rowlist.h"
-#include "../app/appfixture.h"
+#include "recordroadsfixture.h"
 
 #include "analysis/evaluation/formview.h"
 #include "analysis/evaluation/prefproceduredialog.h"
@@ -66,65 +66,8 @@ QString recordLine(const QString& text, int line)
     return recordField(text, line);
 }
 
-class RecordRoads : public AppFixture {
+class RecordRoads : public RecordRoadsFixture {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        startProgram();
-        ASSERT_TRUE(app->StocksDB);
-        ASSERT_TRUE(app->L);
-        dialogs().clear();
-    }
-    void TearDown() override
-    {
-        AddNewTopLevels(windows);
-        DeleteAll(windows);
-        AppFixture::TearDown();
-    }
-
-    QString writeRecord(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        writeFile(path, bytes);
-        return path;
-    }
-
-    // A stock stored in the library, as an import stores it; its row ID.
-    QString storeStock(const QByteArray& record)
-    {
-        const std::optional<qint64> id = librarystore::StoreRecordText(Store::of(*app), QString::fromUtf8(record));
-        EXPECT_TRUE(id);
-        app->L->UpdateLibraryList();
-        return id ? QString::number(*id) : QString();
-    }
-
-    // The library's stock list opens the stock of the row with `id`.
-    ssWindow* openFromLibrary(const QString& id)
-    {
-        RowListView* list = app->L->StockLibrary();
-        for (int r = 0; r < list->rowCount(); ++r)
-            if (list->cellTag(r, 0).toString() == id) {
-                ssWindow* w = app->L->OpenStockRow(r);
-                windows << w;
-                return w;
-            }
-        ADD_FAILURE() << "no library row " << id.toStdString();
-        return nullptr;
-    }
-
-    ssWindow* openFile(const QString& path)
-    {
-        app->Event_OpenDocument(path);
-        AddNewTopLevels(windows);
-        // The newest: a closed window of the same file may wait for its deletion.
-        for (auto it = windows.crbegin(); it != windows.crend(); ++it)
-            if (*it && (*it)->isVisible() && (*it)->Document == path)
-                return *it;
-        ADD_FAILURE() << "no window for " << path.toStdString();
-        return nullptr;
-    }
-
     void drop(ssWindow* w, const QString& path)
     {
         QMimeData data;
@@ -170,8 +113,6 @@ protected:
         return store::text(*app->StocksDB, QStringLiteral("SELECT SSG FROM Stocks WHERE ID = ?"), {id});
     }
 
-    QTemporaryDir dir;
-    QList<QPointer<ssWindow>> windows;
 };
 
 // ---------------------------------------------------------------- the link follows the record

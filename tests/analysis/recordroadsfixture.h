@@ -1,0 +1,77 @@
+#pragma once
+// The program past its start-up with its library window, for tests that take records along the
+// roads a user takes: files opened and dropped, stocks stored and opened from the library. The
+// windows a test opens are closed before the program goes.
+#include "../app/appfixture.h"
+
+#include "analysis/sswindow.h"
+#include "library/lists/rowlist.h"
+#include "library/store/recordfiles.h"
+#include "library/store/store.h"
+#include "support/toplevels.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
+
+class RecordRoadsFixture : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        startProgram();
+        ASSERT_TRUE(app->StocksDB);
+        ASSERT_TRUE(app->L);
+        dialogs().clear();
+    }
+    void TearDown() override
+    {
+        AddNewTopLevels(windows);
+        DeleteAll(windows);
+        AppFixture::TearDown();
+    }
+
+    QString writeRecord(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        writeFile(path, bytes);
+        return path;
+    }
+
+    // A stock stored in the library, as an import stores it; its row ID.
+    QString storeStock(const QByteArray& record)
+    {
+        const std::optional<qint64> id = librarystore::StoreRecordText(Store::of(*app), QString::fromUtf8(record));
+        EXPECT_TRUE(id);
+        app->L->UpdateLibraryList();
+        return id ? QString::number(*id) : QString();
+    }
+
+    // The library's stock list opens the stock of the row with `id`.
+    ssWindow* openFromLibrary(const QString& id)
+    {
+        RowListView* list = app->L->StockLibrary();
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->cellTag(r, 0).toString() == id) {
+                ssWindow* w = app->L->OpenStockRow(r);
+                windows << w;
+                return w;
+            }
+        ADD_FAILURE() << "no library row " << id.toStdString();
+        return nullptr;
+    }
+
+    ssWindow* openFile(const QString& path)
+    {
+        app->Event_OpenDocument(path);
+        AddNewTopLevels(windows);
+        // The newest: a closed window of the same file may wait for its deletion.
+        for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+            if (*it && (*it)->isVisible() && (*it)->Document == path)
+                return *it;
+        ADD_FAILURE() << "no window for " << path.toStdString();
+        return nullptr;
+    }
+
+    QTemporaryDir dir;
+    QList<QPointer<ssWindow>> windows;
+};
