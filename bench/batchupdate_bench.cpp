@@ -127,15 +127,6 @@ Timing timeOf(F&& f)
     return {t.nsecsElapsed() / 1e6, cpuMs() - c};
 }
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // A library of `stocks` stocks, the folder of their record files, and the application with
 // its library window on them; the record folder is the data service.
 struct Session {

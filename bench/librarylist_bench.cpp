@@ -248,15 +248,6 @@ void idle()
     QApplication::processEvents();
 }
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // Runs `op` once per iteration, timed by hand (what the loop does around it is not counted),
 // with the plain read just before it, once its preparation is done; reports the medians of
 // both and their ratio.

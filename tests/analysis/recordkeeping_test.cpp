@@ -196,6 +196,25 @@ protected:
         return store::text(*app->StocksDB, QStringLiteral("SELECT SSG FROM Stocks WHERE ID = ?"), {w->FileID});
     }
 
+    // Exported through File > Export As... into a file of the temporary folder; its path.
+    QString exportAs(ssWindow* w, const QString& name)
+    {
+        const QString path = dir.filePath(name);
+        dialogs().queuePath(path);
+        command(w, "FileSaveAs");
+        return path;
+    }
+    // The file opened in a new window with every tab shown once, the first one last.
+    ssWindow* openWithEveryTabShown(const QString& file)
+    {
+        ssWindow* w = openFile(file);
+        if (!w)
+            return nullptr;
+        for (int tab = 1; tab <= 8; ++tab)
+            showTab(w, tab);
+        showTab(w, 0);
+        return w;
+    }
 };
 
 // ---------------------------------------------------------------- the library link
@@ -405,20 +424,13 @@ TEST_F(RecordKeeping, WhatIsSavedIsTheSameWhicheverTabsWereShown)
     ssWindow* atOnce = openFile(file);
     ASSERT_TRUE(atOnce);
     const QString savedAtOnce = saveToLibrary(atOnce);
-    const QString exportAtOnce = dir.filePath(QStringLiteral("atonce.ssg"));
-    dialogs().queuePath(exportAtOnce);
-    command(atOnce, "FileSaveAs");
+    const QString exportAtOnce = exportAs(atOnce, QStringLiteral("atonce.ssg"));
     atOnce->close();
 
-    ssWindow* visited = openFile(file);
+    ssWindow* visited = openWithEveryTabShown(file);
     ASSERT_TRUE(visited);
-    for (int tab = 1; tab <= 8; ++tab)
-        showTab(visited, tab);
-    showTab(visited, 0);
     const QString savedVisited = saveToLibrary(visited);
-    const QString exportVisited = dir.filePath(QStringLiteral("visited.ssg"));
-    dialogs().queuePath(exportVisited);
-    command(visited, "FileSaveAs");
+    const QString exportVisited = exportAs(visited, QStringLiteral("visited.ssg"));
 
     EXPECT_EQ(differingLines(savedAtOnce, savedVisited), "");
     EXPECT_NE(recordField(savedAtOnce, R::ForecastHighPrice), ".0");
@@ -439,19 +451,12 @@ TEST_F(RecordKeeping, WhatIsExportedIsTheSameWhicheverTabsWereShown)
 
     ssWindow* atOnce = openFile(file);
     ASSERT_TRUE(atOnce);
-    const QString exportAtOnce = dir.filePath(QStringLiteral("atonce.ssg"));
-    dialogs().queuePath(exportAtOnce);
-    command(atOnce, "FileSaveAs");
+    const QString exportAtOnce = exportAs(atOnce, QStringLiteral("atonce.ssg"));
     atOnce->close();
 
-    ssWindow* visited = openFile(file);
+    ssWindow* visited = openWithEveryTabShown(file);
     ASSERT_TRUE(visited);
-    for (int tab = 1; tab <= 8; ++tab)
-        showTab(visited, tab);
-    showTab(visited, 0);
-    const QString exportVisited = dir.filePath(QStringLiteral("visited.ssg"));
-    dialogs().queuePath(exportVisited);
-    command(visited, "FileSaveAs");
+    const QString exportVisited = exportAs(visited, QStringLiteral("visited.ssg"));
 
     const QString atOnceText = QString::fromUtf8(readFile(exportAtOnce));
     const QString visitedText = QString::fromUtf8(readFile(exportVisited));
@@ -517,32 +522,6 @@ TEST_F(RecordKeeping, ThePreparerArrowPutsTheNameIntoTheRecordAtOnce)
 
 // ---------------------------------------------------------------- the preferred procedure
 
-// Runs `act` on the preferred-procedure dialog once it shows; the opening click returns when
-// the dialog has closed.
-class WhenDialogShows {
-public:
-    explicit WhenDialogShows(std::function<void(PreferredScreen&)> act) : m_act(std::move(act))
-    {
-        m_poll.setInterval(20);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<PreferredScreen*>(top); d && d->isVisible()) {
-                    m_poll.stop();
-                    shown = true;
-                    m_act(*d);
-                    if (d->isVisible())
-                        d->close();
-                    return;
-                }
-        });
-        m_poll.start();
-    }
-    bool shown = false;
-
-private:
-    std::function<void(PreferredScreen&)> m_act;
-    QTimer m_poll;
-};
 
 struct DialogFigures {
     QString title, sales, shares, total;

@@ -490,32 +490,6 @@ TEST_F(RecordRoads, EveryRoadThatReadsARecordFileRefusesWhatIsNotARecord)
 
 // ---------------------------------------------------------------- the preferred procedure
 
-// Runs `act` on the preferred-procedure dialog once it shows; the dialog is modal, so the
-// opening click returns only when `act` has closed it.
-class WhenDialogShows {
-public:
-    explicit WhenDialogShows(std::function<void(PreferredScreen&)> act) : m_act(std::move(act))
-    {
-        m_poll.setInterval(20);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<PreferredScreen*>(top); d && d->isVisible()) {
-                    m_poll.stop();
-                    shown = true;
-                    m_act(*d);
-                    if (d->isVisible())
-                        d->close();   // never leave a test waiting on it
-                    return;
-                }
-        });
-        m_poll.start();
-    }
-    bool shown = false;
-
-private:
-    std::function<void(PreferredScreen&)> m_act;
-    QTimer m_poll;
-};
 
 QLineEdit* dialogField(PreferredScreen& d, const char* name)
 {

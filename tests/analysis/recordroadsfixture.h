@@ -10,7 +10,12 @@
 #include "library/store/store.h"
 #include "support/toplevels.h"
 
+#include "analysis/evaluation/prefproceduredialog.h"
+
+#include <QApplication>
 #include <QPointer>
+#include <QTimer>
+#include <functional>
 #include <QTemporaryDir>
 
 class RecordRoadsFixture : public AppFixture {
@@ -74,4 +79,31 @@ protected:
 
     QTemporaryDir dir;
     QList<QPointer<ssWindow>> windows;
+};
+
+// Runs `act` on the preferred-procedure dialog once it shows; the dialog is modal, so the
+// opening click returns only when `act` has closed it.
+class WhenDialogShows {
+public:
+    explicit WhenDialogShows(std::function<void(PreferredScreen&)> act) : m_act(std::move(act))
+    {
+        m_poll.setInterval(20);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<PreferredScreen*>(top); d && d->isVisible()) {
+                    m_poll.stop();
+                    shown = true;
+                    m_act(*d);
+                    if (d->isVisible())
+                        d->close();   // never leave a test waiting on it
+                    return;
+                }
+        });
+        m_poll.start();
+    }
+    bool shown = false;
+
+private:
+    std::function<void(PreferredScreen&)> m_act;
+    QTimer m_poll;
 };
