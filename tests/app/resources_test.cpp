@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLockFile>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -121,6 +123,15 @@ protected:
         ResetResourceCache();
     }
     void useTemp() { SetResourceFolder(temp.path()); }
+    // The tests that place items beside the program share its folder, and CTest runs each in a
+    // process of its own at the same time: one waits for the other.
+    static std::unique_ptr<QLockFile> besideTheProgram()
+    {
+        auto lock = std::make_unique<QLockFile>(QCoreApplication::applicationDirPath() + "/.resources_test.lock");
+        lock->setStaleLockTime(0);
+        EXPECT_TRUE(lock->lock());
+        return lock;
+    }
     void copyIn(const QString& file, const QString& as = QString())
     {
         ASSERT_TRUE(QFile::copy(delivered + "/" + file, temp.filePath(as.isEmpty() ? file : as))) << qPrintable(file);
@@ -292,6 +303,7 @@ TEST_F(ResourcesTest, FileNamesMatchOnlyWithTheirExactLetterCase)
 
 TEST_F(ResourcesTest, FolderNamedAfterTheProgramIsPreferred)
 {
+    const auto lock = besideTheProgram();
     const QString own = QCoreApplication::applicationDirPath() + "/"
                         + QFileInfo(QCoreApplication::applicationFilePath()).fileName() + " Resources";
     ASSERT_FALSE(QFileInfo::exists(own));
@@ -311,6 +323,7 @@ TEST_F(ResourcesTest, FolderNamedAfterTheProgramIsPreferred)
 // the first existing one in the look-up order must serve it.
 TEST_F(ResourcesTest, LookUpTriesBesideTheProgramThenThePrefixThenTheDataFolders)
 {
+    const auto lock = besideTheProgram();
     const QString exeDir = QCoreApplication::applicationDirPath();
     const QString beside = exeDir + "/Resources";
     const QString prefix = QDir::cleanPath(exeDir + "/../share/kvr/Resources");
