@@ -137,22 +137,6 @@ protected:
         return nullptr;
     }
 
-    void bringToFront(QWidget* w)
-    {
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w, 1000))
-            QApplication::setActiveWindow(w);
-    }
-
-    void command(ssWindow* w, const char* item)
-    {
-        bringToFront(w);
-        w->menus()->refresh();
-        QAction* action = w->menus()->item(QString::fromLatin1(item));
-        ASSERT_TRUE(action && action->isEnabled()) << item;
-        action->trigger();
-    }
-
     void drop(ssWindow* w, const QString& path)
     {
         QMimeData data;

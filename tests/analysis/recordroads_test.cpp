@@ -78,24 +78,6 @@ protected:
         QApplication::sendEvent(w, &event);
     }
 
-    void bringToFront(ssWindow* w)
-    {
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w, 1000))
-            QApplication::setActiveWindow(w);   // the offscreen platform may keep a closed window's activation
-        ASSERT_EQ(QApplication::activeWindow(), w);
-    }
-
-    // A menu command as the menu bar runs it, with the window in front.
-    void command(ssWindow* w, const char* item)
-    {
-        bringToFront(w);
-        w->menus()->refresh();
-        QAction* action = w->menus()->item(QString::fromLatin1(item));
-        ASSERT_TRUE(action && action->isEnabled()) << item;
-        action->trigger();
-    }
-
     // File "Open..." answered with `path`.
     void openThroughMenu(ssWindow* w, const QString& path)
     {

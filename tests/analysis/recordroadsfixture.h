@@ -5,6 +5,7 @@
 #include "../app/appfixture.h"
 
 #include "analysis/sswindow.h"
+#include "app/menus.h"
 #include "library/lists/rowlist.h"
 #include "library/store/recordfiles.h"
 #include "library/store/store.h"
@@ -12,11 +13,13 @@
 
 #include "analysis/evaluation/prefproceduredialog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <QTemporaryDir>
+#include <QTest>
 
 class RecordRoadsFixture : public AppFixture {
 protected:
@@ -75,6 +78,24 @@ protected:
                 return *it;
         ADD_FAILURE() << "no window for " << path.toStdString();
         return nullptr;
+    }
+
+    void bringToFront(QWidget* w)
+    {
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w, 1000))
+            QApplication::setActiveWindow(w);   // the offscreen platform may keep a closed window's activation
+        ASSERT_EQ(QApplication::activeWindow(), w);
+    }
+
+    // A menu command as the menu bar runs it, with the window in front.
+    void command(ssWindow* w, const char* item)
+    {
+        bringToFront(w);
+        w->menus()->refresh();
+        QAction* action = w->menus()->item(QString::fromLatin1(item));
+        ASSERT_TRUE(action && action->isEnabled()) << item;
+        action->trigger();
     }
 
     QTemporaryDir dir;
