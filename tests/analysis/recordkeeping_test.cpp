@@ -4,6 +4,7 @@
 // the window change the record only as the user asks. Driven through the controls a user
 // touches, with the rows read back from the library file.
 #include "recordroadsfixture.h"
+#include "support/dropfiles.h"
 
 #include "analysis/evaluation/formview.h"
 #include "analysis/evaluation/prefproceduredialog.h"
@@ -137,15 +138,7 @@ protected:
         return nullptr;
     }
 
-    void drop(ssWindow* w, const QString& path)
-    {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(path)});
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &enter);
-        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &event);
-    }
+    void drop(ssWindow* w, const QString& path) { DropFiles(w, {path}, QPoint(10, 10)); }
 
     void showTab(ssWindow* w, int tab)
     {

@@ -5,6 +5,7 @@
 // and every road refuses a file that is not a record.
 #include "library/lists/rowlist.h"
 #include "recordroadsfixture.h"
+#include "support/dropfiles.h"
 
 #include "analysis/evaluation/formview.h"
 #include "analysis/evaluation/prefproceduredialog.h"
@@ -68,15 +69,7 @@ QString recordLine(const QString& text, int line)
 
 class RecordRoads : public RecordRoadsFixture {
 protected:
-    void drop(ssWindow* w, const QString& path)
-    {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(path)});
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &enter);
-        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &event);
-    }
+    void drop(ssWindow* w, const QString& path) { DropFiles(w, {path}, QPoint(10, 10)); }
 
     // File "Open..." answered with `path`.
     void openThroughMenu(ssWindow* w, const QString& path)
