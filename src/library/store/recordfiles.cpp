@@ -63,14 +63,19 @@ qsizetype lineCount(const QString& text)
     return text.count(QLatin1Char('\r')) + 1;
 }
 
-// What the user is told of a text that is no record; empty for a record. A text that ends
-// before the ticker line (a note, a list) would become a row without ticker or name.
+// What the user is told of a text that is no record; empty for a record. A library row is known
+// by its ticker: a text that ends before the ticker line (a note, a list) or leaves it empty would
+// become a row that can be neither seen nor deleted.
 QString refusalOf(const RecordCheck& check)
 {
     if (!check.ok())
         return check.message();
     if (lineCount(check.text) < SSGRecord::TickerSymbol)
         return QStringLiteral("This is not a stock record: it ends before the line of its ticker symbol.");
+    SSGRecord record;
+    parseRecordText(check.text, record);
+    if (record.view(SSGRecord::TickerSymbol).trimmed().isEmpty())
+        return QStringLiteral("The file holds no ticker symbol.");
     return {};
 }
 
@@ -78,17 +83,6 @@ void refuse(const Store& store, const QString& why)
 {
     QApplication::beep();
     store.dialogs.message(why, DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
-}
-
-// A library row is known by its ticker: a text without one is not taken in.
-bool refusedWithoutTicker(const Store& store, const QString& text)
-{
-    SSGRecord record;
-    parseRecordText(text, record);
-    if (!record.line(SSGRecord::TickerSymbol).trimmed().isEmpty())
-        return false;
-    refuse(store, QStringLiteral("Import Error\r\n\r\nThe file holds no ticker symbol."));
-    return true;
 }
 
 QString ssgFilter()
@@ -116,8 +110,6 @@ std::optional<qint64> StoreRecordBytes(const Store& store, const QByteArray& byt
         refuse(store, QStringLiteral("Import Error\r\n\r\n") + why);
         return std::nullopt;
     }
-    if (refusedWithoutTicker(store, check.text))
-        return std::nullopt;
     return StoreRecordText(store, check.text);
 }
 
@@ -214,8 +206,6 @@ std::optional<qint64> OpenFile(const Store& store, const QString& text, const QS
         refuse(store, QStringLiteral("Import Error\r\n\r\n") + why);
         return std::nullopt;
     }
-    if (refusedWithoutTicker(store, text))
-        return std::nullopt;
     const PortfolioRef ref = PortfolioRef::fromTag(selectedTag);
     Change change(store);
     insertStock(store.db, text);
