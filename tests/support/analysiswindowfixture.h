@@ -4,8 +4,12 @@
 #include "app/appfixture.h"
 
 #include "analysis/sswindow.h"
+#include "app/menus.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QPointer>
+#include <QTest>
 
 class AnalysisWindowFixture : public AppFixture {
 protected:
@@ -29,6 +33,16 @@ protected:
     {
         delete window.data();
         AppFixture::TearDown();
+    }
+
+    // The window's menu item `name` as its menu bar offers it with the window in front.
+    QAction* menuItem(const QString& name)
+    {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window, 1000))
+            QApplication::setActiveWindow(window);
+        window->menus()->refresh();
+        return window->menus()->item(name);
     }
 
     QPointer<ssWindow> window;

@@ -48,6 +48,12 @@ QStringList rowsOf(const QListWidget* list)
 
 class ReaderTest : public AppFixture {
 protected:
+    // The row of the selected headline, -1 for none.
+    int selectedHeadline() const
+    {
+        const auto rows = reader->HeadlinesListBox()->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.first().row();
+    }
     void SetUp() override
     {
         AppFixture::SetUp();
@@ -209,32 +215,22 @@ TEST_F(ReaderTest, EveryOtherItemWithATitleIsListed)
 TEST_F(ReaderTest, ArrowKeysStepThroughTheHeadlinesWithoutWrapping)
 {
     withGrowthHeadlines();
-    QListWidget* list = reader->HeadlinesListBox();
-    const auto selected = [&] {
-        const auto rows = list->selectionModel()->selectedRows();
-        return rows.isEmpty() ? -1 : rows.first().row();
-    };
     EXPECT_FALSE(reader->Event_KeyDown(Qt::Key_Up));
-    EXPECT_EQ(selected(), -1);
+    EXPECT_EQ(selectedHeadline(), -1);
     EXPECT_FALSE(reader->Event_KeyDown(Qt::Key_Down));
-    EXPECT_EQ(selected(), 0);
+    EXPECT_EQ(selectedHeadline(), 0);
     reader->Event_KeyDown(Qt::Key_Down);
     reader->Event_KeyDown(Qt::Key_Down);
     reader->Event_KeyDown(Qt::Key_Down);
-    EXPECT_EQ(selected(), 2);
+    EXPECT_EQ(selectedHeadline(), 2);
     reader->Event_KeyDown(Qt::Key_Up);
-    EXPECT_EQ(selected(), 1);
+    EXPECT_EQ(selectedHeadline(), 1);
     EXPECT_FALSE(reader->Event_KeyDown(Qt::Key_A));
 }
 
 TEST_F(ReaderTest, TheRealArrowKeysStepThroughTheHeadlines)
 {
     withGrowthHeadlines();
-    QListWidget* list = reader->HeadlinesListBox();
-    const auto selected = [&] {
-        const auto rows = list->selectionModel()->selectedRows();
-        return rows.isEmpty() ? -1 : rows.first().row();
-    };
     reader->show();
     reader->activateWindow();
     if (!QTest::qWaitForWindowActive(reader, 1000))
@@ -243,9 +239,9 @@ TEST_F(ReaderTest, TheRealArrowKeysStepThroughTheHeadlines)
     // The keys go to the window as the window system sends them, to whatever has the focus.
     QTest::keyClick(reader->windowHandle(), Qt::Key_Down);
     QTest::keyClick(reader->windowHandle(), Qt::Key_Down);
-    EXPECT_EQ(selected(), 1);
+    EXPECT_EQ(selectedHeadline(), 1);
     QTest::keyClick(reader->windowHandle(), Qt::Key_Up);
-    EXPECT_EQ(selected(), 0);
+    EXPECT_EQ(selectedHeadline(), 0);
 }
 
 TEST_F(ReaderTest, QuittingWhileTheFeedsAreAwaitedEndsTheWaitAndTheProgram)

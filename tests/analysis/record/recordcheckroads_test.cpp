@@ -61,11 +61,7 @@ protected:
     {
         switch (road) {
         case Road::AnalysisOpen: {
-            window->activateWindow();
-            if (!QTest::qWaitForWindowActive(window, 1000))
-                QApplication::setActiveWindow(window);
-            window->menus()->refresh();
-            QAction* open = window->menus()->item(QStringLiteral("FileImportSSG"));
+            QAction* open = menuItem(QStringLiteral("FileImportSSG"));
             ASSERT_TRUE(open && open->isEnabled());
             dialogs().queuePath(path);
             open->trigger();

@@ -77,11 +77,7 @@ protected:
     // File > Save to Library, with the window in front; the stored SSG of the new row.
     SSGRecord saveToLibrary()
     {
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window, 1000))
-            QApplication::setActiveWindow(window);
-        window->menus()->refresh();
-        QAction* save = window->menus()->item(QStringLiteral("SaveToLibrary"));
+        QAction* save = menuItem(QStringLiteral("SaveToLibrary"));
         EXPECT_TRUE(save && save->isEnabled());
         if (save)
             save->trigger();
