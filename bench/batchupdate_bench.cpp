@@ -50,7 +50,7 @@
 #include "core/platform/services.h"
 #include "core/platform/testdoubles.h"
 #include "library/librarywindow.h"
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 
 #include <QAction>
 #include <QApplication>

@@ -76,7 +76,7 @@
 #include "controls/sourcelist/librarylistbox.h"
 #include "core/platform/services.h"
 #include "library/librarywindow.h"
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 #include "reports/review/parwindow.h"
 
 #include <QApplication>

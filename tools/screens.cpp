@@ -9,7 +9,7 @@
 //
 // Runs on the offscreen platform with the test services: nothing is printed, mailed or fetched.
 #include "analysis/entry/splitwindow.h"
-#include "analysis/evaluation/prefproceduredialog.h"
+#include "analysis/prefproceduredialog.h"
 #include "analysis/record/ssgrecord.h"
 #include "analysis/sswindow.h"
 #include "app/app.h"

@@ -3,7 +3,7 @@
 #include <QPixmap>
 
 #include "analysis/conversions/conversions.h"
-#include "analysis/evaluation/widgetformview.h"
+#include "analysis/widgetformview.h"
 #include "analysis/form/formtables.h"
 #include "analysis/graph/graphdata.h"
 #include "analysis/graph/growthentry.h"
@@ -37,7 +37,7 @@
 #include "core/platform/connectivity.h"
 #include "web/stockquote.h"
 #include "web/webwindow.h"
-#include "analysis/evaluation/prefproceduredialog.h"
+#include "analysis/prefproceduredialog.h"
 #include "app/prefsfile.h"
 #include "app/resources.h"
 #include "app/sqlconnection.h"

@@ -3,7 +3,7 @@
 #include "analysis/sswindow.h"
 
 #include "analysis/conversions/conversions.h"
-#include "analysis/evaluation/widgetformview.h"
+#include "analysis/widgetformview.h"
 #include "analysis/form/formtables.h"
 #include "analysis/graph/graphdata.h"
 #include "analysis/graph/growthentry.h"

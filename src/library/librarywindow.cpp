@@ -22,7 +22,7 @@
 #include "core/platform/dialogs.h"
 #include "library/lists/holdingvalues.h"
 #include "library/lists/listrules.h"
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 #include "library/store/recordfiles.h"
 #include "library/store/store.h"
 

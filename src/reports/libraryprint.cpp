@@ -1,7 +1,7 @@
 #include "reports/libraryprint.h"
 
 #include "controls/kinds/formlistbox.h"
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 
 #include "core/platform/printtarget.h"
 #include "reports/listboxprinter.h"

@@ -1,6 +1,6 @@
 #include "reports/listboxprinter.h"
 
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 
 #include "analysis/print/printpages.h"
 #include "app/app.h"

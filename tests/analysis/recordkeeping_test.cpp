@@ -7,7 +7,7 @@
 #include "support/dropfiles.h"
 
 #include "analysis/evaluation/formview.h"
-#include "analysis/evaluation/prefproceduredialog.h"
+#include "analysis/prefproceduredialog.h"
 #include "analysis/record/ssgrecord.h"
 #include "analysis/sswindow.h"
 #include "app/menus.h"
@@ -16,7 +16,7 @@
 #include "core/numtext.h"
 #include "core/platform/endpoints.h"
 #include "core/platform/printtarget.h"
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 #include "library/store/recordfiles.h"
 #include "library/store/store.h"
 #include "prefs/prefswindow.h"

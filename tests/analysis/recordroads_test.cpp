@@ -3,12 +3,12 @@
 // open-document event), driven as a user drives them: the library link follows the record,
 // nothing of the previous stock survives, an edited record is not replaced without asking,
 // and every road refuses a file that is not a record.
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 #include "recordroadsfixture.h"
 #include "support/dropfiles.h"
 
 #include "analysis/evaluation/formview.h"
-#include "analysis/evaluation/prefproceduredialog.h"
+#include "analysis/prefproceduredialog.h"
 #include "analysis/record/ssgrecord.h"
 #include "analysis/sswindow.h"
 #include "app/kvrmain.h"

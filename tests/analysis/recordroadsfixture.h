@@ -6,12 +6,12 @@
 
 #include "analysis/sswindow.h"
 #include "app/menus.h"
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 #include "library/store/recordfiles.h"
 #include "library/store/store.h"
 #include "support/toplevels.h"
 
-#include "analysis/evaluation/prefproceduredialog.h"
+#include "analysis/prefproceduredialog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "controls/sourcelist/librarylistbox.h"
 #include "controls/sourcelist/librarylistboxlist.h"
 #include "library/librarywindow.h"
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

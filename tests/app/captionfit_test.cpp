@@ -5,7 +5,7 @@
 
 #include "app/libraryschema.h"
 #include "analysis/entry/splitwindow.h"
-#include "analysis/evaluation/prefproceduredialog.h"
+#include "analysis/prefproceduredialog.h"
 #include "analysis/sswindow.h"
 #include "controls/form/formfonts.h"
 #include "controls/form/formtabpanel.h"

@@ -4,7 +4,7 @@
 #include "support/looksfixture.h"
 
 #include "analysis/entry/splitwindow.h"
-#include "analysis/evaluation/prefproceduredialog.h"
+#include "analysis/prefproceduredialog.h"
 #include "analysis/sswindow.h"
 #include "app/libraryschema.h"
 #include "app/menus.h"

@@ -1,7 +1,7 @@
 // The library window's controls beside its lists, driven as a user drives them: the source
 // list's keys after a click, the ticker field, the Edit menu in text fields, the match list's
 // rows, the captions' room, and the source list staying in step when portfolios are created.
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 #include "store/storefixture.h"
 
 #include "analysis/sswindow.h"

@@ -5,7 +5,7 @@
 #include "controls/sourcelist/librarylistbox.h"
 #include "controls/sourcelist/librarylistboxlist.h"
 #include "library/librarywindow.h"
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -14,7 +14,7 @@
 #include "controls/kinds/formcanvas.h"
 #include "controls/kinds/formlabel.h"
 #include "controls/kinds/formlistbox.h"
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 #include "controls/sourcelist/librarylistbox.h"
 #include "controls/sourcelist/librarylistboxlist.h"
 #include "app/menus.h"

@@ -1,6 +1,6 @@
 // Nothing of the library window runs once its destruction has begun: a holdings cell still in
 // edit when the window goes closes its editor without calling back into the window.
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 #include "store/storefixture.h"
 
 #include "controls/kinds/formlistbox.h"

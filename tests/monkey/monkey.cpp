@@ -11,7 +11,7 @@
 //
 // MONKEY_HANG_MS sets how long the event loop may stay away (3000 ms).
 #include "analysis/entry/splitwindow.h"
-#include "analysis/evaluation/prefproceduredialog.h"
+#include "analysis/prefproceduredialog.h"
 #include "analysis/record/ssgrecord.h"
 #include "analysis/sswindow.h"
 #include "app/app.h"

@@ -5,7 +5,7 @@
 
 #include "controls/kinds/formlistbox.h"
 #include "core/platform/printtarget.h"
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 #include "reports/libraryprint.h"
 #include "reports/listboxprinter.h"
 

@@ -2,7 +2,7 @@
 // The analysis form built into a plain window with a handler table, as the analysis window
 // builds it, for tests of handlers bound without that window. Bind the handlers into `host`,
 // then build().
-#include "analysis/evaluation/widgetformview.h"
+#include "analysis/widgetformview.h"
 #include "analysis/form/formtables.h"
 #include "controls/form/formbuilder.h"
 

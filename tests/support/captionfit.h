@@ -7,7 +7,7 @@
 #include "controls/form/formbuilder.h"
 #include "controls/kinds/formlabel.h"
 #include "controls/kinds/formlistbox.h"
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "analysis/entry/splitwindow.h"
 
-#include "analysis/evaluation/widgetformview.h"
+#include "analysis/widgetformview.h"
 #include "controls/form/formbuilder.h"
 #include "core/numtext.h"
 

@@ -2,7 +2,7 @@
 // margin, less taxes and the preferred dividend, per common share.
 #include "analysis/evaluation/evalsupport.h"
 #include "analysis/evaluation/evaluation.h"
-#include "analysis/evaluation/prefproceduredialog.h"
+#include "analysis/prefproceduredialog.h"
 
 using namespace evalsupport;
 using numtext::fmt;

@@ -3,7 +3,7 @@
 #include "analysis/sswindow.h"
 
 #include "analysis/evaluation/formview.h"
-#include "analysis/evaluation/prefproceduredialog.h"
+#include "analysis/prefproceduredialog.h"
 #include "analysis/graph/graphdata.h"
 #include "app/app.h"
 #include "core/platform/dialogs.h"

@@ -12,7 +12,7 @@
 #include "core/platform/dialogs.h"
 #include "core/platform/urlopener.h"
 #include "library/dialogs/portfolioorderdialog.h"
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 #include "library/store/libraryfile.h"
 #include "library/store/recordfiles.h"
 #include "library/store/store.h"

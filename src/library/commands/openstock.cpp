@@ -9,7 +9,7 @@
 #include "app/sqlconnection.h"
 #include "core/numtext.h"
 #include "library/lists/listrules.h"
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 #include "library/store/recordreads.h"
 #include "library/store/store.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/app.h"
 #include "controls/sourcelist/librarylistbox.h"
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 #include "library/store/portfoliostore.h"
 #include "library/store/recordreads.h"
 #include "library/store/store.h"

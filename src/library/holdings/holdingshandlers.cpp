@@ -7,7 +7,7 @@
 #include "controls/sourcelist/librarylistbox.h"
 #include "library/lists/holdingvalues.h"
 #include "library/lists/listrules.h"
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 #include "library/store/portfoliostore.h"
 #include "library/store/store.h"
 

@@ -1,6 +1,6 @@
 #include "library/lists/averagesline.h"
 
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 #include "core/numtext.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "library/lists/holdingvalues.h"
 
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 #include "core/numtext.h"
 #include "library/librarywindow.h"
 #include "library/store/portfoliostore.h"

@@ -3,7 +3,7 @@
 // A stock's five evaluation values come from six lines of its stored record, taken in one
 // pass over the record's bytes; the record is not decoded as a whole.
 
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

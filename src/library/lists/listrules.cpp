@@ -1,6 +1,6 @@
 #include "library/lists/listrules.h"
 
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 #include "controls/toolbars/librarytoolbar.h"
 #include "core/numtext.h"
 #include "library/lists/datecount.h"

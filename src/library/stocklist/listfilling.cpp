@@ -12,7 +12,7 @@
 #include "library/lists/holdingvalues.h"
 #include "library/lists/listrows.h"
 #include "library/lists/listrules.h"
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 #include "library/store/idlist.h"
 #include "library/store/portfoliostore.h"
 

@@ -6,7 +6,7 @@
 #include "controls/sourcelist/librarylistbox.h"
 #include "controls/toolbars/librarytoolbar.h"
 #include "library/lists/listrules.h"
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 #include "library/store/portfoliostore.h"
 #include "library/store/store.h"
 

@@ -3,7 +3,7 @@
 
 #include "analysis/record/ssgrecord.h"
 #include "library/store/store.h"
-#include "reports/review/reviewrecord.h"
+#include "library/store/reviewrecord.h"
 
 #include <QList>
 #include <QString>

@@ -10,7 +10,7 @@
 #include "controls/kinds/formlabel.h"
 #include "controls/kinds/progresswheel.h"
 #include "library/lists/listrows.h"
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 #include "core/numtext.h"
 #include "core/platform/dialogs.h"
 #include "core/platform/webclient.h"

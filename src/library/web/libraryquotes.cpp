@@ -4,7 +4,7 @@
 #include "app/app.h"
 #include "app/sqlconnection.h"
 #include "controls/kinds/formlistbox.h"
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 #include "controls/kinds/progresswheel.h"
 #include "controls/sourcelist/librarylistbox.h"
 #include "core/numtext.h"

@@ -11,7 +11,7 @@
 //   w->FillTable();
 #include "analysis/record/ssgrecord.h"
 #include "controls/elastic/elasticwindow.h"
-#include "reports/review/reviewrecord.h"
+#include "library/store/reviewrecord.h"
 
 #include <QRgb>
 #include <array>

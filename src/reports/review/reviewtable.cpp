@@ -2,7 +2,7 @@
 
 #include "analysis/record/ssgrecord.h"
 #include "core/numtext.h"
-#include "reports/review/reviewrecord.h"
+#include "library/store/reviewrecord.h"
 
 #include <QVarLengthArray>
 

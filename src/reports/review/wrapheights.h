@@ -3,7 +3,7 @@
 // whose lines are all clearly narrower than the cell, in characters the font has itself, wraps
 // nowhere: its height is that of as many lines (and empty lines) in that font, measured once.
 // Laying out each text to measure it would cost as much as drawing it.
-#include "library/lists/celltext.h"
+#include "controls/lists/celltext.h"
 
 #include <QFont>
 #include <QHash>

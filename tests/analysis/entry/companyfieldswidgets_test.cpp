@@ -3,7 +3,7 @@
 #include "support/analysisformhost.h"
 #include "analysis/conversions/conversions.h"
 #include "analysis/entry/companyfields.h"
-#include "analysis/evaluation/widgetformview.h"
+#include "analysis/widgetformview.h"
 #include "analysis/form/formtables.h"
 #include "analysis/record/ssgrecord.h"
 #include "controls/form/formbuilder.h"

@@ -4,7 +4,7 @@
 #include "support/analysisformhost.h"
 #include "analysis/entry/evalentry.h"
 #include "analysis/evaluation/evaluation.h"
-#include "analysis/evaluation/widgetformview.h"
+#include "analysis/widgetformview.h"
 #include "analysis/record/ssgrecord.h"
 #include "app/resources.h"
 #include "controls/form/formbuilder.h"

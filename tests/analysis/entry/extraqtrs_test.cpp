@@ -3,7 +3,7 @@
 #include "analysis/entry/extraqtrs.h"
 
 #include "analysis/evaluation/memoryformview.h"
-#include "analysis/evaluation/widgetformview.h"
+#include "analysis/widgetformview.h"
 #include "analysis/form/formtables.h"
 #include "analysis/record/ssgrecord.h"
 #include "controls/form/formbuilder.h"

@@ -5,7 +5,7 @@
 
 #include "app/appfixture.h"
 #include "analysis/evaluation/memoryformview.h"
-#include "analysis/evaluation/widgetformview.h"
+#include "analysis/widgetformview.h"
 #include "analysis/form/formtables.h"
 #include "analysis/record/ssgrecord.h"
 #include "app/savedlocation.h"

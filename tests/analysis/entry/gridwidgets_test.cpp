@@ -3,7 +3,7 @@
 #include "analysis/conversions/conversions.h"
 #include "support/analysisformhost.h"
 #include "analysis/entry/gridentry.h"
-#include "analysis/evaluation/widgetformview.h"
+#include "analysis/widgetformview.h"
 #include "analysis/form/formtables.h"
 #include "analysis/record/ssgrecord.h"
 #include "controls/form/formbuilder.h"

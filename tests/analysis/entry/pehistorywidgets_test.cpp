@@ -2,7 +2,7 @@
 // pointer over the clickable columns, and header clicks that leave the rows in their order.
 #include "support/analysisformhost.h"
 #include "analysis/entry/pehistorygrid.h"
-#include "analysis/evaluation/widgetformview.h"
+#include "analysis/widgetformview.h"
 #include "analysis/form/formtables.h"
 #include "analysis/record/ssgrecord.h"
 #include "controls/form/formbuilder.h"

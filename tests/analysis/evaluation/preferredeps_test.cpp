@@ -1,6 +1,6 @@
 #include "evalfixture.h"
 
-#include "analysis/evaluation/prefproceduredialog.h"
+#include "analysis/prefproceduredialog.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "analysis/evaluation/prefproceduredialog.h"
+#include "analysis/prefproceduredialog.h"
 
 #include "analysis/evaluation/formview.h"
 #include "controls/form/formbuilder.h"

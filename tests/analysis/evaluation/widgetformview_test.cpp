@@ -1,4 +1,4 @@
-#include "analysis/evaluation/widgetformview.h"
+#include "analysis/widgetformview.h"
 
 #include "controls/form/formbuilder.h"
 

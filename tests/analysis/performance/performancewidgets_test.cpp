@@ -1,6 +1,6 @@
 // The fills and charts on the real analysis form, called as the window calls them.
 #include "analysis/conversions/conversions.h"
-#include "analysis/evaluation/widgetformview.h"
+#include "analysis/widgetformview.h"
 #include "analysis/form/formtables.h"
 #include "analysis/performance/performance.h"
 #include "printto.h"

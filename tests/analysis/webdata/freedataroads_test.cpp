@@ -11,7 +11,7 @@
 #include "core/platform/endpoints.h"
 #include "core/platform/testdoubles.h"
 #include "library/lists/listrules.h"
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 #include "library/store/recordfiles.h"
 #include "support/loopbackserver.h"
 

@@ -1,7 +1,7 @@
 // The quote handlers bound on the real analysis form: the sockets' and the timer's events reach
 // them under the form's names and fill the widgets.
 #include "analysis/conversions/conversions.h"
-#include "analysis/evaluation/widgetformview.h"
+#include "analysis/widgetformview.h"
 #include "analysis/form/formtables.h"
 #include "analysis/record/ssgrecord.h"
 #include "analysis/webdata/quoterefresh.h"

@@ -1,6 +1,6 @@
 // A cell's text laid out once is drawn pixel for pixel where QPainter::drawText draws it, and
 // measures what QFontMetrics measures.
-#include "library/lists/celltext.h"
+#include "controls/lists/celltext.h"
 
 #include <QFontMetrics>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 // Lists of twelve columns filled from rows of cell texts, as the library window's lists are.
 
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The row list view as the user meets it: check boxes drawn and clicked, decimal points lined
 // up on screen, coloured text readable on the selected row, rows dragged to a new place and
 // columns widened by their header edge.
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 
 #include <QApplication>
 #include <QDropEvent>

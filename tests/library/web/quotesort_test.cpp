@@ -1,7 +1,7 @@
 // A quote update rewrites prices in the rows on show; the list keeps the order its header chose.
 #include "webfixture.h"
 
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 
 #include <QHeaderView>
 

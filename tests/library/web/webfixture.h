@@ -4,7 +4,7 @@
 // investment portfolio (row 2), both with ID 7.
 
 #include "../store/storefixture.h"
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 
 #include "analysis/record/ssgrecord.h"
 #include "controls/kinds/formlabel.h"

@@ -1,7 +1,7 @@
 // The library window's review and comparison commands open their windows on the ticked stocks.
 #include "library/store/storefixture.h"
 #include "controls/kinds/formlistbox.h"
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 #include "controls/toolbars/librarytoolbar.h"
 #include "library/librarywindow.h"
 #include "library/store/recordreads.h"

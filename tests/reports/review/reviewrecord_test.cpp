@@ -1,7 +1,7 @@
 // The review's record lines: taken from the stored bytes by the same reading rule as a whole
 // record, so every line a review row reads is the line the analysis window would show.
 #include "analysis/record/ssgrecord.h"
-#include "reports/review/reviewrecord.h"
+#include "library/store/reviewrecord.h"
 
 #include <gtest/gtest.h>
 

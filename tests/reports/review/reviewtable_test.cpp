@@ -1,7 +1,7 @@
 // The review's rows computed from a record, and the rules that page, colour and sort them.
 #include "analysis/record/ssgrecord.h"
 #include "reports/review/reviewtable.h"
-#include "reports/review/reviewrecord.h"
+#include "library/store/reviewrecord.h"
 #include "core/numtext.h"
 
 #include "reports/review/reviewfixtures.h"

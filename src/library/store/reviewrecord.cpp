@@ -1,4 +1,4 @@
-#include "reports/review/reviewrecord.h"
+#include "library/store/reviewrecord.h"
 
 #include "analysis/record/ssgrecord.h"
 

@@ -1,4 +1,4 @@
-#include "library/lists/celltext.h"
+#include "controls/lists/celltext.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -9,7 +9,7 @@
 // editCell ...), so the code that reads and writes a list's cells works on either.
 
 #include "controls/form/formrow.h"
-#include "library/lists/celltext.h"
+#include "controls/lists/celltext.h"
 
 #include <QAbstractTableModel>
 #include <QColor>

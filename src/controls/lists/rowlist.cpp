@@ -1,7 +1,7 @@
-#include "library/lists/rowlist.h"
+#include "controls/lists/rowlist.h"
 
 #include "controls/kinds/listviewparts.h"
-#include "library/lists/celltext.h"
+#include "controls/lists/celltext.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -1,8 +1,8 @@
-#include "analysis/evaluation/prefproceduredialog.h"
+#include "analysis/prefproceduredialog.h"
 
 #include "analysis/evaluation/evalsupport.h"
 #include "analysis/evaluation/evaluation.h"
-#include "analysis/evaluation/widgetformview.h"
+#include "analysis/widgetformview.h"
 #include "controls/form/formbuilder.h"
 
 #include <QKeyEvent>
