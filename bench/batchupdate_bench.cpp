@@ -42,9 +42,10 @@
 #include "benchapp.h"
 #include "analysis/record/ssgrecord.h"
 #include "app/app.h"
+#include "program/programwindows.h"
 #include "app/libraryschema.h"
 #include "app/savedlocation.h"
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "controls/sourcelist/librarylistbox.h"
 #include "controls/toolbars/librarytoolbar.h"
 #include "core/platform/services.h"
@@ -149,6 +150,7 @@ struct Session {
             files << file;
         }
         app = std::make_unique<App>(Services::makeTest());
+        InstallProgramWindows(*app);
         app->StocksDB = std::make_unique<SqlConnection>(QStringLiteral("bench-%1").arg(n), path);
         app->StocksDB->createDatabaseFile();
         libraryschema::createTables(*app->StocksDB);

@@ -2,7 +2,7 @@
 // one attach, one INSERT ... SELECT in one transaction. Target: well under two seconds.
 #include "analysis/record/ssgrecord.h"
 #include "app/libraryschema.h"
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "core/platform/testdoubles.h"
 #include "library/store/libraryfile.h"
 

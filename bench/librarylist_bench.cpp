@@ -71,8 +71,9 @@
 #include "analysis/record/ssgrecord.h"
 #include "analysis/sswindow.h"
 #include "app/app.h"
+#include "program/programwindows.h"
 #include "app/libraryschema.h"
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "controls/sourcelist/librarylistbox.h"
 #include "core/platform/services.h"
 #include "library/librarywindow.h"
@@ -172,6 +173,7 @@ struct Session {
         ensureApplication();
         LibraryFile& file = libraryFile(n);
         app = std::make_unique<App>(Services::makeTest());
+        InstallProgramWindows(*app);
         app->StocksDB = std::make_unique<SqlConnection>(QStringLiteral("bench-%1").arg(n), file.path);
         app->StocksDB->connect();
         app->NumberofStocks = n;

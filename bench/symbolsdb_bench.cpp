@@ -1,6 +1,6 @@
 // Building the symbol database from a data file of 20,000 symbols. Compare with the sqlite3
 // shell's .import of the same rows (see the note at the end of this file).
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "app/symbolsdb.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "app/kvrmain.h"
+#include "program/kvrmain.h"
 
 #include <QCoreApplication>
 

@@ -13,9 +13,10 @@
 #include "analysis/record/ssgrecord.h"
 #include "analysis/sswindow.h"
 #include "app/app.h"
+#include "program/programwindows.h"
 #include "app/menus.h"
 #include "app/resources.h"
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "controls/form/formfonts.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formlistbox.h"
@@ -282,6 +283,7 @@ int main(int argc, char** argv)
     const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources");
     SetResourceFolder(QFileInfo::exists(built) ? built : QStringLiteral(KVR_SOURCE_RESOURCES));
     App app(Services::makeTest());
+    InstallProgramWindows(app);
     RegisterPrefsWindow(app);
     app.SetDefaults();
     app.ConnectToDB();
@@ -413,7 +415,7 @@ int main(int argc, char** argv)
     preferred->show();
     shoot(preferred, QStringLiteral("dialog-preferred-procedure"));
     preferred->hide();
-    auto* order = new PortfolioListWindow(Store::of(app));
+    auto* order = new PortfolioListWindow(app.store());
     order->show();
     shoot(order, QStringLiteral("dialog-portfolio-order"));
     delete order;

@@ -2,8 +2,10 @@
 // The "Preferred Procedure" dialog: the steps of the preferred-method EPS, which the user may
 // change, and "Use", which hands the total to the analysis window as its estimated high EPS.
 //
-// PreferredProcedureForm is the dialog's arithmetic over its fields (a FormView), so it runs
-// without a window; PreferredScreen is the dialog itself, one instance in the program.
+// Its arithmetic is PreferredProcedureForm (analysis/evaluation/preferredprocedure.h);
+// PreferredScreen is the dialog itself, one instance in the program.
+#include "analysis/evaluation/preferredprocedure.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <functional>
@@ -14,34 +16,6 @@ class Form;
 class FormView;
 class FormHandlerTable;
 class WidgetFormView;
-
-class PreferredProcedureForm {
-public:
-    explicit PreferredProcedureForm(FormView& fields) : mFields(fields) {}
-
-    FormView& fields() { return mFields; }
-    // Pretax income of the last fill.
-    double Income = 0.0;
-    // The analysis window served; not owned.
-    Evaluation* target = nullptr;
-
-    // A field left: efsales, efexpenses, eftaxes, efprefdiv, efnumshares, eftaxrate.
-    void LostFocus(const QString& field);
-    // A change of a field's text; only eftotal reacts (it shows its number as "-#.00").
-    void TextChange(const QString& field);
-    void efEarnings_Open();
-    // Why the total cannot be used (it is no number: "NMF" without shares); empty when it can.
-    QString whyTotalUnusable() const;
-    // "Use": writes the total and its growth rate into the target and recomputes it. The
-    // dialog closes afterwards (the caller's part). A total that cannot be used changes
-    // nothing: false.
-    bool Use();
-
-private:
-    double earnings() const;
-    FormView& mFields;
-    bool mInTotalChange = false;
-};
 
 class PreferredScreen : public QDialog {
     Q_OBJECT

@@ -4,7 +4,7 @@
 // the page set-up; it loads records, saves them to a file and to the library, asks to save
 // on closing, rearranges the form after a resize and enables its menu items per tab.
 
-#include "analysis/analysisstate.h"
+#include "analysis/state/analysisstate.h"
 #include "analysis/evaluation/evaluation.h"
 #include "analysis/graph/graphinteraction.h"
 #include "analysis/record/ssgrecord.h"
@@ -15,7 +15,7 @@
 #include "reports/analysisreports.h"
 #include "analysis/webdata/freedata.h"
 #include "analysis/webdata/quoterefresh.h"
-#include "controls/chart/dataset.h"
+#include "core/dataset.h"
 #include "controls/chart/prtgraph.h"
 
 #include <QImage>

@@ -13,14 +13,15 @@
 #include "analysis/record/recordfile.h"
 #include "analysis/webdata/pagecut.h"
 #include "app/app.h"
-#include "app/filetypes.h"
+#include "app/appwindows.h"
+#include "core/filetypes.h"
 #include "analysis/entry/extraqtrs.h"
 #include "analysis/performance/performance.h"
 #include "analysis/performance/performancetables.h"
 #include "analysis/score/scorecard.h"
 #include "controls/chart/graphcanvas.h"
 #include "core/platform/connectivity.h"
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formcanvas.h"
 #include "controls/kinds/formlabel.h"
@@ -30,7 +31,6 @@
 #include "core/platform/dialogs.h"
 #include "core/platform/endpoints.h"
 #include "core/platform/webclient.h"
-#include "library/librarywindow.h"
 #include "library/store/recordfiles.h"
 #include "library/store/store.h"
 
@@ -681,7 +681,7 @@ bool ssWindow::SaveSSGtoLibrary()
                             DialogButton::Ok, MessageIcon::Warning, {}, this);
         return false;
     }
-    const Store st = Store::of(a);
+    const Store st = a.store();
     SqlConnection& db = st.db;
     const QString text = recordText(ssgdata);
     const QString quoteDate = m_view->text(QStringLiteral("efQuoteDate"));
@@ -755,11 +755,5 @@ bool ssWindow::SaveSSGtoLibrary()
 
 void ssWindow::refreshLibraryWindow()
 {
-    App& a = app();
-    if (!a.L) {
-        auto* library = new LibraryWindow();
-        library->show();
-        a.L = library;
-    }
-    a.L->UpdateLibraryList();
+    app().windows().libraryChanged();
 }

@@ -2,14 +2,14 @@
 
 #include "app/closewindows.h"
 
-#include "analysis/record/recordfile.h"
-#include "analysis/sswindow.h"
-#include "app/filetypes.h"
+#include "app/appwindows.h"
+#include "library/store/store.h"
+#include "core/filetypes.h"
 #include "app/libraryschema.h"
 #include "app/prefsfile.h"
 #include "app/resources.h"
 #include "app/savedlocation.h"
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "app/symbolsdb.h"
 #include "core/numtext.h"
 #include "core/platform/credentialstore.h"
@@ -18,8 +18,6 @@
 #include "core/platform/endpoints.h"
 #include "core/platform/urlopener.h"
 #include "core/platform/webclient.h"
-#include "library/librarywindow.h"
-#include "web/updatewindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -49,8 +47,8 @@ App::App(Services services, QObject* parent)
 
 App::~App()
 {
-    if (L)
-        delete L.data();
+    // The windows go first: the library window they own still reads the connections.
+    m_windows.reset();
     StocksDB.reset();
     SymbolsDB.reset();
     if (g_app == this)
@@ -60,6 +58,24 @@ App::~App()
 App* App::instance()
 {
     return g_app;
+}
+
+Store App::store()
+{
+    return Store{*StocksDB, dialogs(), [this](bool rollBack) { DisplayDatabaseError(rollBack); }, &NumberofStocks};
+}
+
+void App::setWindows(std::unique_ptr<AppWindows> windows)
+{
+    m_windows = std::move(windows);
+}
+
+AppWindows& App::windows()
+{
+    // A run or test that opens a window without the program's windows is a fault of its set-up.
+    if (!m_windows)
+        qFatal("App: no windows installed (InstallProgramWindows)");
+    return *m_windows;
 }
 
 Dialogs& App::dialogs()
@@ -233,14 +249,7 @@ void App::ConnectToDB()
     count.finish();
     StocksDB->clearError();
 
-    if (L) {
-        L->UpdateLibraryList();
-        L->UpdatePortfolioList();
-    } else {
-        auto* window = new LibraryWindow();
-        window->show();   // the source list's opening chooses the library row, which fills the list
-        L = window;
-    }
+    windows().showLibrary();
 
     QGuiApplication::setQuitOnLastWindowClosed(true);
     StartUpdateCheck();
@@ -338,13 +347,8 @@ void App::RequestQuit()
 {
     if (Event_CancelClose())
         return;
-    // The other windows are asked first: the library window ends the program as it closes, so
-    // it must not go while an analysis window keeps itself open with unsaved changes.
-    if (!CloseOtherWindows(L.data()))
-        return;
-    if (L && L->isVisible() && !L->close())
-        return;
-    Quit();
+    if (windows().closeAll())
+        Quit();
 }
 
 bool CloseOtherWindows(const QWidget* except)
@@ -392,36 +396,9 @@ void App::Event_EnableMenuItems(WindowMenuBar& bar)
     bar.enable(QStringLiteral("HelpCheckforUpdates"), true);
 }
 
-bool App::readRecordFile(const QString& file)
-{
-    // The same size cap and record check as a file dropped on a window, with its message.
-    const RecordFileRead read = ReadRecordFile(file);
-    if (!read.ok()) {
-        QApplication::beep();
-        dialogs().inform(read.refusal);
-        return false;
-    }
-    streamin = read.text;
-    return true;
-}
-
-ssWindow* App::openAnalysis(const QString& file)
-{
-    auto* window = new ssWindow();
-    window->setWindowTitle(QFileInfo(file).fileName());
-    window->Document = file;
-    window->SSGdataLoaded = true;
-    NumberofWindows = std::max<qint64>(NumberofWindows, 1);
-    window->show();
-    windowclosed = false;
-    return window;
-}
-
 void App::Event_OpenDocument(const QString& file)
 {
-    if (file.isEmpty() || !readRecordFile(file))
-        return;
-    openAnalysis(file);
+    windows().openDocument(file);
 }
 
 bool App::_FileAboutMarrowby_Action()
@@ -433,38 +410,13 @@ bool App::_FileAboutMarrowby_Action()
 
 bool App::_FileNew_Action()
 {
-    streamin.clear();
-    ++NumberofWindows;
-    auto* window = new ssWindow();
-    window->setWindowTitle(QStringLiteral("Untitled ") + numtext::dtf(double(NumberofWindows)));
-    window->show();
-    windowclosed = false;
+    windows().newAnalysis();
     return false;
 }
 
 bool App::_FileImportSSG_Action()
 {
-    // The front window is read before the dialog: while it is up, and for a moment after it
-    // has gone, no window of the program is active.
-    const QPointer<ssWindow> front = qobject_cast<ssWindow*>(QApplication::activeWindow());
-    const QString file = dialogs().openFile(QStringLiteral("Open"), QString(),
-                                            nameFiltersFor(FileTypeFilter("application/text;application/ssg")).join(QStringLiteral(";;")));
-    if (file.isEmpty() || !readRecordFile(file))
-        return false;
-    if (!windowclosed && front) {
-        // The front window's unsaved record is not replaced without asking.
-        if (!front->MayReplaceRecord()) {
-            streamin.clear();
-            return false;
-        }
-        front->setWindowTitle(QFileInfo(file).fileName());
-        front->Document = file;
-        front->SSGdataLoaded = true;
-        front->Loaddata();
-        windowclosed = false;
-    } else {
-        openAnalysis(file);
-    }
+    windows().importRecord();
     return false;
 }
 
@@ -504,10 +456,5 @@ void App::StartUpdateCheck()
 
 void App::CheckForUpdates(bool silent)
 {
-    // A silent check opens no window: it only offers a newer version, and shows the window
-    // once the user chooses to download it.
-    updateWindow* window = updateWindow::UpdateWindowInstance();
-    window->automaticCheck = silent;
-    if (!silent)
-        window->ShowModal();
+    windows().checkForUpdates(silent);
 }

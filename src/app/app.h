@@ -12,10 +12,12 @@
 #include <functional>
 #include <memory>
 
+class AppWindows;
 class LibraryWindow;
 class WindowMenuBar;
 class ssWindow;
 class SqlConnection;
+struct Store;
 class QWidget;
 
 // 24-bit RGB: red in bits 16 to 23, green 8 to 15, blue 0 to 7.
@@ -33,6 +35,11 @@ public:
     static App* instance();
 
     Services& services() { return m_services; }
+    // The windows this application opens (the program's, see AppWindows).
+    void setWindows(std::unique_ptr<AppWindows> windows);
+    AppWindows& windows();
+    // The library store over this application's connection, dialogs, error report and count.
+    Store store();
     Dialogs& dialogs();
     CredentialStore& credentials();
 
@@ -170,11 +177,10 @@ private:
     bool openLibrary(const QString& file);
     void reportDatabaseError(SqlConnection* db, bool rollBack);
 
-    bool readRecordFile(const QString& file);
-    ssWindow* openAnalysis(const QString& file);
     void bindHandlers();
 
     Services m_services;
+    std::unique_ptr<AppWindows> m_windows;
     MenuHandlers m_handlers;
     bool m_quitRequested = false;
     bool m_updateChecked = false;

@@ -1,6 +1,6 @@
 #include "app/libraryschema.h"
 
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 
 #include <QSqlQuery>
 #include <QVariant>

@@ -1,6 +1,6 @@
 #include "app/symbolsdb.h"
 
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 
 namespace symbolsdb {
 

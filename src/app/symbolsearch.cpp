@@ -1,7 +1,5 @@
 #include "app/symbolsearch.h"
 
-#include "controls/kinds/formlistbox.h"
-
 namespace symbolsearch {
 
 QString LikeEscaped(const QString& text)
@@ -37,24 +35,6 @@ Statement MatchingSymbols(const QString& table, const QString& text)
 QString ShownName(const QString& stored)
 {
     return QString(stored).replace(QStringLiteral("''"), QStringLiteral("'"));
-}
-
-QColor MatchlistBackground()
-{
-    return QColor(0xED, 0xF3, 0xFE);
-}
-
-void MatchlistPointerAt(FormListBox& list, int y)
-{
-    list.clearSelection();
-    const int row = list.rowAt(y);
-    if (row >= 0)
-        list.setListIndex(row);
-}
-
-void MatchlistLeft(FormListBox& list)
-{
-    list.clearSelection();
 }
 
 } // namespace symbolsearch

@@ -1,14 +1,11 @@
 #pragma once
 // What the ticker look-ups of the library window and of the analysis window share: the LIKE
 // escaping of a typed text, the symbol table a data service reads, the query for the symbols a
-// text matches, the shown form of a stored company name, and the match lists' look and
-// pointer tracking.
+// text matches, the shown form of a stored company name (the match lists' look is in
+// controls/kinds/matchlist.h).
 
-#include <QColor>
 #include <QString>
 #include <QVariantList>
-
-class FormListBox;
 
 namespace symbolsearch {
 
@@ -31,12 +28,5 @@ Statement MatchingSymbols(const QString& table, const QString& text);
 
 // A company name as stored (every apostrophe doubled) as it is shown.
 QString ShownName(const QString& stored);
-
-// The background of every match-list cell.
-QColor MatchlistBackground();
-// The pointer at `y` (in the list's viewport) over a match list: only the row under it is
-// selected. MatchlistLeft: the pointer left the list, no row is selected.
-void MatchlistPointerAt(FormListBox& list, int y);
-void MatchlistLeft(FormListBox& list);
 
 } // namespace symbolsearch

@@ -2,12 +2,13 @@
 
 #include "app/app.h"
 #include "app/closewindows.h"
-#include "app/filetypes.h"
+#include "core/filetypes.h"
 #include "app/menus.h"
 #include "app/prefsfile.h"
 #include "app/resources.h"
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "app/symbolsearch.h"
+#include "controls/kinds/matchlist.h"
 #include "controls/form/formfonts.h"
 #include "controls/kinds/bevelbutton.h"
 #include "controls/kinds/formcanvas.h"
@@ -561,7 +562,7 @@ void LibraryWindow::dropEvent(QDropEvent* event)
         // Every record file of the drop, and those of a dropped folder, in one change and one
         // refill.
         const QStringList paths = librarystore::DroppedRecordFiles(droppedRecordPaths(data));
-        if (app && app->StocksDB && !paths.isEmpty() && !librarystore::ImportRecordFiles(Store::of(*app), paths).isEmpty())
+        if (app && app->StocksDB && !paths.isEmpty() && !librarystore::ImportRecordFiles(app->store(), paths).isEmpty())
             UpdateLibraryList();
         event->acceptProposedAction();
         return;

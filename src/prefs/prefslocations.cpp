@@ -3,7 +3,7 @@
 // opens or examines the file or folder. Save turns the records into settings.
 #include "prefs/prefswindow.h"
 
-#include "app/filetypes.h"
+#include "core/filetypes.h"
 #include "app/savedlocation.h"
 #include "controls/kinds/formlabel.h"
 #include "core/platform/dialogs.h"

@@ -2,7 +2,7 @@
 
 #include "app/prefsfile.h"
 #include "app/savedlocation.h"
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formlabel.h"
 #include "core/numtext.h"

@@ -1,8 +1,7 @@
 #include "reports/analysisreports.h"
 
 #include "analysis/evaluation/formview.h"
-#include "analysis/print/printpages.h"
-#include "analysis/print/twopageprint.h"
+#include "controls/print/printbasics.h"
 #include "controls/chart/graphcanvas.h"
 #include "controls/form/formbuilder.h"
 #include "controls/kinds/formlistbox.h"

@@ -2,7 +2,7 @@
 
 #include "controls/lists/rowlist.h"
 
-#include "analysis/print/printpages.h"
+#include "controls/print/printbasics.h"
 #include "app/app.h"
 #include "controls/kinds/formlistbox.h"
 #include "core/numtext.h"

@@ -1,6 +1,5 @@
 #include "reports/printjob.h"
 
-#include "analysis/print/twopageprint.h"
 #include "core/platform/printtarget.h"
 #include "reports/reportsurface.h"
 

@@ -3,7 +3,7 @@
 // texts, lines, frames, page breaks) with what the reports draw besides: filled boxes, texts
 // wrapped to a width and pictures scaled into a box. Every call can be recorded, in order, so
 // tests read back a page without a printer.
-#include "analysis/print/printsurface.h"
+#include "controls/print/printsurface.h"
 
 #include <QRectF>
 #include <QSize>

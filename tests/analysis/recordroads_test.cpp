@@ -11,7 +11,7 @@
 #include "analysis/prefproceduredialog.h"
 #include "analysis/record/ssgrecord.h"
 #include "analysis/sswindow.h"
-#include "app/kvrmain.h"
+#include "program/kvrmain.h"
 #include "app/menus.h"
 #include "app/savedlocation.h"
 #include "controls/chart/graphcanvas.h"

@@ -48,7 +48,7 @@ protected:
     // A stock stored in the library, as an import stores it; its row ID.
     QString storeStock(const QByteArray& record)
     {
-        const std::optional<qint64> id = librarystore::StoreRecordText(Store::of(*app), QString::fromUtf8(record));
+        const std::optional<qint64> id = librarystore::StoreRecordText(app->store(), QString::fromUtf8(record));
         EXPECT_TRUE(id);
         app->L->UpdateLibraryList();
         return id ? QString::number(*id) : QString();

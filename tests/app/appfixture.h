@@ -4,8 +4,9 @@
 // or preference files.
 
 #include "app/app.h"
+#include "program/programwindows.h"
 #include "app/resources.h"
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "core/platform/testdoubles.h"
 #include "library/librarywindow.h"
 
@@ -62,6 +63,7 @@ protected:
         ASSERT_TRUE(resources.isValid());
         setSymbolTexts("v1#aapl\tApple Inc.#msft\tMicrosoft#", "10\tSoftware\r20\tBanks", "ibm\tIBM\tTech\tHardware#");
         app = std::make_unique<App>(Services::makeTest());
+        InstallProgramWindows(*app);
         app->SetDefaults();
     }
 

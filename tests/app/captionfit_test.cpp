@@ -151,7 +151,7 @@ TEST_F(CaptionFit, Dialogs)
     preferred->hide();
 
     openLibrary();
-    auto* order = new PortfolioListWindow(Store::of(*app));
+    auto* order = new PortfolioListWindow(app->store());
     windows << order;
     order->show();
     showPage(order, nullptr, 0);

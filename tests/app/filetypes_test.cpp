@@ -1,5 +1,5 @@
 // Document file types: the four declared types, and which files the dialogs' and drops' filters let pass.
-#include "app/filetypes.h"
+#include "core/filetypes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "appfixture.h"
 
 #include "analysis/sswindow.h"
-#include "app/kvrmain.h"
+#include "program/kvrmain.h"
 #include "app/prefsfile.h"
 #include "core/platform/testdoubles.h"
 #include "prefs/prefswindow.h"

@@ -11,6 +11,7 @@ protected:
     void start()
     {
         app = std::make_unique<App>(Services::makeTest());
+        InstallProgramWindows(*app);
         app->SetDefaults();
         app->ConnectToDB();
         ASSERT_FALSE(app->quitRequested());

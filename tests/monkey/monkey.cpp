@@ -17,7 +17,8 @@
 #include "app/app.h"
 #include "app/menus.h"
 #include "app/resources.h"
-#include "app/sqlconnection.h"
+#include "program/programwindows.h"
+#include "core/sqlconnection.h"
 #include "controls/form/formfonts.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/sourcelist/librarylistbox.h"
@@ -522,7 +523,7 @@ QList<WindowKind> windowKinds()
                           return w;
                       }});
     kinds.append({QStringLiteral("order"), [](Run& r) -> QWidget* {
-                      auto* w = new PortfolioListWindow(Store::of(*r.app), r.app->L);
+                      auto* w = new PortfolioListWindow(r.app->store(), r.app->L);
                       w->setAttribute(Qt::WA_DeleteOnClose);
                       w->show();
                       return w;
@@ -1261,6 +1262,7 @@ int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int sec
     App app(std::move(services));
     run.app = &app;
     app.startupPauseMs = 0;
+    InstallProgramWindows(app);
     RegisterPrefsWindow(app);
     RegisterWebExtras(app);
     app.SetDefaults();

@@ -5,7 +5,7 @@
 //
 // Every table and field a conversion fills is cleared first, so nothing of a previous stock
 // survives a load: not its cells, not its omitted years, not its labels.
-#include "analysis/analysisstate.h"
+#include "analysis/state/analysisstate.h"
 
 #include <QDate>
 #include <QString>

@@ -20,7 +20,7 @@
 #include "analysis/performance/performance.h"
 #include "app/app.h"
 #include "app/menus.h"
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "core/platform/dialogs.h"
 
 namespace {

@@ -20,7 +20,7 @@
 // field, see the flags as the handler left them.
 //
 // Keys are one-character texts: Return "\r", Enter "\x03", Tab "\t" (Shift+Tab too).
-#include "analysis/analysisstate.h"
+#include "analysis/state/analysisstate.h"
 
 #include <QString>
 #include <array>

@@ -118,12 +118,6 @@ QString InsecureFeedText()
                           "was not sent. Check the data service address.");
 }
 
-bool IsStockCentralRefusal(const QString& reply)
-{
-    const qsizetype notice = reply.indexOf(QLatin1String("You are not a "), 0, Qt::CaseInsensitive);
-    return notice >= 0 && reply.indexOf(QLatin1String(" subscriber"), notice, Qt::CaseInsensitive) >= 0;
-}
-
 QString ServiceKey(const QString& name)
 {
     if (App* app = App::instance(); app && app->services().endpoints)

@@ -42,9 +42,6 @@ QString FileNotFoundText();      // "File Not Found"
 // The feed address is neither https nor on this machine: the password is not sent.
 QString InsecureFeedText();
 
-// StockCentral's answer to an account that is not one of its subscribers ("You are not a ...
-// subscriber"), letter case ignored.
-bool IsStockCentralRefusal(const QString& reply);
 
 // A key of the services file (Endpoints), or its default when no application runs.
 QString ServiceKey(const QString& name);

@@ -3,8 +3,9 @@
 
 #include "analysis/evaluation/formview.h"
 #include "analysis/record/ssgrecord.h"
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "app/symbolsearch.h"
+#include "controls/kinds/matchlist.h"
 #include "controls/form/formbuilder.h"
 #include "controls/kinds/formlistbox.h"
 

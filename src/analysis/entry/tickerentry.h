@@ -14,7 +14,7 @@
 // Matchlist handlers CellClick, KeyDown, GotFocus, Open, CellBackgroundPaint, MouseMove and
 // MouseExit. A click on a row presses pbFetchSSG, so its Action handler runs.
 #include <QList>
-#include "analysis/analysisstate.h"
+#include "analysis/state/analysisstate.h"
 
 #include <QString>
 #include <QStringList>

@@ -10,7 +10,7 @@
 // change reactions that the evaluation relies on (a new forecast high price recomputes
 // sections 4 and 5, ...) are in TextChange; the view's change listener must reach it
 // (connectTo does that).
-#include "analysis/analysisstate.h"
+#include "analysis/state/analysisstate.h"
 #include "analysis/record/ssgrecord.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // margin, less taxes and the preferred dividend, per common share.
 #include "analysis/evaluation/evalsupport.h"
 #include "analysis/evaluation/evaluation.h"
-#include "analysis/prefproceduredialog.h"
+#include "analysis/evaluation/preferredprocedure.h"
 
 using namespace evalsupport;
 using numtext::fmt;

@@ -5,7 +5,7 @@
 #include "analysis/performance/performance.h"
 #include "analysis/performance/performancetables.h"
 #include "analysis/performance/ratiocharts.h"
-#include "analysis/score/scorecard.h"
+#include "analysis/scorecardbinding.h"
 #include "app/app.h"
 #include "controls/chart/graphcanvas.h"
 #include "controls/kinds/formlistbox.h"
@@ -30,7 +30,11 @@ void ssWindow::bindChartHandlers()
         run(c);
     });
     BindScoreCardHandlers(*this, [this](const std::function<void(ScoreCardContext&)>& run) {
-        ScoreCardContext c{ssgdata, *m_view, state()};
+        // The highlight is the application's, read afresh at every cell: the preferences may change it.
+        ScoreCardContext c{ssgdata, *m_view, state(), [] {
+            const App* a = App::instance();
+            return a ? int(a->CARcolor & 0xFFFFFF) : scorecard::DefaultHighlight;
+        }};
         run(c);
     });
 }

@@ -10,7 +10,7 @@
 //                      PerformanceSeriesColors(), &SelectedSet};
 //   PlotCanvasPRT1(c); c.chart = GraphCanvasprt2; PlotCanvasPRT2(c);   // after SSGdataToQtrPRT/YrPRT
 //   BindPerformanceChartHandlers(*this);   // Paint/FormatValue/FormatXvalue of the three charts
-#include "controls/chart/dataset.h"
+#include "core/dataset.h"
 
 #include <QString>
 #include <QtGlobal>

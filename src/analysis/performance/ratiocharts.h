@@ -17,8 +17,8 @@
 // (CellTextPaint, CellClick, DoubleClick, CellAction, Change) and the values_ and valuesprt2_
 // handlers (CellKeyDown, CellClick, DoubleClick, CellAction). GraphCanvas1's Paint, FormatValue
 // and FormatXvalue come with BindPerformanceChartHandlers (performance.h).
-#include "analysis/analysisstate.h"
-#include "controls/chart/dataset.h"
+#include "analysis/state/analysisstate.h"
+#include "core/dataset.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -2,7 +2,7 @@
 // footer. Every value is the text a control of the form shows once the recomputation ran.
 #include "analysis/evaluation/formview.h"
 #include "analysis/print/printpages.h"
-#include "analysis/print/printsurface.h"
+#include "controls/print/printsurface.h"
 #include "analysis/print/twopageprint.h"
 #include "analysis/record/ssgrecord.h"
 #include "core/numtext.h"

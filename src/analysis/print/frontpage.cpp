@@ -5,7 +5,7 @@
 #include "analysis/graph/graphdata.h"
 #include "analysis/graph/labelplace.h"
 #include "analysis/print/printpages.h"
-#include "analysis/print/printsurface.h"
+#include "controls/print/printsurface.h"
 #include "analysis/print/twopageprint.h"
 #include "analysis/record/ssgrecord.h"
 #include "controls/chart/linearreg.h"

@@ -1,24 +1,14 @@
 #pragma once
 // What the front and back page printers share inside the print folder.
+#include "controls/print/printbasics.h"
+
 #include <QString>
-#include <QRgb>
 #include <functional>
 
 class PrintSurface;
 struct TwoPageContext;
 
 namespace printpages {
-
-constexpr QRgb kBlack = 0x000000;
-constexpr QRgb kBlue = 0x0000FF;
-constexpr QRgb kDarkGreen = 0x007D00;
-constexpr QRgb kRed = 0xFF0000;
-constexpr QRgb kGrey = 0xA0A0A0;
-
-// Whole number toward zero, 0 for a value that is not finite (a coordinate never becomes one).
-int toInt(double v);
-// Nearest whole number (halves away from zero), as a real.
-double rnd(double v);
 
 // Runs a recomputation the window may leave unset.
 inline void runCall(const std::function<void()>& f)

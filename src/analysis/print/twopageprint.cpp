@@ -2,7 +2,7 @@
 
 #include "analysis/evaluation/formview.h"
 #include "analysis/print/printpages.h"
-#include "analysis/print/printsurface.h"
+#include "controls/print/printsurface.h"
 #include "controls/form/formbuilder.h"
 #include "core/platform/printtarget.h"
 
@@ -13,8 +13,6 @@
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
-
-QString SP(int n) { return n > 0 ? QString(n, QLatin1Char(' ')) : QString(); }
 
 QString FooterText(const TwoPageContext& c)
 {
@@ -82,15 +80,6 @@ void BindTwoPagePrintHandlers(FormHandlerTable& host, PrintCommandRunner withCon
 }
 
 namespace printpages {
-
-int toInt(double v)
-{
-    if (!std::isfinite(v))
-        return 0;
-    return int(std::clamp(std::trunc(v), -1.0e9, 1.0e9));
-}
-
-double rnd(double v) { return std::isfinite(v) ? std::round(v) : 0.0; }
 
 void drawFooter(const TwoPageContext& c, PrintSurface& g, double x, double y)
 {

@@ -47,6 +47,7 @@
 //   _FilePrintPage_Action and PrintButton, Graph tab:    m_print([](PrintCommandContext& c) { Printing(c); });
 //   _FilePrintPage_Action and PrintButton, Analysis tab: m_print([](PrintCommandContext& c) { PrintBackPage(c); });
 #include "analysis/graph/growthgraph.h"
+#include "controls/print/printbasics.h"
 #include "core/platform/printtarget.h"
 
 #include <QDateTime>
@@ -86,8 +87,6 @@ struct TwoPageContext {
     TwoPageCalls calls;
 };
 
-// A text of n spaces; empty for n <= 0.
-QString SP(int n);
 
 // The footer line of both pages.
 QString FooterText(const TwoPageContext& c);

@@ -1,6 +1,5 @@
 #include "analysis/record/servicereply.h"
 
-#include "analysis/entry/fetchssg.h"
 #include "analysis/record/ssgrecord.h"
 
 #include <QByteArray>
@@ -37,6 +36,12 @@ qsizetype lineEnds(const QString& text, bool crLfOnly)
 }
 
 } // namespace
+
+bool IsStockCentralRefusal(const QString& reply)
+{
+    const qsizetype notice = reply.indexOf(QLatin1String("You are not a "), 0, Qt::CaseInsensitive);
+    return notice >= 0 && reply.indexOf(QLatin1String(" subscriber"), notice, Qt::CaseInsensitive) >= 0;
+}
 
 ServiceReply checkServiceReply(const QByteArray& reply, const QString& askedTicker, bool crLfOnly, SSGRecord* record)
 {

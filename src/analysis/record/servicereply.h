@@ -36,6 +36,10 @@ struct ServiceReply {
     }
 };
 
+// StockCentral's answer to an account that is not one of its subscribers ("You are not a ...
+// subscriber"), letter case ignored.
+bool IsStockCentralRefusal(const QString& reply);
+
 // Checks `reply` as the answer for `askedTicker` (letter case and surrounding blanks ignored).
 // `crLfOnly`: the road splits the reply at CR LF only; otherwise by the record text's own
 // separator rule. A record must pass checkRecordBytes and reach its ticker line.

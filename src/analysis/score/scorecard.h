@@ -8,7 +8,7 @@
 // Both paint handlers run for every cell the list draws, so a cell is written only when its
 // text changes: a write of the same text would ask for another paint, and so on without end.
 //
-// The window calls the binding once, with its other bindings:
+// The window binds the list's handlers once (analysis/scorecardbinding.h), with its other bindings:
 //   BindScoreCardHandlers(*this, [this](const std::function<void(ScoreCardContext&)>& run) {
 //       ScoreCardContext c{ssgdata, *m_view, state()};
 //       run(c);
@@ -17,14 +17,12 @@
 // lbKVRscore_CellClick. A new record must not inherit the last one's values and scores, so
 // showLoadedRecord starts with
 //   ClearScoreCard(*m_view);
-#include "analysis/analysisstate.h"
+#include "analysis/state/analysisstate.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
 
-class FormHandlerTable;
-class FormListBox;
 class FormView;
 class QPainter;
 class QRect;
@@ -43,8 +41,8 @@ struct ScoreCardContext {
     SSGRecord& ssgdata;
     FormView& form;
     const AnalysisState& state; // PEGratio and RV, "#.00" texts the Analysis tab leaves
-    // The highlight colour, asked afresh at every highlighted cell; empty: the application's
-    // CARcolor.
+    // The highlight colour, asked afresh at every highlighted cell; empty: the default
+    // highlight (the window passes the application's CARcolor).
     std::function<int()> CARcolor = {};
 };
 
@@ -75,10 +73,6 @@ std::optional<QString> ScoreValueText(const ScoreCardContext& c, int row);
 
 // ---- Handlers ----
 
-// Row height (15 below a main screen 900 pixels high, else 18), the editable, decimal-aligned
-// Value column, the centred band and Score columns.
-void lbKVRscore_Open(FormListBox& list, int screenHeight);
-
 // How the painted cell's text is drawn; `set` false leaves the list's own style.
 struct ScoreTextStyle {
     bool set = false;
@@ -99,16 +93,9 @@ struct ScoreCellFill {
 // total, the grade and line 285 from the Score column.
 ScoreCellFill lbKVRscore_CellBackgroundPaint(ScoreCardContext& c, int row, int column);
 
-// A click opens a Value cell for editing; no click leaves its row selected. Returns true.
-bool lbKVRscore_CellClick(FormListBox& list, int row, int column);
-
 // Empties the Value and Score cells, so a newly loaded record starts from none of them.
 void ClearScoreCard(FormView& form);
 
 // Drawing of a cell as the handlers chose it; the painter is at the cell's top-left corner.
 void PaintScoreCellFill(QPainter& p, const QRect& cell, const ScoreCellFill& fill);
-void PaintScoreCellText(const FormListBox& list, QPainter& p, const QRect& cell, int row, int column,
-                        const ScoreTextStyle& style);
 
-using ScoreCardRunner = std::function<void(const std::function<void(ScoreCardContext&)>&)>;
-void BindScoreCardHandlers(FormHandlerTable& host, ScoreCardRunner withContext);

@@ -4,7 +4,7 @@
 #include "analysis/record/ssgrecord.h"
 #include "analysis/webdata/freedata.h"
 #include "app/app.h"
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "core/platform/webclient.h"
 #include "app/symbolsearch.h"
 

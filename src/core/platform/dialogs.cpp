@@ -1,11 +1,15 @@
 #include "core/platform/dialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QPushButton>
 #include <QFileDialog>
 #include <QMessageBox>
 
-Dialogs::~Dialogs() = default;
+void QtDialogs::beep()
+{
+    QApplication::beep();
+}
 
 DialogButton QtDialogs::showMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
                                 MessageIcon icon, const QString& explanation, QWidget* parent)

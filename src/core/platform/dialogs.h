@@ -1,102 +1,12 @@
 #pragma once
-// Modal dialogs behind one interface, so tests answer them from a script and never block.
-#include <QColor>
-#include <QFlags>
-#include <QString>
-#include <QStringList>
-#include <optional>
-
-class QWidget;
-
-enum class DialogButton { None = 0, Ok = 1, Cancel = 2, Yes = 4, No = 8 };
-Q_DECLARE_FLAGS(DialogButtons, DialogButton)
-Q_DECLARE_OPERATORS_FOR_FLAGS(DialogButtons)
-
-enum class MessageIcon { None, Information, Warning, Critical, Question };
-
-// A message box's title and the captions of its buttons, where they are not the standard ones.
-struct MessageLabels {
-    QString title;
-    QString yes, no, cancel, ok;
-};
-
-class Dialogs {
-public:
-    virtual ~Dialogs();
-
-    // Message box; returns the button chosen (closing the box gives Cancel, else No, else OK).
-    DialogButton message(const QString& text, DialogButtons buttons = DialogButton::Ok,
-                         DialogButton defaultButton = DialogButton::None, MessageIcon icon = MessageIcon::None,
-                         const QString& explanation = {}, QWidget* parent = nullptr)
-    {
-        return showMessage(text, buttons, defaultButton, icon, explanation, parent);
-    }
-    // The same with a title and button captions of its own.
-    DialogButton message(const QString& text, DialogButtons buttons, DialogButton defaultButton, MessageIcon icon,
-                         const QString& explanation, QWidget* parent, const MessageLabels& labels)
-    {
-        return showLabelledMessage(text, buttons, defaultButton, icon, explanation, parent, labels);
-    }
-    // Shorthand: a box with OK.
-    void inform(const QString& text, QWidget* parent = nullptr)
-    {
-        showMessage(text, DialogButton::Ok, DialogButton::Ok, MessageIcon::Information, {}, parent);
-    }
-
-    // File dialogs return the chosen path, empty when cancelled. `filter` as QFileDialog takes it
-    // ("Stock files (*.ssg);;All files (*)").
-    QString openFile(const QString& title, const QString& dir = {}, const QString& filter = {}, QWidget* parent = nullptr)
-    {
-        return showOpenFile(title, dir, filter, parent);
-    }
-    // Several files chosen at once; empty when cancelled.
-    QStringList openFiles(const QString& title, const QString& dir = {}, const QString& filter = {},
-                          QWidget* parent = nullptr)
-    {
-        return showOpenFiles(title, dir, filter, parent);
-    }
-    // `defaultPath` is a folder plus the suggested file name.
-    QString saveFile(const QString& title, const QString& defaultPath = {}, const QString& filter = {},
-                     QWidget* parent = nullptr)
-    {
-        return showSaveFile(title, defaultPath, filter, parent);
-    }
-    QString folder(const QString& title, const QString& dir = {}, QWidget* parent = nullptr)
-    {
-        return showFolder(title, dir, parent);
-    }
-    // Colour picker: the chosen colour, nullopt when cancelled.
-    std::optional<QColor> color(const QColor& initial, const QString& title = {}, QWidget* parent = nullptr)
-    {
-        return showColor(initial, title, parent);
-    }
-
-protected:
-    // What each implementation provides (the public calls above carry the defaults).
-    virtual DialogButton showMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
-                                     MessageIcon icon, const QString& explanation, QWidget* parent) = 0;
-    // Without an implementation of its own, the labels are dropped and the standard box shows.
-    virtual DialogButton showLabelledMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
-                                             MessageIcon icon, const QString& explanation, QWidget* parent,
-                                             const MessageLabels&)
-    {
-        return showMessage(text, buttons, defaultButton, icon, explanation, parent);
-    }
-    virtual QString showOpenFile(const QString& title, const QString& dir, const QString& filter, QWidget* parent) = 0;
-    // Without an implementation of its own, one file is chosen.
-    virtual QStringList showOpenFiles(const QString& title, const QString& dir, const QString& filter, QWidget* parent)
-    {
-        const QString path = showOpenFile(title, dir, filter, parent);
-        return path.isEmpty() ? QStringList() : QStringList{path};
-    }
-    virtual QString showSaveFile(const QString& title, const QString& defaultPath, const QString& filter,
-                                 QWidget* parent) = 0;
-    virtual QString showFolder(const QString& title, const QString& dir, QWidget* parent) = 0;
-    virtual std::optional<QColor> showColor(const QColor& initial, const QString& title, QWidget* parent) = 0;
-};
+// The program's dialogs on Qt's message box and file and colour dialogs.
+#include "core/dialogs.h"
 
 // The program's dialogs: QMessageBox, QFileDialog, QColorDialog.
 class QtDialogs : public Dialogs {
+public:
+    void beep() override;
+
 protected:
     DialogButton showMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
                              MessageIcon icon, const QString& explanation, QWidget* parent) override;

@@ -4,7 +4,7 @@
 
 #include "analysis/sswindow.h"
 #include "app/app.h"
-#include "app/filetypes.h"
+#include "core/filetypes.h"
 #include "app/menus.h"
 #include "controls/kinds/formlabel.h"
 #include "controls/sourcelist/librarylistbox.h"
@@ -38,7 +38,7 @@ bool LibraryWindow::_FileExportDatabase_Action()
     if (m_StockLibrary->isVisible())
         for (int r : TickedRows(m_StockLibrary))
             ids << m_StockLibrary->cellTag(r, 0).toLongLong();
-    librarystore::ExportDatabase(Store::of(*app), ids);
+    librarystore::ExportDatabase(app->store(), ids);
     return true;
 }
 
@@ -47,7 +47,7 @@ bool LibraryWindow::_FileImportDatabase_Action()
     App* app = App::instance();
     if (!app || !app->StocksDB)
         return true;
-    if (librarystore::ImportDataBase(Store::of(*app)))
+    if (librarystore::ImportDataBase(app->store()))
         UpdateLibraryList();
     return true;
 }
@@ -63,7 +63,7 @@ bool LibraryWindow::_FileExportSSG_Action()
         chosen = 0;
     if (chosen >= m_StockLibrary->rowCount())
         return true;
-    const Store store = Store::of(*app);
+    const Store store = app->store();
     const QString stock = m_StockLibrary->cell(chosen, 0) + QStringLiteral(" (") + m_StockLibrary->cell(chosen, 1) + QLatin1Char(')');
     const QString path = store.dialogs.saveFile(QStringLiteral("Export .ssg of ") + stock,
                                                 store::suggestedPath(QStringLiteral("untitled.ssg")),
@@ -78,7 +78,7 @@ bool LibraryWindow::_ImportSSG_Action()
     App* app = App::instance();
     if (!app || !app->StocksDB)
         return false;
-    const bool handled = librarystore::ImportSSG(Store::of(*app));
+    const bool handled = librarystore::ImportSSG(app->store());
     UpdateLibraryList();
     return handled;
 }
@@ -110,7 +110,7 @@ bool LibraryWindow::_EditReorder_Action()
     App* app = App::instance();
     if (!app || !app->StocksDB)
         return true;
-    auto* dialog = new PortfolioListWindow(Store::of(*app), this);
+    auto* dialog = new PortfolioListWindow(app->store(), this);
     dialog->show();
     dialog->CallingWindow = this;
     return true;

@@ -6,7 +6,7 @@
 #include "analysis/sswindow.h"
 #include "app/app.h"
 #include "app/menus.h"
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "core/numtext.h"
 #include "library/lists/listrules.h"
 #include "controls/lists/rowlist.h"
@@ -22,7 +22,7 @@ QString LibraryWindow::OpenSSGdata(const QString& id)
     App* app = App::instance();
     if (!app || !app->StocksDB)
         return QStringLiteral("Error");
-    const auto stock = librarystore::OpenSSGdata(Store::of(*app), id);
+    const auto stock = librarystore::OpenSSGdata(app->store(), id);
     if (!stock)
         return QStringLiteral("Error");
     Description = stock->description;

@@ -35,7 +35,7 @@ void openReview(const QString& title, Read read, const QStringList& tickedIds)
 {
     decltype(read(std::declval<const Store&>(), tickedIds)) records;
     if (App* app = App::instance(); app && app->StocksDB)
-        records = read(Store::of(*app), tickedIds);
+        records = read(app->store(), tickedIds);
     auto* review = new Review();
     review->setWindowTitle(title);
     review->SetRecords(std::move(records));
@@ -80,7 +80,7 @@ void LibraryWindow::deleteStockCommand()
         if (list->rowSelected(r) || ticked.contains(r))
             ids << list->cellTag(r, idColumn).toString();
 
-    const Store store = Store::of(*app);
+    const Store store = app->store();
     if (source == 0) {
         if (!ask(QStringLiteral("Are you sure you want to delete the selected %1 stocks from your library?").arg(ids.size())))
             return;

@@ -29,7 +29,7 @@ void LibraryWindow::lbInvestments_CellAction(int row, int column)
     else
         PortListGotFocus = false;
     m_filling = true;   // the recomputed cells are no edits of their own
-    showPortTotal(librarylists::HoldingCellAction(Store::of(*app), *m_lbInvestments, row, column));
+    showPortTotal(librarylists::HoldingCellAction(app->store(), *m_lbInvestments, row, column));
     m_filling = false;
 }
 
@@ -56,7 +56,7 @@ void LibraryWindow::lbInvestments_KeyDown(int key)
     if (!ask(QStringLiteral("Are you sure you want to remove the selected stock from your investment portfolio?")))
         return;
     const QString tag = m_libraryList->rowTag(m_libraryList->SelectedIndex()).toString();
-    librarystore::DeleteSSGfromInvest(Store::of(*app), tag.left(tag.size() - 1),
+    librarystore::DeleteSSGfromInvest(app->store(), tag.left(tag.size() - 1),
                                       m_lbInvestments->cellTag(row, librarylists::holdingcol::Name).toString());
     UpdateLibraryList();
 }

@@ -4,7 +4,7 @@
 
 #include "app/app.h"
 #include "app/resources.h"
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "controls/kinds/formlabel.h"
 #include "controls/sourcelist/librarylistbox.h"
 #include "controls/sourcelist/librarylistboxlist.h"
@@ -101,7 +101,7 @@ void LibraryWindow::libraryList_RowTextChanged()
     const int s = m_libraryList->SelectedIndex();
     if (!app || !app->StocksDB || s < 1)
         return;
-    librarystore::RenamePortfolio(Store::of(*app), m_libraryList->rowTag(s).toString(), m_libraryList->List(s));
+    librarystore::RenamePortfolio(app->store(), m_libraryList->rowTag(s).toString(), m_libraryList->List(s));
 }
 
 void LibraryWindow::libraryList_KeyDown(int key)
@@ -111,7 +111,7 @@ void LibraryWindow::libraryList_KeyDown(int key)
     if (key != Qt::Key_Backspace || !PortListGotFocus || s < 1 || !app || !app->StocksDB)
         return;
     const QString tag = m_libraryList->rowTag(s).toString();
-    const Store store = Store::of(*app);
+    const Store store = app->store();
     if (tag.endsWith(QLatin1Char('i'))) {
         if (!ask(QStringLiteral("Do you want to delete this investment portfolio?")))
             return;
@@ -145,7 +145,7 @@ void LibraryWindow::libraryList_DropObject(const QString& text, int y)
     if (row < 1 || !app || !app->StocksDB || !stockId.match(id).hasMatch())
         return;
     const QString tag = m_libraryList->rowTag(row).toString();
-    const Store store = Store::of(*app);
+    const Store store = app->store();
     if (tag.endsWith(QLatin1Char('i')))
         librarystore::AddStocktoInvest(store, tag, id);
     else
@@ -252,7 +252,7 @@ void addSourceRow(LibraryWindow& w, std::optional<qint64> (*make)(const Store&))
     LibraryListbox& list = *w.libraryList();
     const int before = list.SelectedIndex();
     const QString tag = sourceTag(list, before);
-    make(Store::of(*app));
+    make(app->store());
     w.UpdatePortfolioList();
     chooseAgain(list, before, tag);
 }
@@ -279,7 +279,7 @@ void LibraryWindow::deletePortfolioCommand()
     const QString tag = m_libraryList->rowTag(m_libraryList->SelectedIndex()).toString();
     if (PortfolioRef::fromTag(tag).isInvestment())
         return;   // only a plain portfolio's rows go here
-    librarystore::DeletePortfolio(Store::of(*app), tag);
+    librarystore::DeletePortfolio(app->store(), tag);
     UpdatePortfolioList();
     // The deleted portfolio's stocks are no longer on show: back to the library.
     m_libraryList->SetSelectedIndex(0);
@@ -295,7 +295,7 @@ void LibraryWindow::deleteInvestmentsCommand()
         return;
     if (!ask(QStringLiteral("Do you want to delete this investment portfolio?")))
         return;
-    librarystore::DeleteInvestPort(Store::of(*app), tag);
+    librarystore::DeleteInvestPort(app->store(), tag);
     UpdatePortfolioList();
     m_libraryList->SetSelectedIndex(0);
     UpdateLibraryList();

@@ -21,7 +21,7 @@ void LibraryWindow::StockLibrary_KeyDown(int key)
         return;
     const QString id = m_StockLibrary->cellTag(row, 0).toString();
     const int source = m_libraryList->SelectedIndex();
-    const Store store = Store::of(*app);
+    const Store store = app->store();
     if (source == 0) {
         if (!ask(QStringLiteral("Are you sure you want to delete the selected stock from your library?")))
             return;

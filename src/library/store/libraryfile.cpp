@@ -1,8 +1,8 @@
 #include "library/store/libraryfile.h"
 
-#include "app/filetypes.h"
-#include "app/sqlconnection.h"
-#include "core/platform/dialogs.h"
+#include "core/filetypes.h"
+#include "core/sqlconnection.h"
+#include "core/dialogs.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>

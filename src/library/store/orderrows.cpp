@@ -1,6 +1,6 @@
 #include "library/store/orderrows.h"
 
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 
 #include <QSqlQuery>
 

@@ -1,9 +1,9 @@
 #include "library/store/portfoliostore.h"
 
 #include "analysis/record/ssgrecord.h"
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "core/numtext.h"
-#include "core/platform/dialogs.h"
+#include "core/dialogs.h"
 #include "library/store/idlist.h"
 #include "library/store/recordreads.h"
 

@@ -1,13 +1,12 @@
 #include "library/store/recordfiles.h"
 
 #include "analysis/record/ssgrecord.h"
-#include "app/filetypes.h"
-#include "app/sqlconnection.h"
-#include "core/platform/dialogs.h"
+#include "core/filetypes.h"
+#include "core/sqlconnection.h"
+#include "core/dialogs.h"
 #include "library/store/portfoliostore.h"
 #include "library/store/recordreads.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,7 +80,7 @@ QString refusalOf(const RecordCheck& check)
 
 void refuse(const Store& store, const QString& why)
 {
-    QApplication::beep();
+    store.dialogs.beep();
     store.dialogs.message(why, DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
 }
 

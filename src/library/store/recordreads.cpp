@@ -1,8 +1,8 @@
 #include "library/store/recordreads.h"
 
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "core/parallel.h"
-#include "core/platform/dialogs.h"
+#include "core/dialogs.h"
 
 #include <QHash>
 #include <QSqlQuery>

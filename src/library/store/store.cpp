@@ -1,17 +1,9 @@
 #include "library/store/store.h"
 
-#include "app/app.h"
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 
 #include <QSqlQuery>
 #include <QStandardPaths>
-
-Store Store::of(App& app)
-{
-    App* a = &app;
-    return Store{*app.StocksDB, app.dialogs(), [a](bool rollBack) { a->DisplayDatabaseError(rollBack); },
-                 &app.NumberofStocks};
-}
 
 bool Store::fail() const
 {

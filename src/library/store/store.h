@@ -1,13 +1,13 @@
 #pragma once
 // What every library-store operation works with: the library connection, the dialogs that
 // report to the user, and the database error report that also rolls a failed change back.
-// In the program all three come from the application object; the store needs no window.
+// In the program all three come from the application object (App::store()); the store needs
+// no window.
 
 #include <QString>
 #include <QVariantList>
 #include <functional>
 
-class App;
 class Dialogs;
 class SqlConnection;
 
@@ -18,9 +18,6 @@ struct Store {
     std::function<void(bool rollBack)> displayDatabaseError;
     // Kept equal to the number of Stocks rows by the operations that add or delete stocks.
     qint64* numberOfStocks = nullptr;
-
-    // The application's library connection, dialogs, error report and stock count.
-    static Store of(App& app);
 
     // Reports the failure of the change in progress and rolls it back; returns false so a
     // caller can `return store.fail();`.

@@ -3,7 +3,7 @@
 #include "library/librarywindow.h"
 
 #include "app/app.h"
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "app/symbolsearch.h"
 #include "controls/kinds/formlistbox.h"
 

@@ -6,7 +6,7 @@
 #include "analysis/webdata/pagecut.h"
 #include "app/app.h"
 #include "app/savedlocation.h"
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "controls/kinds/formlabel.h"
 #include "controls/kinds/progresswheel.h"
 #include "library/lists/listrows.h"
@@ -431,7 +431,7 @@ void BatchUpdateSSGdata(LibraryWindow& w)
     std::vector<Staged> stocks;
     for (int row : LibraryWindow::TickedRows(list))
         stocks.push_back({row, list->cellTag(row, 0).toString(), list->cell(row, 0), {}});
-    const Store store = Store::of(*a);
+    const Store store = a->store();
     const bool waits = !same(a->DataService, "Folder");   // the network roads wait in an event loop
     const std::optional<QString> folder = waits ? std::nullopt : ResolveSavedLocation(a->ssglocation);
     BatchInput input(w);

@@ -2,7 +2,7 @@
 
 #include "analysis/webdata/pagecut.h"
 #include "app/app.h"
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "controls/kinds/formlistbox.h"
 #include "controls/lists/rowlist.h"
 #include "controls/kinds/progresswheel.h"
@@ -246,7 +246,7 @@ void QuoteUpdateSocket_PageReceived(LibraryWindow& w, const QString& reply, cons
     text.replace(s("BRK-A"), s("BRK.A"), Qt::CaseInsensitive);
     text.replace(s("BRK-B"), s("BRK.B"), Qt::CaseInsensitive);
 
-    const Store store = Store::of(*a);
+    const Store store = a->store();
     RowListView* list = holdings ? w.lbInvestments() : w.StockLibrary();
     for (const QString& line : replyLines(text)) {
         // A line cut short (symbol and price without their date) is no quote line.

@@ -4,7 +4,7 @@
 #include "analysis/webdata/pagecut.h"
 #include "app/app.h"
 #include "app/savedlocation.h"
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "controls/kinds/formlistbox.h"
 #include "controls/kinds/progresswheel.h"
 #include "controls/sourcelist/librarylistbox.h"
@@ -90,7 +90,7 @@ void fetchFromFolder(LibraryWindow& w, const App& a, const QString& ticker)
         tell(w, check.message());
         return;
     }
-    if (librarystore::OpenFile(Store::of(*App::instance()), check.text, SelectedPortfolioTag(w))) {
+    if (librarystore::OpenFile(App::instance()->store(), check.text, SelectedPortfolioTag(w))) {
         w.efTickerSymbol()->clear();
         w.UpdateLibraryList();
     }
@@ -245,7 +245,7 @@ void HttpStockData_PageReceived(LibraryWindow& w, const QString& askedTicker, co
     }
     // The record is read afresh, so no line of the stock shown before survives.
     w.ssgdata = librarystore::recordColumn(*text);
-    if (!librarystore::OpenFile(Store::of(*a), *text, SelectedPortfolioTag(w)))
+    if (!librarystore::OpenFile(a->store(), *text, SelectedPortfolioTag(w)))
         return;
     w.efTickerSymbol()->clear();
     w.UpdateLibraryList();
@@ -275,7 +275,7 @@ bool LinkToSSGinLibrary(LibraryWindow& w)
     w.efTickerSymbol()->clear();
     if (!id || tag.isEmpty())
         return false;
-    linkStock(Store::of(*a), tag, *id);
+    linkStock(a->store(), tag, *id);
     w.UpdateLibraryList();
     return true;
 }
@@ -285,7 +285,7 @@ std::optional<qint64> SaveDatatoDatabase(LibraryWindow& w, const SSGRecord& reco
     App* a = App::instance();
     if (!a || !a->StocksDB)
         return std::nullopt;
-    const Store store = Store::of(*a);
+    const Store store = a->store();
     const std::optional<qint64> id = librarystore::StoreRecordText(store, recordText(record));
     if (!id)
         return std::nullopt;

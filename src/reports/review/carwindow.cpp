@@ -1,7 +1,7 @@
 #include "reports/review/carwindow.h"
 #include "reports/libraryprint.h"
 
-#include "analysis/print/printsurface.h"
+#include "controls/print/printsurface.h"
 #include "app/app.h"
 #include "app/menus.h"
 #include "app/resources.h"

@@ -1,6 +1,6 @@
 #include "reports/review/parwindow.h"
 
-#include "analysis/print/printsurface.h"
+#include "controls/print/printsurface.h"
 #include "app/app.h"
 #include "app/menus.h"
 #include "app/resources.h"

@@ -1,6 +1,6 @@
 #include "reports/review/reviewprint.h"
 
-#include "analysis/print/printsurface.h"
+#include "controls/print/printsurface.h"
 #include "app/app.h"
 #include "core/platform/clock.h"
 #include "core/platform/dialogs.h"

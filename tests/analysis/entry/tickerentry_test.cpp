@@ -3,7 +3,7 @@
 #include "support/analysisformhost.h"
 #include "analysis/entry/tickerentry.h"
 #include "analysis/record/ssgrecord.h"
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "app/symbolsdb.h"
 #include "controls/kinds/formlistbox.h"
 

@@ -1,6 +1,6 @@
 #include "evalfixture.h"
 
-#include "analysis/prefproceduredialog.h"
+#include "analysis/evaluation/preferredprocedure.h"
 
 #include <cmath>
 #include <limits>

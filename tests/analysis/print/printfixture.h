@@ -4,7 +4,7 @@
 // position and style.
 #include "analysis/evaluation/memoryformview.h"
 #include "analysis/graph/growthgraph.h"
-#include "analysis/print/printsurface.h"
+#include "controls/print/printsurface.h"
 #include "analysis/print/twopageprint.h"
 #include "analysis/record/ssgrecord.h"
 #include "support/pdftext.h"

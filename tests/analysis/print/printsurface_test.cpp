@@ -1,6 +1,6 @@
 // A printed text placed by its measured width ends where the measure says, in every family the
 // pages name, whether or not a font of that name is installed.
-#include "analysis/print/printsurface.h"
+#include "controls/print/printsurface.h"
 #include "controls/form/formfonts.h"
 #include "support/pdftext.h"
 

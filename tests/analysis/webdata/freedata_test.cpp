@@ -6,7 +6,7 @@
 #include "analysis/record/ssgrecord.h"
 #include "analysis/webdata/freedata.h"
 #include "app/appfixture.h"
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "app/symbolsdb.h"
 #include "core/numtext.h"
 #include "core/platform/endpoints.h"

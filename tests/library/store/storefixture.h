@@ -6,8 +6,9 @@
 #include "../../app/appfixture.h"
 #include "analysis/record/ssgrecord.h"
 #include "app/app.h"
+#include "program/programwindows.h"
 #include "app/libraryschema.h"
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 #include "core/platform/services.h"
 #include "core/platform/testdoubles.h"
 #include "library/store/store.h"
@@ -39,10 +40,11 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         app = std::make_unique<App>(Services::makeTest());
+        InstallProgramWindows(*app);
         app->StocksDB = std::make_unique<SqlConnection>(QStringLiteral("stocks"), libraryPath());
         ASSERT_TRUE(app->StocksDB->createDatabaseFile());
         ASSERT_TRUE(libraryschema::createTables(*app->StocksDB));
-        store = std::make_unique<Store>(Store::of(*app));
+        store = std::make_unique<Store>(app->store());
     }
     void TearDown() override
     {

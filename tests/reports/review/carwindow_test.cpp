@@ -1,6 +1,6 @@
 // The Stock Comparison window: opening settings, the filled lines and automatic marks, the two
 // toolbar modes, clicks and painting of marks, and its print and page-setup commands.
-#include "analysis/print/printsurface.h"
+#include "controls/print/printsurface.h"
 #include "app/appfixture.h"
 #include "app/menus.h"
 #include "controls/form/formfonts.h"

@@ -1,6 +1,6 @@
 // The Portfolio Analysis Review window: its size rules, the column key, the filled table with
 // its colours, tags and sorting, and its print and page-setup commands.
-#include "analysis/print/printsurface.h"
+#include "controls/print/printsurface.h"
 #include "controls/lists/rowlist.h"
 #include "app/appfixture.h"
 #include "app/menus.h"

@@ -1,6 +1,6 @@
 // The printed review: the empty form of a page and the rows written into it, read back from
 // the recorded drawing calls.
-#include "analysis/print/printsurface.h"
+#include "controls/print/printsurface.h"
 #include "reports/review/reviewprint.h"
 
 #include <QImage>

@@ -3,7 +3,7 @@
 // the editing of a Value cell.
 #include "support/analysisformhost.h"
 #include "analysis/record/ssgrecord.h"
-#include "analysis/score/scorecard.h"
+#include "analysis/scorecardbinding.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formlistbox.h"
 

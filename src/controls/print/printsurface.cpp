@@ -1,4 +1,4 @@
-#include "analysis/print/printsurface.h"
+#include "controls/print/printsurface.h"
 
 #include "controls/chart/dashedline.h"
 

@@ -4,7 +4,7 @@
 // score take it by reference and read and write it in place, so a step never works on a copy
 // that another step (or a dialog opened in between) has already changed.
 
-#include "controls/chart/dataset.h"
+#include "core/dataset.h"
 
 #include <QImage>
 #include <QString>

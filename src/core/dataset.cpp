@@ -1,4 +1,4 @@
-#include "controls/chart/dataset.h"
+#include "core/dataset.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/sqlconnection.h"
+#include "core/sqlconnection.h"
 
 #include "core/numtext.h"
 

@@ -1,4 +1,4 @@
-#include "app/filetypes.h"
+#include "core/filetypes.h"
 
 #include <QFileInfo>
 

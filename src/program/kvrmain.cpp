@@ -1,9 +1,10 @@
-#include "app/kvrmain.h"
+#include "program/kvrmain.h"
 
 #include "app/app.h"
-#include "app/filetypes.h"
+#include "core/filetypes.h"
 #include "controls/form/formfonts.h"
 #include "prefs/prefswindow.h"
+#include "program/programwindows.h"
 #include "web/webextras.h"
 
 #include <QApplication>
@@ -65,6 +66,7 @@ int kvrMain(int argc, char** argv)
 
     buildFileTypes();
     App app(Services::makeReal());
+    InstallProgramWindows(app);
     RegisterPrefsWindow(app);
     RegisterWebExtras(app);
     std::unique_ptr<QObject> openDocuments = InstallOpenDocumentFilter(app);

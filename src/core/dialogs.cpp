@@ -1,0 +1,3 @@
+#include "core/dialogs.h"
+
+Dialogs::~Dialogs() = default;
