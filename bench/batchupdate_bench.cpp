@@ -43,7 +43,7 @@
 #include "analysis/record/ssgrecord.h"
 #include "app/app.h"
 #include "program/programwindows.h"
-#include "app/libraryschema.h"
+#include "library/store/libraryschema.h"
 #include "app/savedlocation.h"
 #include "core/sqlconnection.h"
 #include "controls/sourcelist/librarylistbox.h"

@@ -1,7 +1,7 @@
 // Importing a library export file of 5,000 stocks (full-size records) into an empty library:
 // one attach, one INSERT ... SELECT in one transaction. Target: well under two seconds.
 #include "analysis/record/ssgrecord.h"
-#include "app/libraryschema.h"
+#include "library/store/libraryschema.h"
 #include "core/sqlconnection.h"
 #include "core/platform/testdoubles.h"
 #include "library/store/libraryfile.h"

@@ -72,7 +72,7 @@
 #include "analysis/sswindow.h"
 #include "app/app.h"
 #include "program/programwindows.h"
-#include "app/libraryschema.h"
+#include "library/store/libraryschema.h"
 #include "core/sqlconnection.h"
 #include "controls/sourcelist/librarylistbox.h"
 #include "core/platform/services.h"

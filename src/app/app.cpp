@@ -5,7 +5,7 @@
 #include "app/appwindows.h"
 #include "library/store/store.h"
 #include "core/filetypes.h"
-#include "app/libraryschema.h"
+#include "library/store/libraryschema.h"
 #include "app/prefsfile.h"
 #include "app/resources.h"
 #include "app/savedlocation.h"
@@ -62,6 +62,7 @@ App* App::instance()
 
 Store App::store()
 {
+    // The error report reads the connection of the moment: an import of a library reconnects.
     return Store{*StocksDB, dialogs(), [this](bool rollBack) { DisplayDatabaseError(rollBack); }, &NumberofStocks};
 }
 
@@ -121,24 +122,14 @@ QString App::SymbolsFile()
 
 // ---------------------------------------------------------------- error reports
 
-void App::reportDatabaseError(SqlConnection* db, bool rollBack)
-{
-    const int code = db ? db->errorCode() : 0;
-    const QString message = db ? db->errorMessage() : QString();
-    dialogs().message(QStringLiteral("Database Error: ") + numtext::dtf(code) + QStringLiteral("\r\n\r\n") + message,
-                      DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
-    if (rollBack && db)
-        db->rollback();
-}
-
 void App::DisplayDatabaseError(bool rollBack)
 {
-    reportDatabaseError(StocksDB.get(), rollBack);
+    ReportDatabaseError(StocksDB.get(), dialogs(), rollBack);
 }
 
 void App::DisplaySymbolsDatabaseError(bool rollBack)
 {
-    reportDatabaseError(SymbolsDB.get(), rollBack);
+    ReportDatabaseError(SymbolsDB.get(), dialogs(), rollBack);
 }
 
 // ---------------------------------------------------------------- library database

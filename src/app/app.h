@@ -175,7 +175,6 @@ public:
 private:
     bool createLibraryFile();
     bool openLibrary(const QString& file);
-    void reportDatabaseError(SqlConnection* db, bool rollBack);
 
     void bindHandlers();
 

@@ -3,7 +3,7 @@
 // two visible controls of a page lie over each other unless the layout puts them so on purpose.
 #include "support/looksfixture.h"
 
-#include "app/libraryschema.h"
+#include "library/store/libraryschema.h"
 #include "analysis/entry/splitwindow.h"
 #include "analysis/prefproceduredialog.h"
 #include "analysis/sswindow.h"

@@ -2,7 +2,7 @@
 // choice of file, the error reports and the rebuild of exported tables.
 #include "appfixture.h"
 
-#include "app/libraryschema.h"
+#include "library/store/libraryschema.h"
 #include "app/savedlocation.h"
 
 #include <QSqlRecord>

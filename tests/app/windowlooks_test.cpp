@@ -6,7 +6,7 @@
 #include "analysis/entry/splitwindow.h"
 #include "analysis/prefproceduredialog.h"
 #include "analysis/sswindow.h"
-#include "app/libraryschema.h"
+#include "library/store/libraryschema.h"
 #include "app/menus.h"
 #include "app/resources.h"
 #include "controls/form/formfonts.h"

@@ -1,6 +1,6 @@
 // Closing the library window by its close box ends the program; the analysis windows are asked
 // about their unsaved changes first, as File > Exit asks them.
-#include "store/storefixture.h"
+#include "libraryappfixture.h"
 
 #include "analysis/sswindow.h"
 #include "app/prefsfile.h"
@@ -14,11 +14,11 @@
 
 namespace {
 
-class LibraryCloseTest : public StoreFixture {
+class LibraryCloseTest : public LibraryAppFixture {
 protected:
     void SetUp() override
     {
-        StoreFixture::SetUp();
+        LibraryAppFixture::SetUp();
         QFile::remove(prefsfile::WindowFilePath());
     }
     void TearDown() override
@@ -26,7 +26,7 @@ protected:
         AddNewTopLevels(analyses);
         DeleteAll(analyses);
         delete library.data();
-        StoreFixture::TearDown();
+        LibraryAppFixture::TearDown();
     }
 
     void openLibrary()

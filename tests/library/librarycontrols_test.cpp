@@ -2,7 +2,7 @@
 // list's keys after a click, the ticker field, the Edit menu in text fields, the match list's
 // rows, the captions' room, and the source list staying in step when portfolios are created.
 #include "controls/lists/rowlist.h"
-#include "store/storefixture.h"
+#include "libraryappfixture.h"
 
 #include "analysis/sswindow.h"
 #include "app/menus.h"
@@ -24,11 +24,11 @@
 
 namespace {
 
-class LibraryControlsTest : public StoreFixture {
+class LibraryControlsTest : public LibraryAppFixture {
 protected:
     void SetUp() override
     {
-        StoreFixture::SetUp();
+        LibraryAppFixture::SetUp();
         QFile::remove(prefsfile::WindowFilePath());
         apple = addStock("AAPL", "Apple Inc.");
         addStock("BAC", "Bank of America");
@@ -52,7 +52,7 @@ protected:
         for (const QPointer<ssWindow>& s : analysis)
             delete s.data();
         delete window.data();
-        StoreFixture::TearDown();
+        LibraryAppFixture::TearDown();
     }
 
     LibraryWindow& open()

@@ -1,6 +1,6 @@
 // The keyboard in the library window when its activation comes and goes: a message box or
 // another window takes it away; the keys must go on acting where the user left them.
-#include "store/storefixture.h"
+#include "libraryappfixture.h"
 
 #include "controls/sourcelist/librarylistbox.h"
 #include "controls/sourcelist/librarylistboxlist.h"
@@ -15,11 +15,11 @@
 
 namespace {
 
-class LibraryFocusTest : public StoreFixture {
+class LibraryFocusTest : public LibraryAppFixture {
 protected:
     void SetUp() override
     {
-        StoreFixture::SetUp();
+        LibraryAppFixture::SetUp();
         apple = addStock(QStringLiteral("AAPL"), QStringLiteral("Apple Inc."));
         exec("INSERT INTO PortfolioList (ID, PortfolioName, IDlist) VALUES (1, 'Growth', ?)", {QString::number(apple)});
         exec("INSERT INTO PortfolioList (ID, PortfolioName, IDlist) VALUES (2, 'Income', ?)", {QString::number(apple)});
@@ -32,7 +32,7 @@ protected:
     void TearDown() override
     {
         delete window.data();
-        StoreFixture::TearDown();
+        LibraryAppFixture::TearDown();
     }
     LibraryListboxList* sources() const { return window->libraryList()->LibraryList(); }
 

@@ -2,7 +2,7 @@
 // search filter, opening and closing, the toolbar commands, check marks, sorting and opening
 // stocks in analysis windows.
 #include "support/dropfiles.h"
-#include "store/storefixture.h"
+#include "libraryappfixture.h"
 
 #include "analysis/sswindow.h"
 #include "app/prefsfile.h"
@@ -62,11 +62,11 @@ QString evaluatedRecord(const QString& ticker, const QString& name, const Evalua
     return recordText(r);
 }
 
-class LibraryWindowTest : public StoreFixture {
+class LibraryWindowTest : public LibraryAppFixture {
 protected:
     void SetUp() override
     {
-        StoreFixture::SetUp();
+        LibraryAppFixture::SetUp();
         QFile::remove(prefsfile::WindowFilePath());
         apple = stock("AAPL", "Apple Inc.", "11/3/2022", {"2.5", "12.34", "0.125", "0.1", "M", "2.5"});
         bank = stock("BAC", "Bank of America", "", {"NMF", "NMF", "0", "-0.05", "S", "2.5"});
@@ -86,7 +86,7 @@ protected:
         for (ssWindow* w : analysisWindows())
             delete w;
         delete window.data();
-        StoreFixture::TearDown();
+        LibraryAppFixture::TearDown();
     }
 
     static QList<ssWindow*> analysisWindows()

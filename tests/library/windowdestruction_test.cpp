@@ -1,7 +1,7 @@
 // Nothing of the library window runs once its destruction has begun: a holdings cell still in
 // edit when the window goes closes its editor without calling back into the window.
 #include "controls/lists/rowlist.h"
-#include "store/storefixture.h"
+#include "libraryappfixture.h"
 
 #include "controls/kinds/formlistbox.h"
 #include "controls/sourcelist/librarylistbox.h"
@@ -14,11 +14,11 @@
 
 namespace {
 
-class LibraryWindowDestruction : public StoreFixture {
+class LibraryWindowDestruction : public LibraryAppFixture {
 protected:
     void SetUp() override
     {
-        StoreFixture::SetUp();
+        LibraryAppFixture::SetUp();
         const qint64 apple = addStock(QStringLiteral("AAPL"), QStringLiteral("Apple Inc."));
         exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
              "VALUES (5, 'AAPL', 'Apple Inc.', '10', '150', '200', '1/2/2024', ?)",

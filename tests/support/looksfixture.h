@@ -5,7 +5,7 @@
 #include "app/appfixture.h"
 
 #include "analysis/sswindow.h"
-#include "app/libraryschema.h"
+#include "library/store/libraryschema.h"
 #include "controls/form/formfonts.h"
 
 #include <QApplication>

@@ -1,9 +1,28 @@
 #include "library/store/store.h"
 
+#include "core/dialogs.h"
+#include "core/numtext.h"
 #include "core/sqlconnection.h"
 
 #include <QSqlQuery>
 #include <QStandardPaths>
+
+Store Store::over(SqlConnection& db, Dialogs& dialogs, qint64* numberOfStocks)
+{
+    SqlConnection* d = &db;
+    Dialogs* shown = &dialogs;
+    return Store{db, dialogs, [d, shown](bool rollBack) { ReportDatabaseError(d, *shown, rollBack); }, numberOfStocks};
+}
+
+void ReportDatabaseError(SqlConnection* db, Dialogs& dialogs, bool rollBack)
+{
+    const int code = db ? db->errorCode() : 0;
+    const QString message = db ? db->errorMessage() : QString();
+    dialogs.message(QStringLiteral("Database Error: ") + numtext::dtf(code) + QStringLiteral("\r\n\r\n") + message,
+                    DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
+    if (rollBack && db)
+        db->rollback();
+}
 
 bool Store::fail() const
 {

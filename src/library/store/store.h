@@ -19,6 +19,9 @@ struct Store {
     // Kept equal to the number of Stocks rows by the operations that add or delete stocks.
     qint64* numberOfStocks = nullptr;
 
+    // A store over `db` whose database errors are told through `dialogs` (ReportDatabaseError).
+    static Store over(SqlConnection& db, Dialogs& dialogs, qint64* numberOfStocks);
+
     // Reports the failure of the change in progress and rolls it back; returns false so a
     // caller can `return store.fail();`.
     bool fail() const;
@@ -27,6 +30,10 @@ struct Store {
     // Recounts Stocks into numberOfStocks (when set).
     void recount() const;
 };
+
+// "Database Error: <code>" CR LF CR LF <message> of the connection's last error, as a warning;
+// rolls the connection back when asked.
+void ReportDatabaseError(SqlConnection* db, Dialogs& dialogs, bool rollBack);
 
 // One change of rows: begun on construction; rolled back on destruction unless finished, so
 // no path leaves a transaction open.

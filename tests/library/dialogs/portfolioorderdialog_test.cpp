@@ -1,5 +1,5 @@
 // The portfolio order dialog on a library file: reordering by dragging, saving, cancelling.
-#include "../store/storefixture.h"
+#include "../libraryappfixture.h"
 
 #include "controls/sourcelist/librarylistbox.h"
 #include "library/dialogs/portfolioorderdialog.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-class PortfolioOrderDialog : public StoreFixture {
+class PortfolioOrderDialog : public LibraryAppFixture {
 protected:
     QPointer<PortfolioListWindow> open()
     {

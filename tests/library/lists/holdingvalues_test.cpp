@@ -1,5 +1,5 @@
 // Holdings figures, the portfolio total and the end of a holding's cell edit.
-#include "../store/storefixture.h"
+#include "../libraryappfixture.h"
 #include "listfixture.h"
 
 #include "library/lists/holdingvalues.h"
@@ -99,7 +99,7 @@ TEST(HoldingValues, AnEditedCellUpdatesTheCellsThatDependOnIt)
     }
 }
 
-class HoldingEdits : public StoreFixture {
+class HoldingEdits : public LibraryAppFixture {
 protected:
     qint64 addHolding(const QString& shares, const QString& cost, const QString& price, const QString& date)
     {

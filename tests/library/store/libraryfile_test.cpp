@@ -106,10 +106,10 @@ TEST_F(LibraryFile, ImportOfAnExportFileAddsItsStocksWithTheNextIds)
     EXPECT_EQ(rows("SELECT ID, StockTicker FROM Stocks WHERE ID > 5"), (QStringList{"6|AAA", "7|BBB"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT %1 FROM Stocks WHERE ID = 6").arg(allColumns())),
               rows(QStringLiteral("SELECT %1 FROM Stocks WHERE ID = 1").arg(allColumns())));
-    EXPECT_EQ(app->NumberofStocks, 5);
+    EXPECT_EQ(NumberofStocks, 5);
     // Twice: added twice.
     EXPECT_EQ(ImportLibrary(*store, file), 2);
-    EXPECT_EQ(app->NumberofStocks, 7);
+    EXPECT_EQ(NumberofStocks, 7);
     EXPECT_TRUE(dialogs().messages().isEmpty());
     EXPECT_TRUE(noOpenTransaction());
 }

@@ -133,7 +133,7 @@ TEST_F(PortfolioStore, DeletingAStockCleansEveryListAndItsHoldings)
     exec("INSERT INTO InvestList (ID, PortfolioName, IDlist) VALUES (1, 'X', '7,8'), (2, 'Y', '9,')");
 
     ASSERT_TRUE(DeleteSSGRecord(*store, "2"));
-    EXPECT_EQ(app->NumberofStocks, 1);
+    EXPECT_EQ(NumberofStocks, 1);
     EXPECT_EQ(rows("SELECT IDlist FROM PortfolioList ORDER BY ID"), (QStringList{"1", "", "1,12"}));
     EXPECT_EQ(rows("SELECT IDlist FROM InvestList ORDER BY ID"), (QStringList{"7", ""}));
     EXPECT_EQ(rows("SELECT ID FROM Investments"), QStringList{"7"});

@@ -33,11 +33,11 @@ TEST_F(RecordFiles, AnImportedFileBecomesARowStoredByteExact)
     EXPECT_EQ(rows("SELECT SSG FROM Stocks").first().toUtf8(), readFile(path));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM Stocks WHERE Projection IS NULL AND Notes IS NULL AND website IS NULL"),
               QStringList{"1"});
-    EXPECT_EQ(app->NumberofStocks, 1);
+    EXPECT_EQ(NumberofStocks, 1);
 
     // The same file twice: a second row with the same ticker.
     EXPECT_EQ(ImportRecordFile(*store, path), *id + 1);
-    EXPECT_EQ(app->NumberofStocks, 2);
+    EXPECT_EQ(NumberofStocks, 2);
     EXPECT_TRUE(dialogs().messages().isEmpty());
 }
 
@@ -85,7 +85,7 @@ TEST_F(RecordFiles, OpenFileJoinsTheSelectedPortfolioInTheSameChange)
     EXPECT_EQ(rows("SELECT IDlist FROM PortfolioList"), QStringList{"2"});
     EXPECT_EQ(rows("SELECT IDlist FROM InvestList"), QStringList{"1"});
     EXPECT_EQ(rows("SELECT * FROM Investments"), QStringList{"1|INV|Inv Co|0||7.25|1/5/2024|3"});
-    EXPECT_EQ(app->NumberofStocks, 3);
+    EXPECT_EQ(NumberofStocks, 3);
 
     // When joining the portfolio fails, the new stock is withdrawn as well.
     exec("CREATE TRIGGER injected AFTER UPDATE ON PortfolioList BEGIN SELECT RAISE(ABORT, 'injected'); END");

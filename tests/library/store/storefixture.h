@@ -1,17 +1,13 @@
 #pragma once
-// A fresh library file in a temporary folder, the application object with test services, and
-// a store on them. Helpers write stocks and read tables back (file and row helpers come from
-// the application tests' fixture).
+// A fresh library file in a temporary folder, scripted dialogs and a store on them, with no
+// application object: the store is the engine's. Helpers write stocks and read tables back.
 
-#include "../../app/appfixture.h"
 #include "analysis/record/ssgrecord.h"
-#include "app/app.h"
-#include "program/programwindows.h"
-#include "app/libraryschema.h"
+#include "core/scripteddialogs.h"
 #include "core/sqlconnection.h"
-#include "core/platform/services.h"
-#include "core/platform/testdoubles.h"
+#include "library/store/libraryschema.h"
 #include "library/store/store.h"
+#include "support/sqlrows.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -39,22 +35,29 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        app = std::make_unique<App>(Services::makeTest());
-        InstallProgramWindows(*app);
-        app->StocksDB = std::make_unique<SqlConnection>(QStringLiteral("stocks"), libraryPath());
-        ASSERT_TRUE(app->StocksDB->createDatabaseFile());
-        ASSERT_TRUE(libraryschema::createTables(*app->StocksDB));
-        store = std::make_unique<Store>(app->store());
+        library = std::make_unique<SqlConnection>(QStringLiteral("stocks"), libraryPath());
+        ASSERT_TRUE(library->createDatabaseFile());
+        ASSERT_TRUE(libraryschema::createTables(*library));
+        store = std::make_unique<Store>(Store::over(*library, scripted, &NumberofStocks));
+        m_db = library.get();
+        m_dialogs = &scripted;
     }
     void TearDown() override
     {
         store.reset();
-        app.reset();
+        library.reset();
     }
 
     QString libraryPath() const { return dir.filePath(QStringLiteral("StockLibrary.rsd")); }
-    SqlConnection& db() { return *app->StocksDB; }
-    ScriptedDialogs& dialogs() { return scriptedDialogs(app->services()); }
+    SqlConnection& db() { return *m_db; }
+    ScriptedDialogs& dialogs() { return *m_dialogs; }
+    // A fixture that moves the library into an application object carries on with its
+    // connection and dialogs.
+    void useConnection(SqlConnection& db, ScriptedDialogs& dialogs)
+    {
+        m_db = &db;
+        m_dialogs = &dialogs;
+    }
 
     // Inserts a stock with its record; returns its ID.
     qint64 addStock(const QString& ticker, const QString& name = QStringLiteral("Acme Corp"))
@@ -87,6 +90,12 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<App> app;
+    ScriptedDialogs scripted;
+    std::unique_ptr<SqlConnection> library;
+    qint64 NumberofStocks = 0;   // the count the store keeps, as the application's
     std::unique_ptr<Store> store;
+
+private:
+    SqlConnection* m_db = nullptr;
+    ScriptedDialogs* m_dialogs = nullptr;
 };

@@ -3,7 +3,7 @@
 // server: the member service chosen with both accounts filled in, a portfolio (row 1) and an
 // investment portfolio (row 2), both with ID 7.
 
-#include "../store/storefixture.h"
+#include "../libraryappfixture.h"
 #include "controls/lists/rowlist.h"
 
 #include "analysis/record/ssgrecord.h"
@@ -33,11 +33,11 @@ inline QString recordWith(const std::map<int, QString>& lines, const QString& en
     return text;
 }
 
-class LibraryWebFixture : public StoreFixture {
+class LibraryWebFixture : public LibraryAppFixture {
 protected:
     void SetUp() override
     {
-        StoreFixture::SetUp();
+        LibraryAppFixture::SetUp();
         app->services().endpoints->pointAllAt(server.base());
         // The member service with both accounts filled in.
         app->DataService = QStringLiteral("NAIC");
@@ -53,7 +53,7 @@ protected:
     void TearDown() override
     {
         delete window.data();
-        StoreFixture::TearDown();
+        LibraryAppFixture::TearDown();
     }
 
     // A library stock with its own stored record; returns its ID.

@@ -1,5 +1,5 @@
 // The library window's review and comparison commands open their windows on the ticked stocks.
-#include "library/store/storefixture.h"
+#include "library/libraryappfixture.h"
 #include "controls/kinds/formlistbox.h"
 #include "controls/lists/rowlist.h"
 #include "controls/toolbars/librarytoolbar.h"
@@ -18,11 +18,11 @@
 
 namespace {
 
-class LibraryOpensReviews : public StoreFixture {
+class LibraryOpensReviews : public LibraryAppFixture {
 protected:
     void SetUp() override
     {
-        StoreFixture::SetUp();
+        LibraryAppFixture::SetUp();
         for (const char* t : {"AAA", "BBB", "CCC", "DDD", "EEE", "FFF"})
             addStock(QString::fromLatin1(t), QStringLiteral("%1 Corp").arg(QString::fromLatin1(t)));
         window = new LibraryWindow();
@@ -33,7 +33,7 @@ protected:
         DeleteAll(reviews);
         DeleteAll(comparisons);
         delete window.data();
-        StoreFixture::TearDown();
+        LibraryAppFixture::TearDown();
     }
 
     void tick(const QString& ticker)

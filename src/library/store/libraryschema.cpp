@@ -1,4 +1,4 @@
-#include "app/libraryschema.h"
+#include "library/store/libraryschema.h"
 
 #include "core/sqlconnection.h"
 
