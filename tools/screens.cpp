@@ -34,6 +34,7 @@
 #include "web/helpwindow.h"
 #include "web/readerwindow.h"
 #include "web/webwindow.h"
+#include "support/librarywindowaccess.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -296,22 +297,22 @@ int main(int argc, char** argv)
     library->resize(1100, 700);
     shoot(library, QStringLiteral("library"));
     // The portfolio and the investment portfolio, chosen in the source list.
-    for (int row = 1; row < library->libraryList()->ListCount(); ++row) {
-        library->libraryList()->SetSelectedIndex(row);
+    for (int row = 1; row < Lib(library).libraryList()->ListCount(); ++row) {
+        Lib(library).libraryList()->SetSelectedIndex(row);
         QApplication::processEvents();
         shoot(library, QStringLiteral("library-source-%1").arg(row));
     }
-    library->libraryList()->SetSelectedIndex(0);
+    Lib(library).libraryList()->SetSelectedIndex(0);
     printTo(app, QStringLiteral("print-library-list"), [&] { library->menus()->dispatch("FilePrintPage"); });
     // The window at the smallest size it allows, over the stock list and over the holdings.
     const QSize full = library->size();
     library->resize(library->minimumSizeHint().expandedTo(library->minimumSize()));
     shoot(library, QStringLiteral("library-minimum"));
-    library->libraryList()->SetSelectedIndex(library->libraryList()->ListCount() - 1);
+    Lib(library).libraryList()->SetSelectedIndex(Lib(library).libraryList()->ListCount() - 1);
     QApplication::processEvents();
     shoot(library, QStringLiteral("library-minimum-holdings"));
     printTo(app, QStringLiteral("print-holdings-list"), [&] { library->menus()->dispatch("FilePrintPage"); });
-    library->libraryList()->SetSelectedIndex(0);
+    Lib(library).libraryList()->SetSelectedIndex(0);
     library->resize(full);
 
     // The analysis window with the full record, every tab.
