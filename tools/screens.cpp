@@ -35,6 +35,8 @@
 #include "web/readerwindow.h"
 #include "web/webwindow.h"
 #include "support/librarywindowaccess.h"
+#include "support/webwindowaccess.h"
+#include "support/readerwindowaccess.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -123,19 +125,19 @@ void shootWebWindows()
     web->show();
     settle();
     shoot(web, QStringLiteral("web-browser-empty"));
-    waitForPage(web->HTML(), [&] { web->LoadURL(server.url(QStringLiteral("/start.html"))); });
+    waitForPage(Browser(web).HTML(), [&] { Browser(web).LoadURL(server.url(QStringLiteral("/start.html"))); });
     shoot(web, QStringLiteral("web-browser"));
     delete web;
 
     auto* reader = new ReaderWindow();
     reader->show();
-    reader->Timer1()->stop();   // the feeds come from here, not from the network
+    Reader(reader).Timer1()->stop();   // the feeds come from here, not from the network
     settle();
-    reader->ParseAndAddFeed(QStringLiteral("http://127.0.0.1/commentary/one/rss"), sampleFeed(QStringLiteral("Analyst Blog")));
-    reader->ParseAndAddFeed(QStringLiteral("http://127.0.0.1/commentary/two/rss"), sampleFeed(QStringLiteral("Earnings Preview")));
-    reader->FeedListBox()->setCurrentRow(0);
+    Reader(reader).ParseAndAddFeed(QStringLiteral("http://127.0.0.1/commentary/one/rss"), sampleFeed(QStringLiteral("Analyst Blog")));
+    Reader(reader).ParseAndAddFeed(QStringLiteral("http://127.0.0.1/commentary/two/rss"), sampleFeed(QStringLiteral("Earnings Preview")));
+    Reader(reader).FeedListBox()->setCurrentRow(0);
     settle();
-    waitForPage(reader->ItemViewer(), [&] { reader->HeadlinesListBox()->setCurrentRow(0); });
+    waitForPage(Reader(reader).ItemViewer(), [&] { Reader(reader).HeadlinesListBox()->setCurrentRow(0); });
     shoot(reader, QStringLiteral("news-reader"));
     delete reader;
 

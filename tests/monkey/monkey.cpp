@@ -40,6 +40,7 @@
 #include "web/webextras.h"
 #include "web/webwindow.h"
 #include "support/librarywindowaccess.h"
+#include "support/webwindowaccess.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -568,7 +569,7 @@ QList<WindowKind> windowKinds()
     kinds.append({QStringLiteral("browser"), [](Run& r) -> QWidget* {
                       auto* w = new WebWindow();
                       w->show();
-                      w->LoadURL(r.server->server.url(QStringLiteral("/start.html")));
+                      Browser(w).LoadURL(r.server->server.url(QStringLiteral("/start.html")));
                       return w;
                   },
                   nullptr, nullptr, QStringLiteral("xbP")});

@@ -12,6 +12,7 @@
 #include "app/menus.h"
 #include "support/toplevels.h"
 #include "support/librarywindowaccess.h"
+#include "support/carwindowaccess.h"
 
 #include <QAction>
 #include <QPointer>
@@ -121,10 +122,10 @@ TEST_F(LibraryOpensReviews, ComparisonTakesTheFirstFiveTickedStocks)
     ASSERT_EQ(comparisons.size(), 1);
     CARwindow* w = comparisons[0];
     EXPECT_EQ(w->windowTitle(), "Stock Comparison");
-    EXPECT_EQ(w->Filecount, 5);
+    EXPECT_EQ(Car(w).Filecount(), 5);
     QStringList headings;
     for (int c = 1; c <= 5; ++c)
-        headings << w->lbCAR()->heading(c).trimmed();
+        headings << Car(w).lbCAR()->heading(c).trimmed();
     QStringList firstFive;
     for (int r = 0; r < 5; ++r)
         firstFive << Lib(window).StockLibrary()->cell(r, 0);
