@@ -52,6 +52,7 @@
 #include "core/platform/testdoubles.h"
 #include "library/librarywindow.h"
 #include "controls/lists/rowlist.h"
+#include "support/librarywindowaccess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -174,7 +175,7 @@ struct Session {
         window = new LibraryWindow();
         window->show();
         app->L = window;
-        window->libraryList()->SetSelectedIndex(0);
+        Lib(window).libraryList()->SetSelectedIndex(0);
         QApplication::processEvents();
     }
     ~Session()
@@ -249,7 +250,7 @@ void report(benchmark::State& state, const std::vector<Timing>& ops, const std::
 // Out of line, so that a profiler finds them by name.
 [[gnu::noinline]] void updateData(LibraryWindow* w)
 {
-    w->LibraryToolbar1_Action(w->LibraryToolbar1()->UpdateData);
+    Lib(w).LibraryToolbar1_Action(Lib(w).LibraryToolbar1()->UpdateData);
 }
 
 [[gnu::noinline]] void dropFiles(LibraryWindow* w, QMimeData* data)
@@ -264,7 +265,7 @@ void BM_UpdateDataFolder(benchmark::State& state)
 {
     const int n = int(state.range(0));
     Session s(n, true);
-    RowListView* list = s.window->StockLibrary();
+    RowListView* list = Lib(s.window).StockLibrary();
     std::vector<qint64> ids;
     QSqlQuery q = s.db().select(QStringLiteral("SELECT ID FROM Stocks ORDER BY ID"));
     while (q.next())
@@ -315,7 +316,7 @@ void BM_DropRecordFiles(benchmark::State& state)
         const Timing t = timeOf([&] { dropFiles(s.window, &data); });
         state.SetIterationTime(t.ms / 1000.0);
         ops.push_back(t);
-        if (!s.dialogs().messages().isEmpty() || s.window->StockLibrary()->rowCount() != n) {
+        if (!s.dialogs().messages().isEmpty() || Lib(s.window).StockLibrary()->rowCount() != n) {
             state.SkipWithError("the drop did not store every file");
             return;
         }

@@ -79,6 +79,7 @@
 #include "library/librarywindow.h"
 #include "controls/lists/rowlist.h"
 #include "reports/review/parwindow.h"
+#include "support/librarywindowaccess.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -180,7 +181,7 @@ struct Session {
         window = new LibraryWindow();
         window->show();
         app->L = window;
-        window->libraryList()->SetSelectedIndex(0);
+        Lib(window).libraryList()->SetSelectedIndex(0);
     }
     ~Session()
     {
@@ -288,7 +289,7 @@ void BM_ListFill(benchmark::State& state)
     Session& s = session(int(state.range(0)));
     const PlainRead read{&s.db(), allStocks(), {QStringLiteral("%"), QStringLiteral("%%")}};
     timed(state, read, idle, [&] { s.window->UpdateLibraryList(); });
-    if (s.window->StockLibrary()->rowCount() != s.stocks)
+    if (Lib(s.window).StockLibrary()->rowCount() != s.stocks)
         state.SkipWithError("wrong row count");
 }
 
@@ -297,7 +298,7 @@ void BM_SearchKeystroke(benchmark::State& state)
     Session& s = session(int(state.range(0)));
     // "COMPANY 1" is in about a ninth of the names; a keystroke adds or takes its last letter.
     const PlainRead read{&s.db(), allStocks(), {QStringLiteral("COMPANY 1%"), QStringLiteral("%COMPANY 1%")}};
-    QLineEdit* field = s.window->DWsearchfield1();
+    QLineEdit* field = Lib(s.window).DWsearchfield1();
     timed(
         state, read,
         [&] {
@@ -313,7 +314,7 @@ void BM_HeaderSort(benchmark::State& state)
     Session& s = session(int(state.range(0)));
     s.window->UpdateLibraryList();
     const PlainRead read{&s.db(), allStocks(), {QStringLiteral("%"), QStringLiteral("%%")}};
-    timed(state, read, [] {}, [&] { s.window->SortList(s.window->StockLibrary(), 3); });
+    timed(state, read, [] {}, [&] { Lib(s.window).SortList(Lib(s.window).StockLibrary(), 3); });
 }
 
 // What a paint of the list's first rows costs, which a user waits for after each of the
@@ -321,10 +322,10 @@ void BM_HeaderSort(benchmark::State& state)
 void BM_ListPaint(benchmark::State& state)
 {
     Session& s = session(int(state.range(0)));
-    s.window->libraryList()->SetSelectedIndex(0);
+    Lib(s.window).libraryList()->SetSelectedIndex(0);
     s.window->UpdateLibraryList();
     idle();
-    QWidget* rows = s.window->StockLibrary()->viewport();
+    QWidget* rows = Lib(s.window).StockLibrary()->viewport();
     timed(state, PlainRead{}, [] {}, [&] { rows->repaint(); });
 }
 
@@ -337,7 +338,7 @@ void BM_ListPaint(benchmark::State& state)
 
 [[gnu::noinline]] void openReview(LibraryWindow* window)
 {
-    window->OpenPARdata();
+    Lib(window).OpenPARdata();
     QApplication::processEvents();   // the window paints its first rows
 }
 
@@ -349,7 +350,7 @@ void BM_SwitchToPortfolio(benchmark::State& state)
         ids << QString::number(i);
     const PlainRead read{&s.db(), allStocks() + QStringLiteral(" AND ID IN (SELECT value FROM json_each(?))"),
                          {QStringLiteral("%"), QStringLiteral("%%"), QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')}};
-    LibraryListbox* sources = s.window->libraryList();
+    LibraryListbox* sources = Lib(s.window).libraryList();
     timed(
         state, read,
         [&] {
@@ -357,7 +358,7 @@ void BM_SwitchToPortfolio(benchmark::State& state)
             idle();
         },
         [&] { switchToPortfolio(sources); });
-    if (s.window->StockLibrary()->rowCount() != kPortfolio)
+    if (Lib(s.window).StockLibrary()->rowCount() != kPortfolio)
         state.SkipWithError("wrong portfolio size");
     sources->SetSelectedIndex(0);
 }
@@ -365,9 +366,9 @@ void BM_SwitchToPortfolio(benchmark::State& state)
 void BM_RefillAfterSaveToLibrary(benchmark::State& state)
 {
     Session& s = session(int(state.range(0)));
-    s.window->libraryList()->SetSelectedIndex(0);
+    Lib(s.window).libraryList()->SetSelectedIndex(0);
     const PlainRead read{&s.db(), allStocks(), {QStringLiteral("%"), QStringLiteral("%%")}};
-    ssWindow* analysis = s.window->OpenStockRow(0);
+    ssWindow* analysis = Lib(s.window).OpenStockRow(0);
     if (!analysis) {
         state.SkipWithError("no analysis window");
         return;
@@ -388,8 +389,8 @@ void BM_RefillAfterSaveToLibrary(benchmark::State& state)
 void BM_OpenStock(benchmark::State& state)
 {
     Session& s = session(int(state.range(0)));
-    s.window->libraryList()->SetSelectedIndex(0);
-    RowListView* list = s.window->StockLibrary();
+    Lib(s.window).libraryList()->SetSelectedIndex(0);
+    RowListView* list = Lib(s.window).StockLibrary();
     const int row = list->rowCount() / 2;
     const PlainRead read{&s.db(), QStringLiteral("SELECT * FROM Stocks WHERE ID = ?"), {list->cellTag(row, 0)}};
     ssWindow* opened = nullptr;
@@ -402,21 +403,21 @@ void BM_OpenStock(benchmark::State& state)
         },
         [&] {
             // As a double-click does: the selected row's stock, until its window is filled.
-            s.window->StockLibrary_DoubleClick();
+            Lib(s.window).StockLibrary_DoubleClick();
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* a = qobject_cast<ssWindow*>(w); a && a->isVisible() && a->FileID == list->cellTag(row, 0).toString())
                     opened = a;
         });
     delete opened;
-    if (!s.window->StockListRowSelected)
+    if (!Lib(s.window).StockListRowSelected())
         state.SkipWithError("no row opened");
 }
 
 void BM_ReviewWindow(benchmark::State& state)
 {
     Session& s = session(int(state.range(0)));
-    s.window->libraryList()->SetSelectedIndex(0);
-    RowListView* list = s.window->StockLibrary();
+    Lib(s.window).libraryList()->SetSelectedIndex(0);
+    RowListView* list = Lib(s.window).StockLibrary();
     QStringList ids;
     for (int r = 0; r < kPortfolio; ++r)
         ids << list->cellTag(r, 0).toString();

@@ -35,6 +35,9 @@
 #include "web/helpwindow.h"
 #include "web/readerwindow.h"
 #include "web/webwindow.h"
+#include "support/librarywindowaccess.h"
+#include "support/webwindowaccess.h"
+#include "support/readerwindowaccess.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -123,19 +126,19 @@ void shootWebWindows()
     web->show();
     settle();
     shoot(web, QStringLiteral("web-browser-empty"));
-    waitForPage(web->HTML(), [&] { web->LoadURL(server.url(QStringLiteral("/start.html"))); });
+    waitForPage(Browser(web).HTML(), [&] { Browser(web).LoadURL(server.url(QStringLiteral("/start.html"))); });
     shoot(web, QStringLiteral("web-browser"));
     delete web;
 
     auto* reader = new ReaderWindow();
     reader->show();
-    reader->Timer1()->stop();   // the feeds come from here, not from the network
+    Reader(reader).Timer1()->stop();   // the feeds come from here, not from the network
     settle();
-    reader->ParseAndAddFeed(QStringLiteral("http://127.0.0.1/commentary/one/rss"), sampleFeed(QStringLiteral("Analyst Blog")));
-    reader->ParseAndAddFeed(QStringLiteral("http://127.0.0.1/commentary/two/rss"), sampleFeed(QStringLiteral("Earnings Preview")));
-    reader->FeedListBox()->setCurrentRow(0);
+    Reader(reader).ParseAndAddFeed(QStringLiteral("http://127.0.0.1/commentary/one/rss"), sampleFeed(QStringLiteral("Analyst Blog")));
+    Reader(reader).ParseAndAddFeed(QStringLiteral("http://127.0.0.1/commentary/two/rss"), sampleFeed(QStringLiteral("Earnings Preview")));
+    Reader(reader).FeedListBox()->setCurrentRow(0);
     settle();
-    waitForPage(reader->ItemViewer(), [&] { reader->HeadlinesListBox()->setCurrentRow(0); });
+    waitForPage(Reader(reader).ItemViewer(), [&] { Reader(reader).HeadlinesListBox()->setCurrentRow(0); });
     shoot(reader, QStringLiteral("news-reader"));
     delete reader;
 
@@ -298,22 +301,22 @@ int main(int argc, char** argv)
     library->resize(1100, 700);
     shoot(library, QStringLiteral("library"));
     // The portfolio and the investment portfolio, chosen in the source list.
-    for (int row = 1; row < library->libraryList()->ListCount(); ++row) {
-        library->libraryList()->SetSelectedIndex(row);
+    for (int row = 1; row < Lib(library).libraryList()->ListCount(); ++row) {
+        Lib(library).libraryList()->SetSelectedIndex(row);
         QApplication::processEvents();
         shoot(library, QStringLiteral("library-source-%1").arg(row));
     }
-    library->libraryList()->SetSelectedIndex(0);
+    Lib(library).libraryList()->SetSelectedIndex(0);
     printTo(app, QStringLiteral("print-library-list"), [&] { library->menus()->dispatch("FilePrintPage"); });
     // The window at the smallest size it allows, over the stock list and over the holdings.
     const QSize full = library->size();
     library->resize(library->minimumSizeHint().expandedTo(library->minimumSize()));
     shoot(library, QStringLiteral("library-minimum"));
-    library->libraryList()->SetSelectedIndex(library->libraryList()->ListCount() - 1);
+    Lib(library).libraryList()->SetSelectedIndex(Lib(library).libraryList()->ListCount() - 1);
     QApplication::processEvents();
     shoot(library, QStringLiteral("library-minimum-holdings"));
     printTo(app, QStringLiteral("print-holdings-list"), [&] { library->menus()->dispatch("FilePrintPage"); });
-    library->libraryList()->SetSelectedIndex(0);
+    Lib(library).libraryList()->SetSelectedIndex(0);
     library->resize(full);
 
     // The analysis window with the full record, every tab.

@@ -26,6 +26,7 @@
 #include "controls/lists/rowlist.h"
 #include "library/store/recordfiles.h"
 #include "library/store/store.h"
+#include "library/web/webparts.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -221,6 +222,17 @@ void LibraryWindow::_CreateControls0()
     setupLabel(m_stPortTotal, QStringLiteral("stPortTotal"), QStringLiteral("Untitled"), 10, false, Qt::AlignRight);
     m_stPortTotal->setGeometry(505, 663, 325, 12);
     m_stPortTotal->hide();
+
+    m_web.window = this;
+    m_web.StockLibrary = m_StockLibrary;
+    m_web.lbInvestments = m_lbInvestments;
+    m_web.libraryList = m_libraryList;
+    m_web.efTickerSymbol = m_efTickerSymbol;
+    m_web.Matchlist = m_Matchlist;
+    m_web.ProgressWheel1 = m_ProgressWheel1;
+    m_web.STworking = m_STworking;
+    m_web.TickedRows = &LibraryWindow::TickedRows;
+    m_web.ListRowsChanged = [this](RowListView* list) { ListRowsChanged(list); };
 
     // The names a user gives these controls, for screen readers and the desktop tests.
     m_efTickerSymbol->setAccessibleName(QStringLiteral("Ticker"));

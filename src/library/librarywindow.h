@@ -8,10 +8,10 @@
 // stocklist/ (filling the lists, the stock list's handlers), holdings/, tickerentry/, web/
 // (the web-data commands) and commands/ (toolbar and menu commands, opening stocks).
 
-#include "analysis/record/ssgrecord.h"
 #include "controls/elastic/elasticwindow.h"
 #include "library/lists/holdingvalues.h"
 #include "library/lists/listrules.h"
+#include "library/web/webparts.h"
 
 #include <QRect>
 #include <QString>
@@ -48,41 +48,36 @@ public:
     void UpdateLibraryList();
     // Rebuilds the source list (library, portfolios, investment portfolios).
     void UpdatePortfolioList();
+
+    WindowMenuBar* menus() const { return m_menus; }
+
+protected:
+    void Open() override;
+    void Resized() override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // The tests reach the controls and drive the handlers through this one door
+    // (tests/support/librarywindowaccess.h).
+    friend struct LibraryWindowTestAccess;
+
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void TimerToolbar_Action();
+    bool ask(const QString& question);
+    void applyStates(const librarylists::ToolbarStates& states);
+
     // Fills the list from the rows of a query (the columns of librarylists::StockListColumns,
     // or HoldingListColumns for the holdings list), then sorts it by its sort column; no query,
     // or an inactive one, leaves the list empty.
     void PopulateListBox(RowListView* list, QSqlQuery* rows);
-
-    WindowMenuBar* menus() const { return m_menus; }
-
-    // The members, by their names.
-    QWidget* Canvas1() const { return m_Canvas1; }
-    RowListView* lbInvestments() const { return m_lbInvestments; }
-    RowListView* StockLibrary() const { return m_StockLibrary; }
-    FormCanvas* CheckButton() const { return m_CheckButton; }
-    BevelButton* pbFetchSSG() const { return m_pbFetchSSG; }
-    ProgressWheel* ProgressWheel1() const { return m_ProgressWheel1; }
-    QLineEdit* efTickerSymbol() const { return m_efTickerSymbol; }
-    FormLabel* SearchStatus() const { return m_SearchStatus; }
-    FormListBox* Matchlist() const { return m_Matchlist; }
-    FormLabel* STworking() const { return m_STworking; }
-    QLineEdit* DWsearchfield1() const { return m_DWsearchfield1; }
-    LibraryListbox* libraryList() const { return m_libraryList; }
-    QNetworkAccessManager* HttpStockData() const { return m_HttpStockData; }
-    FormLabel* stBottomStatus() const { return m_stBottomStatus; }
-    LibraryToolbar* LibraryToolbar1() const { return m_LibraryToolbar1; }
-    QNetworkAccessManager* HTTPquote() const { return m_HTTPquote; }
-    QTimer* TimerToolbar() const { return m_TimerToolbar; }
-    FormLabel* stPortTotal() const { return m_stPortTotal; }
-
     // Month/day/year as year-month-day, fields as they stand ("11/3/2022" gives "2022-11-3").
     static QString DateSortKey(const QString& date);
-
-    bool PortListGotFocus = false;
-    bool StockListRowSelected = false;
-    // Description and notes of the stock last read by OpenSSGdata.
-    QString Description;
-    QString Notes;
 
     // ---- Toolbar (commands/toolbarcommands.cpp, sourcelist/, web/webhandlers.cpp) ----
     // Runs the command of the pressed item's name; other names do nothing.
@@ -134,11 +129,6 @@ public:
     // The ticker as the quote service spells it ("BRK.B" is "BRK-B", ":" is "%3A").
     static QString QuoteTicker(const QString& ticker);
     void UpdateQuote();
-
-    // The record the window assembles from the web for a new library stock.
-    SSGRecord ssgdata;
-    // The record of the window's own free-data road (quote reply, price-history table).
-    SSGRecord ssgTemp;
     // The multi-stock quote update of the ticked rows ("Quotes"; no toolbar item bears it).
     void UpdateQuotes();
 
@@ -157,6 +147,10 @@ public:
     // the canvas of the lists beside it, the canvas's controls narrowed or widened in step.
     void PlaceSourceList(int width);
     void libraryList_ContextualMenuAction();
+    void libraryList_Open();
+    void libraryList_Change();
+    void deletePortfolioCommand();
+    void deleteInvestmentsCommand();
 
     // ---- Menus (commands/menucommands.cpp) ----
     void AddMenuHandlers();
@@ -172,29 +166,6 @@ public:
     bool _FilePrintPage_Action();
     bool _EditReorder_Action();
     bool _HelpEmailTavrinSoftware_Action();
-
-protected:
-    void Open() override;
-    void Resized() override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
-    void Layout();
-    void CreateControls();
-    void _CreateControls0();
-    void TimerToolbar_Action();
-    bool ask(const QString& question);
-    void applyStates(const librarylists::ToolbarStates& states);
-
-    // sourcelist/sourcelisthandlers.cpp
-    void libraryList_Open();
-    void libraryList_Change();
-    void deletePortfolioCommand();
-    void deleteInvestmentsCommand();
 
     // stocklist/
     void DWsearchfield1_TextChanged();
@@ -226,6 +197,12 @@ private:
     QStringList tickedStockIds() const;
     ssWindow* openStock(const QString& id, const QString& quoteDate, const QString& holdingId);
 
+    bool PortListGotFocus = false;
+    bool StockListRowSelected = false;
+    // Description and notes of the stock last read by OpenSSGdata.
+    QString Description;
+    QString Notes;
+
     WindowMenuBar* m_menus = nullptr;
     QWidget* m_Canvas1 = nullptr;
     RowListView* m_lbInvestments = nullptr;
@@ -251,6 +228,9 @@ private:
     QNetworkAccessManager* m_HTTPquote = nullptr;
     QTimer* m_TimerToolbar = nullptr;
     FormLabel* m_stPortTotal = nullptr;
+
+    // What the web roads work on, ssgdata and ssgTemp among it (web/webparts.h).
+    LibraryWebParts m_web;
 
     bool m_filling = false;          // rows being laid down or moved: no cell handlers
     librarylists::SortState m_stockSort, m_holdingSort;

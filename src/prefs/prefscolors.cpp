@@ -14,14 +14,14 @@ namespace {
 struct Series {
     const char* square;
     const char* label;
-    Color PrefsWindow::*copy;
+    Color PrefsWorkingCopies::*copy;
 };
 
 const Series kSeries[4] = {
-    {"eRectangle", "stearnings", &PrefsWindow::myEcolor},
-    {"sRectangle", "stSales", &PrefsWindow::myScolor},
-    {"pRectangle", "stPretax", &PrefsWindow::myPcolor},
-    {"cRectangle", "stCash", &PrefsWindow::myCcolor},
+    {"eRectangle", "stearnings", &PrefsWorkingCopies::myEcolor},
+    {"sRectangle", "stSales", &PrefsWorkingCopies::myScolor},
+    {"pRectangle", "stPretax", &PrefsWorkingCopies::myPcolor},
+    {"cRectangle", "stCash", &PrefsWorkingCopies::myCcolor},
 };
 
 constexpr Color kDefaultColors[4] = {0x007C00, 0x092BD5, 0xF5781E, 0x7E7E7E};

@@ -21,18 +21,20 @@ class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 
-class PrefsWindow : public QWidget {
+// The values the window holds until Save (or, for iamopen, while it is open).
+struct PrefsWorkingCopies {
+    Color myEcolor = 0, myScolor = 0, myPcolor = 0, myCcolor = 0, MyCARcolor = 0;
+    QString dbpath;    // the library location record being edited, or empty
+    QString ssgpath;   // the folder location record being edited, or empty
+    bool iamopen = false;
+};
+
+class PrefsWindow : public QWidget, private PrefsWorkingCopies {
     Q_OBJECT
 public:
     // Builds the window hidden: the controls, their open handlers, then Event_Open.
     explicit PrefsWindow(App& app, QWidget* parent = nullptr);
     ~PrefsWindow() override;
-
-    // Working copies that wait for Save.
-    Color myEcolor = 0, myScolor = 0, myPcolor = 0, myCcolor = 0, MyCARcolor = 0;
-    QString dbpath;    // the library location record being edited, or empty
-    QString ssgpath;   // the folder location record being edited, or empty
-    bool iamopen = false;
 
     Form& form() const { return *m_form; }
     // A control by name (a set member by name and index).
@@ -40,6 +42,15 @@ public:
 
     // The opener's free-data step: ticks or clears cbFreeData; a change runs its handler.
     void SetFreeData(bool on);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The tests reach the working copies, the texts and the window events through this one
+    // door (tests/support/prefswindowaccess.h).
+    friend struct PrefsWindowTestAccess;
 
     // ---- Window events ----
     void Event_Open();
@@ -99,11 +110,6 @@ public:
     static const QString kFolderPlaceholder;     // "Folder of .ssg Data Files"
     static const QString kNotSaved;              // the preference file could not be written
 
-protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
     void bindHandlers();
     int indexOf(QObject* member) const;
     // Selects one member of a radio set and clears the others of the set.

@@ -16,6 +16,13 @@ public:
 
     static QString VersionLine(int major, int minor, int bug);
 
+private:
+    // The tests reach the controls and the handlers through this one door
+    // (tests/support/helpwindowaccess.h).
+    friend struct AboutWindowTestAccess;
+
+    AboutWindow();
+
     QLabel* StaticText1() const { return m_StaticText1; }
     QLabel* StaticText3() const { return m_StaticText3; }
     QLabel* versionText() const { return m_versionText; }
@@ -24,9 +31,6 @@ public:
 
     void versionText_Open();
     void Event_Open();
-
-private:
-    AboutWindow();
 
     QLabel* m_StaticText1 = nullptr;
     QLabel* m_StaticText3 = nullptr;

@@ -25,19 +25,24 @@ public:
     // A new window showing `page` in its text area.
     static Test* ShowPage(const QString& page);
 
-    QListWidget* FeedListBox() const { return m_FeedListBox; }
-    QWebEngineView* HTMLViewer1() const { return m_HTMLViewer1; }
-    QTextEdit* TextArea1() const { return m_TextArea1; }
     WindowMenuBar* menus() const { return m_menus; }
 
     static QUrl ScreenerURL();
+
+private:
+    // The tests reach the controls and the handlers through this one door
+    // (tests/support/smallwindowsaccess.h).
+    friend struct TestWindowTestAccess;
+
+    QListWidget* FeedListBox() const { return m_FeedListBox; }
+    QWebEngineView* HTMLViewer1() const { return m_HTMLViewer1; }
+    QTextEdit* TextArea1() const { return m_TextArea1; }
 
     void HTMLViewer1_Open();
     void FeedgetterSocket_PageReceived(const QString& url, const QString& content);
     void ParseFeed(const QString& url, const QString& content);
     FeedDocument FeedOfRow(int row) const;
 
-private:
     void bindEditCommands();
 
     WindowMenuBar* m_menus = nullptr;

@@ -42,23 +42,28 @@ public:
     // The open help window, or a new visible one showing the Introduction page.
     static WinHelpWindow* WinHelpWindowInstance();
 
+    WindowMenuBar* menus() const { return m_menus; }
+
+    // The base location of every page: "html.html" in the temporary folder.
+    static QUrl PageBase();
+
+private:
+    // The tests reach the controls, the fields and the handlers through this one door
+    // (tests/support/helpwindowaccess.h).
+    friend struct WinHelpWindowTestAccess;
+
+    WinHelpWindow();
+
     HelpListBox* lbHelp1() const { return m_lbHelp1; }
     QWebEngineView* WinHTMLviewer() const { return m_WinHTMLviewer; }
-    WindowMenuBar* menus() const { return m_menus; }
 
     QString PrinterSettings;
     // The page last handed to the viewer, and its row (-1 for the opening page).
     QString ShownPage;
     int ShownTopic = -1;
 
-    // The base location of every page: "html.html" in the temporary folder.
-    static QUrl PageBase();
-
     bool lbHelp1_CellClick(int row, int column, int x, int y);
     void WinHTMLviewer_Open();
-
-private:
-    WinHelpWindow();
     void showPage(const QString& html);
 
     HelpListBox* m_lbHelp1 = nullptr;

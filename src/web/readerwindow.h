@@ -29,16 +29,7 @@ public:
     // The library window's "News" command: a new reader placed at the right of the screen.
     static ReaderWindow* OpenReader();
 
-    QListWidget* FeedListBox() const { return m_FeedListBox; }
-    QListWidget* HeadlinesListBox() const { return m_HeadlinesListBox; }
-    QLabel* Canvas1() const { return m_Canvas1; }
-    ProgressWheel* ProgressWheel1() const { return m_ProgressWheel1; }
-    QTimer* Timer1() const { return m_Timer1; }
-    QWebEngineView* ItemViewer() const { return m_ItemViewer; }
     WindowMenuBar* menus() const { return m_menus; }
-
-    QString printersettings;
-    bool Hotkey = false;
 
     // The feed names, in reading order, and the address of one.
     static const QStringList& CommentaryFeeds();
@@ -51,6 +42,25 @@ public:
     static QString NoAnswerMessage(const QStringList& silent, int asked);
     // The page text for an item, or the blank page for none.
     static QString ItemPage(const FeedNode* item, const QDate& date);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The tests reach the controls, the fields and the handlers through this one door
+    // (tests/support/readerwindowaccess.h).
+    friend struct ReaderWindowTestAccess;
+
+    QListWidget* FeedListBox() const { return m_FeedListBox; }
+    QListWidget* HeadlinesListBox() const { return m_HeadlinesListBox; }
+    QLabel* Canvas1() const { return m_Canvas1; }
+    ProgressWheel* ProgressWheel1() const { return m_ProgressWheel1; }
+    QTimer* Timer1() const { return m_Timer1; }
+    QWebEngineView* ItemViewer() const { return m_ItemViewer; }
+
+    QString printersettings;
+    bool Hotkey = false;
 
     // ---- Handlers ----
     void Event_Open();
@@ -77,11 +87,6 @@ public:
     // The item of a row of HeadlinesListBox; null out of range.
     const FeedNode* HeadlineOfRow(int row) const;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
     void layoutControls();
 
     QListWidget* m_FeedListBox = nullptr;

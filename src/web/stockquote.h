@@ -19,6 +19,19 @@ public:
     static StockQuote* instance();
     ~StockQuote() override;
 
+    // The text between the first "<big><b>" and the first "</b></big>"; none when either is
+    // missing.
+    static std::optional<QString> PriceOf(const QString& page);
+    // The range text behind the first "52wk Range"; empty when there is none.
+    static QString RangeOf(const QString& page);
+
+private:
+    // The tests reach the controls and the handlers through this one door
+    // (tests/support/smallwindowsaccess.h).
+    friend struct StockQuoteTestAccess;
+
+    StockQuote();
+
     QLineEdit* ticker() const { return m_ticker; }
     QLineEdit* QuoteText() const { return m_QuoteText; }
     QLineEdit* efYrRange() const { return m_efYrRange; }
@@ -32,15 +45,6 @@ public:
     // Reads the price and the 52-week range out of a quote page.
     void TCPSocket1_PageReceived(const QString& page);
     void Timer1_Action();
-
-    // The text between the first "<big><b>" and the first "</b></big>"; none when either is
-    // missing.
-    static std::optional<QString> PriceOf(const QString& page);
-    // The range text behind the first "52wk Range"; empty when there is none.
-    static QString RangeOf(const QString& page);
-
-private:
-    StockQuote();
 
     QLineEdit* m_ticker = nullptr;
     QLineEdit* m_QuoteText = nullptr;

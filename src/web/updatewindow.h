@@ -30,22 +30,6 @@ public:
     // closes it without a word.
     bool automaticCheck = false;
 
-    QLabel* StaticText1() const { return m_StaticText1; }
-    QProgressBar* ProgressBar1() const { return m_ProgressBar1; }
-    QPushButton* PushButton1() const { return m_PushButton1; }
-
-    // ---- Handlers ----
-    void Event_Open();
-    void hp_PageReceived(const QString& content);
-    void hp_Error(int code);
-    void hp_ReceiveProgress(qint64 bytesReceived, qint64 totalBytes);
-    void hp_DownloadComplete(const QString& url, const QString& file);
-    void PushButton1_Action();
-    void askUpgrade(const QString& version, const QString& description, const QString& downloadUrl, bool isFree);
-    void download(const QString& url);
-    // The transfer itself, once the address has passed the https check.
-    void StartDownload(const QString& url);
-
     // ---- The document and the version ----
     static QString startTag(const QString& tag) { return QLatin1Char('<') + tag + QLatin1Char('>'); }
     static QString endTag(const QString& tag) { return QStringLiteral("</") + tag + QLatin1Char('>'); }
@@ -79,7 +63,28 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The tests reach the controls and the handlers through this one door
+    // (tests/support/smallwindowsaccess.h).
+    friend struct updateWindowTestAccess;
+
     updateWindow();
+
+    QLabel* StaticText1() const { return m_StaticText1; }
+    QProgressBar* ProgressBar1() const { return m_ProgressBar1; }
+    QPushButton* PushButton1() const { return m_PushButton1; }
+
+    // ---- Handlers ----
+    void Event_Open();
+    void hp_PageReceived(const QString& content);
+    void hp_Error(int code);
+    void hp_ReceiveProgress(qint64 bytesReceived, qint64 totalBytes);
+    void hp_DownloadComplete(const QString& url, const QString& file);
+    void PushButton1_Action();
+    void askUpgrade(const QString& version, const QString& description, const QString& downloadUrl, bool isFree);
+    void download(const QString& url);
+    // The transfer itself, once the address has passed the https check.
+    void StartDownload(const QString& url);
+
     void onReply(const WebReply& reply);
 
     QLabel* m_StaticText1 = nullptr;

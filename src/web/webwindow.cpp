@@ -28,6 +28,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <functional>
 
 namespace {
 
@@ -77,7 +78,10 @@ public:
 // one; addresses other than http and https are refused before the window sees them.
 class WebWindowPage : public QWebEnginePage {
 public:
-    WebWindowPage(WebWindow* window, QObject* parent) : QWebEnginePage(parent), m_window(window) {}
+    WebWindowPage(std::function<bool(const QString& url)> cancelLoad, QObject* parent)
+        : QWebEnginePage(parent), m_cancelLoad(std::move(cancelLoad))
+    {
+    }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
@@ -89,11 +93,11 @@ protected:
         }
         if (!isWebScheme(url))
             return false;
-        return !m_window->HTML_CancelLoad(url.toString());
+        return !m_cancelLoad(url.toString());
     }
 
 private:
-    WebWindow* m_window;
+    std::function<bool(const QString& url)> m_cancelLoad;   // the window's HTML_CancelLoad
 };
 
 template <typename W>
@@ -176,7 +180,7 @@ void WebWindow::createControls()
     QWidget* c = contentArea();
 
     m_HTML = place(new QWebEngineView(c), "HTML", 0, 47, 798, 553);
-    auto* page = new WebWindowPage(this, m_HTML);
+    auto* page = new WebWindowPage([this](const QString& url) { return HTML_CancelLoad(url); }, m_HTML);
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     m_HTML->setPage(page);

@@ -29,6 +29,31 @@ public:
     explicit WebWindow(QWidget* parent = nullptr);
     ~WebWindow() override;
 
+    WindowMenuBar* menus() const { return m_menus; }
+    // The ticker field and the company's own site, which the analysis window fills before it
+    // shows the browser.
+    QLineEdit* eftickersymbol() const { return m_eftickersymbol; }
+    QString cowebsite;
+
+    // The File menu handling every viewer window shares: enabling, page set-up (the accepted
+    // set-up's text goes to `settings`) and printing the shown page through the print dialog.
+    static void Event_EnableMenuItems(WindowMenuBar& bar);
+    static bool ViewerPageSetup(QString& settings);
+    static bool ViewerPrint(QWebEngineView* view);
+
+protected:
+    // The viewer stays locked to all four edges whatever size the opener gave the window.
+    void Open() override { fitViewer(); }
+    void Resized() override { fitViewer(); }
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The tests reach the controls, the fields and the handlers through this one door
+    // (tests/support/webwindowaccess.h).
+    friend struct WebWindowTestAccess;
+
     // ---- Controls, in creation (and tab) order ----
     QWebEngineView* HTML() const { return m_HTML; }
     QLabel* StaticText1() const { return m_StaticText1; }
@@ -41,11 +66,9 @@ public:
     ButtonCanvas* btnBackButton() const { return m_btnBackButton; }
     QProgressBar* ProgressBar1() const { return m_ProgressBar1; }
     ProgressWheel* PWwebpage() const { return m_PWwebpage; }
-    QLineEdit* eftickersymbol() const { return m_eftickersymbol; }
     QLabel* StaticText5() const { return m_StaticText5; }
     QTimer* WebTimer() const { return m_WebTimer; }
     QPushButton* PushButton1() const { return m_PushButton1; }
-    WindowMenuBar* menus() const { return m_menus; }
 
     // ---- Properties ----
     QStringList urlcache;        // the history, oldest first
@@ -53,7 +76,6 @@ public:
     QString LoadedURL;           // the navigation in progress; what the next completion records
     bool isloading = false;
     bool BackbuttonPushed = false;   // while true, completed pages are not recorded
-    QString cowebsite;
     QString PrinterSettings;
 
     // The start page (the maker's blog) and the chart page of a ticker.
@@ -85,21 +107,6 @@ public:
     bool _filepagesetup_Action();
     bool _fileprintpage_Action();
 
-    // The File menu handling every viewer window shares: enabling, page set-up (the accepted
-    // set-up's text goes to `settings`) and printing the shown page through the print dialog.
-    static void Event_EnableMenuItems(WindowMenuBar& bar);
-    static bool ViewerPageSetup(QString& settings);
-    static bool ViewerPrint(QWebEngineView* view);
-
-protected:
-    // The viewer stays locked to all four edges whatever size the opener gave the window.
-    void Open() override { fitViewer(); }
-    void Resized() override { fitViewer(); }
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void createControls();
     void bindMenuHandlers();
     void recordPage();

@@ -10,6 +10,7 @@
 #include "app/menus.h"
 #include "app/savedlocation.h"
 #include "controls/kinds/bevelbutton.h"
+#include "support/librarywindowaccess.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -93,8 +94,8 @@ protected:
             drop(app->L, path);
             break;
         case Road::LibraryFetch: {
-            app->L->efTickerSymbol()->setText(ticker);
-            BevelButton* button = app->L->pbFetchSSG();
+            Lib(app->L).efTickerSymbol()->setText(ticker);
+            BevelButton* button = Lib(app->L).pbFetchSSG();
             ASSERT_TRUE(button && button->isVisible());
             QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
             break;

@@ -12,6 +12,7 @@
 #include "support/toplevels.h"
 
 #include "analysis/prefproceduredialog.h"
+#include "support/librarywindowaccess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,10 +58,10 @@ protected:
     // The library's stock list opens the stock of the row with `id`.
     ssWindow* openFromLibrary(const QString& id)
     {
-        RowListView* list = app->L->StockLibrary();
+        RowListView* list = Lib(app->L).StockLibrary();
         for (int r = 0; r < list->rowCount(); ++r)
             if (list->cellTag(r, 0).toString() == id) {
-                ssWindow* w = app->L->OpenStockRow(r);
+                ssWindow* w = Lib(app->L).OpenStockRow(r);
                 windows << w;
                 return w;
             }

@@ -24,6 +24,7 @@
 #include "support/toplevels.h"
 #include "web/stockquote.h"
 #include "web/webwindow.h"
+#include "support/smallwindowsaccess.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -992,10 +993,10 @@ TEST_F(SsWindowTest, StockQuotesShowsTheOneQuickQuoteWindow)
     StockQuote* quote = StockQuote::instance();
     auto cleanup = qScopeGuard([quote] { delete quote; });
     EXPECT_TRUE(quote->isVisible());
-    quote->ticker()->setText("IBM");
+    Quote(quote).ticker()->setText("IBM");
     ASSERT_TRUE(second->menus()->dispatch("HelpStockQuote"));
     EXPECT_EQ(StockQuote::instance(), quote);
-    EXPECT_EQ(quote->ticker()->text(), "IBM");   // nothing is handed over, nothing cleared
+    EXPECT_EQ(Quote(quote).ticker()->text(), "IBM");   // nothing is handed over, nothing cleared
 }
 
 TEST_F(SsWindowTest, UpdateQuoteAsksForTheProfilePageOfTheTickerAsTyped)

@@ -11,6 +11,7 @@
 #include "controls/sourcelist/librarylistboxlist.h"
 #include "library/librarywindow.h"
 #include "controls/lists/rowlist.h"
+#include "support/librarywindowaccess.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -101,12 +102,12 @@ TEST_F(AccessibleNames, TheLibraryControlsBearTheNamesAUserGivesThem)
 {
     LibraryWindow& w = *app->L;
     const std::pair<QWidget*, const char*> cases[] = {
-        {w.efTickerSymbol(), "Ticker"},
-        {w.DWsearchfield1(), "Search"},
-        {w.StockLibrary(), "Stock list"},
-        {w.lbInvestments(), "Holdings"},
-        {w.libraryList()->LibraryList(), "Portfolios"},
-        {w.pbFetchSSG(), "Fetch SSG"},
+        {Lib(w).efTickerSymbol(), "Ticker"},
+        {Lib(w).DWsearchfield1(), "Search"},
+        {Lib(w).StockLibrary(), "Stock list"},
+        {Lib(w).lbInvestments(), "Holdings"},
+        {Lib(w).libraryList()->LibraryList(), "Portfolios"},
+        {Lib(w).pbFetchSSG(), "Fetch SSG"},
     };
     for (const auto& [widget, name] : cases)
         EXPECT_EQ(accessibleName(widget), name) << widget->objectName().toStdString();
@@ -127,7 +128,7 @@ TEST_F(AccessibleNames, AnalysisFieldsTakeTheCaptionOfTheLabelInFrontOfThem)
 TEST_F(AccessibleNames, TheStockListReadsItsHeadingsAndCells)
 {
     LibraryWindow& w = *app->L;
-    RowListView* list = w.StockLibrary();
+    RowListView* list = Lib(w).StockLibrary();
     list->addRow({QStringLiteral("AAPL"), QStringLiteral("Apple Inc.")});
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(list);
     ASSERT_TRUE(a);
@@ -145,7 +146,7 @@ TEST_F(AccessibleNames, TheStockListReadsItsHeadingsAndCells)
 
 TEST_F(AccessibleNames, TheSourceListReadsItsRowsAndTheChosenOne)
 {
-    LibraryListbox* sources = app->L->libraryList();
+    LibraryListbox* sources = Lib(app->L).libraryList();
     sources->addRow(QStringLiteral("Growth"));
     sources->SetSelectedIndex(sources->LastIndex());
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(sources->LibraryList());

@@ -15,6 +15,7 @@
 #include "controls/sourcelist/librarylistboxlist.h"
 #include "controls/toolbars/librarytoolbar.h"
 #include "library/librarywindow.h"
+#include "support/librarywindowaccess.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -67,7 +68,7 @@ protected:
     // A click on a row of the source list where the user sees it.
     void clickSourceRow(int row)
     {
-        LibraryListboxList* list = window->libraryList()->LibraryList();
+        LibraryListboxList* list = Lib(window).libraryList()->LibraryList();
         const int y = list->HeaderHeight() + 4 + row * list->RowHeight() + list->RowHeight() / 2;
         QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(30, y));
     }
@@ -95,7 +96,7 @@ protected:
 TEST_F(LibraryControlsTest, AfterAClickTheSourceListTakesArrowKeysAndBackspace)
 {
     LibraryWindow& w = open();
-    LibraryListbox* source = w.libraryList();
+    LibraryListbox* source = Lib(w).libraryList();
     ASSERT_EQ(source->List(1), "Growth");
     clickSourceRow(1);
     ASSERT_EQ(source->SelectedIndex(), 1);
@@ -127,7 +128,7 @@ TEST_F(LibraryControlsTest, TickerFieldsTakeRealTickersWhereverTheUserClicks)
         {"a/b c", "ABC"},   // no slash or blank in a ticker
     };
     // Both windows' fields take the same; a click anywhere in the empty field starts typing there.
-    for (QLineEdit* field : {w.efTickerSymbol(), analysisTicker})
+    for (QLineEdit* field : {Lib(w).efTickerSymbol(), analysisTicker})
         for (const Case& c : cases)
             for (const QPoint at : {QPoint(3, field->height() / 2), field->rect().center(),
                                     QPoint(field->width() - 4, field->height() / 2)}) {
@@ -141,10 +142,10 @@ TEST_F(LibraryControlsTest, TickerFieldsTakeRealTickersWhereverTheUserClicks)
 
     // Pasted text is taken in capitals too, without the blanks or line end copied with it.
     for (const char* copied : {"ca:rci.b", " ca:rci.b\n"}) {
-        w.efTickerSymbol()->clear();
+        Lib(w).efTickerSymbol()->clear();
         QApplication::clipboard()->setText(QString::fromLatin1(copied));
-        QTest::keyClick(w.efTickerSymbol(), Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(w.efTickerSymbol()->text(), "CA:RCI.B") << copied;
+        QTest::keyClick(Lib(w).efTickerSymbol(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Lib(w).efTickerSymbol()->text(), "CA:RCI.B") << copied;
     }
 }
 
@@ -158,8 +159,8 @@ TEST_F(LibraryControlsTest, EditMenuCutCopyAndPasteWorkInTextFields)
 
     struct Case { QMainWindow* window; WindowMenuBar* bar; QLineEdit* field; };
     const Case cases[] = {
-        {&w, w.menus(), w.efTickerSymbol()},
-        {&w, w.menus(), w.DWsearchfield1()},
+        {&w, w.menus(), Lib(w).efTickerSymbol()},
+        {&w, w.menus(), Lib(w).DWsearchfield1()},
         {analysis, analysis->menus(), analysisField},
     };
     for (const Case& c : cases) {
@@ -189,30 +190,30 @@ TEST_F(LibraryControlsTest, EditMenuCutCopyAndPasteWorkInTextFields)
 TEST_F(LibraryControlsTest, NewPortfoliosLeaveTheChosenSourceAndItsList)
 {
     LibraryWindow& w = open();
-    LibraryToolbar& tb = *w.LibraryToolbar1();
-    ASSERT_EQ(w.StockLibrary()->rowCount(), 2);
+    LibraryToolbar& tb = *Lib(w).LibraryToolbar1();
+    ASSERT_EQ(Lib(w).StockLibrary()->rowCount(), 2);
 
     // The library row stays chosen and its list stays filled.
     tb.Investment->trigger();
-    EXPECT_EQ(w.libraryList()->SelectedIndex(), 0);
-    EXPECT_EQ(w.StockLibrary()->rowCount(), 2);
-    EXPECT_TRUE(w.StockLibrary()->isVisible());
-    EXPECT_EQ(w.stBottomStatus()->text(), "2 stocks in the library");
+    EXPECT_EQ(Lib(w).libraryList()->SelectedIndex(), 0);
+    EXPECT_EQ(Lib(w).StockLibrary()->rowCount(), 2);
+    EXPECT_TRUE(Lib(w).StockLibrary()->isVisible());
+    EXPECT_EQ(Lib(w).stBottomStatus()->text(), "2 stocks in the library");
 
     // An investment portfolio chosen: a new portfolio is listed above it, and it stays chosen
     // with its holdings on show.
     const int retirement = 3;
-    ASSERT_EQ(w.libraryList()->List(retirement), "Retirement");
-    w.libraryList()->SetSelectedIndex(retirement);
-    ASSERT_EQ(w.lbInvestments()->rowCount(), 1);
+    ASSERT_EQ(Lib(w).libraryList()->List(retirement), "Retirement");
+    Lib(w).libraryList()->SetSelectedIndex(retirement);
+    ASSERT_EQ(Lib(w).lbInvestments()->rowCount(), 1);
     tb.NewPortfolio->trigger();
-    EXPECT_EQ(w.libraryList()->List(w.libraryList()->SelectedIndex()), "Retirement");
-    EXPECT_EQ(w.libraryList()->List(3), "Untitled");
-    EXPECT_TRUE(w.lbInvestments()->isVisible());
-    EXPECT_EQ(w.lbInvestments()->rowCount(), 1);
+    EXPECT_EQ(Lib(w).libraryList()->List(Lib(w).libraryList()->SelectedIndex()), "Retirement");
+    EXPECT_EQ(Lib(w).libraryList()->List(3), "Untitled");
+    EXPECT_TRUE(Lib(w).lbInvestments()->isVisible());
+    EXPECT_EQ(Lib(w).lbInvestments()->rowCount(), 1);
     tb.Investment->trigger();
-    EXPECT_EQ(w.libraryList()->List(w.libraryList()->SelectedIndex()), "Retirement");
-    EXPECT_EQ(w.lbInvestments()->rowCount(), 1);
+    EXPECT_EQ(Lib(w).libraryList()->List(Lib(w).libraryList()->SelectedIndex()), "Retirement");
+    EXPECT_EQ(Lib(w).lbInvestments()->rowCount(), 1);
 }
 
 TEST_F(LibraryControlsTest, EveryMatchShowsInTheMatchList)
@@ -225,8 +226,8 @@ TEST_F(LibraryControlsTest, EveryMatchShowsInTheMatchList)
         ASSERT_TRUE(app->SymbolsDB->exec(QStringLiteral("INSERT INTO SymbolsList (StockSymbol, CompanyName) VALUES (?, ?)"),
                                          {QStringLiteral("Q%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Quality Co")}));
     LibraryWindow& w = open();
-    QTest::keyClicks(w.efTickerSymbol(), "q");
-    FormListBox* list = w.Matchlist();
+    QTest::keyClicks(Lib(w).efTickerSymbol(), "q");
+    FormListBox* list = Lib(w).Matchlist();
     ASSERT_TRUE(list->isVisible());
     ASSERT_EQ(list->rowCount(), 11);
     const QRect inside = list->viewport()->rect();
@@ -243,10 +244,10 @@ TEST_F(LibraryControlsTest, CaptionsAndTheCountLineFitTheirControls)
     LibraryWindow& w = open();
     struct Case { QWidget* control; QString text; int padding; };
     const Case cases[] = {
-        {w.pbFetchSSG(), w.pbFetchSSG()->text(), 8},
-        {w.stBottomStatus(), QStringLiteral("Displaying 1000 stocks in portfolio"), 0},
-        {w.stBottomStatus(), QStringLiteral("10000 stocks in the library"), 0},
-        {w.SearchStatus(), QStringLiteral("1000 of 10000 Stocks"), 0},
+        {Lib(w).pbFetchSSG(), Lib(w).pbFetchSSG()->text(), 8},
+        {Lib(w).stBottomStatus(), QStringLiteral("Displaying 1000 stocks in portfolio"), 0},
+        {Lib(w).stBottomStatus(), QStringLiteral("10000 stocks in the library"), 0},
+        {Lib(w).SearchStatus(), QStringLiteral("1000 of 10000 Stocks"), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control->objectName().toStdString() + " " + c.text.toStdString());

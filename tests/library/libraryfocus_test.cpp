@@ -6,6 +6,7 @@
 #include "controls/sourcelist/librarylistboxlist.h"
 #include "library/librarywindow.h"
 #include "controls/lists/rowlist.h"
+#include "support/librarywindowaccess.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -34,7 +35,7 @@ protected:
         delete window.data();
         LibraryAppFixture::TearDown();
     }
-    LibraryListboxList* sources() const { return window->libraryList()->LibraryList(); }
+    LibraryListboxList* sources() const { return Lib(window).libraryList()->LibraryList(); }
 
     // Another window takes the activation, as a message box does, and is closed again; the
     // window manager then gives the activation back to the library window.
@@ -57,17 +58,17 @@ protected:
 
 TEST_F(LibraryFocusTest, TheSourceListKeepsTheKeysAcrossADeactivation)
 {
-    window->libraryList()->SetSelectedIndex(1);
+    Lib(window).libraryList()->SetSelectedIndex(1);
     QTest::mouseClick(sources(), Qt::LeftButton, {}, QPoint(40, 15 + 4 + 18 + 9));
     ASSERT_EQ(QApplication::focusWidget(), sources());
-    ASSERT_EQ(window->libraryList()->SelectedIndex(), 1);
-    ASSERT_GT(window->StockLibrary()->rowCount(), 0);
+    ASSERT_EQ(Lib(window).libraryList()->SelectedIndex(), 1);
+    ASSERT_GT(Lib(window).StockLibrary()->rowCount(), 0);
 
     takeActivationAway();
     EXPECT_EQ(QApplication::focusWidget(), sources());
     // Down moves on to the next portfolio; Backspace asks about the portfolio, not a stock.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    EXPECT_EQ(window->libraryList()->SelectedIndex(), 2);
+    EXPECT_EQ(Lib(window).libraryList()->SelectedIndex(), 2);
     dialogs().clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     ASSERT_EQ(dialogs().messages().size(), 1);
@@ -77,7 +78,7 @@ TEST_F(LibraryFocusTest, TheSourceListKeepsTheKeysAcrossADeactivation)
 
 TEST_F(LibraryFocusTest, AMessageBoxAnsweredNoGivesTheKeysBackToTheSourceList)
 {
-    window->libraryList()->SetSelectedIndex(1);
+    Lib(window).libraryList()->SetSelectedIndex(1);
     sources()->setFocus(Qt::MouseFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), sources());
     // The box the Backspace asks takes the activation while it is up.
@@ -92,7 +93,7 @@ TEST_F(LibraryFocusTest, AMessageBoxAnsweredNoGivesTheKeysBackToTheSourceList)
 
 TEST_F(LibraryFocusTest, TabReachesTheSourceList)
 {
-    window->efTickerSymbol()->setFocus(Qt::OtherFocusReason);
+    Lib(window).efTickerSymbol()->setFocus(Qt::OtherFocusReason);
     QList<QWidget*> seen;
     for (int i = 0; i < 12 && !seen.contains(QApplication::focusWidget()); ++i) {
         seen << QApplication::focusWidget();
@@ -102,8 +103,8 @@ TEST_F(LibraryFocusTest, TabReachesTheSourceList)
     for (QWidget* w : seen)
         names << (w ? w->objectName() : QStringLiteral("-"));
     EXPECT_TRUE(seen.contains(sources())) << names.join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(seen.contains(window->StockLibrary()));
-    EXPECT_TRUE(seen.contains(window->DWsearchfield1()));
+    EXPECT_TRUE(seen.contains(Lib(window).StockLibrary()));
+    EXPECT_TRUE(seen.contains(Lib(window).DWsearchfield1()));
 }
 
 } // namespace

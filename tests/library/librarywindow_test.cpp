@@ -25,6 +25,7 @@
 #include "support/loopbackserver.h"
 #include "support/toplevels.h"
 #include "web/webwindow.h"
+#include "support/librarywindowaccess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,11 +105,11 @@ protected:
             out << w->windowTitle();
         return out;
     }
-    LibraryToolbar& toolbar() { return *window->LibraryToolbar1(); }
+    LibraryToolbar& toolbar() { return *Lib(window).LibraryToolbar1(); }
     void press(QAction* item) { item->trigger(); }
     void tick(int row, bool on = true)
     {
-        window->StockLibrary()->setChecked(row, on);
+        Lib(window).StockLibrary()->setChecked(row, on);
     }
     void clickHeader(RowListView* list, int column)
     {
@@ -119,8 +120,8 @@ protected:
     QStringList tickers()
     {
         QStringList out;
-        for (int r = 0; r < window->StockLibrary()->rowCount(); ++r)
-            out << window->StockLibrary()->cell(r, 0);
+        for (int r = 0; r < Lib(window).StockLibrary()->rowCount(); ++r)
+            out << Lib(window).StockLibrary()->cell(r, 0);
         return out;
     }
 
@@ -138,7 +139,7 @@ protected:
         window->show();
         return *window;
     }
-    void choose(int row) { window->libraryList()->SetSelectedIndex(row); }
+    void choose(int row) { Lib(window).libraryList()->SetSelectedIndex(row); }
 
     // Column c of every row of a list, sorted, so the database's order does not matter.
     static QStringList column(RowListView* list, int c)
@@ -151,8 +152,8 @@ protected:
     }
     int rowOf(const QString& ticker)
     {
-        for (int r = 0; r < window->StockLibrary()->rowCount(); ++r)
-            if (window->StockLibrary()->cell(r, 0) == ticker)
+        for (int r = 0; r < Lib(window).StockLibrary()->rowCount(); ++r)
+            if (Lib(window).StockLibrary()->cell(r, 0) == ticker)
                 return r;
         return -1;
     }
@@ -166,19 +167,19 @@ TEST_F(LibraryWindowTest, MembersStandAtTheirPlacesInWindowCoordinates)
     LibraryWindow& w = open();   // at the design size the opening rescales nothing
     struct Place { QWidget* control; QRect at; bool visible; };
     const Place places[] = {
-        {w.Canvas1(), {125, 0, 775, 662}, true},
-        {w.lbInvestments(), {125, 39, 775, 623}, false},
-        {w.StockLibrary(), {126, 39, 775, 623}, true},
-        {w.CheckButton(), {130, 10, 18, 20}, true},
-        {w.pbFetchSSG(), {267, 10, 64, 20}, true},
-        {w.efTickerSymbol(), {167, 10, 80, 20}, true},
-        {w.SearchStatus(), {674, 22, 222, 20}, true},
-        {w.Matchlist(), {167, 36, 234, 150}, false},
-        {w.STworking(), {356, 10, 162, 20}, false},
-        {w.DWsearchfield1(), {674, 2, 222, 22}, true},
-        {w.libraryList(), {0, 0, 125, 663}, true},
-        {w.stBottomStatus(), {259, 663, 283, 12}, true},   // the fill shows the count
-        {w.stPortTotal(), {505, 663, 325, 12}, false},
+        {Lib(w).Canvas1(), {125, 0, 775, 662}, true},
+        {Lib(w).lbInvestments(), {125, 39, 775, 623}, false},
+        {Lib(w).StockLibrary(), {126, 39, 775, 623}, true},
+        {Lib(w).CheckButton(), {130, 10, 18, 20}, true},
+        {Lib(w).pbFetchSSG(), {267, 10, 64, 20}, true},
+        {Lib(w).efTickerSymbol(), {167, 10, 80, 20}, true},
+        {Lib(w).SearchStatus(), {674, 22, 222, 20}, true},
+        {Lib(w).Matchlist(), {167, 36, 234, 150}, false},
+        {Lib(w).STworking(), {356, 10, 162, 20}, false},
+        {Lib(w).DWsearchfield1(), {674, 2, 222, 22}, true},
+        {Lib(w).libraryList(), {0, 0, 125, 663}, true},
+        {Lib(w).stBottomStatus(), {259, 663, 283, 12}, true},   // the fill shows the count
+        {Lib(w).stPortTotal(), {505, 663, 325, 12}, false},
     };
     for (const Place& p : places) {
         ASSERT_TRUE(p.control);
@@ -188,25 +189,25 @@ TEST_F(LibraryWindowTest, MembersStandAtTheirPlacesInWindowCoordinates)
     }
     EXPECT_EQ(w.contentArea()->size(), QSize(900, 675));
     EXPECT_EQ(w.windowTitle(), "Stock Analysis Library");
-    EXPECT_EQ(w.StockLibrary()->columnCount(), 12);
-    EXPECT_EQ(w.StockLibrary()->heading(9), "Yield  ");
-    EXPECT_EQ(w.lbInvestments()->heading(6), "    Date");
-    EXPECT_TRUE(w.lbInvestments()->heading(11).isEmpty());
+    EXPECT_EQ(Lib(w).StockLibrary()->columnCount(), 12);
+    EXPECT_EQ(Lib(w).StockLibrary()->heading(9), "Yield  ");
+    EXPECT_EQ(Lib(w).lbInvestments()->heading(6), "    Date");
+    EXPECT_TRUE(Lib(w).lbInvestments()->heading(11).isEmpty());
 }
 
 TEST_F(LibraryWindowTest, TickerEntryTakesTickersInUpperCase)
 {
     LibraryWindow& w = open();
-    QTest::keyClicks(w.efTickerSymbol(), "brk b");   // no ticker holds a blank
-    EXPECT_EQ(w.efTickerSymbol()->text(), "BRKB");
-    w.efTickerSymbol()->clear();
-    QTest::keyClicks(w.efTickerSymbol(), "abcd.efghijk");
-    EXPECT_EQ(w.efTickerSymbol()->text(), "ABCD.EFGHI");
+    QTest::keyClicks(Lib(w).efTickerSymbol(), "brk b");   // no ticker holds a blank
+    EXPECT_EQ(Lib(w).efTickerSymbol()->text(), "BRKB");
+    Lib(w).efTickerSymbol()->clear();
+    QTest::keyClicks(Lib(w).efTickerSymbol(), "abcd.efghijk");
+    EXPECT_EQ(Lib(w).efTickerSymbol()->text(), "ABCD.EFGHI");
 }
 
 TEST_F(LibraryWindowTest, SourceListNamesLibraryPortfoliosAndInvestmentPortfolios)
 {
-    LibraryListbox* list = open().libraryList();
+    LibraryListbox* list = Lib(open()).libraryList();
     ASSERT_EQ(list->ListCount(), 3);
     EXPECT_EQ(list->List(0), "Stock Library");
     EXPECT_FALSE(list->rowTag(0).isValid());
@@ -225,17 +226,17 @@ TEST_F(LibraryWindowTest, RebuildingTheSourceListKeepsTheSelectionAndTheList)
     exec("INSERT INTO PortfolioList (ID, PortfolioName, IDlist) VALUES (2, 'New', '')");
     exec("INSERT INTO ListOrder (ID, PortfolioName, SortOrder) VALUES (2, 'New', 2)");
     w.UpdatePortfolioList();
-    EXPECT_EQ(w.libraryList()->ListCount(), 4);
-    EXPECT_EQ(w.libraryList()->List(2), "New");
-    EXPECT_EQ(w.libraryList()->SelectedIndex(), 1);
-    EXPECT_EQ(column(w.StockLibrary(), 0), QStringList({"AAPL", "MSFT"}));
+    EXPECT_EQ(Lib(w).libraryList()->ListCount(), 4);
+    EXPECT_EQ(Lib(w).libraryList()->List(2), "New");
+    EXPECT_EQ(Lib(w).libraryList()->SelectedIndex(), 1);
+    EXPECT_EQ(column(Lib(w).StockLibrary(), 0), QStringList({"AAPL", "MSFT"}));
 }
 
 TEST_F(LibraryWindowTest, WithoutOrderRowsThePortfolioTableIsListed)
 {
     exec("DELETE FROM ListOrder");
     exec("INSERT INTO PortfolioList (ID, PortfolioName, IDlist) VALUES (2, 'Second', '')");
-    LibraryListbox* list = open().libraryList();
+    LibraryListbox* list = Lib(open()).libraryList();
     ASSERT_EQ(list->ListCount(), 4);
     EXPECT_EQ(QStringList({list->List(1), list->List(2)}), QStringList({"Old name", "Second"}));
     EXPECT_EQ(list->rowTag(2).toLongLong(), 2);
@@ -244,31 +245,31 @@ TEST_F(LibraryWindowTest, WithoutOrderRowsThePortfolioTableIsListed)
 TEST_F(LibraryWindowTest, ChoosingSourceRowsShowsTheirStocksWithCounts)
 {
     LibraryWindow& w = open();
-    EXPECT_EQ(column(w.StockLibrary(), 0), QStringList({"AAPL", "BAC", "MSFT"}));
-    EXPECT_EQ(w.stBottomStatus()->text(), "3 stocks in the library");
-    EXPECT_TRUE(w.stBottomStatus()->isVisible());
-    EXPECT_FALSE(w.lbInvestments()->isVisible());
+    EXPECT_EQ(column(Lib(w).StockLibrary(), 0), QStringList({"AAPL", "BAC", "MSFT"}));
+    EXPECT_EQ(Lib(w).stBottomStatus()->text(), "3 stocks in the library");
+    EXPECT_TRUE(Lib(w).stBottomStatus()->isVisible());
+    EXPECT_FALSE(Lib(w).lbInvestments()->isVisible());
 
     choose(1);   // each listed stock once; the gone one and the empty pieces select nothing
-    EXPECT_EQ(column(w.StockLibrary(), 0), QStringList({"AAPL", "MSFT"}));
-    EXPECT_EQ(w.stBottomStatus()->text(), "Displaying 2 stocks in portfolio");
-    EXPECT_EQ(w.StockLibrary()->cellTag(rowOf("MSFT"), 0).toLongLong(), micro);
+    EXPECT_EQ(column(Lib(w).StockLibrary(), 0), QStringList({"AAPL", "MSFT"}));
+    EXPECT_EQ(Lib(w).stBottomStatus()->text(), "Displaying 2 stocks in portfolio");
+    EXPECT_EQ(Lib(w).StockLibrary()->cellTag(rowOf("MSFT"), 0).toLongLong(), micro);
 
     choose(2);
-    EXPECT_TRUE(w.lbInvestments()->isVisible());
-    EXPECT_FALSE(w.StockLibrary()->isVisible());
-    ASSERT_EQ(w.lbInvestments()->rowCount(), 1);
-    EXPECT_EQ(w.stBottomStatus()->text(), "Displaying 1 stocks in portfolio");
+    EXPECT_TRUE(Lib(w).lbInvestments()->isVisible());
+    EXPECT_FALSE(Lib(w).StockLibrary()->isVisible());
+    ASSERT_EQ(Lib(w).lbInvestments()->rowCount(), 1);
+    EXPECT_EQ(Lib(w).stBottomStatus()->text(), "Displaying 1 stocks in portfolio");
 
     choose(0);
-    EXPECT_TRUE(w.StockLibrary()->isVisible());
-    EXPECT_EQ(w.StockLibrary()->rowCount(), 3);
+    EXPECT_TRUE(Lib(w).StockLibrary()->isVisible());
+    EXPECT_EQ(Lib(w).StockLibrary()->rowCount(), 3);
 }
 
 TEST_F(LibraryWindowTest, StockRowsCarryRecordValuesAndDateKeys)
 {
     LibraryWindow& w = open();
-    RowListView* list = w.StockLibrary();
+    RowListView* list = Lib(w).StockLibrary();
     struct Row { const char* ticker; QStringList cells; };   // columns 5 to 11
     const Row expected[] = {
         {"AAPL", {"2.5", "12.3", "12.5%", "10.0%", "2.5%", "2022-11-3", "2022-11-3"}},
@@ -289,7 +290,7 @@ TEST_F(LibraryWindowTest, HoldingsShowValuesGainAndTotal)
 {
     LibraryWindow& w = open();
     choose(2);
-    RowListView* list = w.lbInvestments();
+    RowListView* list = Lib(w).lbInvestments();
     QStringList cells;
     for (int c = 0; c < 12; ++c)
         cells << list->cell(0, c);
@@ -297,8 +298,8 @@ TEST_F(LibraryWindowTest, HoldingsShowValuesGainAndTotal)
                                   "500.00", "33.33", "100.00", "2024-1-2"}));
     EXPECT_EQ(list->cellTag(0, 0).toLongLong(), apple);
     EXPECT_EQ(list->cellTag(0, 1).toLongLong(), 5);
-    EXPECT_TRUE(w.stPortTotal()->isVisible());
-    EXPECT_EQ(w.stPortTotal()->text(), "Total: $2,000.00");
+    EXPECT_TRUE(Lib(w).stPortTotal()->isVisible());
+    EXPECT_EQ(Lib(w).stPortTotal()->text(), "Total: $2,000.00");
 }
 
 TEST_F(LibraryWindowTest, TextsBeyondAsciiAndMissingValuesShowAsStored)
@@ -312,13 +313,13 @@ TEST_F(LibraryWindowTest, TextsBeyondAsciiAndMissingValuesShowAsStored)
     LibraryWindow& w = open();
     const int r = rowOf(QStringLiteral("NESN.SW"));
     ASSERT_GE(r, 0);
-    EXPECT_EQ(w.StockLibrary()->cell(r, 1), QStringLiteral("Nestl\u00e9 Z\u00fcrich \u65e5\u672c"));
-    EXPECT_EQ(w.StockLibrary()->cell(r, 2), QStringLiteral("2/1/2024"));
-    EXPECT_EQ(w.StockLibrary()->cell(r, 3), QString());   // no price stored
-    EXPECT_EQ(w.StockLibrary()->cell(r, 4), QString());
+    EXPECT_EQ(Lib(w).StockLibrary()->cell(r, 1), QStringLiteral("Nestl\u00e9 Z\u00fcrich \u65e5\u672c"));
+    EXPECT_EQ(Lib(w).StockLibrary()->cell(r, 2), QStringLiteral("2/1/2024"));
+    EXPECT_EQ(Lib(w).StockLibrary()->cell(r, 3), QString());   // no price stored
+    EXPECT_EQ(Lib(w).StockLibrary()->cell(r, 4), QString());
     // The search reads the name as stored.
-    QTest::keyClicks(w.DWsearchfield1(), "rich");
-    EXPECT_EQ(column(w.StockLibrary(), 0), QStringList{"NESN.SW"});
+    QTest::keyClicks(Lib(w).DWsearchfield1(), "rich");
+    EXPECT_EQ(column(Lib(w).StockLibrary(), 0), QStringList{"NESN.SW"});
 }
 
 TEST_F(LibraryWindowTest, SearchNarrowsTheListAndCountsAgainstTheLibrary)
@@ -334,26 +335,26 @@ TEST_F(LibraryWindowTest, SearchNarrowsTheListAndCountsAgainstTheLibrary)
         {"zz", {}, "0 of 3 Stocks"},
     };
     for (const Case& c : cases) {
-        w.DWsearchfield1()->clear();
-        QTest::keyClicks(w.DWsearchfield1(), c.typed);
-        EXPECT_EQ(column(w.StockLibrary(), 0), c.tickers) << c.typed;
-        EXPECT_EQ(w.SearchStatus()->text(), c.status) << c.typed;
+        Lib(w).DWsearchfield1()->clear();
+        QTest::keyClicks(Lib(w).DWsearchfield1(), c.typed);
+        EXPECT_EQ(column(Lib(w).StockLibrary(), 0), c.tickers) << c.typed;
+        EXPECT_EQ(Lib(w).SearchStatus()->text(), c.status) << c.typed;
     }
-    w.DWsearchfield1()->clear();
-    EXPECT_EQ(w.StockLibrary()->rowCount(), 3);
-    EXPECT_EQ(w.SearchStatus()->text(), "Search");
+    Lib(w).DWsearchfield1()->clear();
+    EXPECT_EQ(Lib(w).StockLibrary()->rowCount(), 3);
+    EXPECT_EQ(Lib(w).SearchStatus()->text(), "Search");
 }
 
 TEST_F(LibraryWindowTest, SearchInAPortfolioAndChoosingARowClearsIt)
 {
     LibraryWindow& w = open();
     choose(1);
-    QTest::keyClicks(w.DWsearchfield1(), "ms");
-    EXPECT_EQ(column(w.StockLibrary(), 0), QStringList({"MSFT"}));
-    EXPECT_EQ(w.SearchStatus()->text(), "1 of 3 Stocks");
+    QTest::keyClicks(Lib(w).DWsearchfield1(), "ms");
+    EXPECT_EQ(column(Lib(w).StockLibrary(), 0), QStringList({"MSFT"}));
+    EXPECT_EQ(Lib(w).SearchStatus()->text(), "1 of 3 Stocks");
     choose(0);
-    EXPECT_TRUE(w.DWsearchfield1()->text().isEmpty());
-    EXPECT_EQ(w.StockLibrary()->rowCount(), 3);
+    EXPECT_TRUE(Lib(w).DWsearchfield1()->text().isEmpty());
+    EXPECT_EQ(Lib(w).StockLibrary()->rowCount(), 3);
 }
 
 TEST_F(LibraryWindowTest, OpeningTakesTheStoredSizeAndTheDataService)
@@ -363,7 +364,7 @@ TEST_F(LibraryWindowTest, OpeningTakesTheStoredSizeAndTheDataService)
     app->DataService = QStringLiteral("Free");
     LibraryWindow& w = open();
     EXPECT_EQ(w.size(), QSize(1000, 720));
-    EXPECT_FALSE(w.pbFetchSSG()->isEnabled());
+    EXPECT_FALSE(Lib(w).pbFetchSSG()->isEnabled());
 }
 
 TEST_F(LibraryWindowTest, ClosingCompactsTheLibraryAndWritesTheWindowSize)
@@ -410,7 +411,7 @@ TEST_F(LibraryWindowTest, ToolbarStartsWithUpdateAndWebOffAndIgnoresSeparators)
     EXPECT_FALSE(toolbar().Web->isEnabled());
     const QStringList before = snapshot();
     for (QAction* a : {toolbar().Separator1, toolbar().ToolItem4, toolbar().ToolItem1})
-        w.LibraryToolbar1_Action(a);
+        Lib(w).LibraryToolbar1_Action(a);
     EXPECT_EQ(snapshot(), before);
     EXPECT_TRUE(dialogs().messages().isEmpty());
 }
@@ -421,8 +422,8 @@ TEST_F(LibraryWindowTest, NewInvestmentAddsAnInvestmentPortfolioOnly)
     press(toolbar().Investment);
     EXPECT_EQ(rows("SELECT PortfolioName FROM InvestList ORDER BY ID"), QStringList({"Retirement", "Untitled"}));
     EXPECT_EQ(rows("SELECT PortfolioName FROM PortfolioList"), QStringList({"Old name"}));
-    ASSERT_EQ(w.libraryList()->ListCount(), 4);
-    EXPECT_EQ(w.libraryList()->List(3), "Untitled");
+    ASSERT_EQ(Lib(w).libraryList()->ListCount(), 4);
+    EXPECT_EQ(Lib(w).libraryList()->List(3), "Untitled");
     press(toolbar().NewPortfolio);
     EXPECT_EQ(rows("SELECT PortfolioName FROM PortfolioList ORDER BY ID"), QStringList({"Old name", "Untitled"}));
 }
@@ -434,7 +435,7 @@ TEST_F(LibraryWindowTest, WebOpensANewBrowserBesideTheLibrary)
     LibraryWindow& w = open();
     QList<QPointer<WebWindow>> opened;
     for (int i = 0; i < 2; ++i) {
-        w.LibraryToolbar1_Action(toolbar().Web);
+        Lib(w).LibraryToolbar1_Action(toolbar().Web);
         AddNewTopLevels(opened);
     }
     auto cleanup = qScopeGuard([&] { DeleteAll(opened); });
@@ -457,7 +458,7 @@ TEST_F(LibraryWindowTest, CheckMarksEnableTheToolbarItems)
     EXPECT_FALSE(toolbar().DeletePortfolio->isEnabled());
     EXPECT_FALSE(toolbar().DeleteStock->isEnabled());
     QTest::qWait(120);   // the toolbar timer follows the ticks
-    w.TimerToolbar()->start();
+    Lib(w).TimerToolbar()->start();
     QTest::qWait(120);
     EXPECT_TRUE(toolbar().DeleteStock->isEnabled());
     tick(0, false);
@@ -475,16 +476,16 @@ TEST_F(LibraryWindowTest, CheckButtonTicksAllRowsThenClearsThem)
     LibraryWindow& w = open();
     app->DataService = QStringLiteral("Free");
     tick(1);
-    QTest::mouseClick(w.CheckButton(), Qt::LeftButton);
-    EXPECT_TRUE(LibraryWindow::TickedRows(w.StockLibrary()).isEmpty());
+    QTest::mouseClick(Lib(w).CheckButton(), Qt::LeftButton);
+    EXPECT_TRUE(Lib::TickedRows(Lib(w).StockLibrary()).isEmpty());
     EXPECT_FALSE(toolbar().DeleteStock->isEnabled());
-    QTest::mouseClick(w.CheckButton(), Qt::LeftButton);
-    EXPECT_EQ(LibraryWindow::TickedRows(w.StockLibrary()), QList<int>({0, 1, 2}));
+    QTest::mouseClick(Lib(w).CheckButton(), Qt::LeftButton);
+    EXPECT_EQ(Lib::TickedRows(Lib(w).StockLibrary()), QList<int>({0, 1, 2}));
     for (QAction* a : {toolbar().UpdateData, toolbar().Web, toolbar().DeleteStock})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     choose(2);   // an investment portfolio: its holdings are ticked
-    QTest::mouseClick(w.CheckButton(), Qt::LeftButton);
-    EXPECT_EQ(LibraryWindow::TickedRows(w.lbInvestments()), QList<int>({0}));
+    QTest::mouseClick(Lib(w).CheckButton(), Qt::LeftButton);
+    EXPECT_EQ(Lib::TickedRows(Lib(w).lbInvestments()), QList<int>({0}));
 }
 
 // ---------------------------------------------------------------- removing
@@ -495,14 +496,14 @@ TEST_F(LibraryWindowTest, DeleteStockAsksWithTheCountAndDeletesTheTickedAndSelec
     const int a = rowOf("AAPL"), m = rowOf("MSFT");
     tick(a);
     tick(m);
-    w.StockLibrary()->setListIndex(m);   // selected and ticked: counted once
+    Lib(w).StockLibrary()->setListIndex(m);   // selected and ticked: counted once
     dialogs().queueButton(DialogButton::No);
-    w.LibraryToolbar1_Action(toolbar().DeleteStock);
+    Lib(w).LibraryToolbar1_Action(toolbar().DeleteStock);
     EXPECT_EQ(dialogs().messages(), QStringList({"Are you sure you want to delete the selected 2 stocks from your library?"}));
-    EXPECT_EQ(w.StockLibrary()->rowCount(), 3);
+    EXPECT_EQ(Lib(w).StockLibrary()->rowCount(), 3);
 
     dialogs().queueButton(DialogButton::Yes);
-    w.LibraryToolbar1_Action(toolbar().DeleteStock);
+    Lib(w).LibraryToolbar1_Action(toolbar().DeleteStock);
     EXPECT_EQ(rows("SELECT StockTicker FROM Stocks"), QStringList({"BAC"}));
     EXPECT_EQ(tickers(), QStringList({"BAC"}));
     EXPECT_EQ(app->NumberofStocks, 1);
@@ -513,7 +514,7 @@ TEST_F(LibraryWindowTest, DeleteStockWithNothingChosenAsksForNoneAndDeletesNothi
     LibraryWindow& w = open();
     const QStringList before = snapshot();
     dialogs().queueButton(DialogButton::Yes);
-    w.LibraryToolbar1_Action(toolbar().DeleteStock);
+    Lib(w).LibraryToolbar1_Action(toolbar().DeleteStock);
     EXPECT_EQ(dialogs().messages(), QStringList({"Are you sure you want to delete the selected 0 stocks from your library?"}));
     EXPECT_EQ(snapshot(), before);
 }
@@ -524,7 +525,7 @@ TEST_F(LibraryWindowTest, DeleteStockInAPortfolioOnlyRemovesItFromThatPortfolio)
     choose(1);
     tick(rowOf("MSFT"));
     dialogs().queueButton(DialogButton::Yes);
-    w.LibraryToolbar1_Action(toolbar().DeleteStock);
+    Lib(w).LibraryToolbar1_Action(toolbar().DeleteStock);
     EXPECT_EQ(dialogs().messages(), QStringList({"Are you sure you want to remove the selected stocks from your portfolio?"}));
     EXPECT_EQ(tickers(), QStringList({"AAPL"}));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM Stocks"), QStringList({"3"}));
@@ -534,13 +535,13 @@ TEST_F(LibraryWindowTest, DeleteStockInAnInvestmentPortfolioRemovesTheHolding)
 {
     LibraryWindow& w = open();
     choose(2);
-    w.lbInvestments()->setListIndex(0);
+    Lib(w).lbInvestments()->setListIndex(0);
     dialogs().queueButton(DialogButton::Yes);
-    w.LibraryToolbar1_Action(toolbar().DeleteStock);
+    Lib(w).LibraryToolbar1_Action(toolbar().DeleteStock);
     EXPECT_EQ(dialogs().messages(),
               QStringList({"Are you sure you want to remove the selected 1 stocks from your investment portfolio?"}));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM Investments"), QStringList({"0"}));
-    EXPECT_EQ(w.lbInvestments()->rowCount(), 0);
+    EXPECT_EQ(Lib(w).lbInvestments()->rowCount(), 0);
 }
 
 TEST_F(LibraryWindowTest, DeletePortfolioAsksAndRemovesItsRowsButNotItsStocks)
@@ -548,45 +549,45 @@ TEST_F(LibraryWindowTest, DeletePortfolioAsksAndRemovesItsRowsButNotItsStocks)
     LibraryWindow& w = open();
     choose(1);
     dialogs().queueButton(DialogButton::No);
-    w.LibraryToolbar1_Action(toolbar().DeletePortfolio);
+    Lib(w).LibraryToolbar1_Action(toolbar().DeletePortfolio);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM PortfolioList"), QStringList({"1"}));
 
     dialogs().queueButton(DialogButton::Yes);
-    w.LibraryToolbar1_Action(toolbar().DeletePortfolio);
+    Lib(w).LibraryToolbar1_Action(toolbar().DeletePortfolio);
     EXPECT_EQ(dialogs().messages().last(), "Are you sure you want to delete the selected portfolio from the list?");
     EXPECT_EQ(rows("SELECT COUNT(*) FROM PortfolioList"), QStringList({"0"}));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM ListOrder"), QStringList({"0"}));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM Stocks"), QStringList({"3"}));
-    EXPECT_EQ(w.libraryList()->ListCount(), 2);
-    EXPECT_EQ(w.libraryList()->SelectedIndex(), 0);
-    EXPECT_EQ(w.StockLibrary()->rowCount(), 3);
+    EXPECT_EQ(Lib(w).libraryList()->ListCount(), 2);
+    EXPECT_EQ(Lib(w).libraryList()->SelectedIndex(), 0);
+    EXPECT_EQ(Lib(w).StockLibrary()->rowCount(), 3);
 }
 
 TEST_F(LibraryWindowTest, PortfolioDeletionsNeedTheSourceListAndTheRightKindOfRow)
 {
     LibraryWindow& w = open();
     choose(1);
-    w.LibraryToolbar1_Action(toolbar().DeleteInvestments);   // a plain portfolio is selected
+    Lib(w).LibraryToolbar1_Action(toolbar().DeleteInvestments);   // a plain portfolio is selected
     EXPECT_TRUE(dialogs().messages().isEmpty());
 
     // A click into the stock list takes the source list's part away.
     QApplication::setActiveWindow(&w);
-    w.StockLibrary()->setFocus();
+    Lib(w).StockLibrary()->setFocus();
     QApplication::processEvents();
-    ASSERT_TRUE(w.StockLibrary()->hasFocus());
-    EXPECT_FALSE(w.PortListGotFocus);
+    ASSERT_TRUE(Lib(w).StockLibrary()->hasFocus());
+    EXPECT_FALSE(Lib(w).PortListGotFocus());
     EXPECT_FALSE(toolbar().DeletePortfolio->isEnabled());
-    w.LibraryToolbar1_Action(toolbar().DeletePortfolio);
+    Lib(w).LibraryToolbar1_Action(toolbar().DeletePortfolio);
     EXPECT_TRUE(dialogs().messages().isEmpty());
     EXPECT_EQ(rows("SELECT COUNT(*) FROM PortfolioList"), QStringList({"1"}));
 
     choose(2);
     dialogs().queueButton(DialogButton::Yes);
-    w.LibraryToolbar1_Action(toolbar().DeleteInvestments);
+    Lib(w).LibraryToolbar1_Action(toolbar().DeleteInvestments);
     EXPECT_EQ(dialogs().messages(), QStringList({"Do you want to delete this investment portfolio?"}));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM InvestList"), QStringList({"0"}));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM Investments"), QStringList({"0"}));
-    EXPECT_EQ(w.libraryList()->ListCount(), 2);
+    EXPECT_EQ(Lib(w).libraryList()->ListCount(), 2);
 }
 
 // ---------------------------------------------------------------- sorting
@@ -597,7 +598,7 @@ TEST_F(LibraryWindowTest, HeaderClicksSortNumbersDatesAndText)
     exec("UPDATE Stocks SET Price = '100', UpdateDate = '2/1/2022' WHERE StockTicker = 'BAC'");
     exec("UPDATE Stocks SET Price = '10.25' WHERE StockTicker = 'MSFT'");
     LibraryWindow& w = open();
-    RowListView* list = w.StockLibrary();
+    RowListView* list = Lib(w).StockLibrary();
     tick(rowOf("MSFT"));
     struct Case { int column; QStringList ascending; };
     const Case cases[] = {
@@ -615,7 +616,7 @@ TEST_F(LibraryWindowTest, HeaderClicksSortNumbersDatesAndText)
     }
     // Tags and check marks travel with their rows.
     EXPECT_EQ(list->cellTag(rowOf("MSFT"), 0).toLongLong(), micro);
-    EXPECT_EQ(LibraryWindow::TickedRows(list), QList<int>({rowOf("MSFT")}));
+    EXPECT_EQ(Lib::TickedRows(list), QList<int>({rowOf("MSFT")}));
 }
 
 // ---------------------------------------------------------------- opening stocks
@@ -624,7 +625,7 @@ TEST_F(LibraryWindowTest, DoubleClickOpensTheStockLinkedToItsRow)
 {
     exec("UPDATE Stocks SET Description = 'It''''s fine', Notes = 'Kept', Projection = '1' WHERE StockTicker = 'AAPL'");
     LibraryWindow& w = open();
-    RowListView* list = w.StockLibrary();
+    RowListView* list = Lib(w).StockLibrary();
     const int r = rowOf("AAPL");
     const QPoint at = list->visualRect(list->model()->index(r, 1)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -635,7 +636,7 @@ TEST_F(LibraryWindowTest, DoubleClickOpensTheStockLinkedToItsRow)
     EXPECT_TRUE(s->OpenedFromLibrary);
     EXPECT_TRUE(s->SSGdataLoaded);
     EXPECT_EQ(s->ProjectionType, 1);
-    EXPECT_EQ(w.Description, "It's fine");
+    EXPECT_EQ(Lib(w).Description(), "It's fine");
     EXPECT_EQ(app->NumberofWindows, 1);
 }
 
@@ -643,7 +644,7 @@ TEST_F(LibraryWindowTest, DoubleClickOpensTheStockLinkedToItsRow)
 TEST_F(LibraryWindowTest, DoubleClickOpensTheSelectedRowWhereverItLiesAndNothingWithoutOne)
 {
     LibraryWindow& w = open();
-    RowListView* list = w.StockLibrary();
+    RowListView* list = Lib(w).StockLibrary();
     ASSERT_EQ(list->rowCount(), 3);
     struct Case {
         const char* ticker;   // nullptr: no row selected
@@ -656,8 +657,8 @@ TEST_F(LibraryWindowTest, DoubleClickOpensTheSelectedRowWhereverItLiesAndNothing
         list->clearSelection();
         if (c.ticker)
             list->setListIndex(rowOf(c.ticker));
-        w.StockLibrary_DoubleClick();
-        EXPECT_EQ(w.StockListRowSelected, c.ticker != nullptr) << (c.ticker ? c.ticker : "none");
+        Lib(w).StockLibrary_DoubleClick();
+        EXPECT_EQ(Lib(w).StockListRowSelected(), c.ticker != nullptr) << (c.ticker ? c.ticker : "none");
         EXPECT_EQ(analysisTitles(), c.title ? QStringList{c.title} : QStringList()) << (c.ticker ? c.ticker : "none");
     }
 }
@@ -670,9 +671,9 @@ TEST_F(LibraryWindowTest, AnalysisOpensTheSelectedElseTheFirstTickedStockAndSavi
     const int first = std::min(rowOf("MSFT"), rowOf("BAC"));
     press(toolbar().Analysis);
     ASSERT_EQ(analysisWindows().size(), 1);
-    EXPECT_EQ(analysisWindows().first()->FileID, w.StockLibrary()->cellTag(first, 0).toString());
+    EXPECT_EQ(analysisWindows().first()->FileID, Lib(w).StockLibrary()->cellTag(first, 0).toString());
 
-    w.StockLibrary()->setListIndex(rowOf("AAPL"));
+    Lib(w).StockLibrary()->setListIndex(rowOf("AAPL"));
     press(toolbar().Analysis);
     ASSERT_EQ(analysisWindows().size(), 2);
     ssWindow* opened = nullptr;
@@ -701,7 +702,7 @@ TEST_F(LibraryWindowTest, AStockWhoseRowIsGoneOpensNoWindow)
     LibraryWindow& w = open();
     const int r = rowOf("BAC");
     exec("DELETE FROM Stocks WHERE StockTicker = 'BAC'");
-    w.StockLibrary()->setListIndex(r);
+    Lib(w).StockLibrary()->setListIndex(r);
     press(toolbar().Analysis);
     EXPECT_TRUE(analysisWindows().isEmpty());
     EXPECT_EQ(dialogs().messages(),
@@ -716,7 +717,7 @@ TEST_F(LibraryWindowTest, HoldingEditsRecomputeTheFiguresAndAreStored)
     LibraryWindow& w = open();
     QApplication::setActiveWindow(&w);
     choose(2);
-    RowListView* list = w.lbInvestments();
+    RowListView* list = Lib(w).lbInvestments();
     struct Edit { int column; const char* typed; };
     const Edit edits[] = {{2, "100"}, {5, "30"}, {6, "12/5/2026"}};
     for (const Edit& e : edits) {
@@ -734,9 +735,9 @@ TEST_F(LibraryWindowTest, HoldingEditsRecomputeTheFiguresAndAreStored)
         cells << list->cell(0, c);
     EXPECT_EQ(cells, QStringList({"100", "150", "15,000.00", "30", "12/5/2026", "3,000.00", "-12000.00", "-80.00",
                                   "100.00", "2026-12-5"}));
-    EXPECT_EQ(w.stPortTotal()->text(), "Total: $3,000.00");
+    EXPECT_EQ(Lib(w).stPortTotal()->text(), "Total: $3,000.00");
     EXPECT_EQ(rows("SELECT Shares, Cost, Price, PriceDate FROM Investments"), QStringList({"100|150|30|12/5/2026"}));
-    EXPECT_FALSE(w.PortListGotFocus);
+    EXPECT_FALSE(Lib(w).PortListGotFocus());
     // Return moved the edit on down the column, then to the next column.
     QApplication::processEvents();
     EXPECT_EQ(list->editingColumn(), 2);
@@ -750,19 +751,19 @@ TEST_F(LibraryWindowTest, ListsComeSortedByTickerAndKeepTheirSortThroughRefills)
     exec("UPDATE Stocks SET Price = '50' WHERE ID = ?", {abbott});
     LibraryWindow& w = open();
     EXPECT_EQ(tickers(), QStringList({"AAPL", "ABT", "BAC", "MSFT"}));
-    EXPECT_EQ(w.StockLibrary()->horizontalHeader()->sortIndicatorSection(), 0);
+    EXPECT_EQ(Lib(w).StockLibrary()->horizontalHeader()->sortIndicatorSection(), 0);
 
     // A search keystroke refills the list in the same order.
     QApplication::setActiveWindow(&w);
-    w.DWsearchfield1()->setFocus();
-    QTest::keyClick(w.DWsearchfield1(), Qt::Key_A);
+    Lib(w).DWsearchfield1()->setFocus();
+    QTest::keyClick(Lib(w).DWsearchfield1(), Qt::Key_A);
     EXPECT_EQ(tickers(), QStringList({"AAPL", "ABT", "BAC"}));   // "Bank of America" holds an A
 
     // After a header press the refills keep that column's order.
     exec("UPDATE Stocks SET Price = '9.50' WHERE StockTicker = 'MSFT'");
     exec("UPDATE Stocks SET Price = '100' WHERE StockTicker = 'AAPL'");
-    clickHeader(w.StockLibrary(), 3);
-    QTest::keyClick(w.DWsearchfield1(), Qt::Key_Backspace);
+    clickHeader(Lib(w).StockLibrary(), 3);
+    QTest::keyClick(Lib(w).DWsearchfield1(), Qt::Key_Backspace);
     EXPECT_EQ(tickers(), QStringList({"MSFT", "BAC", "ABT", "AAPL"}));   // 9.50, 12.50, 50, 100
     choose(1);
     choose(0);
@@ -772,7 +773,7 @@ TEST_F(LibraryWindowTest, ListsComeSortedByTickerAndKeepTheirSortThroughRefills)
 TEST_F(LibraryWindowTest, CheckBoxesArePaintedAndAClickOnOneTicksItsStock)
 {
     LibraryWindow& w = open();
-    RowListView* list = w.StockLibrary();
+    RowListView* list = Lib(w).StockLibrary();
     const int r = rowOf("BAC");
     const QRect box = list->checkBoxRect(r);
     ASSERT_FALSE(box.isEmpty());
@@ -789,7 +790,7 @@ TEST_F(LibraryWindowTest, CheckBoxesArePaintedAndAClickOnOneTicksItsStock)
     EXPECT_TRUE(framedBefore);
     EXPECT_EQ(before, 0);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
-    EXPECT_EQ(LibraryWindow::TickedRows(list), QList<int>({r}));
+    EXPECT_EQ(Lib::TickedRows(list), QList<int>({r}));
     EXPECT_TRUE(toolbar().UpdateData->isEnabled());
     const auto [framedAfter, after] = inkInside();
     EXPECT_TRUE(framedAfter);
@@ -799,7 +800,7 @@ TEST_F(LibraryWindowTest, CheckBoxesArePaintedAndAClickOnOneTicksItsStock)
 TEST_F(LibraryWindowTest, ColouredValuesStayReadableOnTheSelectedRow)
 {
     LibraryWindow& w = open();
-    RowListView* list = w.StockLibrary();
+    RowListView* list = Lib(w).StockLibrary();
     const int r = rowOf("BAC");   // Up/Down "NMF": red
     const QRect name = list->visualRect(list->model()->index(r, 1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(name.right() - 4, name.center().y()));
@@ -823,7 +824,7 @@ TEST_F(LibraryWindowTest, HeadersDatesAndAmountsAreWholeAtTheDefaultSize)
     LibraryWindow& w = open();
     for (int source : {0, 1, 2}) {
         choose(source);
-        RowListView* list = source < 2 ? w.StockLibrary() : w.lbInvestments();
+        RowListView* list = source < 2 ? Lib(w).StockLibrary() : Lib(w).lbInvestments();
         // KVR_LIST_SHOTS=<folder> keeps a picture of each source for a look.
         if (const QString shots = qEnvironmentVariable("KVR_LIST_SHOTS"); !shots.isEmpty())
             w.grab().save(QStringLiteral("%1/library-%2.png").arg(shots).arg(source));
@@ -856,12 +857,12 @@ TEST_F(LibraryWindowTest, HeadersDatesAndAmountsAreWholeAtTheDefaultSize)
         EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), list->viewport()->width()) << name;
     }
     // Value, total cost and gain are grouped by thousands when the list is filled.
-    EXPECT_EQ(w.lbInvestments()->cell(0, 4), "123,456.00");
-    EXPECT_EQ(w.lbInvestments()->cell(0, 7), "374,510.00");
-    EXPECT_EQ(w.lbInvestments()->cell(0, 8), "251,054.00");
+    EXPECT_EQ(Lib(w).lbInvestments()->cell(0, 4), "123,456.00");
+    EXPECT_EQ(Lib(w).lbInvestments()->cell(0, 7), "374,510.00");
+    EXPECT_EQ(Lib(w).lbInvestments()->cell(0, 8), "251,054.00");
     // The holding's date stands centred on screen and on paper; the amounts, aligned on their
     // points on screen, print from their column's left.
-    const PrintedList printed = PrintedListOf(*w.lbInvestments());
+    const PrintedList printed = PrintedListOf(*Lib(w).lbInvestments());
     EXPECT_EQ(printed.columnAlignment(6), PrintedList::Centre);
     EXPECT_EQ(printed.columnAlignment(7), PrintedList::Default);
     EXPECT_TRUE(printed.checkColumn[0]);
@@ -870,15 +871,15 @@ TEST_F(LibraryWindowTest, HeadersDatesAndAmountsAreWholeAtTheDefaultSize)
 TEST_F(LibraryWindowTest, RefillsLeaveTheStockCommandsNothingToActOn)
 {
     LibraryWindow& w = open();
-    RowListView* list = w.StockLibrary();
+    RowListView* list = Lib(w).StockLibrary();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->checkBoxRect(0).center());
     QTest::qWait(120);   // "Delete Stock" follows the ticks after the toolbar timer
     ASSERT_TRUE(toolbar().DeleteStock->isEnabled());
     ASSERT_TRUE(toolbar().UpdateData->isEnabled());
     QApplication::setActiveWindow(&w);
-    w.DWsearchfield1()->setFocus();
-    QTest::keyClick(w.DWsearchfield1(), Qt::Key_M);
-    EXPECT_TRUE(LibraryWindow::TickedRows(list).isEmpty());
+    Lib(w).DWsearchfield1()->setFocus();
+    QTest::keyClick(Lib(w).DWsearchfield1(), Qt::Key_M);
+    EXPECT_TRUE(Lib::TickedRows(list).isEmpty());
     EXPECT_FALSE(toolbar().DeleteStock->isEnabled());
     EXPECT_FALSE(toolbar().UpdateData->isEnabled());
     EXPECT_FALSE(toolbar().Web->isEnabled());
@@ -889,7 +890,7 @@ TEST_F(LibraryWindowTest, AClickOnAHoldingCellStartsItsEditAndADoubleClickThereO
     LibraryWindow& w = open();
     QApplication::setActiveWindow(&w);
     choose(2);
-    RowListView* list = w.lbInvestments();
+    RowListView* list = Lib(w).lbInvestments();
     const QPoint name = list->visualRect(list->model()->index(0, 1)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, name);
     EXPECT_EQ(list->editingRow(), 0);
@@ -916,7 +917,7 @@ TEST_F(LibraryWindowTest, AHoldingValueTypedAfterTabIsStoredHoweverTheEditEnds)
         LibraryWindow& w = open();
         QApplication::setActiveWindow(&w);
         choose(2);
-        RowListView* list = w.lbInvestments();
+        RowListView* list = Lib(w).lbInvestments();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 2)).center());
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_TRUE(editor);
@@ -949,23 +950,23 @@ TEST_F(LibraryWindowTest, TickingAHoldingSwitchesTheToolbar)
 {
     LibraryWindow& w = open();
     choose(2);
-    w.lbInvestments()->setChecked(0, true);
+    Lib(w).lbInvestments()->setChecked(0, true);
     EXPECT_TRUE(toolbar().DeleteStock->isEnabled());
     EXPECT_TRUE(toolbar().UpdateData->isEnabled());
     EXPECT_FALSE(toolbar().DeleteInvestments->isEnabled());
-    w.lbInvestments()->setChecked(0, false);
+    Lib(w).lbInvestments()->setChecked(0, false);
     EXPECT_FALSE(toolbar().DeleteStock->isEnabled());
 }
 
 TEST_F(LibraryWindowTest, APortfolioShowsTheAveragesLineAndTheLibraryNone)
 {
     LibraryWindow& w = open();
-    EXPECT_FALSE(w.stPortTotal()->isVisible());
+    EXPECT_FALSE(Lib(w).stPortTotal()->isVisible());
     choose(1);
-    EXPECT_TRUE(w.stPortTotal()->isVisible());
-    EXPECT_EQ(w.stPortTotal()->text(), "AVG: Up/Down:2.5   Rtn:12.3%   EPS:12.5%   ACE:10.0%   Yield:2.5%");
+    EXPECT_TRUE(Lib(w).stPortTotal()->isVisible());
+    EXPECT_EQ(Lib(w).stPortTotal()->text(), "AVG: Up/Down:2.5   Rtn:12.3%   EPS:12.5%   ACE:10.0%   Yield:2.5%");
     choose(0);
-    EXPECT_FALSE(w.stPortTotal()->isVisible());
+    EXPECT_FALSE(Lib(w).stPortTotal()->isVisible());
 }
 
 // ---------------------------------------------------------------- source list and menus
@@ -982,8 +983,8 @@ TEST_F(LibraryWindowTest, RenamingInPlaceStoresTheNameInBothTables)
     w.UpdatePortfolioList();
     for (const Case& c : cases) {
         choose(c.row);
-        emit w.libraryList()->LibraryList()->StartEdit(c.row, 18 * c.row);
-        QLineEdit* field = w.libraryList()->rowEditField();
+        emit Lib(w).libraryList()->LibraryList()->StartEdit(c.row, 18 * c.row);
+        QLineEdit* field = Lib(w).libraryList()->rowEditField();
         field->selectAll();
         QTest::keyClicks(field, c.name);
         QTest::keyClick(field, Qt::Key_Return);
@@ -997,11 +998,11 @@ TEST_F(LibraryWindowTest, BackspaceDeletesTheSelectedPortfolioAfterAQuestion)
     LibraryWindow& w = open();
     choose(1);
     dialogs().queueButton(DialogButton::Yes);
-    QTest::keyClick(w.libraryList()->LibraryList(), Qt::Key_Backspace);
+    QTest::keyClick(Lib(w).libraryList()->LibraryList(), Qt::Key_Backspace);
     EXPECT_EQ(dialogs().messages(), QStringList({"Do you want to delete this portfolio?"}));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM PortfolioList"), QStringList({"0"}));
-    EXPECT_EQ(w.libraryList()->ListCount(), 2);
-    QTest::keyClick(w.libraryList()->LibraryList(), Qt::Key_Backspace);   // the library row: nothing
+    EXPECT_EQ(Lib(w).libraryList()->ListCount(), 2);
+    QTest::keyClick(Lib(w).libraryList()->LibraryList(), Qt::Key_Backspace);   // the library row: nothing
     EXPECT_EQ(dialogs().messages().size(), 1);
 }
 
@@ -1012,25 +1013,25 @@ TEST_F(LibraryWindowTest, ADropJoinsThePortfolioUnderThePointerScrollIncluded)
         exec("INSERT INTO ListOrder (ID, PortfolioName, SortOrder) VALUES (?, ?, ?)", {100 + i, QStringLiteral("P%1").arg(i), 2 + i});
     }
     LibraryWindow& w = open();
-    QScrollBar* scroll = w.libraryList()->ListScrollBar();
+    QScrollBar* scroll = Lib(w).libraryList()->ListScrollBar();
     ASSERT_GE(scroll->maximum(), 5);
     scroll->setValue(5);
-    const LibraryListboxList* list = w.libraryList()->LibraryList();
+    const LibraryListboxList* list = Lib(w).libraryList()->LibraryList();
     const int firstVisible = list->geometry().top() + list->HeaderHeight() + 4 + list->RowHeight() / 2;
-    ASSERT_EQ(w.SourceRowAt(firstVisible), 5);
-    const qint64 target = w.libraryList()->rowTag(5).toLongLong();
+    ASSERT_EQ(Lib(w).SourceRowAt(firstVisible), 5);
+    const qint64 target = Lib(w).libraryList()->rowTag(5).toLongLong();
 
     const QStringList ignored = {"BAC", QString::number(bank) + "x", "", "-5"};
     for (const QString& text : ignored)
-        w.libraryList_DropObject(text, firstVisible);
+        Lib(w).libraryList_DropObject(text, firstVisible);
     EXPECT_EQ(rows(QStringLiteral("SELECT IDlist FROM PortfolioList WHERE ID = %1").arg(target)), QStringList({""}));
 
-    w.libraryList_DropObject(QString::number(bank), firstVisible);
+    Lib(w).libraryList_DropObject(QString::number(bank), firstVisible);
     EXPECT_EQ(rows(QStringLiteral("SELECT IDlist FROM PortfolioList WHERE ID = %1").arg(target)),
               QStringList({QString::number(bank)}));
     scroll->setValue(0);   // the library row takes nothing
     const QStringList before = snapshot();
-    w.libraryList_DropObject(QString::number(bank), firstVisible);
+    Lib(w).libraryList_DropObject(QString::number(bank), firstVisible);
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -1068,9 +1069,9 @@ TEST_F(LibraryWindowTest, ExportItemsFollowTheTicksAndTheExportWritesTheChosenSt
     struct Case { const char* item; int selected; const char* ticker; };
     // With no row selected the list's first row is written, not the ticked stock.
     const Case cases[] = {{"FileExportSSG", rowOf("BAC"), "BAC"}, {"FileSaveAs", -1, "AAPL"}};
-    ASSERT_EQ(w.StockLibrary()->cell(0, 0), "AAPL");
+    ASSERT_EQ(Lib(w).StockLibrary()->cell(0, 0), "AAPL");
     for (const Case& c : cases) {
-        w.StockLibrary()->setListIndex(c.selected);
+        Lib(w).StockLibrary()->setListIndex(c.selected);
         const QString file = dir.filePath(QStringLiteral("%1.ssg").arg(c.ticker));
         dialogs().clear();
         dialogs().queuePath(file);
@@ -1084,18 +1085,18 @@ TEST_F(LibraryWindowTest, ExportItemsFollowTheTicksAndTheExportWritesTheChosenSt
 TEST_F(LibraryWindowTest, DeleteKeyRemovesTheSelectedStockAfterAQuestion)
 {
     LibraryWindow& w = open();
-    QTest::keyClick(w.StockLibrary(), Qt::Key_Delete);   // nothing selected: no question
+    QTest::keyClick(Lib(w).StockLibrary(), Qt::Key_Delete);   // nothing selected: no question
     EXPECT_TRUE(dialogs().messages().isEmpty());
     choose(1);
-    w.StockLibrary()->setListIndex(rowOf("MSFT"));
+    Lib(w).StockLibrary()->setListIndex(rowOf("MSFT"));
     dialogs().queueButton(DialogButton::Yes);
-    QTest::keyClick(w.StockLibrary(), Qt::Key_Backspace);
+    QTest::keyClick(Lib(w).StockLibrary(), Qt::Key_Backspace);
     EXPECT_EQ(dialogs().messages(), QStringList({"Are you sure you want to remove the selected stock from your portfolio?"}));
     EXPECT_EQ(tickers(), QStringList({"AAPL"}));
     choose(0);
-    w.StockLibrary()->setListIndex(rowOf("BAC"));
+    Lib(w).StockLibrary()->setListIndex(rowOf("BAC"));
     dialogs().queueButton(DialogButton::Yes);
-    QTest::keyClick(w.StockLibrary(), Qt::Key_Delete);
+    QTest::keyClick(Lib(w).StockLibrary(), Qt::Key_Delete);
     EXPECT_EQ(dialogs().messages().last(), "Are you sure you want to delete the selected stock from your library?");
     EXPECT_EQ(rows("SELECT StockTicker FROM Stocks ORDER BY StockTicker"), QStringList({"AAPL", "MSFT"}));
 }
@@ -1103,7 +1104,7 @@ TEST_F(LibraryWindowTest, DeleteKeyRemovesTheSelectedStockAfterAQuestion)
 TEST_F(LibraryWindowTest, StockRowsAlternateTheirBackground)
 {
     LibraryWindow& w = open();
-    RowListView* list = w.StockLibrary();
+    RowListView* list = Lib(w).StockLibrary();
     const QImage shot = list->viewport()->grab().toImage();
     for (int r = 0; r < 2; ++r) {
         const QRect cell = list->visualRect(list->model()->index(r, 1));   // the name column
@@ -1142,7 +1143,7 @@ TEST_F(LibraryWindowTest, ATextThatIsNoRecordIsRefusedWhetherImportedOrDropped)
     drop(notes);
     EXPECT_EQ(dialogs().messages(), QStringList{refusal});
     EXPECT_EQ(rows("SELECT COUNT(*) FROM Stocks"), QStringList({"3"}));
-    EXPECT_EQ(w.StockLibrary()->rowCount(), 3);
+    EXPECT_EQ(Lib(w).StockLibrary()->rowCount(), 3);
 
     // A real record under another name is not taken by a drop: only ".ssg" files are.
     const QString text = dir.filePath(QStringLiteral("IBM.txt"));
@@ -1175,7 +1176,7 @@ TEST_F(LibraryWindowTest, DoubleClickOnAHoldingOpensItsStockLinkedToTheHolding)
 {
     LibraryWindow& w = open();
     choose(2);
-    RowListView* list = w.lbInvestments();
+    RowListView* list = Lib(w).lbInvestments();
     const QPoint at = list->visualRect(list->model()->index(0, 7)).center();   // a cell that opens no edit
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -1189,14 +1190,14 @@ TEST_F(LibraryWindowTest, DeleteKeyRemovesTheSelectedHolding)
 {
     LibraryWindow& w = open();
     choose(2);
-    w.lbInvestments()->setListIndex(0);
+    Lib(w).lbInvestments()->setListIndex(0);
     dialogs().queueButton(DialogButton::Yes);
-    QTest::keyClick(w.lbInvestments(), Qt::Key_Delete);
+    QTest::keyClick(Lib(w).lbInvestments(), Qt::Key_Delete);
     EXPECT_EQ(dialogs().messages(),
               QStringList({"Are you sure you want to remove the selected stock from your investment portfolio?"}));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM Investments"), QStringList({"0"}));
     EXPECT_EQ(rows("SELECT IDlist FROM InvestList"), QStringList({""}));
-    EXPECT_EQ(w.lbInvestments()->rowCount(), 0);
+    EXPECT_EQ(Lib(w).lbInvestments()->rowCount(), 0);
 }
 
 TEST_F(LibraryWindowTest, ReorderOpensAnOrderDialogForThisWindow)
@@ -1237,33 +1238,33 @@ protected:
     QStringList matches()
     {
         QStringList out;
-        for (int r = 0; r < window->Matchlist()->rowCount(); ++r)
-            out << window->Matchlist()->cell(r, 0);
+        for (int r = 0; r < Lib(window).Matchlist()->rowCount(); ++r)
+            out << Lib(window).Matchlist()->cell(r, 0);
         return out;
     }
     void type(const QString& text)
     {
-        window->efTickerSymbol()->setText(text);
+        Lib(window).efTickerSymbol()->setText(text);
     }
 };
 
 TEST_F(TickerEntryTest, TypeAheadListsMatchingSymbolsSorted)
 {
     LibraryWindow& w = open();
-    EXPECT_FALSE(w.Matchlist()->isVisible());
-    QTest::keyClicks(w.efTickerSymbol(), "ib");
-    EXPECT_TRUE(w.Matchlist()->isVisible());
+    EXPECT_FALSE(Lib(w).Matchlist()->isVisible());
+    QTest::keyClicks(Lib(w).efTickerSymbol(), "ib");
+    EXPECT_TRUE(Lib(w).Matchlist()->isVisible());
     EXPECT_EQ(matches(), QStringList({"IB", "IBKR", "IBM", "IBMX"}));
-    EXPECT_EQ(w.Matchlist()->cell(2, 1), "IBM Corp");
+    EXPECT_EQ(Lib(w).Matchlist()->cell(2, 1), "IBM Corp");
     type("MCD");
-    EXPECT_EQ(w.Matchlist()->cell(0, 1), "McDonald's Corporation");
+    EXPECT_EQ(Lib(w).Matchlist()->cell(0, 1), "McDonald's Corporation");
     type("QQQ");   // nothing matches: an empty list stays up
-    EXPECT_TRUE(w.Matchlist()->isVisible());
+    EXPECT_TRUE(Lib(w).Matchlist()->isVisible());
     EXPECT_TRUE(matches().isEmpty());
     type("");
-    EXPECT_FALSE(w.Matchlist()->isVisible());
+    EXPECT_FALSE(Lib(w).Matchlist()->isVisible());
     type("AU:B");
-    EXPECT_FALSE(w.Matchlist()->isVisible());
+    EXPECT_FALSE(Lib(w).Matchlist()->isVisible());
 }
 
 TEST_F(TickerEntryTest, WildcardsInTheTypedTextAreTakenLiterally)
@@ -1277,20 +1278,20 @@ TEST_F(TickerEntryTest, WildcardsInTheTypedTextAreTakenLiterally)
     };
     for (const Case& c : cases) {
         type(c.typed);
-        EXPECT_EQ(w.efTickerSymbol()->text(), c.typed);
+        EXPECT_EQ(Lib(w).efTickerSymbol()->text(), c.typed);
         EXPECT_EQ(matches(), c.expected) << c.typed;
     }
 }
 
 TEST_F(TickerEntryTest, TheListHeightLimitsTheRows)
 {
-    EXPECT_EQ(LibraryWindow::MatchRowLimit(150), 12);
-    EXPECT_EQ(LibraryWindow::MatchRowLimit(204), 16);
+    EXPECT_EQ(Lib::MatchRowLimit(150), 12);
+    EXPECT_EQ(Lib::MatchRowLimit(204), 16);
     for (int i = 0; i < 20; ++i)
         symbol("SymbolsList", QStringLiteral("Q%1").arg(i, 2, 10, QLatin1Char('0')), "Q");
     LibraryWindow& w = open();
     type("Q");
-    EXPECT_EQ(w.Matchlist()->rowCount(), LibraryWindow::MatchRowLimit(w.Matchlist()->height()) - 1);
+    EXPECT_EQ(Lib(w).Matchlist()->rowCount(), Lib::MatchRowLimit(Lib(w).Matchlist()->height()) - 1);
 }
 
 TEST_F(TickerEntryTest, CorvaneSearchesItsOwnTable)
@@ -1306,20 +1307,20 @@ TEST_F(TickerEntryTest, KeysMoveIntoTheListAndChooseARow)
     app->DataService = QStringLiteral("Folder");   // without a record folder a fetch says "File Not Found"
     LibraryWindow& w = open();
     QApplication::setActiveWindow(&w);
-    w.efTickerSymbol()->setFocus();
-    QTest::keyClicks(w.efTickerSymbol(), "ibk");
-    QTest::keyClick(w.efTickerSymbol(), Qt::Key_Down);
-    EXPECT_EQ(w.Matchlist()->listIndex(), 0);
-    QTest::keyClick(w.Matchlist(), Qt::Key_Return);
-    EXPECT_EQ(w.efTickerSymbol()->text(), "IBKR");
-    EXPECT_FALSE(w.Matchlist()->isVisible());
+    Lib(w).efTickerSymbol()->setFocus();
+    QTest::keyClicks(Lib(w).efTickerSymbol(), "ibk");
+    QTest::keyClick(Lib(w).efTickerSymbol(), Qt::Key_Down);
+    EXPECT_EQ(Lib(w).Matchlist()->listIndex(), 0);
+    QTest::keyClick(Lib(w).Matchlist(), Qt::Key_Return);
+    EXPECT_EQ(Lib(w).efTickerSymbol()->text(), "IBKR");
+    EXPECT_FALSE(Lib(w).Matchlist()->isVisible());
     // The fetch was asked for the chosen symbol.
     ASSERT_EQ(dialogs().messages().size(), 1);
     type("IB");
-    QTest::keyClick(w.efTickerSymbol(), Qt::Key_Escape);
-    EXPECT_TRUE(w.Matchlist()->isVisible());
-    QTest::keyClick(w.efTickerSymbol(), Qt::Key_Tab);
-    EXPECT_FALSE(w.Matchlist()->isVisible());
+    QTest::keyClick(Lib(w).efTickerSymbol(), Qt::Key_Escape);
+    EXPECT_TRUE(Lib(w).Matchlist()->isVisible());
+    QTest::keyClick(Lib(w).efTickerSymbol(), Qt::Key_Tab);
+    EXPECT_FALSE(Lib(w).Matchlist()->isVisible());
     EXPECT_EQ(dialogs().messages().size(), 1);   // Tab fetches nothing
 }
 
@@ -1328,10 +1329,10 @@ TEST_F(TickerEntryTest, AClickOnAMatchPutsItsSymbolInTheFieldAndFetchesIt)
     app->DataService = QStringLiteral("Folder");   // without a record folder a fetch says "File Not Found"
     LibraryWindow& w = open();
     type("IB");
-    FormListBox* list = w.Matchlist();
+    FormListBox* list = Lib(w).Matchlist();
     ASSERT_EQ(matches(), QStringList({"IB", "IBKR", "IBM", "IBMX"}));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2, 1)).center());
-    EXPECT_EQ(w.efTickerSymbol()->text(), "IBM");
+    EXPECT_EQ(Lib(w).efTickerSymbol()->text(), "IBM");
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(dialogs().messages().size(), 1);
 }
@@ -1343,13 +1344,13 @@ TEST_F(TickerEntryTest, CompanyNamePrefersTheExactSymbol)
     const Case cases[] = {{"ibm", "IBM Corp"}, {"IBK", "IBKR Corp"}, {"ZZ%", "ZZ%A Corp"}};
     for (const Case& c : cases) {
         type(c.ticker);
-        w.GetCompanyName();
-        EXPECT_EQ(w.ssgdata.line(SSGRecord::CompanyName), c.name) << c.ticker;
+        Lib(w).GetCompanyName();
+        EXPECT_EQ(Lib(w).ssgdata().line(SSGRecord::CompanyName), c.name) << c.ticker;
     }
-    w.ssgdata.setLine(SSGRecord::CompanyName, "Kept");
+    Lib(w).ssgdata().setLine(SSGRecord::CompanyName, "Kept");
     type("NONE");
-    w.GetCompanyName();
-    EXPECT_EQ(w.ssgdata.line(SSGRecord::CompanyName), "Kept");
+    Lib(w).GetCompanyName();
+    EXPECT_EQ(Lib(w).ssgdata().line(SSGRecord::CompanyName), "Kept");
 }
 
 TEST(QuoteTicker, SpellsTickersAsTheQuoteServiceDoes)
@@ -1357,7 +1358,7 @@ TEST(QuoteTicker, SpellsTickersAsTheQuoteServiceDoes)
     const std::pair<const char*, const char*> cases[] = {
         {"BRK.B", "BRK-B"}, {"BRKA", "BRK-A"}, {"RCI.A.TO", "RCI-A.TO"}, {"CA:RY", "CA%3ARY"}, {"msft", "msft"}};
     for (const auto& [in, out] : cases)
-        EXPECT_EQ(LibraryWindow::QuoteTicker(in), out) << in;
+        EXPECT_EQ(Lib::QuoteTicker(in), out) << in;
 }
 
 } // namespace
@@ -1383,9 +1384,9 @@ TEST_F(LibraryWindowTest, LongTickerEndsInAnEllipsisAtAReadableSizeWithItsWholeT
     exec("UPDATE InvestList SET IDlist = '5,6' WHERE ID = 12");
     LibraryWindow& w = open();
     w.resize(w.minimumSizeHint().expandedTo(w.minimumSize()));
-    choose(w.libraryList()->ListCount() - 1);
+    choose(Lib(w).libraryList()->ListCount() - 1);
     QApplication::processEvents();
-    RowListView* list = w.lbInvestments();
+    RowListView* list = Lib(w).lbInvestments();
     int row = -1;
     for (int r = 0; r < list->rowCount(); ++r)
         if (list->cell(r, 0) == QLatin1String("GSCB105"))
@@ -1416,27 +1417,27 @@ TEST_F(LibraryWindowTest, SourceListGripStopsShortOfTheListsAndItsWidthOutlastsA
 {
     LibraryWindow& w = open();
     QApplication::processEvents();
-    QWidget* inner = w.libraryList()->LibraryList();
-    const int W = w.libraryList()->width();
+    QWidget* inner = Lib(w).libraryList()->LibraryList();
+    const int W = Lib(w).libraryList()->width();
     const QPoint grip(W - 2, 8);   // the right end of the header band
     QTest::mousePress(inner, Qt::LeftButton, {}, grip);
     QTest::mouseMove(inner, grip + QPoint(3000, 0));
     QTest::mouseRelease(inner, Qt::LeftButton, {}, grip + QPoint(3000, 0));
-    QWidget* area = w.libraryList()->parentWidget();
-    RowListView* list = w.StockLibrary();
+    QWidget* area = Lib(w).libraryList()->parentWidget();
+    RowListView* list = Lib(w).StockLibrary();
     const QRect shown(list->mapTo(area, QPoint(0, 0)), list->size());
     EXPECT_LE(shown.right(), area->width());   // the stock list stays in the window
     EXPECT_GE(shown.width(), 400);
     // A middling width, then a window resize: the width stays the user's.
-    QTest::mousePress(inner, Qt::LeftButton, {}, QPoint(w.libraryList()->width() - 2, 8));
+    QTest::mousePress(inner, Qt::LeftButton, {}, QPoint(Lib(w).libraryList()->width() - 2, 8));
     QTest::mouseMove(inner, QPoint(200 - 2, 8));
     QTest::mouseRelease(inner, Qt::LeftButton, {}, QPoint(200 - 2, 8));
-    const int chosen = w.libraryList()->width();
+    const int chosen = Lib(w).libraryList()->width();
     EXPECT_NEAR(chosen, 200, 2);
     w.SetContentSize(1000, 700);
     QApplication::processEvents();
-    EXPECT_EQ(w.libraryList()->width(), chosen);
-    EXPECT_EQ(w.Canvas1()->x(), chosen);
+    EXPECT_EQ(Lib(w).libraryList()->width(), chosen);
+    EXPECT_EQ(Lib(w).Canvas1()->x(), chosen);
     // The list's right edge shows in the window's picture: its frame, not the window's ground.
     const QImage picture = w.grab().toImage();
     const QRect now(list->mapTo(&w, QPoint(0, 0)), list->size());
@@ -1460,7 +1461,7 @@ TEST_F(LibraryWindowTest, SourceListAtTheSmallestWindowShowsItsNamesWhole)
     LibraryWindow& w = open();
     w.resize(w.minimumSizeHint().expandedTo(w.minimumSize()));
     QApplication::processEvents();
-    LibraryListbox* source = w.libraryList();
+    LibraryListbox* source = Lib(w).libraryList();
     ASSERT_EQ(source->SelectedIndex(), 0);
     // The rows' font.
     QFont bold = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
@@ -1472,7 +1473,7 @@ TEST_F(LibraryWindowTest, SourceListAtTheSmallestWindowShowsItsNamesWhole)
     // The selected first row draws its picture, a gap and "Stock Library" in bold.
     const int needed = picture.width() + 16 + textWidth;
     EXPECT_GE(source->width(), needed);
-    EXPECT_EQ(w.Canvas1()->x(), source->width());
+    EXPECT_EQ(Lib(w).Canvas1()->x(), source->width());
     // The name's white ink on the selection: as much as the whole name in that font has, not
     // the little an ellipsis in place of "rary" has.
     const QImage shot = source->LibraryList()->grab().toImage();

@@ -5,6 +5,7 @@
 #include "app/menus.h"
 #include "library/store/recordfiles.h"
 #include "support/dropfiles.h"
+#include "support/librarywindowaccess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,7 +33,7 @@ TEST_F(RecordImportTest, FilesDroppedTogetherAreStoredAndTheListIsRefilledOnce)
 {
     LibraryWindow& w = open();
     const QStringList files = {recordFile("a.ssg", "AAA"), recordFile("b.ssg", "BBB"), recordFile("c.ssg", "CCC")};
-    QSignalSpy refills(w.StockLibrary()->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy refills(Lib(w).StockLibrary()->model(), &QAbstractItemModel::modelReset);
     drop(files);
     EXPECT_EQ(tickers(), QStringList({"AAA", "BBB", "CCC"}));
     EXPECT_EQ(refills.count(), 1);
@@ -86,7 +87,7 @@ TEST_F(RecordImportTest, TheImportCommandTakesSeveralFiles)
 {
     LibraryWindow& w = open();
     dialogs().queuePaths({recordFile("a.ssg", "AAA"), recordFile("b.ssg", "BBB")});
-    QSignalSpy refills(w.StockLibrary()->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy refills(Lib(w).StockLibrary()->model(), &QAbstractItemModel::modelReset);
     w.menus()->refresh();
     QAction* import = w.menus()->item("ImportSSG");
     ASSERT_TRUE(import && import->isEnabled());

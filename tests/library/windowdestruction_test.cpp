@@ -6,6 +6,7 @@
 #include "controls/kinds/formlistbox.h"
 #include "controls/sourcelist/librarylistbox.h"
 #include "library/librarywindow.h"
+#include "support/librarywindowaccess.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -35,8 +36,8 @@ TEST_F(LibraryWindowDestruction, HoldingCellInEditWhenTheWindowGoesWritesNothing
     QPointer<LibraryWindow> w = new LibraryWindow();
     w->show();
     QApplication::setActiveWindow(w);
-    w->libraryList()->SetSelectedIndex(2);
-    RowListView* list = w->lbInvestments();
+    Lib(w).libraryList()->SetSelectedIndex(2);
+    RowListView* list = Lib(w).lbInvestments();
     ASSERT_EQ(list->rowCount(), 1);
     list->editCell(0, 2);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());

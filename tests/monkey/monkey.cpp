@@ -40,6 +40,8 @@
 #include "web/updatewindow.h"
 #include "web/webextras.h"
 #include "web/webwindow.h"
+#include "support/librarywindowaccess.h"
+#include "support/webwindowaccess.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -489,8 +491,8 @@ QList<WindowKind> windowKinds()
         kinds.append({QStringLiteral("library%1").arg(row), [row](Run& r) -> QWidget* {
                           LibraryWindow* l = r.app->L;
                           r.tab = row;
-                          if (row < l->libraryList()->ListCount())
-                              l->libraryList()->SetSelectedIndex(row);
+                          if (row < Lib(l).libraryList()->ListCount())
+                              Lib(l).libraryList()->SetSelectedIndex(row);
                           return l;
                       }});
     for (int tab = 0; tab < 9; ++tab)
@@ -568,7 +570,7 @@ QList<WindowKind> windowKinds()
     kinds.append({QStringLiteral("browser"), [](Run& r) -> QWidget* {
                       auto* w = new WebWindow();
                       w->show();
-                      w->LoadURL(r.server->server.url(QStringLiteral("/start.html")));
+                      Browser(w).LoadURL(r.server->server.url(QStringLiteral("/start.html")));
                       return w;
                   },
                   nullptr, nullptr, QStringLiteral("xbP")});
@@ -794,8 +796,8 @@ private:
             return;
         if (auto* w = qobject_cast<ssWindow*>(target); w && m_kind.name.startsWith(QLatin1String("analysis")))
             w->form().tabPanel()->setValue(m_run.tab);
-        else if (auto* l = qobject_cast<LibraryWindow*>(target); l && m_run.tab < l->libraryList()->ListCount())
-            l->libraryList()->SetSelectedIndex(m_run.tab);
+        else if (auto* l = qobject_cast<LibraryWindow*>(target); l && m_run.tab < Lib(l).libraryList()->ListCount())
+            Lib(l).libraryList()->SetSelectedIndex(m_run.tab);
         else if (auto* p = qobject_cast<PrefsWindow*>(target))
             if (auto* panel = p->control<FormTabPanel>(QStringLiteral("TabPanel1")); panel && m_run.tab < panel->count())
                 panel->setValue(m_run.tab);

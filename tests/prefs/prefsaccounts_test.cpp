@@ -91,11 +91,11 @@ TEST_F(PrefsAccounts, FreeDataSwitchesTheDataSourceControlsAndWarnsOnlyOnceShown
     EXPECT_TRUE(radio("rbDataService", 1)->isChecked());
 
     QApplication::setActiveWindow(w);
-    ASSERT_TRUE(w->iamopen);
+    ASSERT_TRUE(Prefs(w).copies().iamopen);
     w->SetFreeData(true);
     w->SetFreeData(false);
     w->SetFreeData(true);
-    EXPECT_EQ(dialogs().messages(), QStringList({PrefsWindow::kFreeDataWarning, PrefsWindow::kFreeDataWarning}));
+    EXPECT_EQ(dialogs().messages(), QStringList({Prefs::kFreeDataWarning(), Prefs::kFreeDataWarning()}));
 }
 
 TEST_F(PrefsAccounts, PageCommandLeavesFreeDataUnticked)

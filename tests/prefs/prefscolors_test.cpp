@@ -10,15 +10,15 @@ struct Square {
     const char* square;
     const char* label;   // nullptr: the highlight has none
     int tab;
-    Color PrefsWindow::*copy;
+    Color PrefsWorkingCopies::*copy;
 };
 
 const Square kSquares[] = {
-    {"eRectangle", "stearnings", 2, &PrefsWindow::myEcolor},
-    {"sRectangle", "stSales", 2, &PrefsWindow::myScolor},
-    {"pRectangle", "stPretax", 2, &PrefsWindow::myPcolor},
-    {"cRectangle", "stCash", 2, &PrefsWindow::myCcolor},
-    {"CARrectangle", nullptr, 3, &PrefsWindow::MyCARcolor},
+    {"eRectangle", "stearnings", 2, &PrefsWorkingCopies::myEcolor},
+    {"sRectangle", "stSales", 2, &PrefsWorkingCopies::myScolor},
+    {"pRectangle", "stPretax", 2, &PrefsWorkingCopies::myPcolor},
+    {"cRectangle", "stCash", 2, &PrefsWorkingCopies::myCcolor},
+    {"CARrectangle", nullptr, 3, &PrefsWorkingCopies::MyCARcolor},
 };
 
 TEST_F(PrefsColors, PickColoursSquareLabelAndWorkingCopyAndCancelChangesNothing)
@@ -35,12 +35,12 @@ TEST_F(PrefsColors, PickColoursSquareLabelAndWorkingCopyAndCancelChangesNothing)
         EXPECT_EQ(dialogs().calls().last().text, "Select a Color");
         EXPECT_EQ(dialogs().calls().last().detail, "#000000");   // starts on black whatever it shows
         EXPECT_EQ(fill(s.square), before);
-        EXPECT_EQ((*w).*s.copy, before);
+        EXPECT_EQ(Prefs(w).copies().*s.copy, before);
 
         dialogs().queueColor(QColor(0x12, 0x34, 0x56));
         QTest::mouseClick(w->control<QWidget>(s.square), Qt::LeftButton);
         EXPECT_EQ(fill(s.square), 0x123456u);
-        EXPECT_EQ((*w).*s.copy, 0x123456u);
+        EXPECT_EQ(Prefs(w).copies().*s.copy, 0x123456u);
         if (s.label)
             EXPECT_EQ(labelColor(s.label), 0x123456u);
     }
@@ -55,7 +55,7 @@ TEST_F(PrefsColors, ConfirmingBlackAppliesBlack)
     showTab(3);
     dialogs().queueColor(QColor(Qt::black));
     QTest::mouseClick(w->control<QWidget>("CARrectangle"), Qt::LeftButton);
-    EXPECT_EQ(w->MyCARcolor, 0u);
+    EXPECT_EQ(Prefs(w).copies().MyCARcolor, 0u);
     button("Apply")->click();
     EXPECT_EQ(app->CARcolor, 0u);
     EXPECT_EQ(fileLines().value(17), "0,0,0");
@@ -66,27 +66,27 @@ TEST_F(PrefsColors, ConfirmingBlackAppliesBlack)
 TEST_F(PrefsColors, ColourSetsChangeTheFourSeriesOnly)
 {
     open();
-    w->MyCARcolor = 0x010203;
+    Prefs(w).copies().MyCARcolor = 0x010203;
     button("PushButton2")->click();   // "Vell Colors"
     const std::pair<const char*, Color> vell[] = {
         {"eRectangle", 0x0000FF}, {"sRectangle", 0x008000}, {"pRectangle", 0xFF00FF}, {"cRectangle", 0x7E7E7E}};
     for (const auto& [square, c] : vell)
         EXPECT_EQ(fill(square), c) << square;
     EXPECT_EQ(labelColor("stSales"), 0x008000u);
-    EXPECT_EQ(w->myPcolor, 0xFF00FFu);
+    EXPECT_EQ(Prefs(w).copies().myPcolor, 0xFF00FFu);
 
     button("PushButton1")->click();   // "Default Colors"
-    EXPECT_EQ(w->myEcolor, 0x007C00u);
-    EXPECT_EQ(w->myScolor, 0x092BD5u);
-    EXPECT_EQ(w->myPcolor, 0xF5781Eu);
-    EXPECT_EQ(w->myCcolor, 0x7E7E7Eu);
+    EXPECT_EQ(Prefs(w).copies().myEcolor, 0x007C00u);
+    EXPECT_EQ(Prefs(w).copies().myScolor, 0x092BD5u);
+    EXPECT_EQ(Prefs(w).copies().myPcolor, 0xF5781Eu);
+    EXPECT_EQ(Prefs(w).copies().myCcolor, 0x7E7E7Eu);
     EXPECT_EQ(labelColor("stPretax"), 0xF5781Eu);
-    EXPECT_EQ(w->MyCARcolor, 0x010203u);
+    EXPECT_EQ(Prefs(w).copies().MyCARcolor, 0x010203u);
 
     button("PushButton3")->click();   // "Default Color (Yellow)"
-    EXPECT_EQ(w->MyCARcolor, 0xFFFF88u);
+    EXPECT_EQ(Prefs(w).copies().MyCARcolor, 0xFFFF88u);
     EXPECT_EQ(fill("CARrectangle"), 0xFFFF88u);
-    EXPECT_EQ(w->myEcolor, 0x007C00u);
+    EXPECT_EQ(Prefs(w).copies().myEcolor, 0x007C00u);
 }
 
 TEST_F(PrefsColors, LineStyleAndCashFlowTakeEffectAtOnce)

@@ -9,6 +9,7 @@
 #include "controls/kinds/formlabel.h"
 #include "controls/kinds/formrectangle.h"
 #include "prefs/prefswindow.h"
+#include "support/prefswindowaccess.h"
 
 #include <QCheckBox>
 #include <QComboBox>

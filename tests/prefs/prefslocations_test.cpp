@@ -38,15 +38,15 @@ TEST_F(PrefsLocations, BrowseForLibraryKeepsItsRecordAndShowsItsPathInBlack)
     EXPECT_FALSE(radio("rbDatabase", 0)->isChecked());
     EXPECT_EQ(field("efDatabase")->text(), QDir::toNativeSeparators(file));
     EXPECT_EQ(fieldColor("efDatabase"), 0x000000u);
-    EXPECT_GT(w->dbpath.size(), 76);
-    EXPECT_FALSE(w->dbpath.contains('\n'));
-    EXPECT_EQ(ResolveSavedLocation(w->dbpath).value_or(""), file);
+    EXPECT_GT(Prefs(w).copies().dbpath.size(), 76);
+    EXPECT_FALSE(Prefs(w).copies().dbpath.contains('\n'));
+    EXPECT_EQ(ResolveSavedLocation(Prefs(w).copies().dbpath).value_or(""), file);
     EXPECT_FALSE(QFileInfo::exists(file));   // only recorded, never opened here
 
     // A cancelled second Browse keeps the first choice.
-    const QString kept = w->dbpath;
+    const QString kept = Prefs(w).copies().dbpath;
     chooseLibrary(QString());
-    EXPECT_EQ(w->dbpath, kept);
+    EXPECT_EQ(Prefs(w).copies().dbpath, kept);
     EXPECT_EQ(field("efDatabase")->text(), QDir::toNativeSeparators(file));
     EXPECT_TRUE(radio("rbDatabase", 1)->isChecked());
 }
@@ -70,12 +70,12 @@ TEST_F(PrefsLocations, DefaultKeepsTheChosenFileForLater)
     open();
     showTab(0);
     chooseLibrary(file);
-    const QString record = w->dbpath;
+    const QString record = Prefs(w).copies().dbpath;
 
     radio("rbDatabase", 0)->click();
     EXPECT_EQ(field("efDatabase")->text(), QDir::toNativeSeparators(file));
     EXPECT_EQ(fieldColor("efDatabase"), 0x7E7E7Eu);
-    EXPECT_EQ(w->dbpath, record);
+    EXPECT_EQ(Prefs(w).copies().dbpath, record);
 
     clickDatabaseField();   // a path stays
     EXPECT_EQ(field("efDatabase")->text(), QDir::toNativeSeparators(file));
@@ -106,7 +106,7 @@ TEST_F(PrefsLocations, BrowseForFolderSelectsTheFolderService)
     dialogs().queuePath(QString());
     button("pbSSGdatafiles")->click();
     EXPECT_EQ(dataServiceOn(), "1");
-    EXPECT_TRUE(w->ssgpath.isEmpty());
+    EXPECT_TRUE(Prefs(w).copies().ssgpath.isEmpty());
     EXPECT_EQ(field("efSSGdataPath")->text(), "Folder of .ssg Data Files");
 
     dialogs().queuePath(dir.path());
@@ -118,7 +118,7 @@ TEST_F(PrefsLocations, BrowseForFolderSelectsTheFolderService)
     EXPECT_EQ(dataServiceOn(), "2");
     EXPECT_EQ(field("efSSGdataPath")->text(), QDir::toNativeSeparators(dir.path()));
     EXPECT_EQ(fieldColor("efSSGdataPath"), 0x7E7E7Eu);
-    EXPECT_EQ(ResolveSavedLocation(w->ssgpath).value_or(""), dir.path());
+    EXPECT_EQ(ResolveSavedLocation(Prefs(w).copies().ssgpath).value_or(""), dir.path());
 
     // A click in the folder field changes nothing.
     QTest::mouseClick(field("efSSGdataPath"), Qt::LeftButton);

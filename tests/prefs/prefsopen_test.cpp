@@ -14,19 +14,19 @@ TEST_F(PrefsOpen, FirstRunShowsTheDefaults)
 {
     app->CARcolor = 0;   // no preference file read
     open();
-    const std::tuple<const char*, const char*, Color, Color PrefsWindow::*> series[] = {
-        {"eRectangle", "stearnings", 0x007C00, &PrefsWindow::myEcolor},
-        {"sRectangle", "stSales", 0x092BD5, &PrefsWindow::myScolor},
-        {"pRectangle", "stPretax", 0xF5781E, &PrefsWindow::myPcolor},
-        {"cRectangle", "stCash", 0x7E7E7E, &PrefsWindow::myCcolor},
+    const std::tuple<const char*, const char*, Color, Color PrefsWorkingCopies::*> series[] = {
+        {"eRectangle", "stearnings", 0x007C00, &PrefsWorkingCopies::myEcolor},
+        {"sRectangle", "stSales", 0x092BD5, &PrefsWorkingCopies::myScolor},
+        {"pRectangle", "stPretax", 0xF5781E, &PrefsWorkingCopies::myPcolor},
+        {"cRectangle", "stCash", 0x7E7E7E, &PrefsWorkingCopies::myCcolor},
     };
     for (const auto& [square, label, color, copy] : series) {
         EXPECT_EQ(fill(square), color) << square;
         EXPECT_EQ(labelColor(label), color) << label;
-        EXPECT_EQ((*w).*copy, color) << square;
+        EXPECT_EQ(Prefs(w).copies().*copy, color) << square;
     }
     EXPECT_EQ(fill("CARrectangle"), 0xFFFF88u);
-    EXPECT_EQ(w->MyCARcolor, 0xFFFF88u);
+    EXPECT_EQ(Prefs(w).copies().MyCARcolor, 0xFFFF88u);
 
     EXPECT_TRUE(radio("rbDatabase", 0)->isChecked());
     EXPECT_EQ(field("efDatabase")->text(), "Custom Database Location");
@@ -36,9 +36,9 @@ TEST_F(PrefsOpen, FirstRunShowsTheDefaults)
     EXPECT_EQ(field("efSSGdataPath")->text(), "Folder of .ssg Data Files");
     EXPECT_EQ(field("efQuandl")->text(), "");
     EXPECT_FALSE(box("cbAAII")->isChecked());
-    EXPECT_TRUE(w->dbpath.isEmpty());
-    EXPECT_TRUE(w->ssgpath.isEmpty());
-    EXPECT_FALSE(w->iamopen);
+    EXPECT_TRUE(Prefs(w).copies().dbpath.isEmpty());
+    EXPECT_TRUE(Prefs(w).copies().ssgpath.isEmpty());
+    EXPECT_FALSE(Prefs(w).copies().iamopen);
 
     EXPECT_EQ(field("efName")->text(), "");
     EXPECT_TRUE(radio("rbZoning", 0)->isChecked());
@@ -115,7 +115,7 @@ TEST_F(PrefsOpen, DataServiceAndStoredFolderDecideWhatShows)
         EXPECT_EQ(field("efSSGdataPath")->text(),
                   c.folderShown ? QDir::toNativeSeparators(dir.path()) : QString("Folder of .ssg Data Files"));
         EXPECT_EQ(fieldColor("efSSGdataPath"), 0x7E7E7Eu);
-        EXPECT_EQ(w->ssgpath, c.folderShown ? folder : QString());
+        EXPECT_EQ(Prefs(w).copies().ssgpath, c.folderShown ? folder : QString());
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(radio("rbDataService", i)->isEnabled(), !c.allDisabled && (i == 1 || i == 2)) << i;
     }
@@ -146,7 +146,7 @@ TEST_F(PrefsOpen, CustomLibraryShowsItsPathInBlack)
     EXPECT_FALSE(radio("rbDatabase", 0)->isChecked());
     EXPECT_EQ(field("efDatabase")->text(), QDir::toNativeSeparators(file));
     EXPECT_EQ(fieldColor("efDatabase"), 0x000000u);
-    EXPECT_EQ(w->dbpath, app->dblocation);
+    EXPECT_EQ(Prefs(w).copies().dbpath, app->dblocation);
 }
 
 TEST_F(PrefsOpen, UnresolvableLocationsAreCarriedUnchanged)
@@ -160,9 +160,9 @@ TEST_F(PrefsOpen, UnresolvableLocationsAreCarriedUnchanged)
     // The default library is the one in use, and the buttons say so; the record waits in dbpath.
     EXPECT_TRUE(radio("rbDatabase", 0)->isChecked());
     EXPECT_EQ(field("efDatabase")->text(), "Custom Database Location");
-    EXPECT_EQ(w->dbpath, goneFile);
+    EXPECT_EQ(Prefs(w).copies().dbpath, goneFile);
     EXPECT_EQ(field("efSSGdataPath")->text(), "Folder of .ssg Data Files");
-    EXPECT_EQ(w->ssgpath, goneFolder);
+    EXPECT_EQ(Prefs(w).copies().ssgpath, goneFolder);
 }
 
 TEST_F(PrefsOpen, GeneralTabShowsTheLibraryInUseAfterAStartOverAPreferenceFile)
@@ -181,7 +181,7 @@ TEST_F(PrefsOpen, GeneralTabShowsTheLibraryInUseAfterAStartOverAPreferenceFile)
     EXPECT_TRUE(radio("rbDatabase", 0)->isChecked());
     EXPECT_FALSE(radio("rbDatabase", 1)->isChecked());
     EXPECT_EQ(fieldColor("efDatabase"), 0x7E7E7Eu);
-    EXPECT_EQ(w->dbpath, gone);
+    EXPECT_EQ(Prefs(w).copies().dbpath, gone);
     // What is shown is what Save stores.
     button("Apply")->click();
     EXPECT_EQ(app->dblocation, "Default");
@@ -230,13 +230,13 @@ TEST_F(PrefsOpen, AnOlderFilesFreeDataLeavesEveryOfferedServiceToChoose)
 TEST_F(PrefsOpen, ActivationMarksTheWindowShown)
 {
     open();
-    EXPECT_FALSE(w->iamopen);
+    EXPECT_FALSE(Prefs(w).copies().iamopen);
     QApplication::setActiveWindow(w);
-    EXPECT_TRUE(w->iamopen);
-    w->Event_Activate();
-    EXPECT_TRUE(w->iamopen);
+    EXPECT_TRUE(Prefs(w).copies().iamopen);
+    Prefs(w).Event_Activate();
+    EXPECT_TRUE(Prefs(w).copies().iamopen);
     open();
-    EXPECT_FALSE(w->iamopen);
+    EXPECT_FALSE(Prefs(w).copies().iamopen);
 }
 
 TEST_F(PrefsOpen, ChartSettingChoosesItsRow)

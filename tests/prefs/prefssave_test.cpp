@@ -27,9 +27,9 @@ TEST_F(PrefsSave, SaveWritesTheFileAndTheSettingsThenCloses)
     radio("rbDotted", 1)->click();
     field("efEmail2")->setText("sc@example.org");
     field("efPassword2")->setText("s3cret");
-    w->myPcolor = 0xF5781E;   // 245,120,30
-    w->myCcolor = 0x000000;
-    w->MyCARcolor = 0x000000;
+    Prefs(w).copies().myPcolor = 0xF5781E;   // 245,120,30
+    Prefs(w).copies().myCcolor = 0x000000;
+    Prefs(w).copies().MyCARcolor = 0x000000;
     button("Apply")->click();
     ASSERT_TRUE(closedAndGone());
 
@@ -266,7 +266,7 @@ TEST_F(PrefsSave, EmptyFolderAndTokenLeaveTheirSettings)
     app->Quandl = "";
     app->AAII = "AAII";
     open();
-    EXPECT_TRUE(w->ssgpath.isEmpty());
+    EXPECT_TRUE(Prefs(w).copies().ssgpath.isEmpty());
     box("cbAAII")->setChecked(false);
     button("Apply")->click();
     EXPECT_EQ(app->ssglocation, MakeSavedLocation(QDir::homePath()));
@@ -313,7 +313,7 @@ TEST_F(PrefsSave, UnwritableFileIsReportedAndTheSettingsStillHold)
     field("efName")->setText("Robin");
     button("Apply")->click();
     QDir().rmdir(prefsfile::PrefsFilePath());
-    EXPECT_EQ(dialogs().messages(), QStringList{PrefsWindow::kNotSaved});
+    EXPECT_EQ(dialogs().messages(), QStringList{Prefs::kNotSaved()});
     EXPECT_EQ(app->Preparer, "Robin");
     EXPECT_EQ(app->ZoningPref, "Normal");
     EXPECT_TRUE(closedAndGone());

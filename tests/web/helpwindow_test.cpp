@@ -12,6 +12,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include "app/menus.h"
+#include "support/helpwindowaccess.h"
 #include <QAction>
 #include <QPointer>
 #include <QTest>
@@ -51,12 +52,12 @@ protected:
     QString pageOf(const char* file) const { return QStringLiteral("<html><body><p>%1</p></body></html>").arg(file); }
     void click(int row)
     {
-        const QRect cell = help->lbHelp1()->visualRect(help->lbHelp1()->model()->index(row, 0));
-        QTest::mouseClick(help->lbHelp1()->viewport(), Qt::LeftButton, {}, cell.center());
+        const QRect cell = Help(help).lbHelp1()->visualRect(Help(help).lbHelp1()->model()->index(row, 0));
+        QTest::mouseClick(Help(help).lbHelp1()->viewport(), Qt::LeftButton, {}, cell.center());
     }
     int selected() const
     {
-        const auto rows = help->lbHelp1()->selectionModel()->selectedRows();
+        const auto rows = Help(help).lbHelp1()->selectionModel()->selectedRows();
         return rows.isEmpty() ? -1 : rows.first().row();
     }
 
@@ -91,27 +92,27 @@ TEST_F(HelpTest, ANewWindowShowsTheIntroductionAndAClickShowsTheRowsPage)
     help = WinHelpWindow::WinHelpWindowInstance();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
     EXPECT_EQ(help->windowTitle(), "Marrowby Help");
-    EXPECT_EQ(help->lbHelp1()->count(), 22);
-    EXPECT_EQ(help->ShownPage, pageOf("001 Introduction.html"));
+    EXPECT_EQ(Help(help).lbHelp1()->count(), 22);
+    EXPECT_EQ(Help(help).ShownPage(), pageOf("001 Introduction.html"));
     EXPECT_EQ(selected(), -1);
 
     click(13);
-    EXPECT_EQ(help->ShownPage, pageOf("002 Free Data1.html"));
+    EXPECT_EQ(Help(help).ShownPage(), pageOf("002 Free Data1.html"));
     EXPECT_EQ(selected(), 13);
     click(3);
-    EXPECT_EQ(help->ShownPage, pageOf("002 Free Data.html"));
+    EXPECT_EQ(Help(help).ShownPage(), pageOf("002 Free Data.html"));
     click(21);
-    EXPECT_EQ(help->ShownPage, pageOf("002 Tavrin Website.html"));
+    EXPECT_EQ(Help(help).ShownPage(), pageOf("002 Tavrin Website.html"));
     EXPECT_TRUE(recordingUrls(app->services()).opened.isEmpty());
 
     // A row outside the table shows nothing new; the keyboard moves the highlight only.
-    EXPECT_FALSE(help->lbHelp1_CellClick(22, 0, 0, 0));
-    EXPECT_FALSE(help->lbHelp1_CellClick(-1, 0, 0, 0));
-    EXPECT_EQ(help->ShownPage, pageOf("002 Tavrin Website.html"));
-    help->lbHelp1()->setFocus();
-    QTest::keyClick(help->lbHelp1(), Qt::Key_Up);
+    EXPECT_FALSE(Help(help).lbHelp1_CellClick(22, 0, 0, 0));
+    EXPECT_FALSE(Help(help).lbHelp1_CellClick(-1, 0, 0, 0));
+    EXPECT_EQ(Help(help).ShownPage(), pageOf("002 Tavrin Website.html"));
+    Help(help).lbHelp1()->setFocus();
+    QTest::keyClick(Help(help).lbHelp1(), Qt::Key_Up);
     EXPECT_EQ(selected(), 20);
-    EXPECT_EQ(help->ShownTopic, 21);
+    EXPECT_EQ(Help(help).ShownTopic(), 21);
 }
 
 TEST_F(HelpTest, OneHelpWindowAndANewOneAfterClosing)
@@ -121,15 +122,15 @@ TEST_F(HelpTest, OneHelpWindowAndANewOneAfterClosing)
     ShowHelpWindow();
     EXPECT_EQ(WinHelpWindow::WinHelpWindowInstance(), help.data());
     EXPECT_EQ(selected(), 5);
-    EXPECT_EQ(help->ShownTopic, 5);
+    EXPECT_EQ(Help(help).ShownTopic(), 5);
 
     help->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(help.isNull());
     help = WinHelpWindow::WinHelpWindowInstance();
-    EXPECT_EQ(help->ShownTopic, -1);
+    EXPECT_EQ(Help(help).ShownTopic(), -1);
     EXPECT_EQ(selected(), -1);
-    EXPECT_TRUE(help->PrinterSettings.isEmpty());
+    EXPECT_TRUE(Help(help).PrinterSettings().isEmpty());
 }
 
 TEST_F(HelpTest, TheHelpItemOpensTheViewerFromTheApplication)
@@ -138,7 +139,7 @@ TEST_F(HelpTest, TheHelpItemOpensTheViewerFromTheApplication)
     EXPECT_TRUE(app->menuHandlers().run("HelpKVRHelp"));
     help = WinHelpWindow::WinHelpWindowInstance();
     EXPECT_TRUE(help->isVisible());
-    EXPECT_EQ(help->ShownPage, pageOf("001 Introduction.html"));
+    EXPECT_EQ(Help(help).ShownPage(), pageOf("001 Introduction.html"));
 }
 
 TEST_F(HelpTest, TheSelectedRowCarriesThePictureAndWhiteTextWithOrWithoutFocus)
@@ -148,7 +149,7 @@ TEST_F(HelpTest, TheSelectedRowCarriesThePictureAndWhiteTextWithOrWithoutFocus)
     ResetResourceCache();
     help = WinHelpWindow::WinHelpWindowInstance();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
-    HelpListBox* list = help->lbHelp1();
+    HelpListBox* list = Help(help).lbHelp1();
     const auto rowImage = [&](int row) {
         const QRect cell = list->visualRect(list->model()->index(row, 0));
         return list->viewport()->grab(cell).toImage();
@@ -177,7 +178,7 @@ TEST_F(HelpTest, TheSelectedRowCarriesThePictureAndWhiteTextWithOrWithoutFocus)
     EXPECT_EQ(count(rowImage(2), red), 0);
     list->setFocus();
     QTRY_VERIFY(list->HasFocus);
-    help->WinHTMLviewer()->setFocus();
+    Help(help).WinHTMLviewer()->setFocus();
     QTRY_VERIFY(!list->HasFocus);
     const QImage unfocused = rowImage(4);
     EXPECT_GT(count(unfocused, red), unfocused.width() * unfocused.height() * 3 / 4);
@@ -193,15 +194,15 @@ TEST_F(HelpTest, PageSetupKeepsTheLastAcceptedSettings)
     print.printer()->setPageSize(QPageSize(QPageSize::A4));
     print.printer()->setPageOrientation(QPageLayout::Portrait);
     EXPECT_TRUE(help->menus()->handlers().run("FilePageSetup"));
-    EXPECT_EQ(help->PrinterSettings, "A4;portrait");
+    EXPECT_EQ(Help(help).PrinterSettings(), "A4;portrait");
     print.printer()->setPageSize(QPageSize(QPageSize::Letter));
     print.printer()->setPageOrientation(QPageLayout::Landscape);
     help->menus()->handlers().run("FilePageSetup");
-    EXPECT_EQ(help->PrinterSettings, "Letter;landscape");
+    EXPECT_EQ(Help(help).PrinterSettings(), "Letter;landscape");
     print.setAccept(false);
     print.printer()->setPageSize(QPageSize(QPageSize::A5));
     EXPECT_TRUE(help->menus()->handlers().run("FilePageSetup"));
-    EXPECT_EQ(help->PrinterSettings, "Letter;landscape");
+    EXPECT_EQ(Help(help).PrinterSettings(), "Letter;landscape");
     EXPECT_EQ(print.pageSetups(), 3);
 }
 
@@ -217,16 +218,16 @@ TEST_F(HelpTest, TheAboutBoxShowsTheRunningVersionBeforeItIsSeen)
     app->BugVersion = 0;
     about = AboutWindow::instance();
     EXPECT_FALSE(about->isVisible());
-    EXPECT_EQ(about->versionText()->text(), "Version 4.10.0");
-    EXPECT_EQ(about->StaticText1()->text(), "Marrowby");
-    EXPECT_EQ(about->StaticText2()->text(), "KVR");
-    EXPECT_EQ(about->StaticText3()->text().count('\n'), 2);
+    EXPECT_EQ(About(about).versionText()->text(), "Version 4.10.0");
+    EXPECT_EQ(About(about).StaticText1()->text(), "Marrowby");
+    EXPECT_EQ(About(about).StaticText2()->text(), "KVR");
+    EXPECT_EQ(About(about).StaticText3()->text().count('\n'), 2);
     EXPECT_EQ(about->windowTitle(), "");
     EXPECT_EQ(about->minimumSize(), QSize(288, 233));
     EXPECT_EQ(about->maximumSize(), QSize(288, 233));
     EXPECT_FALSE(about->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_TRUE(about->Canvas1()->testAttribute(Qt::WA_TransparentForMouseEvents));
-    EXPECT_EQ(about->Canvas1()->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(About(about).Canvas1()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(About(about).Canvas1()->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(AboutWindow::instance(), about.data());
 }
 
@@ -238,7 +239,7 @@ TEST_F(HelpTest, TheAboutBoxDrawsTheIconInItsOwnColours)
     ASSERT_TRUE(icon.save(resources.filePath("KVR4icon.png")));
     about = AboutWindow::instance();
     const QImage shown = about->grab().toImage();
-    const QRect canvas = about->Canvas1()->geometry();
+    const QRect canvas = About(about).Canvas1()->geometry();
     for (const QPoint p : {canvas.center(), canvas.topLeft() + QPoint(4, 4), canvas.bottomRight() - QPoint(4, 4)}) {
         const QColor c = shown.pixelColor(p);
         EXPECT_LE(qAbs(c.red() - red.red()) + qAbs(c.green() - red.green()) + qAbs(c.blue() - red.blue()), 12)

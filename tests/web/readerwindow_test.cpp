@@ -8,6 +8,8 @@
 #include "web/feedtestwindow.h"
 #include "web/readerwindow.h"
 #include "web/webextras.h"
+#include "support/readerwindowaccess.h"
+#include "support/smallwindowsaccess.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -51,7 +53,7 @@ protected:
     // The row of the selected headline, -1 for none.
     int selectedHeadline() const
     {
-        const auto rows = reader->HeadlinesListBox()->selectionModel()->selectedRows();
+        const auto rows = Reader(reader).HeadlinesListBox()->selectionModel()->selectedRows();
         return rows.isEmpty() ? -1 : rows.first().row();
     }
     void SetUp() override
@@ -74,7 +76,7 @@ protected:
     ReaderWindow* open()
     {
         reader = new ReaderWindow();
-        reader->Timer1()->stop();   // the tests read the feeds themselves
+        Reader(reader).Timer1()->stop();   // the tests read the feeds themselves
         return reader;
     }
     void serve(const QString& name, const QByteArray& body, int status = 200)
@@ -85,8 +87,8 @@ protected:
     ReaderWindow* withGrowthHeadlines()
     {
         open();
-        reader->ParseAndAddFeed({}, QString::fromUtf8(growthFeed()));
-        reader->FeedListBox()->setCurrentRow(0);
+        Reader(reader).ParseAndAddFeed({}, QString::fromUtf8(growthFeed()));
+        Reader(reader).FeedListBox()->setCurrentRow(0);
         return reader;
     }
 
@@ -131,8 +133,8 @@ TEST_F(ReaderTest, FeedsAreReadInOrderAndAFailedFeedLeavesNoRow)
             serve(names[i], feed("Zacks Investment Research - " + names[i].toUtf8()));
     }
     open();
-    reader->CallData();
-    EXPECT_EQ(rowsOf(reader->FeedListBox()),
+    Reader(reader).CallData();
+    EXPECT_EQ(rowsOf(Reader(reader).FeedListBox()),
               (QStringList{"AggressiveGrowth", "Value", "Zacks1RankTopPerformers", "IndustryOutlook", "BullOfTheDay"}));
     ASSERT_EQ(dialogs().messages().size(), 2);
     EXPECT_EQ(dialogs().messages().at(0), "The RSS feed does not appear to be well formed.");
@@ -143,9 +145,9 @@ TEST_F(ReaderTest, FeedsAreReadInOrderAndAFailedFeedLeavesNoRow)
         paths << r.path;
     EXPECT_EQ(paths.first(), "/commentary/AggressiveGrowth/rss");
     EXPECT_EQ(paths.last(), "/commentary/BullOfTheDay/rss");
-    EXPECT_FALSE(reader->ProgressWheel1()->isVisible());
-    EXPECT_EQ(reader->HeadlinesListBox()->count(), 0);
-    EXPECT_TRUE(reader->FeedListBox()->selectedItems().isEmpty());
+    EXPECT_FALSE(Reader(reader).ProgressWheel1()->isVisible());
+    EXPECT_EQ(Reader(reader).HeadlinesListBox()->count(), 0);
+    EXPECT_TRUE(Reader(reader).FeedListBox()->selectedItems().isEmpty());
     const QScreen* screen = QGuiApplication::primaryScreen();
     EXPECT_EQ(reader->x(), screen->geometry().width() - reader->width() - 20);
 }
@@ -154,22 +156,22 @@ TEST_F(ReaderTest, WithoutANetworkNothingIsAskedAndNothingIsSaid)
 {
     fixedConnectivity(app->services()).setOnline(false);
     open();
-    reader->CallData();
+    Reader(reader).CallData();
     EXPECT_EQ(server.requestCount(), 0);
     EXPECT_TRUE(dialogs().messages().isEmpty());
-    EXPECT_EQ(reader->FeedListBox()->count(), 0);
-    EXPECT_FALSE(reader->ProgressWheel1()->isVisible());
+    EXPECT_EQ(Reader(reader).FeedListBox()->count(), 0);
+    EXPECT_FALSE(Reader(reader).ProgressWheel1()->isVisible());
 }
 
 TEST_F(ReaderTest, TheFeedsAreReadOnceASecondAfterOpening)
 {
     serve("Value", feed("Value"));
     reader = ReaderWindow::OpenReader();
-    EXPECT_TRUE(reader->ProgressWheel1()->isVisibleTo(reader));
+    EXPECT_TRUE(Reader(reader).ProgressWheel1()->isVisibleTo(reader));
     EXPECT_EQ(server.requestCount(), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 7; }, 15000));
-    EXPECT_EQ(rowsOf(reader->FeedListBox()), QStringList{"Value"});
-    EXPECT_FALSE(reader->Timer1()->isActive());
+    EXPECT_EQ(rowsOf(Reader(reader).FeedListBox()), QStringList{"Value"});
+    EXPECT_FALSE(Reader(reader).Timer1()->isActive());
 }
 
 TEST_F(ReaderTest, TheHelpMenusNewsReaderItemOpensANewReader)
@@ -189,8 +191,8 @@ TEST_F(ReaderTest, TheHelpMenusNewsReaderItemOpensANewReader)
 TEST_F(ReaderTest, EveryOtherItemWithATitleIsListed)
 {
     withGrowthHeadlines();
-    EXPECT_EQ(rowsOf(reader->HeadlinesListBox()), (QStringList{"Growth 's best pick", "It's the fifth", "Seventh, no body"}));
-    EXPECT_TRUE(reader->HeadlinesListBox()->selectedItems().isEmpty());
+    EXPECT_EQ(rowsOf(Reader(reader).HeadlinesListBox()), (QStringList{"Growth 's best pick", "It's the fifth", "Seventh, no body"}));
+    EXPECT_TRUE(Reader(reader).HeadlinesListBox()->selectedItems().isEmpty());
 
     // One item lists it, two list the first, none leave the list empty.
     const struct {
@@ -202,30 +204,30 @@ TEST_F(ReaderTest, EveryOtherItemWithATitleIsListed)
         {"", {}},
     };
     for (const auto& c : cases) {
-        reader->ParseAndAddFeed({}, QString::fromUtf8(feed("x", c.items)));
-        reader->FeedListBox()->setCurrentRow(reader->FeedListBox()->count() - 1);
-        EXPECT_EQ(rowsOf(reader->HeadlinesListBox()), c.rows) << c.items.constData();
+        Reader(reader).ParseAndAddFeed({}, QString::fromUtf8(feed("x", c.items)));
+        Reader(reader).FeedListBox()->setCurrentRow(Reader(reader).FeedListBox()->count() - 1);
+        EXPECT_EQ(rowsOf(Reader(reader).HeadlinesListBox()), c.rows) << c.items.constData();
     }
     // Clearing the feed selection keeps the headlines.
-    reader->FeedListBox()->setCurrentRow(0);
-    reader->FeedListBox()->clearSelection();
-    EXPECT_EQ(reader->HeadlinesListBox()->count(), 3);
+    Reader(reader).FeedListBox()->setCurrentRow(0);
+    Reader(reader).FeedListBox()->clearSelection();
+    EXPECT_EQ(Reader(reader).HeadlinesListBox()->count(), 3);
 }
 
 TEST_F(ReaderTest, ArrowKeysStepThroughTheHeadlinesWithoutWrapping)
 {
     withGrowthHeadlines();
-    EXPECT_FALSE(reader->Event_KeyDown(Qt::Key_Up));
+    EXPECT_FALSE(Reader(reader).Event_KeyDown(Qt::Key_Up));
     EXPECT_EQ(selectedHeadline(), -1);
-    EXPECT_FALSE(reader->Event_KeyDown(Qt::Key_Down));
+    EXPECT_FALSE(Reader(reader).Event_KeyDown(Qt::Key_Down));
     EXPECT_EQ(selectedHeadline(), 0);
-    reader->Event_KeyDown(Qt::Key_Down);
-    reader->Event_KeyDown(Qt::Key_Down);
-    reader->Event_KeyDown(Qt::Key_Down);
+    Reader(reader).Event_KeyDown(Qt::Key_Down);
+    Reader(reader).Event_KeyDown(Qt::Key_Down);
+    Reader(reader).Event_KeyDown(Qt::Key_Down);
     EXPECT_EQ(selectedHeadline(), 2);
-    reader->Event_KeyDown(Qt::Key_Up);
+    Reader(reader).Event_KeyDown(Qt::Key_Up);
     EXPECT_EQ(selectedHeadline(), 1);
-    EXPECT_FALSE(reader->Event_KeyDown(Qt::Key_A));
+    EXPECT_FALSE(Reader(reader).Event_KeyDown(Qt::Key_A));
 }
 
 TEST_F(ReaderTest, TheRealArrowKeysStepThroughTheHeadlines)
@@ -249,7 +251,7 @@ TEST_F(ReaderTest, QuittingWhileTheFeedsAreAwaitedEndsTheWaitAndTheProgram)
     // No feed ever answers.
     server.beforeAnswer = [this](const LoopbackServer::Request& r) { server.addSilent(r.path, r.query); };
     open();
-    QTimer::singleShot(0, reader, [this] { reader->CallData(); });
+    QTimer::singleShot(0, reader, [this] { Reader(reader).CallData(); });
     QTimer::singleShot(300, reader, [this] { app->Quit(); });
     QElapsedTimer clock;
     clock.start();
@@ -265,21 +267,21 @@ TEST_F(ReaderTest, TheItemPageIsTheTemplateWithBodyLinkDateAndCredit)
     const QDate day(2026, 3, 9);
     const QString tail = "<p><p><p><p>Report Date: " + QLocale::system().toString(day, QLocale::ShortFormat);
 
-    const FeedNode* first = reader->HeadlineOfRow(0);
+    const FeedNode* first = Reader(reader).HeadlineOfRow(0);
     const QString page = ReaderWindow::ItemPage(first, day);
     // The body's own marker is replaced by the link too.
     EXPECT_TRUE(page.startsWith("<html><body><p>Full story one http://example.com/one</p> <a href=\"http://example.com/one\">more</a></body></html>" + tail))
         << page.toStdString();
     EXPECT_TRUE(page.contains("KVR"));
 
-    EXPECT_TRUE(ReaderWindow::ItemPage(reader->HeadlineOfRow(1), day).startsWith("<html><body><b>Only a description</b> "));
-    EXPECT_TRUE(ReaderWindow::ItemPage(reader->HeadlineOfRow(2), day).startsWith("<html><body> <a href=\"\">more</a>"));
+    EXPECT_TRUE(ReaderWindow::ItemPage(Reader(reader).HeadlineOfRow(1), day).startsWith("<html><body><b>Only a description</b> "));
+    EXPECT_TRUE(ReaderWindow::ItemPage(Reader(reader).HeadlineOfRow(2), day).startsWith("<html><body> <a href=\"\">more</a>"));
     EXPECT_EQ(ReaderWindow::ItemPage(nullptr, day), "<html><body>blank</body></html>");
 
     // Choosing a headline writes the page; clearing the choice writes the blank page.
-    reader->HeadlinesListBox()->setCurrentRow(1);
-    EXPECT_EQ(QString::fromUtf8(readFile(ReaderWindow::ItemPagePath())), ReaderWindow::ItemPage(reader->HeadlineOfRow(1), day));
-    reader->HeadlinesListBox()->clearSelection();
+    Reader(reader).HeadlinesListBox()->setCurrentRow(1);
+    EXPECT_EQ(QString::fromUtf8(readFile(ReaderWindow::ItemPagePath())), ReaderWindow::ItemPage(Reader(reader).HeadlineOfRow(1), day));
+    Reader(reader).HeadlinesListBox()->clearSelection();
     EXPECT_EQ(readFile(ReaderWindow::ItemPagePath()), "<html><body>blank</body></html>");
 }
 
@@ -287,14 +289,14 @@ TEST_F(ReaderTest, OnlyTheItemPageLoadsAndWebLinksGoToTheBrowser)
 {
     open();
     const QUrl page = QUrl::fromLocalFile(ReaderWindow::ItemPagePath());
-    EXPECT_FALSE(reader->ItemViewer_CancelLoad(page));
-    EXPECT_FALSE(reader->ItemViewer_CancelLoad(QUrl(page.toString().replace("file://", "FILE://"))));
-    EXPECT_TRUE(reader->ItemViewer_CancelLoad(QUrl("file:///etc/passwd")));
-    EXPECT_TRUE(reader->ItemViewer_CancelLoad(QUrl("http://example.com/a%20b")));
-    EXPECT_TRUE(reader->ItemViewer_CancelLoad(QUrl("http://example.com/d%2520e")));
-    EXPECT_TRUE(reader->ItemViewer_CancelLoad(QUrl("https://example.com/c")));
-    EXPECT_TRUE(reader->ItemViewer_CancelLoad(QUrl("mailto:x@example.com")));
-    EXPECT_TRUE(reader->ItemViewer_CancelLoad(QUrl("javascript:alert(1)")));
+    EXPECT_FALSE(Reader(reader).ItemViewer_CancelLoad(page));
+    EXPECT_FALSE(Reader(reader).ItemViewer_CancelLoad(QUrl(page.toString().replace("file://", "FILE://"))));
+    EXPECT_TRUE(Reader(reader).ItemViewer_CancelLoad(QUrl("file:///etc/passwd")));
+    EXPECT_TRUE(Reader(reader).ItemViewer_CancelLoad(QUrl("http://example.com/a%20b")));
+    EXPECT_TRUE(Reader(reader).ItemViewer_CancelLoad(QUrl("http://example.com/d%2520e")));
+    EXPECT_TRUE(Reader(reader).ItemViewer_CancelLoad(QUrl("https://example.com/c")));
+    EXPECT_TRUE(Reader(reader).ItemViewer_CancelLoad(QUrl("mailto:x@example.com")));
+    EXPECT_TRUE(Reader(reader).ItemViewer_CancelLoad(QUrl("javascript:alert(1)")));
     const auto& opened = recordingUrls(app->services()).opened;
     ASSERT_EQ(opened.size(), 3);
     EXPECT_EQ(opened.at(0).path(), "/a b");
@@ -305,35 +307,35 @@ TEST_F(ReaderTest, OnlyTheItemPageLoadsAndWebLinksGoToTheBrowser)
 TEST_F(ReaderTest, AFailedFetchNamesTheAddress)
 {
     open();
-    reader->AddFeed(QString());
-    reader->AddFeed("http://127.0.0.1:1/feed");
+    Reader(reader).AddFeed(QString());
+    Reader(reader).AddFeed("http://127.0.0.1:1/feed");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs().messages().isEmpty(); }, 10000));
     EXPECT_EQ(dialogs().messages(), QStringList{"An error occurred attempting to fetch the url [http://127.0.0.1:1/feed]."});
-    EXPECT_EQ(reader->FeedListBox()->count(), 0);
+    EXPECT_EQ(Reader(reader).FeedListBox()->count(), 0);
     EXPECT_EQ(server.requestCount(), 0);
 }
 
 TEST_F(ReaderTest, TheTestWindowListsTheWholeTitleAndShowsTheDocumentBox)
 {
     test = new ::Test();
-    test->TextArea1()->setPlainText("raw page");
+    Tester(test).TextArea1()->setPlainText("raw page");
     EXPECT_EQ(::Test::ScreenerURL().path(), "/stock/screener/stock-screener.php");
     EXPECT_EQ(::Test::ScreenerURL().query(), "type=SS");
 
-    test->ParseFeed({}, QString::fromUtf8(feed("Zacks Investment Research - Value")));
-    EXPECT_EQ(rowsOf(test->FeedListBox()), QStringList{"Zacks Investment Research - Value"});
+    Tester(test).ParseFeed({}, QString::fromUtf8(feed("Zacks Investment Research - Value")));
+    EXPECT_EQ(rowsOf(Tester(test).FeedListBox()), QStringList{"Zacks Investment Research - Value"});
     EXPECT_EQ(dialogs().messages().size(), 1);   // the document's (empty) value
 
     dialogs().clear();
-    test->ParseFeed({}, "<html><body/></html>");
+    Tester(test).ParseFeed({}, "<html><body/></html>");
     EXPECT_EQ(dialogs().messages(), (QStringList{"The RSS feed does not appear to be well formed.", ""}));
 
     dialogs().clear();
-    test->ParseFeed({}, "<html><body>");
+    Tester(test).ParseFeed({}, "<html><body>");
     ASSERT_EQ(dialogs().messages().size(), 1);
     EXPECT_TRUE(dialogs().messages().first().startsWith("An error occurred adding the RSS feed: "));
-    EXPECT_EQ(test->FeedListBox()->count(), 1);
-    EXPECT_EQ(test->TextArea1()->toPlainText(), "raw page");
+    EXPECT_EQ(Tester(test).FeedListBox()->count(), 1);
+    EXPECT_EQ(Tester(test).TextArea1()->toPlainText(), "raw page");
 }
 
 TEST_F(ReaderTest, AClickedLinkOfTheItemPageReachesTheBrowserDecoded)
@@ -344,21 +346,21 @@ TEST_F(ReaderTest, AClickedLinkOfTheItemPageReachesTheBrowserDecoded)
     open();
     reader->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(reader));
-    reader->ParseAndAddFeed({}, QString::fromUtf8(feed("x", "<item><title>t</title><description>go</description>"
+    Reader(reader).ParseAndAddFeed({}, QString::fromUtf8(feed("x", "<item><title>t</title><description>go</description>"
                                                             "<link>http://127.0.0.1:1/a%2520b%20c</link></item>")));
-    reader->FeedListBox()->setCurrentRow(0);
-    QListWidget* headlines = reader->HeadlinesListBox();
+    Reader(reader).FeedListBox()->setCurrentRow(0);
+    QListWidget* headlines = Reader(reader).HeadlinesListBox();
     ASSERT_EQ(headlines->count(), 1);
-    QSignalSpy loaded(reader->ItemViewer()->page(), &QWebEnginePage::loadFinished);
+    QSignalSpy loaded(Reader(reader).ItemViewer()->page(), &QWebEnginePage::loadFinished);
     QTest::mouseClick(headlines->viewport(), Qt::LeftButton, {}, headlines->visualItemRect(headlines->item(0)).center());
-    ASSERT_TRUE(waitFor([&] { return loaded.count() > 0 && reader->ItemViewer()->focusProxy(); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return loaded.count() > 0 && Reader(reader).ItemViewer()->focusProxy(); }, 20000));
     const auto& opened = recordingUrls(app->services()).opened;
     ASSERT_TRUE(waitFor([&] {
-        QTest::mouseClick(reader->ItemViewer()->focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
+        QTest::mouseClick(Reader(reader).ItemViewer()->focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
         return waitFor([&] { return !opened.isEmpty(); }, 500);
     }, 20000));
     EXPECT_EQ(opened.first().toEncoded(), "http://127.0.0.1:1/a%20b%20c");
-    EXPECT_EQ(reader->ItemViewer()->url(), QUrl::fromLocalFile(ReaderWindow::ItemPagePath()));
+    EXPECT_EQ(Reader(reader).ItemViewer()->url(), QUrl::fromLocalFile(ReaderWindow::ItemPagePath()));
 }
 
 TEST_F(ReaderTest, AFeedNestedTooDeeplyIsRefusedLikeAnyBrokenFeed)
@@ -368,9 +370,9 @@ TEST_F(ReaderTest, AFeedNestedTooDeeplyIsRefusedLikeAnyBrokenFeed)
     for (const QString& name : ReaderWindow::CommentaryFeeds())
         serve(name, name == "Value" ? deep : feed(name.toUtf8()));
     open();
-    reader->CallData();
-    EXPECT_FALSE(rowsOf(reader->FeedListBox()).contains("Value"));
-    EXPECT_EQ(reader->FeedListBox()->count(), 6);
+    Reader(reader).CallData();
+    EXPECT_FALSE(rowsOf(Reader(reader).FeedListBox()).contains("Value"));
+    EXPECT_EQ(Reader(reader).FeedListBox()->count(), 6);
     ASSERT_EQ(dialogs().messages().size(), 1);
     EXPECT_TRUE(dialogs().messages().first().startsWith("An error occurred adding the RSS feed: "));
 
@@ -405,12 +407,12 @@ TEST_F(ReaderTest, FeedsThatDoNotAnswerAreToldInOnePlainMessage)
         open();
         QElapsedTimer clock;
         clock.start();
-        reader->CallData();
+        Reader(reader).CallData();
         // The feeds are waited for together, not one time-out after another.
         EXPECT_LT(clock.elapsed(), 4 * 300) << c.message.toStdString();
-        EXPECT_EQ(reader->FeedListBox()->count(), c.rows);
+        EXPECT_EQ(Reader(reader).FeedListBox()->count(), c.rows);
         EXPECT_EQ(dialogs().messages(), QStringList{c.message});
-        EXPECT_FALSE(reader->ProgressWheel1()->isVisible());
+        EXPECT_FALSE(Reader(reader).ProgressWheel1()->isVisible());
         delete reader.data();
     }
 }
@@ -423,8 +425,8 @@ TEST_F(ReaderTest, TheListsKeepTheirOwnPixelFontsWhateverTheDesktopsListFont)
     themed.setPixelSize(9);
     QApplication::setFont(themed, "QListWidget");
     open();
-    const QFontInfo feeds(reader->FeedListBox()->font());
-    const QFontInfo headlines(reader->HeadlinesListBox()->font());
+    const QFontInfo feeds(Reader(reader).FeedListBox()->font());
+    const QFontInfo headlines(Reader(reader).HeadlinesListBox()->font());
     QApplication::setFont(before, "QListWidget");
     EXPECT_EQ(feeds.pixelSize(), 10);
     EXPECT_EQ(headlines.pixelSize(), 12);
@@ -435,14 +437,14 @@ TEST_F(ReaderTest, TheTestWindowsEditMenuWorksOnItsTextArea)
 {
     test = ::Test::ShowPage("raw page text");
     ASSERT_TRUE(QTest::qWaitForWindowActive(test));
-    EXPECT_EQ(test->TextArea1()->toPlainText(), "raw page text");
+    EXPECT_EQ(Tester(test).TextArea1()->toPlainText(), "raw page text");
     ASSERT_TRUE(test->menuBar());
     QStringList menus;
     for (QAction* a : test->menuBar()->actions())
         menus << a->text().remove('&');
     EXPECT_TRUE(menus.contains("Edit")) << menus.join(",").toStdString();
 
-    QTextEdit* text = test->TextArea1();
+    QTextEdit* text = Tester(test).TextArea1();
     text->setFocus();
     QTextCursor cursor = text->textCursor();
     cursor.setPosition(0);

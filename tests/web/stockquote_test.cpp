@@ -3,6 +3,7 @@
 #include "core/platform/endpoints.h"
 #include "support/loopbackserver.h"
 #include "web/stockquote.h"
+#include "support/smallwindowsaccess.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -56,22 +57,22 @@ TEST_F(StockQuoteTest, OneWindowAtATimeAndANewOneAfterClosing)
 {
     StockQuote* first = StockQuote::instance();
     first->show();
-    first->ticker()->setText("IBM");
+    Quote(first).ticker()->setText("IBM");
     EXPECT_EQ(StockQuote::instance(), first);
     EXPECT_EQ(first->windowTitle(), "Stock Quote Tool");
-    EXPECT_TRUE(first->stInternetRqd()->isVisibleTo(first));
-    EXPECT_FALSE(first->progresswheel1()->isVisibleTo(first));
-    EXPECT_EQ(first->Timer1()->interval(), 3000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !first->stInternetRqd()->isVisibleTo(first); }, 6000));
+    EXPECT_TRUE(Quote(first).stInternetRqd()->isVisibleTo(first));
+    EXPECT_FALSE(Quote(first).progresswheel1()->isVisibleTo(first));
+    EXPECT_EQ(Quote(first).Timer1()->interval(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Quote(first).stInternetRqd()->isVisibleTo(first); }, 6000));
     first->show();   // bringing it up again keeps the notice hidden and the field filled
-    EXPECT_FALSE(first->stInternetRqd()->isVisibleTo(first));
-    EXPECT_EQ(first->ticker()->text(), "IBM");
+    EXPECT_FALSE(Quote(first).stInternetRqd()->isVisibleTo(first));
+    EXPECT_EQ(Quote(first).ticker()->text(), "IBM");
 
     first->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     StockQuote* second = StockQuote::instance();
-    EXPECT_TRUE(second->ticker()->text().isEmpty());
-    EXPECT_TRUE(second->stInternetRqd()->isVisibleTo(second));
+    EXPECT_TRUE(Quote(second).ticker()->text().isEmpty());
+    EXPECT_TRUE(Quote(second).stInternetRqd()->isVisibleTo(second));
 }
 
 TEST_F(StockQuoteTest, FetchShowsThePriceAndRangeOfTheTypedTicker)
@@ -92,16 +93,16 @@ TEST_F(StockQuoteTest, FetchShowsThePriceAndRangeOfTheTypedTicker)
         {"A&B", "9.99", "", "s=A%26B"},   // an ampersand cannot add a key to the query
     };
     for (const auto& c : cases) {
-        w->ticker()->setText(c.ticker);
-        w->efYrRange()->setText("old");
-        QTest::mouseClick(w->PushButton1(), Qt::LeftButton);
-        EXPECT_TRUE(w->QuoteText()->text().isEmpty());
-        EXPECT_TRUE(w->efYrRange()->text().isEmpty());
-        EXPECT_TRUE(w->progresswheel1()->isVisible());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->QuoteText()->text().isEmpty(); }, 5000)) << c.ticker.toStdString();
-        EXPECT_EQ(w->QuoteText()->text(), c.quote);
-        EXPECT_EQ(w->efYrRange()->text(), c.range);
-        EXPECT_FALSE(w->progresswheel1()->isVisible());
+        Quote(w).ticker()->setText(c.ticker);
+        Quote(w).efYrRange()->setText("old");
+        QTest::mouseClick(Quote(w).PushButton1(), Qt::LeftButton);
+        EXPECT_TRUE(Quote(w).QuoteText()->text().isEmpty());
+        EXPECT_TRUE(Quote(w).efYrRange()->text().isEmpty());
+        EXPECT_TRUE(Quote(w).progresswheel1()->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Quote(w).QuoteText()->text().isEmpty(); }, 5000)) << c.ticker.toStdString();
+        EXPECT_EQ(Quote(w).QuoteText()->text(), c.quote);
+        EXPECT_EQ(Quote(w).efYrRange()->text(), c.range);
+        EXPECT_FALSE(Quote(w).progresswheel1()->isVisible());
         EXPECT_EQ(server.lastRequest().path, "/q");
         EXPECT_EQ(server.lastRequest().query, c.query);
     }
@@ -115,13 +116,13 @@ TEST_F(StockQuoteTest, ASecondFetchReplacesTheFirst)
     app->services().endpoints->pointAllAt(server.base());
     StockQuote* w = StockQuote::instance();
     w->show();
-    w->ticker()->setText("SLOW");
-    w->PushButton1_Action();
-    w->ticker()->setText("FAST");
-    w->PushButton1_Action();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->QuoteText()->text().isEmpty(); }, 5000));
+    Quote(w).ticker()->setText("SLOW");
+    Quote(w).PushButton1_Action();
+    Quote(w).ticker()->setText("FAST");
+    Quote(w).PushButton1_Action();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Quote(w).QuoteText()->text().isEmpty(); }, 5000));
     QTest::qWait(600);   // the first answer would have come by now
-    EXPECT_EQ(w->QuoteText()->text(), "2.00");
+    EXPECT_EQ(Quote(w).QuoteText()->text(), "2.00");
 }
 
 }  // namespace

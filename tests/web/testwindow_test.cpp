@@ -7,6 +7,7 @@
 #include "support/toplevels.h"
 #include "web/feedtestwindow.h"
 #include "web/webextras.h"
+#include "support/smallwindowsaccess.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -55,7 +56,7 @@ TEST_F(PageWindows, AnnouncementPageOpensInARawPageWindow)
     const QList<RawPageWindow*> opened = newTestWindows();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.first()->isVisible());
-    EXPECT_EQ(opened.first()->TextArea1()->toPlainText(), QString::fromLatin1(page));
+    EXPECT_EQ(Tester(opened.first()).TextArea1()->toPlainText(), QString::fromLatin1(page));
     // The window still reads the page for its own fields.
     EXPECT_TRUE(window->view().text(QStringLiteral("stEarnings")).startsWith(QStringLiteral("Earnings: ")));
 

@@ -3,6 +3,7 @@
 #include "core/platform/endpoints.h"
 #include "support/loopbackserver.h"
 #include "web/updatewindow.h"
+#include "support/smallwindowsaccess.h"
 
 #include <QApplication>
 #include <QDir>
@@ -166,7 +167,7 @@ TEST_F(UpdateWindowTest, GoToWebsiteLeavesTheWindowOpenUntilCancel)
     EXPECT_EQ(dialogs().calls().first().detail, "Faster graphs.");
     ASSERT_EQ(recordingUrls(app->services()).opened.size(), 1);
     EXPECT_EQ(recordingUrls(app->services()).opened.first(), app->services().endpoints->url("MakerWebsite"));
-    EXPECT_FALSE(window->ProgressBar1()->isVisible());
+    EXPECT_FALSE(Update(window).ProgressBar1()->isVisible());
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(closedSoon());
 }
@@ -189,14 +190,14 @@ TEST_F(UpdateWindowTest, ADownloadShowsItsProgressAndAnArchiveIsOpenedOnRequest)
     QStringList labels;
     QTimer sample;
     QObject::connect(&sample, &QTimer::timeout, [&] {
-        if (window && !labels.contains(window->StaticText1()->text()))
-            labels << window->StaticText1()->text();
+        if (window && !labels.contains(Update(window).StaticText1()->text()))
+            labels << Update(window).StaticText1()->text();
     });
     sample.start(5);
     QTest::qWaitFor([&] { return !dialogs().messages().isEmpty(); }, 10000);
     dialogs().clear();
     dialogs().queueButton(DialogButton::Yes);   // open the archive
-    window->StartDownload(server.url("/files/Setup.zip").toString());
+    Update(window).StartDownload(server.url("/files/Setup.zip").toString());
     ASSERT_TRUE(closedSoon());
     EXPECT_EQ(labels.last(), "Downloading: 1,500KB downloaded...");
     ASSERT_EQ(dialogs().messages().size(), 1);
@@ -216,7 +217,7 @@ TEST_F(UpdateWindowTest, AFileThatIsNotAnArchiveIsNeverOpened)
     QTest::qWaitFor([&] { return !dialogs().messages().isEmpty(); }, 10000);
     dialogs().clear();
     dialogs().queueButton(DialogButton::Yes);
-    window->StartDownload(server.url("/files/Setup.exe").toString());
+    Update(window).StartDownload(server.url("/files/Setup.exe").toString());
     ASSERT_TRUE(closedSoon());
     EXPECT_TRUE(opened.isEmpty());
     ASSERT_EQ(dialogs().messages().size(), 2);
@@ -230,7 +231,7 @@ TEST_F(UpdateWindowTest, AnErrorPageIsNotSavedAsTheDownload)
     window = updateWindow::UpdateWindowInstance();
     QTest::qWaitFor([&] { return !dialogs().messages().isEmpty(); }, 10000);
     dialogs().clear();
-    window->StartDownload(server.url("/files/missing.zip").toString());
+    Update(window).StartDownload(server.url("/files/missing.zip").toString());
     ASSERT_TRUE(closedSoon());
     EXPECT_EQ(dialogs().messages(),
               QStringList{"There was a communication error with the website. Please try again later. (Code: 404)"});
@@ -258,8 +259,8 @@ TEST_F(UpdateWindowTest, OneWindowAtATime)
     server.addSilent("/updates/update3.xml");
     window = updateWindow::UpdateWindowInstance();
     EXPECT_EQ(updateWindow::UpdateWindowInstance(), window.data());
-    EXPECT_EQ(window->ProgressBar1()->maximum(), 0);   // busy while it asks
-    window->PushButton1_Action();
+    EXPECT_EQ(Update(window).ProgressBar1()->maximum(), 0);   // busy while it asks
+    Update(window).PushButton1_Action();
     ASSERT_TRUE(closedSoon());
     EXPECT_NE(updateWindow::UpdateWindowInstance(), nullptr);
     window = updateWindow::UpdateWindowInstance();
@@ -303,7 +304,7 @@ TEST_F(UpdateWindowTest, TheOfferNamesItsThreeAnswersAndEachDoesItsOwnThing)
         }
         if (c.windowStays) {
             ASSERT_TRUE(window);
-            window->PushButton1_Action();
+            Update(window).PushButton1_Action();
         }
         ASSERT_TRUE(closedSoon()) << int(c.pressed);
         server.clearRoutes();
@@ -381,7 +382,7 @@ TEST_F(UpdateWindowTest, DownloadingAfterTheStartUpOfferShowsTheWindow)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs().calls().isEmpty(); }, 10000));
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
-    window->PushButton1_Action();
+    Update(window).PushButton1_Action();
     EXPECT_TRUE(closedSoon());
 }
 

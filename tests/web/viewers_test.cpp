@@ -4,6 +4,8 @@
 #include "web/feeds.h"
 #include "web/helpwindow.h"
 #include "web/readerwindow.h"
+#include "support/readerwindowaccess.h"
+#include "support/helpwindowaccess.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -50,23 +52,23 @@ TEST_F(ViewerTest, TheHelpViewerShowsTheClickedTopicsPage)
     writeFile(resources.filePath("001 Introduction.html"), "<html><body><p>Welcome</p></body></html>");
     writeFile(resources.filePath("003 Stock Analysis.html"), "<html><body><p>The analysis process</p></body></html>");
     help = WinHelpWindow::WinHelpWindowInstance();
-    EXPECT_TRUE(textOnceItHolds(help->WinHTMLviewer(), "Welcome").contains("Welcome"));
-    help->lbHelp1_CellClick(8, 0, 0, 0);
-    EXPECT_TRUE(textOnceItHolds(help->WinHTMLviewer(), "analysis process").contains("The analysis process"));
+    EXPECT_TRUE(textOnceItHolds(Help(help).WinHTMLviewer(), "Welcome").contains("Welcome"));
+    Help(help).lbHelp1_CellClick(8, 0, 0, 0);
+    EXPECT_TRUE(textOnceItHolds(Help(help).WinHTMLviewer(), "analysis process").contains("The analysis process"));
 }
 
 TEST_F(ViewerTest, AFeedItemsScriptDoesNotRun)
 {
     writeFile(resources.filePath("itemTemplate.html"), "<html><body>$$$item$$$ <a href=\"$$$link$$$\">more</a></body></html>");
     reader = new ReaderWindow();
-    reader->Timer1()->stop();
+    Reader(reader).Timer1()->stop();
     reader->show();
     const FeedParse parsed = ParseFeedText(
         "<rss><channel><title>t</title><item><title>a</title><description><![CDATA[<p id='p'>story</p>"
         "<script>document.getElementById('p').textContent='ran';</script>]]></description></item></channel></rss>");
     ASSERT_TRUE(parsed.document);
-    reader->ViewItem(FeedQuery(*parsed.document, "rss/channel/item").first());
-    const QString shown = textOnceItHolds(reader->ItemViewer(), "Report Date");
+    Reader(reader).ViewItem(FeedQuery(*parsed.document, "rss/channel/item").first());
+    const QString shown = textOnceItHolds(Reader(reader).ItemViewer(), "Report Date");
     EXPECT_TRUE(shown.contains("story")) << shown.toStdString();
     EXPECT_FALSE(shown.contains("ran"));
 }

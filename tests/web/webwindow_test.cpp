@@ -10,6 +10,7 @@
 #include "web/webwindow.h"
 
 #include "controls/kinds/progresswheel.h"
+#include "support/webwindowaccess.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -58,7 +59,7 @@ protected:
     {
         w = new WebWindow();
         if (!startPage)
-            w->WebTimer()->stop();
+            Browser(w).WebTimer()->stop();
         w->setWindowTitle("Web Browser");
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -67,9 +68,9 @@ protected:
 
     QString at(const char* path) const { return server.url(QString::fromLatin1(path)).toString(); }
 
-    bool idle() const { return w && !w->isloading; }
+    bool idle() const { return w && !Browser(w).isloading(); }
     // Waits until the window has recorded n pages and finished loading.
-    bool waitRecorded(int n) { return waitFor([&] { return w->urlcache.size() == n && idle(); }, kWait); }
+    bool waitRecorded(int n) { return waitFor([&] { return Browser(w).urlcache().size() == n && idle(); }, kWait); }
     // Waits until the server has been asked for a path (count times).
     bool waitRequested(const QString& path, int count = 1)
     {
@@ -95,7 +96,7 @@ protected:
     void loadMarker()
     {
         const int before = requestsOf("/marker");
-        w->LoadURL(server.url("/marker"));
+        Browser(w).LoadURL(server.url("/marker"));
         ASSERT_TRUE(waitRequested("/marker", before + 1));
         ASSERT_TRUE(waitFor([&] { return idle(); }, kWait));
     }
@@ -108,7 +109,7 @@ protected:
     }
     void load(const char* path, int recorded)
     {
-        w->LoadURL(server.url(QString::fromLatin1(path)));
+        Browser(w).LoadURL(server.url(QString::fromLatin1(path)));
         ASSERT_TRUE(waitRecorded(recorded)) << path;
     }
 
@@ -122,45 +123,45 @@ TEST_F(WebWindowTest, OpensWithItsControlsInPlace)
 {
     open();
     EXPECT_EQ(w->contentArea()->size(), QSize(798, 600));
-    EXPECT_EQ(w->HTML()->geometry(), QRect(0, 47, 798, 553));
-    EXPECT_EQ(w->PushButton1()->text(), "Big Charts");
-    EXPECT_EQ(w->StaticText1()->text(), "Charts");
-    EXPECT_EQ(w->StaticText2()->text(), "News");
-    EXPECT_EQ(w->StaticText3()->text(), "Data");
-    EXPECT_EQ(w->StaticText5()->text(), "Ticker");
-    EXPECT_EQ(w->efURLAddressbar()->text(), "Enter URLs Here");
-    EXPECT_EQ(w->efURLAddressbar()->palette().color(QPalette::Text), QColor(102, 102, 102));
-    EXPECT_EQ(w->stWebPrint()->text(), "Note: Right click browser window to print");
-    EXPECT_FALSE(w->stWebPrint()->isVisible());
-    EXPECT_FALSE(w->stWebPrint()->font().underline());
-    EXPECT_FALSE(w->ProgressBar1()->isVisible());
-    EXPECT_FALSE(w->PWwebpage()->isVisible());
-    EXPECT_EQ(w->btnBackButton()->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(w->btnBackButton()->myURLindex, 0);
-    EXPECT_FALSE(w->BackbuttonPushed);
+    EXPECT_EQ(Browser(w).HTML()->geometry(), QRect(0, 47, 798, 553));
+    EXPECT_EQ(Browser(w).PushButton1()->text(), "Big Charts");
+    EXPECT_EQ(Browser(w).StaticText1()->text(), "Charts");
+    EXPECT_EQ(Browser(w).StaticText2()->text(), "News");
+    EXPECT_EQ(Browser(w).StaticText3()->text(), "Data");
+    EXPECT_EQ(Browser(w).StaticText5()->text(), "Ticker");
+    EXPECT_EQ(Browser(w).efURLAddressbar()->text(), "Enter URLs Here");
+    EXPECT_EQ(Browser(w).efURLAddressbar()->palette().color(QPalette::Text), QColor(102, 102, 102));
+    EXPECT_EQ(Browser(w).stWebPrint()->text(), "Note: Right click browser window to print");
+    EXPECT_FALSE(Browser(w).stWebPrint()->isVisible());
+    EXPECT_FALSE(Browser(w).stWebPrint()->font().underline());
+    EXPECT_FALSE(Browser(w).ProgressBar1()->isVisible());
+    EXPECT_FALSE(Browser(w).PWwebpage()->isVisible());
+    EXPECT_EQ(Browser(w).btnBackButton()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(Browser(w).btnBackButton()->myURLindex, 0);
+    EXPECT_FALSE(Browser(w).BackbuttonPushed());
     EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
-    EXPECT_EQ(w->NewsMenu()->currentIndex(), 0);
-    EXPECT_EQ(w->NewsMenu()->count(), 15);
-    EXPECT_EQ(w->NewsMenu()->itemText(12), "Seeking Alpha");
+    EXPECT_EQ(Browser(w).NewsMenu()->currentIndex(), 0);
+    EXPECT_EQ(Browser(w).NewsMenu()->count(), 15);
+    EXPECT_EQ(Browser(w).NewsMenu()->itemText(12), "Seeking Alpha");
 }
 
 TEST_F(WebWindowTest, TheViewerFillsTheWindowWhateverSizeTheOpenerGaveIt)
 {
     w = new WebWindow();
-    w->WebTimer()->stop();
+    Browser(w).WebTimer()->stop();
     w->resize(1000, 720);   // as the analysis window hands over its own size
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     const auto fills = [&] {
-        const QRect view = w->HTML()->geometry();
+        const QRect view = Browser(w).HTML()->geometry();
         const QSize content = w->contentArea()->size();
         return view.left() == 0 && view.right() == content.width() - 1 && view.bottom() == content.height() - 1 &&
-               view.top() < w->PushButton1()->geometry().bottom() + 20;
+               view.top() < Browser(w).PushButton1()->geometry().bottom() + 20;
     };
-    EXPECT_TRUE(fills()) << w->HTML()->geometry().height() << " of " << w->contentArea()->height();
+    EXPECT_TRUE(fills()) << Browser(w).HTML()->geometry().height() << " of " << w->contentArea()->height();
     w->resize(900, 650);
     ASSERT_TRUE(waitFor([&] { return w->contentArea()->width() < 1000; }, 2000));
-    EXPECT_TRUE(fills()) << w->HTML()->geometry().height() << " of " << w->contentArea()->height();
+    EXPECT_TRUE(fills()) << Browser(w).HTML()->geometry().height() << " of " << w->contentArea()->height();
 }
 
 TEST_F(WebWindowTest, TheAddressBarShowsTheAddressOfThePageInView)
@@ -168,18 +169,18 @@ TEST_F(WebWindowTest, TheAddressBarShowsTheAddressOfThePageInView)
     server.addRoute("/advchart/frames/frames.asp", 200, {{"Content-Type", "text/html"}}, page("chart"));
     open();
     w->eftickersymbol()->setText("IBM");
-    QTest::mouseClick(w->PushButton1(), Qt::LeftButton);
+    QTest::mouseClick(Browser(w).PushButton1(), Qt::LeftButton);
     ASSERT_TRUE(waitRecorded(1));
-    EXPECT_EQ(w->efURLAddressbar()->text(), WebWindow::ChartPageURL("IBM").toString());
-    EXPECT_EQ(w->efURLAddressbar()->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(Browser(w).efURLAddressbar()->text(), Browser::ChartPageURL("IBM").toString());
+    EXPECT_EQ(Browser(w).efURLAddressbar()->palette().color(QPalette::Text), QColor(Qt::black));
     load("/a", 2);
-    EXPECT_EQ(w->efURLAddressbar()->text(), at("/a"));
+    EXPECT_EQ(Browser(w).efURLAddressbar()->text(), at("/a"));
 }
 
 TEST_F(WebWindowTest, ResearchMenuOffersItsRowsInOrder)
 {
     open();
-    QComboBox* m = w->pmDataMenu();
+    QComboBox* m = Browser(w).pmDataMenu();
     ASSERT_EQ(m->count(), 5);
     EXPECT_EQ(m->currentIndex(), 0);
     EXPECT_EQ(m->itemText(0), "");
@@ -192,17 +193,17 @@ TEST_F(WebWindowTest, ResearchMenuOffersItsRowsInOrder)
 TEST_F(WebWindowTest, StartPageLoadsOnceTheTimerFiresAndIsRecorded)
 {
     open(true);
-    EXPECT_TRUE(w->WebTimer()->isActive());
-    EXPECT_TRUE(w->WebTimer()->isSingleShot());
-    EXPECT_EQ(w->WebTimer()->interval(), 1500);
+    EXPECT_TRUE(Browser(w).WebTimer()->isActive());
+    EXPECT_TRUE(Browser(w).WebTimer()->isSingleShot());
+    EXPECT_EQ(Browser(w).WebTimer()->interval(), 1500);
     EXPECT_EQ(server.requestCount(), 0);
     ASSERT_TRUE(waitRecorded(1));
-    EXPECT_EQ(w->urlcache, QStringList{at("/blog")});
-    EXPECT_EQ(w->urlIndex, 1);
-    EXPECT_EQ(w->btnBackButton()->myURLindex, 0);
-    EXPECT_FALSE(w->ProgressBar1()->isVisible());
-    EXPECT_FALSE(w->PWwebpage()->isVisible());
-    EXPECT_FALSE(w->WebTimer()->isActive());
+    EXPECT_EQ(Browser(w).urlcache(), QStringList{at("/blog")});
+    EXPECT_EQ(Browser(w).urlIndex(), 1);
+    EXPECT_EQ(Browser(w).btnBackButton()->myURLindex, 0);
+    EXPECT_FALSE(Browser(w).ProgressBar1()->isVisible());
+    EXPECT_FALSE(Browser(w).PWwebpage()->isVisible());
+    EXPECT_FALSE(Browser(w).WebTimer()->isActive());
 }
 
 // ---------------------------------------------------------------- history and the back button
@@ -213,23 +214,23 @@ TEST_F(WebWindowTest, BackLoadsThePageBeforeTheLastAndStopsAtTwoEntries)
     load("/a", 1);
     load("/b", 2);
     load("/c", 3);
-    EXPECT_EQ(w->btnBackButton()->myURLindex, 2);
+    EXPECT_EQ(Browser(w).btnBackButton()->myURLindex, 2);
 
-    QTest::mouseClick(w->btnBackButton(), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(w->urlcache, (QStringList{at("/a"), at("/b")}));
-    EXPECT_EQ(w->urlIndex, 2);
-    EXPECT_EQ(w->btnBackButton()->myURLindex, 1);
-    EXPECT_TRUE(w->BackbuttonPushed);
+    QTest::mouseClick(Browser(w).btnBackButton(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(Browser(w).urlcache(), (QStringList{at("/a"), at("/b")}));
+    EXPECT_EQ(Browser(w).urlIndex(), 2);
+    EXPECT_EQ(Browser(w).btnBackButton()->myURLindex, 1);
+    EXPECT_TRUE(Browser(w).BackbuttonPushed());
     ASSERT_TRUE(waitRequested("/b", 2));
     ASSERT_TRUE(waitFor([&] { return idle(); }, kWait));
-    EXPECT_EQ(w->urlcache.size(), 2);   // the page gone back to is not recorded again
+    EXPECT_EQ(Browser(w).urlcache().size(), 2);   // the page gone back to is not recorded again
 
     // Two entries left: nothing loads, yet the flag and the index are set.
-    w->BackbuttonPushed = false;
-    QTest::mouseClick(w->btnBackButton(), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(w->BackbuttonPushed);
-    EXPECT_EQ(w->btnBackButton()->myURLindex, 1);
-    EXPECT_EQ(w->urlcache.size(), 2);
+    Browser(w).BackbuttonPushed() = false;
+    QTest::mouseClick(Browser(w).btnBackButton(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(Browser(w).BackbuttonPushed());
+    EXPECT_EQ(Browser(w).btnBackButton()->myURLindex, 1);
+    EXPECT_EQ(Browser(w).urlcache().size(), 2);
     loadMarker();
     EXPECT_EQ(requestsOf("/a"), 1);
     EXPECT_EQ(requestsOf("/b"), 2);
@@ -239,17 +240,17 @@ TEST_F(WebWindowTest, AfterBackNothingIsRecordedUntilAMenuChoice)
 {
     open();
     load("/a", 1);
-    QTest::mouseClick(w->btnBackButton(), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(w->btnBackButton()->myURLindex, 0);
-    w->LoadURL(server.url("/b"));
+    QTest::mouseClick(Browser(w).btnBackButton(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(Browser(w).btnBackButton()->myURLindex, 0);
+    Browser(w).LoadURL(server.url("/b"));
     ASSERT_TRUE(waitRequested("/b"));
     ASSERT_TRUE(waitFor([&] { return idle(); }, kWait));
-    EXPECT_EQ(w->urlcache, QStringList{at("/a")});
+    EXPECT_EQ(Browser(w).urlcache(), QStringList{at("/a")});
 
-    w->pmDataMenu()->setCurrentIndex(2);   // "Finviz Screening"
-    EXPECT_FALSE(w->BackbuttonPushed);
+    Browser(w).pmDataMenu()->setCurrentIndex(2);   // "Finviz Screening"
+    EXPECT_FALSE(Browser(w).BackbuttonPushed());
     ASSERT_TRUE(waitRecorded(2));
-    EXPECT_EQ(w->urlcache.last(), at("/screener.ashx"));
+    EXPECT_EQ(Browser(w).urlcache().last(), at("/screener.ashx"));
 }
 
 TEST_F(WebWindowTest, LinkAfterBackIsNotRecordedAndTheNextBackRemovesTheLastEntry)
@@ -260,17 +261,17 @@ TEST_F(WebWindowTest, LinkAfterBackIsNotRecordedAndTheNextBackRemovesTheLastEntr
     load("/b", 2);
     load("/c", 3);
     load("/d", 4);
-    QTest::mouseClick(w->btnBackButton(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(Browser(w).btnBackButton(), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_TRUE(waitRequested("/c", 2));
     ASSERT_TRUE(waitFor([&] { return idle(); }, kWait));
 
-    w->HTML()->page()->runJavaScript("document.getElementById('l').click()");
+    Browser(w).HTML()->page()->runJavaScript("document.getElementById('l').click()");
     ASSERT_TRUE(waitRequested("/e"));
-    ASSERT_TRUE(waitFor([&] { return idle() && w->LoadedURL == at("/e"); }, kWait));
-    EXPECT_EQ(w->urlcache, (QStringList{at("/a"), at("/b"), at("/c")}));
+    ASSERT_TRUE(waitFor([&] { return idle() && Browser(w).LoadedURL() == at("/e"); }, kWait));
+    EXPECT_EQ(Browser(w).urlcache(), (QStringList{at("/a"), at("/b"), at("/c")}));
 
-    QTest::mouseClick(w->btnBackButton(), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(w->urlcache, (QStringList{at("/a"), at("/b")}));
+    QTest::mouseClick(Browser(w).btnBackButton(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(Browser(w).urlcache(), (QStringList{at("/a"), at("/b")}));
     ASSERT_TRUE(waitRequested("/b", 2));
 }
 
@@ -278,40 +279,40 @@ TEST_F(WebWindowTest, AnnouncementWhileLoadingLeavesTheRecordedAddress)
 {
     server.addRoute("/slow", 200, {{"Content-Type", "text/html"}}, page("slow"), 1500);
     open();
-    w->LoadURL(server.url("/slow"));
-    ASSERT_TRUE(waitFor([&] { return w->isloading; }, kWait));
-    EXPECT_FALSE(w->HTML_CancelLoad(at("/frame")));   // never refuses
-    EXPECT_EQ(w->LoadedURL, at("/slow"));
+    Browser(w).LoadURL(server.url("/slow"));
+    ASSERT_TRUE(waitFor([&] { return Browser(w).isloading(); }, kWait));
+    EXPECT_FALSE(Browser(w).HTML_CancelLoad(at("/frame")));   // never refuses
+    EXPECT_EQ(Browser(w).LoadedURL(), at("/slow"));
     ASSERT_TRUE(waitRecorded(1));
-    EXPECT_EQ(w->urlcache, QStringList{at("/slow")});
+    EXPECT_EQ(Browser(w).urlcache(), QStringList{at("/slow")});
 }
 
 TEST_F(WebWindowTest, TwoCompletionsWithoutAnnouncementRecordTheSameAddressTwice)
 {
     open();
     load("/a", 1);
-    w->HTML_DocumentComplete(at("/other"));
-    EXPECT_EQ(w->urlcache, (QStringList{at("/a"), at("/a")}));
-    EXPECT_EQ(w->urlIndex, 2);
-    EXPECT_EQ(w->btnBackButton()->myURLindex, 1);
+    Browser(w).HTML_DocumentComplete(at("/other"));
+    EXPECT_EQ(Browser(w).urlcache(), (QStringList{at("/a"), at("/a")}));
+    EXPECT_EQ(Browser(w).urlIndex(), 2);
+    EXPECT_EQ(Browser(w).btnBackButton()->myURLindex, 1);
 }
 
 TEST_F(WebWindowTest, UnknownProgressMakesTheBarIndeterminateUntilAPercentageComes)
 {
     open();
-    w->HTML_DocumentBegin(at("/a"));
-    EXPECT_TRUE(w->ProgressBar1()->isVisible());
-    EXPECT_TRUE(w->PWwebpage()->isVisible());
-    EXPECT_TRUE(w->isloading);
-    w->HTML_DocumentProgressChanged(at("/a"), -1);
-    EXPECT_EQ(w->ProgressBar1()->maximum(), 0);
-    w->HTML_DocumentProgressChanged(at("/a"), 40);
-    EXPECT_EQ(w->ProgressBar1()->maximum(), 100);
-    EXPECT_EQ(w->ProgressBar1()->value(), 40);
-    w->HTML_DocumentComplete(at("/a"));
-    EXPECT_FALSE(w->ProgressBar1()->isVisible());
-    EXPECT_FALSE(w->PWwebpage()->isVisible());
-    EXPECT_FALSE(w->isloading);
+    Browser(w).HTML_DocumentBegin(at("/a"));
+    EXPECT_TRUE(Browser(w).ProgressBar1()->isVisible());
+    EXPECT_TRUE(Browser(w).PWwebpage()->isVisible());
+    EXPECT_TRUE(Browser(w).isloading());
+    Browser(w).HTML_DocumentProgressChanged(at("/a"), -1);
+    EXPECT_EQ(Browser(w).ProgressBar1()->maximum(), 0);
+    Browser(w).HTML_DocumentProgressChanged(at("/a"), 40);
+    EXPECT_EQ(Browser(w).ProgressBar1()->maximum(), 100);
+    EXPECT_EQ(Browser(w).ProgressBar1()->value(), 40);
+    Browser(w).HTML_DocumentComplete(at("/a"));
+    EXPECT_FALSE(Browser(w).ProgressBar1()->isVisible());
+    EXPECT_FALSE(Browser(w).PWwebpage()->isVisible());
+    EXPECT_FALSE(Browser(w).isloading());
 }
 
 // ---------------------------------------------------------------- address bar
@@ -327,31 +328,31 @@ TEST_F(WebWindowTest, AddressBarLoadsWhatIsTypedWithAWebScheme)
     open();
     int recorded = 0;
     for (const auto& c : cases) {
-        QLineEdit* bar = w->efURLAddressbar();
+        QLineEdit* bar = Browser(w).efURLAddressbar();
         bar->setFocus();
         bar->setText(c.typed);
         QTest::keyClick(bar, Qt::Key(c.key));
         EXPECT_EQ(bar->text(), c.shown);
         ASSERT_TRUE(waitRecorded(++recorded)) << c.typed.toStdString();
-        EXPECT_EQ(w->urlcache.last().compare(c.shown, Qt::CaseInsensitive), 0) << c.typed.toStdString();
+        EXPECT_EQ(Browser(w).urlcache().last().compare(c.shown, Qt::CaseInsensitive), 0) << c.typed.toStdString();
     }
     EXPECT_EQ(requestsOf("/typed"), 3);
 
     // An https address goes as typed (the plain loopback server cannot answer it).
     const QString secure = "https://" + host + "/typed?4";
-    w->efURLAddressbar()->setText(secure);
-    QTest::keyClick(w->efURLAddressbar(), Qt::Key_Return);
-    EXPECT_EQ(w->efURLAddressbar()->text(), secure);
-    EXPECT_TRUE(waitFor([&] { return w->LoadedURL == secure; }, kWait));
+    Browser(w).efURLAddressbar()->setText(secure);
+    QTest::keyClick(Browser(w).efURLAddressbar(), Qt::Key_Return);
+    EXPECT_EQ(Browser(w).efURLAddressbar()->text(), secure);
+    EXPECT_TRUE(waitFor([&] { return Browser(w).LoadedURL() == secure; }, kWait));
 }
 
 TEST_F(WebWindowTest, AddressBarWithNothingOrOneBlankLoadsNothing)
 {
     open();
     for (const QString& text : {QString(), QString(" ")}) {
-        w->efURLAddressbar()->setText(text);
-        QTest::keyClick(w->efURLAddressbar(), Qt::Key_Return);
-        EXPECT_EQ(w->efURLAddressbar()->text(), text);
+        Browser(w).efURLAddressbar()->setText(text);
+        QTest::keyClick(Browser(w).efURLAddressbar(), Qt::Key_Return);
+        EXPECT_EQ(Browser(w).efURLAddressbar()->text(), text);
     }
     loadMarker();
     EXPECT_EQ(requestedPaths(), QStringList{"/marker"});
@@ -360,7 +361,7 @@ TEST_F(WebWindowTest, AddressBarWithNothingOrOneBlankLoadsNothing)
 TEST_F(WebWindowTest, AddressBarHintClearsOnAPressAndReturnOnTheHintPrefixesIt)
 {
     open();
-    QLineEdit* bar = w->efURLAddressbar();
+    QLineEdit* bar = Browser(w).efURLAddressbar();
     QTest::keyClick(bar, Qt::Key_Return);
     EXPECT_EQ(bar->text(), "http://Enter URLs Here");
 
@@ -375,14 +376,14 @@ TEST_F(WebWindowTest, AddressBarHintClearsOnAPressAndReturnOnTheHintPrefixesIt)
 TEST_F(WebWindowTest, AddressBarNeverLoadsAnotherScheme)
 {
     open();
-    w->efURLAddressbar()->setText("file:///etc/passwd");
-    QTest::keyClick(w->efURLAddressbar(), Qt::Key_Return);
-    EXPECT_TRUE(w->efURLAddressbar()->text().startsWith("http://"));
-    w->LoadURL(QUrl("file:///etc/passwd"));
-    w->LoadURL(QUrl("javascript:document.title='x'"));
+    Browser(w).efURLAddressbar()->setText("file:///etc/passwd");
+    QTest::keyClick(Browser(w).efURLAddressbar(), Qt::Key_Return);
+    EXPECT_TRUE(Browser(w).efURLAddressbar()->text().startsWith("http://"));
+    Browser(w).LoadURL(QUrl("file:///etc/passwd"));
+    Browser(w).LoadURL(QUrl("javascript:document.title='x'"));
     loadMarker();
-    EXPECT_FALSE(w->LoadedURL.startsWith("file:"));
-    EXPECT_EQ(w->HTML()->url(), server.url("/marker"));
+    EXPECT_FALSE(Browser(w).LoadedURL().startsWith("file:"));
+    EXPECT_EQ(Browser(w).HTML()->url(), server.url("/marker"));
 }
 
 // ---------------------------------------------------------------- chart button and ticker field
@@ -398,7 +399,7 @@ TEST_F(WebWindowTest, ChartButtonAsksForTheTickersChartPage)
     int n = 0;
     for (const auto& c : cases) {
         w->eftickersymbol()->setText(c.ticker);
-        QTest::mouseClick(w->PushButton1(), Qt::LeftButton);
+        QTest::mouseClick(Browser(w).PushButton1(), Qt::LeftButton);
         ASSERT_TRUE(waitRequested("/advchart/frames/frames.asp", ++n));
         EXPECT_EQ(lastQueryOf("/advchart/frames/frames.asp"), c.query);
         ASSERT_TRUE(waitFor([&] { return idle(); }, kWait));
@@ -424,57 +425,57 @@ TEST_F(WebWindowTest, TickerFieldShowsCapitalsSevenCharactersAndOneFreeCharacter
 
 TEST_F(WebWindowTest, MenuRowsAskForTheirPagesWithTheTicker)
 {
-    const struct { QComboBox* (WebWindow::*menu)() const; const char* caption; QString ticker; QString path; QString query; } cases[] = {
-        {&WebWindow::NewsMenu, "MarketWatch News", "IBM", "/tools/quotes/news.asp", "symb=IBM"},
-        {&WebWindow::NewsMenu, "NASDAQ", "", "/asp/SummaryQuote_new.asp", "symbol="},
-        {&WebWindow::NewsMenu, "Value Line Dow 30", "IBM", "/dow30/index.aspx", ""},
-        {&WebWindow::pmDataMenu, "Motley Fool", "IBM", "/summary.aspx", "s=IBM"},
-        {&WebWindow::pmDataMenu, "Motley Fool", "", "/summary.aspx", "s="},
-        {&WebWindow::pmDataMenu, "Motley Fool", "AU:BHP", "/summary.aspx", "s=AU%3ABHP"},
-        {&WebWindow::pmDataMenu, "Tavrin Software", "IBM", "/", ""},
+    const struct { QComboBox* (WebWindowTestAccess::*menu)() const; const char* caption; QString ticker; QString path; QString query; } cases[] = {
+        {&WebWindowTestAccess::NewsMenu, "MarketWatch News", "IBM", "/tools/quotes/news.asp", "symb=IBM"},
+        {&WebWindowTestAccess::NewsMenu, "NASDAQ", "", "/asp/SummaryQuote_new.asp", "symbol="},
+        {&WebWindowTestAccess::NewsMenu, "Value Line Dow 30", "IBM", "/dow30/index.aspx", ""},
+        {&WebWindowTestAccess::pmDataMenu, "Motley Fool", "IBM", "/summary.aspx", "s=IBM"},
+        {&WebWindowTestAccess::pmDataMenu, "Motley Fool", "", "/summary.aspx", "s="},
+        {&WebWindowTestAccess::pmDataMenu, "Motley Fool", "AU:BHP", "/summary.aspx", "s=AU%3ABHP"},
+        {&WebWindowTestAccess::pmDataMenu, "Tavrin Software", "IBM", "/", ""},
     };
     open();
     int recorded = 0;
     for (const auto& c : cases) {
-        QComboBox* menu = (w->*c.menu)();
+        QComboBox* menu = (Browser(w).*c.menu)();
         menu->setCurrentIndex(0);
         w->eftickersymbol()->setText(c.ticker);
-        w->BackbuttonPushed = true;
+        Browser(w).BackbuttonPushed() = true;
         const int before = requestsOf(c.path);
         menu->setCurrentIndex(menu->findText(QString::fromLatin1(c.caption)));
-        EXPECT_FALSE(w->BackbuttonPushed);
+        EXPECT_FALSE(Browser(w).BackbuttonPushed());
         ASSERT_TRUE(waitRequested(c.path, before + 1)) << c.caption;
         EXPECT_EQ(lastQueryOf(c.path), c.query) << c.caption;
         ASSERT_TRUE(waitRecorded(++recorded)) << c.caption;   // a menu page enters the history
     }
     // The address bar follows the page a menu brought up.
-    EXPECT_EQ(w->efURLAddressbar()->text(), w->HTML()->url().toString());
+    EXPECT_EQ(Browser(w).efURLAddressbar()->text(), Browser(w).HTML()->url().toString());
 }
 
 TEST_F(WebWindowTest, EmptyRowLoadsNothingButClearsTheBackFlag)
 {
     open();
-    w->NewsMenu()->setCurrentIndex(w->NewsMenu()->findText("CNN Money"));
+    Browser(w).NewsMenu()->setCurrentIndex(Browser(w).NewsMenu()->findText("CNN Money"));
     ASSERT_TRUE(waitRecorded(1));
-    w->NewsMenu()->setCurrentIndex(w->NewsMenu()->findText("Market Indices"));
+    Browser(w).NewsMenu()->setCurrentIndex(Browser(w).NewsMenu()->findText("Market Indices"));
     ASSERT_TRUE(waitRecorded(2));
-    EXPECT_EQ(w->urlcache.last(), at("/data/markets/dow/"));
+    EXPECT_EQ(Browser(w).urlcache().last(), at("/data/markets/dow/"));
 
-    for (QComboBox* menu : {w->NewsMenu(), w->pmDataMenu()}) {
+    for (QComboBox* menu : {Browser(w).NewsMenu(), Browser(w).pmDataMenu()}) {
         menu->setCurrentIndex(1);
-        ASSERT_TRUE(waitFor([&] { return idle() && w->HTML()->url().path() != "/data/markets/dow/"; }, kWait));
+        ASSERT_TRUE(waitFor([&] { return idle() && Browser(w).HTML()->url().path() != "/data/markets/dow/"; }, kWait));
         ASSERT_TRUE(waitFor([&] { return idle(); }, kWait));
-        const QUrl shown = w->HTML()->url();
+        const QUrl shown = Browser(w).HTML()->url();
         const int requests = server.requestCount();
-        w->BackbuttonPushed = true;
+        Browser(w).BackbuttonPushed() = true;
         menu->setCurrentIndex(0);
-        EXPECT_FALSE(w->BackbuttonPushed);
-        EXPECT_EQ(w->HTML()->url(), shown);
+        EXPECT_FALSE(Browser(w).BackbuttonPushed());
+        EXPECT_EQ(Browser(w).HTML()->url(), shown);
         EXPECT_EQ(server.requestCount(), requests);
     }
-    w->BackbuttonPushed = true;
-    w->pmDataMenu()->setCurrentIndex(3);   // the separator
-    EXPECT_FALSE(w->BackbuttonPushed);
+    Browser(w).BackbuttonPushed() = true;
+    Browser(w).pmDataMenu()->setCurrentIndex(3);   // the separator
+    EXPECT_FALSE(Browser(w).BackbuttonPushed());
 }
 
 TEST(WebMenuPages, SchemesAndSharedSitesOfTheDefaultAddresses)
@@ -496,7 +497,7 @@ TEST(WebMenuPages, SchemesAndSharedSitesOfTheDefaultAddresses)
     EXPECT_EQ(MenuPageURL(*FindMenuPage(DataMenuPages(), "Tavrin Software"), defaults, "").host(),
               defaults.url("BrowserStartPage").host());
     EXPECT_EQ(defaults.url("BrowserStartPage").path(), "/blog");
-    EXPECT_EQ(WebWindow::ChartPageURL("IBM").scheme(), "https");
+    EXPECT_EQ(Browser::ChartPageURL("IBM").scheme(), "https");
     EXPECT_EQ(FindMenuPage(NewsMenuPages(), ""), nullptr);
 }
 
@@ -507,8 +508,8 @@ TEST_F(WebWindowTest, ActivatingTheWindowTakesTheFocusFromItsControls)
     open();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    w->efURLAddressbar()->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), w->efURLAddressbar());
+    Browser(w).efURLAddressbar()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), Browser(w).efURLAddressbar());
     QEvent activation(QEvent::ActivationChange);
     QApplication::sendEvent(w, &activation);
     EXPECT_EQ(QApplication::focusWidget(), w.data());
@@ -518,8 +519,8 @@ TEST_F(WebWindowTest, ClosingIsNeverRefusedAlsoWhileLoading)
 {
     server.addSilent("/hang");
     open();
-    w->LoadURL(server.url("/hang"));
-    ASSERT_TRUE(waitFor([&] { return w->isloading; }, kWait));
+    Browser(w).LoadURL(server.url("/hang"));
+    ASSERT_TRUE(waitFor([&] { return Browser(w).isloading(); }, kWait));
     EXPECT_TRUE(w->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
@@ -537,24 +538,24 @@ TEST_F(WebWindowTest, FileMenuItemsAreEnabledAndPageSetupKeepsTheAcceptedSetting
     print.setAccept(false);
     EXPECT_TRUE(w->menus()->dispatch("FilePageSetup"));
     EXPECT_EQ(print.pageSetups(), 1);
-    EXPECT_EQ(w->PrinterSettings, "");
+    EXPECT_EQ(Browser(w).PrinterSettings(), "");
     print.setAccept(true);
     EXPECT_TRUE(w->menus()->dispatch("FilePageSetup"));
-    EXPECT_FALSE(w->PrinterSettings.isEmpty());
+    EXPECT_FALSE(Browser(w).PrinterSettings().isEmpty());
 }
 
 TEST_F(WebWindowTest, EditCommandsGoToTheViewerOnlyWhileItHasTheFocus)
 {
     server.addRoute("/words", 200, {{"Content-Type", "text/html"}}, page("plain words"));
     open();
-    w->LoadURL(server.url("/words"));
+    Browser(w).LoadURL(server.url("/words"));
     ASSERT_TRUE(waitRecorded(1));
-    w->efURLAddressbar()->setFocus();
+    Browser(w).efURLAddressbar()->setFocus();
     EXPECT_FALSE(w->menus()->handlers().run("EditSelectAll"));
 
     QApplication::clipboard()->clear();
-    w->HTML()->setFocus();
-    ASSERT_TRUE(waitFor([&] { return w->HTML()->hasFocus() || w->HTML()->isAncestorOf(QApplication::focusWidget()); }));
+    Browser(w).HTML()->setFocus();
+    ASSERT_TRUE(waitFor([&] { return Browser(w).HTML()->hasFocus() || Browser(w).HTML()->isAncestorOf(QApplication::focusWidget()); }));
     EXPECT_TRUE(w->menus()->handlers().run("EditSelectAll"));
     EXPECT_TRUE(w->menus()->dispatch("EditCopy"));
     EXPECT_TRUE(waitFor([] { return QApplication::clipboard()->text().contains("plain words"); }));
@@ -567,7 +568,7 @@ TEST_F(WebWindowTest, PrintSendsTheShownPageThroughThePrintDialog)
     print.setOutputPath(out.filePath("page.pdf"));
     open();
     load("/a", 1);
-    QSignalSpy finished(w->HTML(), &QWebEngineView::printFinished);
+    QSignalSpy finished(Browser(w).HTML(), &QWebEngineView::printFinished);
     EXPECT_TRUE(w->menus()->dispatch("FilePrintPage"));
     EXPECT_EQ(print.printDialogs(), 1);
     // The engine draws each page at the printer's resolution, which takes a while on a busy machine.

@@ -2,7 +2,7 @@
 
 #include "controls/lists/rowlist.h"
 #include "core/numtext.h"
-#include "library/librarywindow.h"
+#include "library/lists/listrows.h"
 #include "library/store/portfoliostore.h"
 
 namespace librarylists {
@@ -90,7 +90,7 @@ void HoldingCellEdited(RowListView& list, int row, int column)
             list.setCell(row, UnitCost, numtext::fmt(unit.value, QStringLiteral("-#.0000")));
     }
     if (column == Date)
-        list.setCell(row, DateKey, LibraryWindow::DateSortKey(list.cell(row, Date)));
+        list.setCell(row, DateKey, DateSortKey(list.cell(row, Date)));
 }
 
 bool StoreHoldingRow(const Store& store, const RowListView& list, int row)

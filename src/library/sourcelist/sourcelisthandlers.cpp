@@ -244,12 +244,11 @@ void chooseAgain(LibraryListbox& list, int before, const QString& tag)
 
 // A new portfolio or investment portfolio (made by `make`) joins the source list; what the
 // right-hand list shows stays what the chosen source row holds.
-void addSourceRow(LibraryWindow& w, std::optional<qint64> (*make)(const Store&))
+void addSourceRow(LibraryWindow& w, LibraryListbox& list, std::optional<qint64> (*make)(const Store&))
 {
     App* app = App::instance();
     if (!app || !app->StocksDB)
         return;
-    LibraryListbox& list = *w.libraryList();
     const int before = list.SelectedIndex();
     const QString tag = sourceTag(list, before);
     make(app->store());
@@ -261,12 +260,12 @@ void addSourceRow(LibraryWindow& w, std::optional<qint64> (*make)(const Store&))
 
 void LibraryWindow::NewPortfolio()
 {
-    addSourceRow(*this, librarystore::NewPortfolio);
+    addSourceRow(*this, *m_libraryList, librarystore::NewPortfolio);
 }
 
 void LibraryWindow::NewInvestment()
 {
-    addSourceRow(*this, librarystore::NewInvestment);
+    addSourceRow(*this, *m_libraryList, librarystore::NewInvestment);
 }
 
 void LibraryWindow::deletePortfolioCommand()

@@ -105,6 +105,6 @@ void LibraryWindow::GetCompanyName()
                                                         "ORDER BY UPPER(StockSymbol) = ? DESC LIMIT 1"),
                                          {symbolsearch::LikeEscaped(ticker) + QLatin1Char('%'), ticker});
     if (q.next())
-        ssgdata.setLine(SSGRecord::CompanyName, q.value(0).toString());
+        m_web.ssgdata.setLine(SSGRecord::CompanyName, q.value(0).toString());
     app->SymbolsDB->clearError();
 }

@@ -15,6 +15,7 @@
 #include "core/platform/dialogs.h"
 #include "core/platform/webclient.h"
 #include "library/librarywindow.h"
+#include "library/web/webparts.h"
 #include "library/store/recordreads.h"
 #include "library/store/store.h"
 #include "library/web/libraryquotes.h"
@@ -396,32 +397,32 @@ QString ProgressText(const QString& ticker, int number, int count)
     return QStringLiteral("Updating %1, %2 of %3").arg(ticker).arg(number).arg(count);
 }
 
-void BatchUpdateSSGdata(LibraryWindow& w)
+void BatchUpdateSSGdata(LibraryWebParts& w)
 {
     App* a = App::instance();
     if (!a || !a->StocksDB)
         return;
     // The replies are awaited in a local event loop: a second batch must not start inside it.
     static const char* const kRunning = "libraryweb.batchRunning";
-    if (w.property(kRunning).toBool())
+    if (w.window->property(kRunning).toBool())
         return;
     if ((same(a->DataService, "NAIC") && (a->email.isEmpty() || a->password.isEmpty()))
         || (same(a->DataService, "StockCentral") && (a->email2.isEmpty() || a->password2.isEmpty()))) {
-        a->dialogs().message(AccountMissingText(), DialogButton::Ok, DialogButton::Ok, MessageIcon::None, {}, &w);
+        a->dialogs().message(AccountMissingText(), DialogButton::Ok, DialogButton::Ok, MessageIcon::None, {}, w.window);
         return;
     }
-    w.setProperty(kRunning, true);
-    w.ProgressWheel1()->show();
-    RowListView* list = w.StockLibrary();
-    const QString idleText = w.STworking()->text();
-    if (LibraryWindow::TickedRows(list).size() >= kWorkingLabelFrom)
-        w.STworking()->show();
+    w.window->setProperty(kRunning, true);
+    w.ProgressWheel1->show();
+    RowListView* list = w.StockLibrary;
+    const QString idleText = w.STworking->text();
+    if (w.TickedRows(list).size() >= kWorkingLabelFrom)
+        w.STworking->show();
     const auto finish = [&w, idleText] {
-        w.ProgressWheel1()->hide();
-        w.STworking()->hide();
-        w.STworking()->setText(idleText);
-        w.setProperty(kRunning, false);
-        w.UpdateLibraryList();
+        w.ProgressWheel1->hide();
+        w.STworking->hide();
+        w.STworking->setText(idleText);
+        w.window->setProperty(kRunning, false);
+        w.window->UpdateLibraryList();
     };
     auto closing = qScopeGuard(finish);
     if (list->isHidden())
@@ -429,12 +430,12 @@ void BatchUpdateSSGdata(LibraryWindow& w)
 
     // The stocks are fixed before the first wait, in list order, so the label can count them.
     std::vector<Staged> stocks;
-    for (int row : LibraryWindow::TickedRows(list))
+    for (int row : w.TickedRows(list))
         stocks.push_back({row, list->cellTag(row, 0).toString(), list->cell(row, 0), {}});
     const Store store = a->store();
     const bool waits = !same(a->DataService, "Folder");   // the network roads wait in an event loop
     const std::optional<QString> folder = waits ? std::nullopt : ResolveSavedLocation(a->ssglocation);
-    BatchInput input(w);
+    BatchInput input(*w.window);
     QStringList failures;
     std::vector<Staged> group;
     // A group is stored once it holds kGroupStocks stocks or is kGroupMs old, also while the
@@ -460,7 +461,7 @@ void BatchUpdateSSGdata(LibraryWindow& w)
         // group is stored, and at least every kEventsEveryMs when the stocks come fast. No
         // transaction is open then.
         if (waits || eventsDue || sinceEvents.elapsed() >= kEventsEveryMs) {
-            w.STworking()->setText(ProgressText(stocks[size_t(next)].ticker, next + 1, count));
+            w.STworking->setText(ProgressText(stocks[size_t(next)].ticker, next + 1, count));
             QCoreApplication::processEvents();
             sinceEvents.restart();
             eventsDue = false;
@@ -510,7 +511,7 @@ void BatchUpdateSSGdata(LibraryWindow& w)
     closing.dismiss();
     finish();
     if (!failures.isEmpty())
-        a->dialogs().message(NotUpdatedText(failures), DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning, {}, &w);
+        a->dialogs().message(NotUpdatedText(failures), DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning, {}, w.window);
 }
 
 } // namespace libraryweb

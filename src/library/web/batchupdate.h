@@ -10,12 +10,12 @@
 // box ends the batch after the stock in hand. The list is refilled at the end.
 //
 // The window binds (librarywindow.cpp):
-//   void LibraryWindow::BatchUpdateSSGdata() { libraryweb::BatchUpdateSSGdata(*this); }
+//   void LibraryWindow::BatchUpdateSSGdata() { libraryweb::BatchUpdateSSGdata(m_web); }
 #include <QString>
 #include <QStringList>
 #include <memory>
 
-class LibraryWindow;
+struct LibraryWebParts;
 class SSGRecord;
 
 namespace libraryweb {
@@ -54,6 +54,6 @@ QString NotUpdatedText(const QStringList& failures);
 // The working label while the batch fetches a stock: "Updating ACME, 37 of 512".
 QString ProgressText(const QString& ticker, int number, int count);
 
-void BatchUpdateSSGdata(LibraryWindow& w);
+void BatchUpdateSSGdata(LibraryWebParts& w);
 
 } // namespace libraryweb

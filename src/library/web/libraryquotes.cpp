@@ -12,6 +12,7 @@
 #include "core/platform/dialogs.h"
 #include "core/platform/webclient.h"
 #include "library/librarywindow.h"
+#include "library/web/webparts.h"
 #include "library/store/recordreads.h"
 #include "library/store/store.h"
 #include "library/web/recordfetch.h"
@@ -49,22 +50,22 @@ bool ticked(const RowListView* list, int row)
     return list->isChecked(row);
 }
 
-bool holdingsShown(const LibraryWindow& w)
+bool holdingsShown(const LibraryWebParts& w)
 {
-    return w.libraryList()->rowTag(w.libraryList()->SelectedIndex()).toString().endsWith(QLatin1Char('i'));
+    return w.libraryList->rowTag(w.libraryList->SelectedIndex()).toString().endsWith(QLatin1Char('i'));
 }
 
-RowListView* listShown(const LibraryWindow& w)
+RowListView* listShown(const LibraryWebParts& w)
 {
-    return holdingsShown(w) ? w.lbInvestments() : w.StockLibrary();
+    return holdingsShown(w) ? w.lbInvestments : w.StockLibrary;
 }
 
-void sendOn(LibraryWindow& w, const char* socket, const WebRequest& request, std::function<void(const QString&)> onText)
+void sendOn(LibraryWebParts& w, const char* socket, const WebRequest& request, std::function<void(const QString&)> onText)
 {
     if (request.url.isEmpty())
         return;
-    const QString name = s(socket) + QLatin1Char('#') + QString::number(quintptr(&w), 16);
-    App::instance()->services().web->send(name, request, &w, [onText = std::move(onText)](const WebReply& reply) {
+    const QString name = s(socket) + QLatin1Char('#') + QString::number(quintptr(w.window), 16);
+    App::instance()->services().web->send(name, request, w.window, [onText = std::move(onText)](const WebReply& reply) {
         // A failed or superseded request brings no text; an oversized one is no quote.
         onText(reply.answered() && reply.body.size() <= kMaxQuoteBytes ? QString::fromUtf8(reply.body) : QString());
     });
@@ -217,28 +218,28 @@ QString QuoteDateKey(const QString& normalisedDate)
     return parts.value(2) + QLatin1Char('-') + parts.value(0) + QLatin1Char('-') + parts.value(1);
 }
 
-void UpdateQuotes(LibraryWindow& w, std::function<void()> CalculateInvestPort)
+void UpdateQuotes(LibraryWebParts& w, std::function<void()> CalculateInvestPort)
 {
     if (!App::instance())
         return;
-    w.ProgressWheel1()->show();
+    w.ProgressWheel1->show();
     const RowListView* list = listShown(w);
     QStringList tickers;
     for (int row = 0; row < list->rowCount(); ++row)
         if (ticked(list, row))
             tickers << list->cell(row, 0);
-    LibraryWindow* window = &w;
+    LibraryWebParts* window = &w;
     sendOn(w, "QuoteUpdateSocket", QuoteListRequest(QuoteSymbolList(tickers)),
            [window, recalc = std::move(CalculateInvestPort)](const QString& text) {
                QuoteUpdateSocket_PageReceived(*window, text, recalc);
            });
 }
 
-void QuoteUpdateSocket_PageReceived(LibraryWindow& w, const QString& reply, const std::function<void()>& CalculateInvestPort)
+void QuoteUpdateSocket_PageReceived(LibraryWebParts& w, const QString& reply, const std::function<void()>& CalculateInvestPort)
 {
     App* a = App::instance();
     const bool holdings = holdingsShown(w);
-    w.ProgressWheel1()->hide();
+    w.ProgressWheel1->hide();
     if (!a || !a->StocksDB)
         return;
     QString text = reply;
@@ -247,7 +248,7 @@ void QuoteUpdateSocket_PageReceived(LibraryWindow& w, const QString& reply, cons
     text.replace(s("BRK-B"), s("BRK.B"), Qt::CaseInsensitive);
 
     const Store store = a->store();
-    RowListView* list = holdings ? w.lbInvestments() : w.StockLibrary();
+    RowListView* list = holdings ? w.lbInvestments : w.StockLibrary;
     for (const QString& line : replyLines(text)) {
         // A line cut short (symbol and price without their date) is no quote line.
         if (pagecut::field(line, QLatin1Char(','), 3).isEmpty())
@@ -269,15 +270,15 @@ void QuoteUpdateSocket_PageReceived(LibraryWindow& w, const QString& reply, cons
     w.ListRowsChanged(list);
 }
 
-void SendOneQuote(LibraryWindow& w, const QString& symbol)
+void SendOneQuote(LibraryWebParts& w, const QString& symbol)
 {
     if (!App::instance())
         return;
     WebRequest request(pagecut::serviceUrl(s("QuoteCsvService"), s("/d/quotes.csv"), s("f=l1jkd1&s=") + pagecut::encoded(symbol)));
     request.maxBytes = kMaxQuoteBytes;
-    LibraryWindow* window = &w;
+    LibraryWebParts* window = &w;
     sendOn(w, "HTTPquote", request, [window](const QString& text) {
-        window->ProgressWheel1()->hide();
+        window->ProgressWheel1->hide();
         HTTPquote_PageReceived(window->ssgTemp, text);
     });
 }
@@ -296,7 +297,7 @@ void HTTPquote_PageReceived(SSGRecord& ssgTemp, const QString& reply)
     ssgTemp.setLine(SSGRecord::SourceDate, pagecut::recordLine(date));
 }
 
-std::optional<SSGRecord> FetchData(LibraryWindow& w, const QString& ticker)
+std::optional<SSGRecord> FetchData(LibraryWebParts& w, const QString& ticker)
 {
     App* a = App::instance();
     if (!a || OfferStoredStock(w, ticker))
@@ -306,18 +307,18 @@ std::optional<SSGRecord> FetchData(LibraryWindow& w, const QString& ticker)
     w.ssgTemp.setLine(SSGRecord::DataSource, s("Other"));
     if (ticker.isEmpty()) {
         a->dialogs().message(s("Enter stock ticker symbol before fetching data"), DialogButton::Ok, DialogButton::Ok,
-                             MessageIcon::None, {}, &w);
+                             MessageIcon::None, {}, w.window);
         return std::nullopt;
     }
     const Connectivity* net = a->services().connectivity.get();
     if (!net || net->isOnline()) {
-        w.ProgressWheel1()->show();
+        w.ProgressWheel1->show();
         if (ticker.contains(QLatin1Char(':')))
-            w.ProgressWheel1()->hide();   // the quote service has no market prefixes
+            w.ProgressWheel1->hide();   // the quote service has no market prefixes
         else
             SendOneQuote(w, ticker);
     }
-    w.Matchlist()->hide();
+    w.Matchlist->hide();
     return w.ssgTemp;
 }
 

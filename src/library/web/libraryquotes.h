@@ -9,9 +9,9 @@
 //   bears the name), with
 //   void LibraryWindow::UpdateQuotes()
 //   {
-//       libraryweb::UpdateQuotes(*this, [this] { showPortTotal(librarylists::CalculateInvestPort(*m_lbInvestments)); });
+//       libraryweb::UpdateQuotes(m_web, [this] { showPortTotal(librarylists::CalculateInvestPort(*m_lbInvestments)); });
 //   }
-//   void LibraryWindow::UpdateQuote() { libraryweb::SendOneQuote(*this, <the ticker as QuoteTicker spells it>); }
+//   void LibraryWindow::UpdateQuote() { libraryweb::SendOneQuote(m_web, <the ticker as QuoteTicker spells it>); }
 // The replies come back through the request's own completion while the window lives.
 #include "analysis/record/ssgrecord.h"
 
@@ -21,7 +21,7 @@
 #include <optional>
 
 class RowListView;
-class LibraryWindow;
+struct LibraryWebParts;
 struct WebRequest;
 
 namespace libraryweb {
@@ -49,19 +49,19 @@ struct PriceRatios {
 PriceRatios RatiosAtPrice(double high, double low, double yield, double price);
 
 // The "Quotes" command: asks for the ticked rows of the list on show.
-void UpdateQuotes(LibraryWindow& w, std::function<void()> CalculateInvestPort);
+void UpdateQuotes(LibraryWebParts& w, std::function<void()> CalculateInvestPort);
 // Its reply: prices and dates into the ticked rows whose ticker a line names, and into the
 // library. `CalculateInvestPort` recomputes the holdings' values and total.
-void QuoteUpdateSocket_PageReceived(LibraryWindow& w, const QString& reply, const std::function<void()>& CalculateInvestPort);
+void QuoteUpdateSocket_PageReceived(LibraryWebParts& w, const QString& reply, const std::function<void()>& CalculateInvestPort);
 
 // ---- One-stock quote and free data ----
 // Asks the CSV quote service for one symbol's price, 52-week range and date on HTTPquote.
-void SendOneQuote(LibraryWindow& w, const QString& symbol);
+void SendOneQuote(LibraryWebParts& w, const QString& symbol);
 // Its reply into ssgTemp: price (91), 52-week low (97) and high (96), date (240).
 void HTTPquote_PageReceived(SSGRecord& ssgTemp, const QString& reply);
 // Starts a free-data record for `ticker` in ssgTemp and asks for its quote. Nothing when a
 // stored stock was linked instead or no ticker was given.
-std::optional<SSGRecord> FetchData(LibraryWindow& w, const QString& ticker);
+std::optional<SSGRecord> FetchData(LibraryWebParts& w, const QString& ticker);
 
 // A monthly price-history table (newest month first) into the yearly highs (lines 1 to 10) and
 // lows (11 to 20) of the record's ten fiscal years.

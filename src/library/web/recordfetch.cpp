@@ -13,6 +13,7 @@
 #include "core/platform/endpoints.h"
 #include "core/platform/webclient.h"
 #include "library/librarywindow.h"
+#include "library/web/webparts.h"
 #include "library/store/portfoliostore.h"
 #include "library/store/recordfiles.h"
 #include "library/store/recordreads.h"
@@ -28,9 +29,9 @@ namespace libraryweb {
 
 namespace {
 
-void tell(LibraryWindow& w, const QString& text)
+void tell(LibraryWebParts& w, const QString& text)
 {
-    App::instance()->dialogs().message(text, DialogButton::Ok, DialogButton::Ok, MessageIcon::None, {}, &w);
+    App::instance()->dialogs().message(text, DialogButton::Ok, DialogButton::Ok, MessageIcon::None, {}, w.window);
 }
 
 bool same(const QString& a, const char* b)
@@ -57,23 +58,23 @@ void linkStock(const Store& store, const QString& tag, qint64 id)
 }
 
 // Sends the record request on the window's record socket; a newer fetch supersedes it.
-void sendRecordRequest(LibraryWindow& w, WebRequest request, const QString& ticker)
+void sendRecordRequest(LibraryWebParts& w, WebRequest request, const QString& ticker)
 {
     if (!MayCarrySecret(request.url)) {
-        w.ProgressWheel1()->hide();
+        w.ProgressWheel1->hide();
         tell(w, InsecureFeedText());
         return;
     }
     request.timeoutMs = RecordReplyTimeoutMs();
     request.maxBytes = MaxRecordBytes;
-    const QString socket = QStringLiteral("HttpStockData#") + QString::number(quintptr(&w), 16);
-    LibraryWindow* window = &w;
-    App::instance()->services().web->send(socket, request, &w, [window, ticker](const WebReply& reply) {
+    const QString socket = QStringLiteral("HttpStockData#") + QString::number(quintptr(w.window), 16);
+    LibraryWebParts* window = &w;
+    App::instance()->services().web->send(socket, request, w.window, [window, ticker](const WebReply& reply) {
         HttpStockData_PageReceived(*window, ticker, reply);
     });
 }
 
-void fetchFromFolder(LibraryWindow& w, const App& a, const QString& ticker)
+void fetchFromFolder(LibraryWebParts& w, const App& a, const QString& ticker)
 {
     const std::optional<QString> folder = ResolveSavedLocation(a.ssglocation);
     const QString path = folder ? RecordFilePath(*folder, a.AAII, ticker) : QString();
@@ -91,8 +92,8 @@ void fetchFromFolder(LibraryWindow& w, const App& a, const QString& ticker)
         return;
     }
     if (librarystore::OpenFile(App::instance()->store(), check.text, SelectedPortfolioTag(w))) {
-        w.efTickerSymbol()->clear();
-        w.UpdateLibraryList();
+        w.efTickerSymbol->clear();
+        w.window->UpdateLibraryList();
     }
 }
 
@@ -181,13 +182,13 @@ std::optional<QString> RecordOfReply(const WebReply& reply, const QString& ticke
     return std::move(checked.text);
 }
 
-QString SelectedPortfolioTag(const LibraryWindow& w)
+QString SelectedPortfolioTag(const LibraryWebParts& w)
 {
-    const int s = w.libraryList()->SelectedIndex();
-    return s > 0 ? w.libraryList()->rowTag(s).toString() : QString();
+    const int s = w.libraryList->SelectedIndex();
+    return s > 0 ? w.libraryList->rowTag(s).toString() : QString();
 }
 
-void FetchSSG(LibraryWindow& w)
+void FetchSSG(LibraryWebParts& w)
 {
     App* a = App::instance();
     if (!a)
@@ -202,7 +203,7 @@ void FetchSSG(LibraryWindow& w)
     if (same(service, "Corvane") && a->DadarudUva.isEmpty())
         tell(w, CorvaneKeyMissingText());
 
-    const QString ticker = w.efTickerSymbol()->text();
+    const QString ticker = w.efTickerSymbol->text();
     if (ticker.trimmed().isEmpty()) {
         tell(w, TickerMissingText());
         return;
@@ -210,7 +211,7 @@ void FetchSSG(LibraryWindow& w)
     if (OfferStoredStock(w, ticker))
         return;
 
-    w.ProgressWheel1()->show();
+    w.ProgressWheel1->show();
     if (same(service, "NAIC")) {
         sendRecordRequest(w, MemberRecordRequest(a->email, a->password, a->Preparer, ticker), ticker);
     } else if (same(service, "StockCentral")) {
@@ -218,19 +219,19 @@ void FetchSSG(LibraryWindow& w)
     } else if (same(service, "Folder")) {
         if (a->StocksDB)
             fetchFromFolder(w, *a, ticker);
-        w.ProgressWheel1()->hide();
-        w.Matchlist()->hide();
+        w.ProgressWheel1->hide();
+        w.Matchlist->hide();
     } else {
-        w.ProgressWheel1()->hide();
+        w.ProgressWheel1->hide();
     }
 }
 
-void HttpStockData_PageReceived(LibraryWindow& w, const QString& askedTicker, const WebReply& reply)
+void HttpStockData_PageReceived(LibraryWebParts& w, const QString& askedTicker, const WebReply& reply)
 {
     // A request superseded by a newer fetch: that one's answer is awaited.
     if (reply.error == WebError::Aborted)
         return;
-    w.ProgressWheel1()->hide();
+    w.ProgressWheel1->hide();
     App* a = App::instance();
     if (!a || !a->StocksDB)
         return;
@@ -240,47 +241,47 @@ void HttpStockData_PageReceived(LibraryWindow& w, const QString& askedTicker, co
     if (!text) {
         tell(w, message);
         if (checked.kind == ServiceReply::TickerNotFound)
-            w.Matchlist()->hide();
+            w.Matchlist->hide();
         return;
     }
     // The record is read afresh, so no line of the stock shown before survives.
     w.ssgdata = librarystore::recordColumn(*text);
     if (!librarystore::OpenFile(a->store(), *text, SelectedPortfolioTag(w)))
         return;
-    w.efTickerSymbol()->clear();
-    w.UpdateLibraryList();
+    w.efTickerSymbol->clear();
+    w.window->UpdateLibraryList();
 }
 
-bool OfferStoredStock(LibraryWindow& w, const QString& ticker)
+bool OfferStoredStock(LibraryWebParts& w, const QString& ticker)
 {
     App* a = App::instance();
-    if (!a || !a->StocksDB || w.libraryList()->SelectedIndex() <= 0 || !storedStock(*a->StocksDB, ticker))
+    if (!a || !a->StocksDB || w.libraryList->SelectedIndex() <= 0 || !storedStock(*a->StocksDB, ticker))
         return false;
     if (a->dialogs().message(AlreadyStoredQuestion(ticker), DialogButton::Yes | DialogButton::No, DialogButton::None,
-                             MessageIcon::Question, {}, &w)
+                             MessageIcon::Question, {}, w.window)
         != DialogButton::Yes)
         return false;
     LinkToSSGinLibrary(w);
     return true;
 }
 
-bool LinkToSSGinLibrary(LibraryWindow& w)
+bool LinkToSSGinLibrary(LibraryWebParts& w)
 {
     App* a = App::instance();
     if (!a || !a->StocksDB)
         return false;
-    const std::optional<qint64> id = storedStock(*a->StocksDB, w.efTickerSymbol()->text());
+    const std::optional<qint64> id = storedStock(*a->StocksDB, w.efTickerSymbol->text());
     const QString tag = SelectedPortfolioTag(w);
-    w.Matchlist()->hide();
-    w.efTickerSymbol()->clear();
+    w.Matchlist->hide();
+    w.efTickerSymbol->clear();
     if (!id || tag.isEmpty())
         return false;
     linkStock(a->store(), tag, *id);
-    w.UpdateLibraryList();
+    w.window->UpdateLibraryList();
     return true;
 }
 
-std::optional<qint64> SaveDatatoDatabase(LibraryWindow& w, const SSGRecord& record)
+std::optional<qint64> SaveDatatoDatabase(LibraryWebParts& w, const SSGRecord& record)
 {
     App* a = App::instance();
     if (!a || !a->StocksDB)
@@ -289,13 +290,13 @@ std::optional<qint64> SaveDatatoDatabase(LibraryWindow& w, const SSGRecord& reco
     const std::optional<qint64> id = librarystore::StoreRecordText(store, recordText(record));
     if (!id)
         return std::nullopt;
-    w.UpdateLibraryList();
-    w.efTickerSymbol()->clear();
+    w.window->UpdateLibraryList();
+    w.efTickerSymbol->clear();
     if (const QString tag = SelectedPortfolioTag(w); !tag.isEmpty()) {
         linkStock(store, tag, *id);
-        w.UpdateLibraryList();
+        w.window->UpdateLibraryList();
     }
-    w.ProgressWheel1()->hide();
+    w.ProgressWheel1->hide();
     return id;
 }
 

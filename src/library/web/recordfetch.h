@@ -5,7 +5,7 @@
 // is already stored can be linked to that portfolio instead of being fetched again.
 //
 // The window binds (librarywindow.cpp):
-//   void LibraryWindow::FetchSSG() { libraryweb::FetchSSG(*this); }
+//   void LibraryWindow::FetchSSG() { libraryweb::FetchSSG(m_web); }
 // The reply handler runs from the request's own completion, with the ticker it was sent for,
 // and only while the window lives.
 #include "analysis/record/servicereply.h"
@@ -14,7 +14,7 @@
 #include <QString>
 #include <optional>
 
-class LibraryWindow;
+struct LibraryWebParts;
 class QUrl;
 struct WebReply;
 struct WebRequest;
@@ -52,22 +52,22 @@ std::optional<QString> RecordOfReply(const WebReply& reply, const QString& ticke
                                      ServiceReply* refusal = nullptr);
 
 // "Fetch SSG".
-void FetchSSG(LibraryWindow& w);
+void FetchSSG(LibraryWebParts& w);
 // The record socket's reply to the request sent for `askedTicker`.
-void HttpStockData_PageReceived(LibraryWindow& w, const QString& askedTicker, const WebReply& reply);
+void HttpStockData_PageReceived(LibraryWebParts& w, const QString& askedTicker, const WebReply& reply);
 
 // While a portfolio is selected and the ticker is stored: asks whether to add the stored
 // stock to the portfolio, and does so on Yes. True when it was linked (nothing is fetched then).
-bool OfferStoredStock(LibraryWindow& w, const QString& ticker);
+bool OfferStoredStock(LibraryWebParts& w, const QString& ticker);
 // Adds the stored stock of the ticker field to the selected portfolio or investment portfolio.
 // True when a stock was linked.
-bool LinkToSSGinLibrary(LibraryWindow& w);
+bool LinkToSSGinLibrary(LibraryWebParts& w);
 // Stores a record as a new library stock (lines 1 to 537, each ended by CR LF) and adds it to
 // the selected portfolio or investment portfolio. Returns the new ID.
-std::optional<qint64> SaveDatatoDatabase(LibraryWindow& w, const SSGRecord& record);
+std::optional<qint64> SaveDatatoDatabase(LibraryWebParts& w, const SSGRecord& record);
 
 // The tag of the selected source-list row when a portfolio or an investment portfolio is
 // selected (index 1 and above); empty for the library row or no selection.
-QString SelectedPortfolioTag(const LibraryWindow& w);
+QString SelectedPortfolioTag(const LibraryWebParts& w);
 
 } // namespace libraryweb

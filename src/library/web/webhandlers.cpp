@@ -13,12 +13,12 @@
 
 void LibraryWindow::FetchSSG()
 {
-    libraryweb::FetchSSG(*this);
+    libraryweb::FetchSSG(m_web);
 }
 
 void LibraryWindow::BatchUpdateSSGdata()
 {
-    libraryweb::BatchUpdateSSGdata(*this);
+    libraryweb::BatchUpdateSSGdata(m_web);
 }
 
 QString LibraryWindow::QuoteTicker(const QString& ticker)
@@ -36,10 +36,10 @@ QString LibraryWindow::QuoteTicker(const QString& ticker)
 void LibraryWindow::UpdateQuote()
 {
     // QuoteTicker writes ":" as "%3A"; the request encodes the symbol itself.
-    libraryweb::SendOneQuote(*this, QUrl::fromPercentEncoding(QuoteTicker(m_efTickerSymbol->text()).toUtf8()));
+    libraryweb::SendOneQuote(m_web, QUrl::fromPercentEncoding(QuoteTicker(m_efTickerSymbol->text()).toUtf8()));
 }
 
 void LibraryWindow::UpdateQuotes()
 {
-    libraryweb::UpdateQuotes(*this, [this] { showPortTotal(librarylists::CalculateInvestPort(*m_lbInvestments)); });
+    libraryweb::UpdateQuotes(m_web, [this] { showPortTotal(librarylists::CalculateInvestPort(*m_lbInvestments)); });
 }

@@ -32,9 +32,21 @@ public:
     explicit CARwindow(QWidget* parent = nullptr);
     ~CARwindow() override;
 
+    WindowMenuBar* menus() const { return m_menus; }
+
+    void SetRecords(std::vector<SSGRecord> records);
+    void FillTable();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // The tests reach the controls, the fields and the handlers through this one door
+    // (tests/support/carwindowaccess.h).
+    friend struct CARwindowTestAccess;
+
     FormListBox* lbCAR() const { return m_lbCAR; }
     CARtoolbar* CARtoolbar1() const { return m_CARtoolbar1; }
-    WindowMenuBar* menus() const { return m_menus; }
 
     // ---- Fields ----
     std::vector<SSGRecord> ssgdata;   // the compared records, at most five
@@ -48,10 +60,7 @@ public:
     QString PrinterSettings;
     std::array<int, 20> TT{};
 
-    void SetRecords(std::vector<SSGRecord> records);
-
     // ---- Filling and marking ----
-    void FillTable();
     void CompareCells();
     bool IsMarked(int row, int column) const;
 
@@ -67,16 +76,11 @@ public:
     bool _FilePrintPage_Action();
     bool _Preferences_Action();
 
-
     // The comparison's own printed form and rows, on a page the caller has opened.
     QRgb getcellcolor(int row, int column) const;
     void PrintForm(PrintSurface& g);
     void PrintReport(PrintSurface& g);
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void createControls();
     void Event_Open();
     void lbCAR_Open();

@@ -14,6 +14,7 @@
 #include "controls/lists/rowlist.h"
 #include "library/store/recordfiles.h"
 #include "support/loopbackserver.h"
+#include "support/librarywindowaccess.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -108,7 +109,7 @@ TEST_F(FreeDataRoads, TodaysSourceDateIsWrittenMonthDayAndFourDigitYearAndTheLib
     EXPECT_EQ(stored.line(R::SourceDate), "12/7/2026");
     EXPECT_EQ(rows(*app->StocksDB, QStringLiteral("SELECT UpdateDate FROM Stocks")), QStringList{"12/7/2026"});
     // The library's list shows the date as it is stored, in black: not out of date.
-    RowListView* list = app->L->StockLibrary();
+    RowListView* list = Lib(app->L).StockLibrary();
     ASSERT_EQ(list->rowCount(), 1);
     EXPECT_EQ(list->cell(0, 2), "12/7/2026");
     EXPECT_EQ(librarylists::StockTextColour(2, list->cell(0, 2), fixedClock(app->services()).now()), QColor(Qt::black));

@@ -4,6 +4,7 @@
 #include "controls/sourcelist/librarylistbox.h"
 #include "library/dialogs/portfolioorderdialog.h"
 #include "library/librarywindow.h"
+#include "support/librarywindowaccess.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -100,8 +101,8 @@ TEST_F(PortfolioOrderDialog, SavingRebuildsTheCallingWindowsSourceList)
     library->show();
     auto sources = [&] {
         QStringList out;
-        for (int i = 0; i < library->libraryList()->ListCount(); ++i)
-            out << library->libraryList()->List(i);
+        for (int i = 0; i < Lib(library).libraryList()->ListCount(); ++i)
+            out << Lib(library).libraryList()->List(i);
         return out;
     };
     ASSERT_TRUE(sources().contains("Growth"));

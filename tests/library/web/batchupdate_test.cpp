@@ -4,6 +4,7 @@
 
 #include "app/savedlocation.h"
 #include "library/web/batchupdate.h"
+#include "support/librarywindowaccess.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -20,11 +21,11 @@ protected:
         server.addRoute(QStringLiteral("/ssgfile"), QStringLiteral("email=me&password=pw&ticker=") + ticker, 200, {},
                         body.toUtf8(), delayMs);
     }
-    void update() { window->LibraryToolbar1_Action(window->LibraryToolbar1()->UpdateData); }
+    void update() { Lib(window).LibraryToolbar1_Action(Lib(window).LibraryToolbar1()->UpdateData); }
     // "Update Data" as the user gives it: the toolbar item, enabled by the ticks.
     void pressUpdateData()
     {
-        QAction* item = window->LibraryToolbar1()->UpdateData;
+        QAction* item = Lib(window).LibraryToolbar1()->UpdateData;
         ASSERT_TRUE(item->isEnabled());
         item->trigger();
     }
@@ -52,10 +53,10 @@ TEST_F(BatchUpdateTest, ServiceLinesReplaceStoredOnesAndTheAnalystsChoicesStay)
     EXPECT_EQ(column(id, "UpdateDate"), "6/30/2024");
     EXPECT_EQ(column(id, "Price"), "10");   // the row's other columns stay
     EXPECT_EQ(column(id, "Name"), "AAPL Corp");
-    EXPECT_FALSE(w.ProgressWheel1()->isVisible());
+    EXPECT_FALSE(Lib(w).ProgressWheel1()->isVisible());
     EXPECT_TRUE(noOpenTransaction());
     // The refill clears the ticks and shows the stored date.
-    EXPECT_EQ(w.StockLibrary()->isChecked(rowOf("AAPL")), false);
+    EXPECT_EQ(Lib(w).StockLibrary()->isChecked(rowOf("AAPL")), false);
 }
 
 TEST_F(BatchUpdateTest, EveryLineIsEitherTakenOrKept)
@@ -120,7 +121,7 @@ TEST_F(BatchUpdateTest, EveryTickedStockIsTriedAndTheOnesLeftAsTheyWereAreNamedA
     EXPECT_EQ(column(c, "UpdateDate"), "3/3/2024");
     EXPECT_EQ(server.requestCount(), 3);
     EXPECT_EQ(dialogs().messages(), QStringList({"These stocks were not updated:\r\nBBB: Ticker Symbol BBB Not Found"}));
-    EXPECT_FALSE(w.ProgressWheel1()->isVisible());
+    EXPECT_FALSE(Lib(w).ProgressWheel1()->isVisible());
 }
 
 TEST_F(BatchUpdateTest, RepliesThatAreNoRecordOfTheTickerChangeNothing)
@@ -261,9 +262,9 @@ TEST_F(BatchUpdateTest, TheListShowsTheStoredPriceAndRatiosAfterABatch)
     EXPECT_EQ(storedRecord(id).line(133), "1.0");
     const int row = rowOf("AAPL");
     ASSERT_GE(row, 0);
-    EXPECT_EQ(w.StockLibrary()->cell(row, 3), "20");
-    EXPECT_EQ(w.StockLibrary()->cell(row, 4), "6/30/2024");
-    EXPECT_EQ(w.StockLibrary()->cell(row, 5), "1.0");
+    EXPECT_EQ(Lib(w).StockLibrary()->cell(row, 3), "20");
+    EXPECT_EQ(Lib(w).StockLibrary()->cell(row, 4), "6/30/2024");
+    EXPECT_EQ(Lib(w).StockLibrary()->cell(row, 5), "1.0");
 }
 
 TEST_F(BatchUpdateTest, AnErrorPageIsNoRecordHoweverLong)
@@ -285,7 +286,7 @@ TEST_F(BatchUpdateTest, MissingAccountStopsBeforeAnythingElse)
     update();
     EXPECT_EQ(dialogs().messages(), QStringList({"You must enter your Data Service account information in Preferences"}));
     EXPECT_EQ(server.requestCount(), 0);
-    EXPECT_FALSE(w.ProgressWheel1()->isVisible());
+    EXPECT_FALSE(Lib(w).ProgressWheel1()->isVisible());
 }
 
 TEST_F(BatchUpdateTest, FreeDataAndTheHoldingsListFetchNothing)
@@ -299,10 +300,10 @@ TEST_F(BatchUpdateTest, FreeDataAndTheHoldingsListFetchNothing)
 
     app->DataService = QStringLiteral("NAIC");
     choose(2);   // the investment portfolio: its holdings list is on show
-    ASSERT_TRUE(window->StockLibrary()->isHidden());
+    ASSERT_TRUE(Lib(window).StockLibrary()->isHidden());
     update();
     EXPECT_EQ(server.requestCount(), 0);
-    EXPECT_FALSE(window->ProgressWheel1()->isVisible());
+    EXPECT_FALSE(Lib(window).ProgressWheel1()->isVisible());
 }
 
 TEST_F(BatchUpdateTest, TheRequestFormFollowsThePreparerAndEncodesItsValues)
@@ -366,10 +367,10 @@ TEST_F(BatchUpdateTest, TheWorkingLabelShowsFrom21TickedStocksWhileTheBatchRuns)
         for (int i = 0; i < count; ++i)
             tick(QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0')));
         bool shown = false;
-        QTimer::singleShot(30, window, [&] { shown = window->STworking()->isVisible(); });
+        QTimer::singleShot(30, window, [&] { shown = Lib(window).STworking()->isVisible(); });
         update();
         EXPECT_EQ(shown, count == 21) << count;
-        EXPECT_FALSE(window->STworking()->isVisible());
+        EXPECT_FALSE(Lib(window).STworking()->isVisible());
         delete window.data();
     }
 }
@@ -458,8 +459,8 @@ TEST_F(BatchUpdateTest, EscapeDuringAWaitEndsTheBatchAfterTheStockInHand)
     QString label;
     // While the first stock waits for its answer, the user presses Escape in the stock list.
     QTimer::singleShot(100, &w, [&] {
-        label = w.STworking()->text();
-        QTest::keyClick(w.StockLibrary(), Qt::Key_Escape);
+        label = Lib(w).STworking()->text();
+        QTest::keyClick(Lib(w).StockLibrary(), Qt::Key_Escape);
     });
     pressUpdateData();
     EXPECT_EQ(label, "Updating AAA, 1 of 3");
@@ -469,8 +470,8 @@ TEST_F(BatchUpdateTest, EscapeDuringAWaitEndsTheBatchAfterTheStockInHand)
     EXPECT_EQ(column(c, "UpdateDate"), "1/1/2020");
     EXPECT_EQ(server.requestCount(), 1);
     EXPECT_EQ(dialogs().messages(), QStringList({libraryweb::NotUpdatedText({"BBB: not tried", "CCC: not tried"})}));
-    EXPECT_FALSE(w.ProgressWheel1()->isVisible());
-    EXPECT_EQ(w.STworking()->text(), "Working, please wait...");
+    EXPECT_FALSE(Lib(w).ProgressWheel1()->isVisible());
+    EXPECT_EQ(Lib(w).STworking()->text(), "Working, please wait...");
     EXPECT_TRUE(noOpenTransaction());
     // The next batch runs whole: the stop was this batch's.
     dialogs().clear();
@@ -488,7 +489,7 @@ TEST_F(FolderBatchTest, EscapeBetweenTwoRecordFilesEndsTheBatchThere)
     LibraryWindow& w = open();
     tickAll(n);
     // The key arrives when the batch lets the window handle its events, between two stocks.
-    QTimer::singleShot(0, &w, [&] { QTest::keyClick(w.StockLibrary(), Qt::Key_Escape); });
+    QTimer::singleShot(0, &w, [&] { QTest::keyClick(Lib(w).StockLibrary(), Qt::Key_Escape); });
     pressUpdateData();
     const int storedCount = storedBeforeTheEnd(n);
     EXPECT_GT(storedCount, 0);
@@ -540,7 +541,7 @@ TEST_F(FolderBatchTest, AGroupThatFailsToStoreIsRolledBackAndNamedAndTheGroupsBe
         EXPECT_EQ(date[i], i < first ? "4/4/2024" : "1/1/2020") << i;
     EXPECT_TRUE(noOpenTransaction());
     // Until the refill, the list showed each group's date as it was stored.
-    EXPECT_FALSE(w.ProgressWheel1()->isVisible());
+    EXPECT_FALSE(Lib(w).ProgressWheel1()->isVisible());
 }
 
 TEST_F(FolderBatchTest, TheListShowsEachGroupAsItIsStored)
@@ -549,7 +550,7 @@ TEST_F(FolderBatchTest, TheListShowsEachGroupAsItIsStored)
     folderStocks(n);
     LibraryWindow& w = open();
     tickAll(n);
-    RowListView* list = w.StockLibrary();
+    RowListView* list = Lib(w).StockLibrary();
     // Whenever the window handles its events, the dates shown are those of stocks stored.
     int checks = 0, wrong = 0;
     QTimer watch;
@@ -590,11 +591,11 @@ TEST_F(BatchUpdateTest, TheWorkingLabelTellsWhichStockIsFetchedOfHowMany)
     QString shownDate, storedDate;
     // While the 23rd stock waits for its answer, the stocks before it are stored and shown.
     QTimer::singleShot(600, &w, [&] {
-        shownDate = w.StockLibrary()->cell(rowOf("BRK21"), 2);
+        shownDate = Lib(w).StockLibrary()->cell(rowOf("BRK21"), 2);
         storedDate = rows(QStringLiteral("SELECT UpdateDate FROM Stocks WHERE StockTicker = 'BRK21'")).value(0);
-        text = w.STworking()->text();
-        label = QRect(w.STworking()->mapTo(&w, QPoint(0, 0)), w.STworking()->size());
-        fits = w.STworking()->fontMetrics().horizontalAdvance(text) <= w.STworking()->contentsRect().width();
+        text = Lib(w).STworking()->text();
+        label = QRect(Lib(w).STworking()->mapTo(&w, QPoint(0, 0)), Lib(w).STworking()->size());
+        fits = Lib(w).STworking()->fontMetrics().horizontalAdvance(text) <= Lib(w).STworking()->contentsRect().width();
         shot = w.grab().toImage();
     });
     pressUpdateData();
@@ -614,7 +615,7 @@ TEST_F(BatchUpdateTest, TheWorkingLabelTellsWhichStockIsFetchedOfHowMany)
             }
     EXPECT_GT(dark, 60);
     EXPECT_GT(right, label.width() / 2);
-    EXPECT_FALSE(w.STworking()->isVisible());
+    EXPECT_FALSE(Lib(w).STworking()->isVisible());
 }
 
 TEST_F(FolderBatchTest, TheCloseBoxEndsTheBatchAndTheProgramWithWhatWasStoredKept)

@@ -6,6 +6,7 @@
 #include "core/platform/testdoubles.h"
 #include "core/platform/webclient.h"
 #include "library/web/libraryquotes.h"
+#include "support/librarywindowaccess.h"
 
 #include <QTest>
 
@@ -49,20 +50,20 @@ TEST_F(LibraryQuotesTest, AQuoteLineUpdatesTheTickedStockItsRatiosAndItsRecord)
     answer("\"AAPL\",30,\"9/4/2020\"\r\nMSFT,99,9/4/2020\r\n");
     LibraryWindow& w = open();
     tick("AAPL");
-    w.StockLibrary()->setCell(rowOf("AAPL"), 5, "x");   // a shown ratio is rewritten
-    w.StockLibrary()->setCell(rowOf("AAPL"), 6, "x");
-    window->UpdateQuotes();
+    Lib(w).StockLibrary()->setCell(rowOf("AAPL"), 5, "x");   // a shown ratio is rewritten
+    Lib(w).StockLibrary()->setCell(rowOf("AAPL"), 6, "x");
+    Lib(window).UpdateQuotes();
     settle();
     EXPECT_EQ(queryValue(server.lastRequest(), "s"), "AAPL");
     EXPECT_EQ(queryValue(server.lastRequest(), "f"), "sl1d1");
 
     const int row = rowOf("AAPL");
-    EXPECT_EQ(w.StockLibrary()->cell(row, 3), "30");
-    EXPECT_EQ(w.StockLibrary()->cell(row, 4), "09/04/2020");
-    EXPECT_EQ(w.StockLibrary()->cell(row, 11), "2020-09-04");
-    EXPECT_EQ(w.StockLibrary()->cell(row, 5), "3.0");
-    EXPECT_EQ(w.StockLibrary()->cell(row, 6), "16.87");
-    EXPECT_EQ(w.StockLibrary()->cell(row, 9), "2.0%");
+    EXPECT_EQ(Lib(w).StockLibrary()->cell(row, 3), "30");
+    EXPECT_EQ(Lib(w).StockLibrary()->cell(row, 4), "09/04/2020");
+    EXPECT_EQ(Lib(w).StockLibrary()->cell(row, 11), "2020-09-04");
+    EXPECT_EQ(Lib(w).StockLibrary()->cell(row, 5), "3.0");
+    EXPECT_EQ(Lib(w).StockLibrary()->cell(row, 6), "16.87");
+    EXPECT_EQ(Lib(w).StockLibrary()->cell(row, 9), "2.0%");
     EXPECT_EQ(rows(QStringLiteral("SELECT Price, PriceDate FROM Stocks WHERE ID = %1").arg(id)), QStringList({"30|09/04/2020"}));
     const SSGRecord r = storedRecord(id);
     EXPECT_EQ(r.line(91), "30");
@@ -80,11 +81,11 @@ TEST_F(LibraryQuotesTest, WithoutAProjectionTheRatioIsZeroAndAZeroPriceGivesNoYi
     answer("AAPL,50,1/2/2021\r\n");
     LibraryWindow& w = open();
     tick("AAPL");
-    w.StockLibrary()->setCell(rowOf("AAPL"), 5, "x");
-    w.UpdateQuotes();
+    Lib(w).StockLibrary()->setCell(rowOf("AAPL"), 5, "x");
+    Lib(w).UpdateQuotes();
     settle();
-    EXPECT_EQ(w.StockLibrary()->cell(rowOf("AAPL"), 5), ".0");
-    EXPECT_EQ(w.StockLibrary()->cell(rowOf("AAPL"), 6), "");   // an empty cell stays empty
+    EXPECT_EQ(Lib(w).StockLibrary()->cell(rowOf("AAPL"), 5), ".0");
+    EXPECT_EQ(Lib(w).StockLibrary()->cell(rowOf("AAPL"), 6), "");   // an empty cell stays empty
     EXPECT_EQ(storedRecord(id).line(197), "");
     EXPECT_EQ(storedRecord(id).line(354), ".015");   // no projection: the yield is left alone
 
@@ -92,7 +93,7 @@ TEST_F(LibraryQuotesTest, WithoutAProjectionTheRatioIsZeroAndAZeroPriceGivesNoYi
     server.clearRoutes();
     answer("AAPL,0,1/3/2021\r\n");
     tick("AAPL");
-    w.UpdateQuotes();
+    Lib(w).UpdateQuotes();
     settle();
     EXPECT_EQ(storedRecord(id).line(354), ".015");
     EXPECT_EQ(storedRecord(id).line(91), "0");
@@ -107,13 +108,13 @@ TEST_F(LibraryQuotesTest, HoldingsTakeThePriceAndTheTotalIsRecomputed)
     answer("BHP.AX,45.5,2/3/2024\r\nBHP.AX,46,2/4/2024\r\n");
     LibraryWindow& w = open();
     choose(2);
-    w.lbInvestments()->setChecked(0, true);
+    Lib(w).lbInvestments()->setChecked(0, true);
     int recalculated = 0;
-    libraryweb::UpdateQuotes(w, [&] { ++recalculated; });
+    libraryweb::UpdateQuotes(Lib(w).web(), [&] { ++recalculated; });
     settle();
     EXPECT_EQ(queryValue(server.lastRequest(), "s"), "BHP.AX");
-    EXPECT_EQ(w.lbInvestments()->cell(0, 5), "46");   // the later line wins
-    EXPECT_EQ(w.lbInvestments()->cell(0, 6), "02/04/2024");
+    EXPECT_EQ(Lib(w).lbInvestments()->cell(0, 5), "46");   // the later line wins
+    EXPECT_EQ(Lib(w).lbInvestments()->cell(0, 6), "02/04/2024");
     EXPECT_EQ(rows("SELECT Price, PriceDate FROM Investments"), QStringList({"46|02/04/2024"}));
     EXPECT_EQ(recalculated, 2);   // once a reply line
     EXPECT_EQ(column(id, "Price"), "10");
@@ -125,7 +126,7 @@ TEST_F(LibraryQuotesTest, AReplyWithoutALineEndChangesNothing)
     answer("AAPL,115.36,9/4/2020");
     LibraryWindow& w = open();
     tick("AAPL");
-    w.UpdateQuotes();
+    Lib(w).UpdateQuotes();
     settle();
     EXPECT_EQ(column(id, "Price"), "10");
 }
@@ -134,16 +135,16 @@ TEST_F(LibraryQuotesTest, TheOneStockQuoteFillsTheFreeDataRecord)
 {
     server.addFile(QStringLiteral("/d/quotes.csv"), QStringLiteral("libweb/quote_line.csv"));
     LibraryWindow& w = open();
-    w.ssgTemp.setLine(1, "kept");
-    w.efTickerSymbol()->setText("BRKB");
-    w.UpdateQuote();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.ssgTemp.line(91).isEmpty(); }, 5000));
+    Lib(w).ssgTemp().setLine(1, "kept");
+    Lib(w).efTickerSymbol()->setText("BRKB");
+    Lib(w).UpdateQuote();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Lib(w).ssgTemp().line(91).isEmpty(); }, 5000));
     EXPECT_EQ(server.lastRequest().query, "f=l1jkd1&s=BRK-B");
-    EXPECT_EQ(w.ssgTemp.line(91), "115.36");
-    EXPECT_EQ(w.ssgTemp.line(97), "80.10");
-    EXPECT_EQ(w.ssgTemp.line(96), "137.98");
-    EXPECT_EQ(w.ssgTemp.line(240), "9/4/2020");   // without the reply's line end
-    EXPECT_EQ(w.ssgTemp.line(1), "kept");
+    EXPECT_EQ(Lib(w).ssgTemp().line(91), "115.36");
+    EXPECT_EQ(Lib(w).ssgTemp().line(97), "80.10");
+    EXPECT_EQ(Lib(w).ssgTemp().line(96), "137.98");
+    EXPECT_EQ(Lib(w).ssgTemp().line(240), "9/4/2020");   // without the reply's line end
+    EXPECT_EQ(Lib(w).ssgTemp().line(1), "kept");
 
     SSGRecord r;
     HTTPquote_PageReceived(r, "N/A");
@@ -155,24 +156,24 @@ TEST_F(LibraryQuotesTest, FreeDataStartsARecordAndAsksOnlyForTickersWithoutAPref
 {
     answer("1,2,3,4\r\n");
     LibraryWindow& w = open();
-    auto record = FetchData(w, "AU:CBA");
+    auto record = FetchData(Lib(w).web(), "AU:CBA");
     ASSERT_TRUE(record);
     EXPECT_EQ(record->line(237), "AU:CBA");
     EXPECT_EQ(record->line(239), "Other");
-    EXPECT_FALSE(w.ProgressWheel1()->isVisible());
+    EXPECT_FALSE(Lib(w).ProgressWheel1()->isVisible());
     EXPECT_EQ(server.requestCount(), 0);
 
     static_cast<FixedConnectivity*>(app->services().connectivity.get())->setOnline(false);
-    EXPECT_TRUE(FetchData(w, "MSFT"));
+    EXPECT_TRUE(FetchData(Lib(w).web(), "MSFT"));
     EXPECT_EQ(server.requestCount(), 0);
 
     static_cast<FixedConnectivity*>(app->services().connectivity.get())->setOnline(true);
-    EXPECT_TRUE(FetchData(w, "MSFT"));
+    EXPECT_TRUE(FetchData(Lib(w).web(), "MSFT"));
     settle();
-    EXPECT_EQ(w.ssgTemp.line(91), "1");
-    EXPECT_EQ(w.ssgTemp.line(237), "MSFT");
+    EXPECT_EQ(Lib(w).ssgTemp().line(91), "1");
+    EXPECT_EQ(Lib(w).ssgTemp().line(237), "MSFT");
 
-    EXPECT_FALSE(FetchData(w, ""));
+    EXPECT_FALSE(FetchData(Lib(w).web(), ""));
     EXPECT_EQ(dialogs().messages(), QStringList({"Enter stock ticker symbol before fetching data"}));
 }
 

@@ -4,6 +4,7 @@
 #include "webfixture.h"
 
 #include "library/web/libraryquotes.h"
+#include "support/librarywindowaccess.h"
 
 #include <QAction>
 
@@ -39,7 +40,7 @@ TEST_F(OutsideLines, QuoteRepliesWithCrOrMixedLineEndsLeaveNoLineEndInAStoredPri
         LibraryWindow& w = open();
         tick("AAPL");
         tick("MSFT");
-        w.UpdateQuotes();
+        Lib(w).UpdateQuotes();
         settle();
         EXPECT_EQ(column(aapl, "Price"), c.aaplPrice);
         EXPECT_EQ(column(msft, "Price"), c.msftPrice);
@@ -63,7 +64,7 @@ TEST_F(OutsideLines, ARecordMergedByUpdateDataKeepsEachLineOneLine)
     server.addRoute(QStringLiteral("/ssgfile"), QStringLiteral("email=me&password=pw&ticker=AAPL"), 200, {}, reply.toUtf8());
     open();
     tick("AAPL");
-    QAction* item = window->LibraryToolbar1()->UpdateData;
+    QAction* item = Lib(window).LibraryToolbar1()->UpdateData;
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return column(id, "UpdateDate") == "6/30/2024"; }, 5000));

@@ -2,6 +2,7 @@
 #include "webfixture.h"
 
 #include "controls/lists/rowlist.h"
+#include "support/librarywindowaccess.h"
 
 #include <QHeaderView>
 
@@ -16,13 +17,13 @@ TEST_F(QuoteSortTest, AQuoteUpdateKeepsTheListSortedByItsColumn)
     stored("IBM");
     server.addRoute(QStringLiteral("/d/quotes.csv"), 200, {}, "AAPL,30,9/4/2020\r\nMSFT,5,9/4/2020\r\n");
     LibraryWindow& w = open();
-    RowListView* list = w.StockLibrary();
+    RowListView* list = Lib(w).StockLibrary();
     // The price header, pressed once: ascending by price (all 10 now, so by ticker as filled).
     QHeaderView* h = list->horizontalHeader();
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(3) + 5, h->height() / 2));
     tick("AAPL");
     tick("MSFT");
-    w.UpdateQuotes();
+    Lib(w).UpdateQuotes();
     settle();
     QStringList order;
     for (int r = 0; r < list->rowCount(); ++r)

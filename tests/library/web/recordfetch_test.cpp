@@ -7,6 +7,7 @@
 #include "library/web/recordfetch.h"
 
 #include "core/platform/webclient.h"
+#include "support/librarywindowaccess.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -17,8 +18,8 @@ class RecordFetchTest : public LibraryWebFixture {
 protected:
     void fetch(const QString& ticker)
     {
-        window->efTickerSymbol()->setText(ticker);
-        window->FetchSSG();
+        Lib(window).efTickerSymbol()->setText(ticker);
+        Lib(window).FetchSSG();
     }
     int stockCount() { return rows("SELECT COUNT(*) FROM Stocks").value(0).toInt(); }
 };
@@ -97,8 +98,8 @@ TEST_F(RecordFetchTest, ADeliveredRecordBecomesAStockOfTheSelectedPortfolio)
         EXPECT_EQ(rows("SELECT IDlist FROM PortfolioList").value(0).split(',').contains(id), c.source == 1);
         EXPECT_EQ(rows("SELECT COUNT(*) FROM Investments WHERE SSGid = " + id).value(0), c.source == 2 ? "1" : "0");
         EXPECT_EQ(app->NumberofStocks, stockCount());
-        EXPECT_TRUE(window->efTickerSymbol()->text().isEmpty());
-        EXPECT_EQ(window->ssgdata.line(SSGRecord::TickerSymbol), "ACME");
+        EXPECT_TRUE(Lib(window).efTickerSymbol()->text().isEmpty());
+        EXPECT_EQ(Lib(window).ssgdata().line(SSGRecord::TickerSymbol), "ACME");
         delete window.data();
     }
 }
@@ -122,7 +123,7 @@ TEST_F(RecordFetchTest, RefusalsAreToldAndStoreNothing)
         settle();
         EXPECT_EQ(dialogs().messages(), QStringList({c.message}));
         EXPECT_EQ(stockCount(), 0);
-        EXPECT_EQ(window->efTickerSymbol()->text(), "ACME");   // kept for a corrected fetch
+        EXPECT_EQ(Lib(window).efTickerSymbol()->text(), "ACME");   // kept for a corrected fetch
     }
 }
 
@@ -145,7 +146,7 @@ TEST_F(RecordFetchTest, ARecordOfTheTickerIsStoredWhateverItsNotesSayAndOneOfAno
         server.clearRoutes();
         server.addRoute(QStringLiteral("/ssgfile"), 200, {}, c.body.toUtf8());
         dialogs().clear();
-        window->efTickerSymbol()->setText(QStringLiteral("ACME"));
+        Lib(window).efTickerSymbol()->setText(QStringLiteral("ACME"));
         QTest::mouseClick(button, Qt::LeftButton);
         settle();
         EXPECT_EQ(dialogs().messages(), c.told);
@@ -183,8 +184,8 @@ TEST_F(RecordFetchTest, AStoredTickerInAPortfolioIsOfferedForLinking)
     EXPECT_EQ(dialogs().messages(), QStringList({"MSFT is currently in your Stock Library. Do you want to add that data file to the portfolio?"}));
     EXPECT_EQ(rows("SELECT IDlist FROM PortfolioList"), QStringList({QString::number(id)}));
     EXPECT_EQ(server.requestCount(), 0);
-    EXPECT_FALSE(window->ProgressWheel1()->isVisible());
-    EXPECT_TRUE(window->efTickerSymbol()->text().isEmpty());
+    EXPECT_FALSE(Lib(window).ProgressWheel1()->isVisible());
+    EXPECT_TRUE(Lib(window).efTickerSymbol()->text().isEmpty());
 
     dialogs().queueButton(DialogButton::No);
     fetch(QStringLiteral("MSFT"));
@@ -204,11 +205,11 @@ TEST_F(RecordFetchTest, LinkingNeedsAStoredStockOfThatTicker)
     const qint64 id = stored("MSFT");
     open();
     choose(2);
-    window->efTickerSymbol()->setText(QStringLiteral("MSF"));
-    EXPECT_FALSE(libraryweb::LinkToSSGinLibrary(*window));
-    EXPECT_TRUE(window->efTickerSymbol()->text().isEmpty());
-    window->efTickerSymbol()->setText(QStringLiteral("MSFT"));
-    EXPECT_TRUE(libraryweb::LinkToSSGinLibrary(*window));
+    Lib(window).efTickerSymbol()->setText(QStringLiteral("MSF"));
+    EXPECT_FALSE(libraryweb::LinkToSSGinLibrary(Lib(window).web()));
+    EXPECT_TRUE(Lib(window).efTickerSymbol()->text().isEmpty());
+    Lib(window).efTickerSymbol()->setText(QStringLiteral("MSFT"));
+    EXPECT_TRUE(libraryweb::LinkToSSGinLibrary(Lib(window).web()));
     EXPECT_EQ(rows("SELECT StockTicker, Shares, SSGid FROM Investments"), QStringList({"MSFT|0|" + QString::number(id)}));
 }
 
@@ -227,8 +228,8 @@ TEST_F(RecordFetchTest, TheFolderRoadStoresTheFileOrSaysItIsMissing)
         dialogs().clear();
         fetch(QString::fromLatin1(ticker));
         EXPECT_EQ(dialogs().messages(), QStringList({"File Not Found"})) << ticker;
-        EXPECT_FALSE(window->ProgressWheel1()->isVisible());
-        EXPECT_FALSE(window->Matchlist()->isVisible());
+        EXPECT_FALSE(Lib(window).ProgressWheel1()->isVisible());
+        EXPECT_FALSE(Lib(window).Matchlist()->isVisible());
     }
     EXPECT_EQ(stockCount(), 1);
 }
@@ -248,7 +249,7 @@ TEST_F(RecordFetchTest, SavingARecordAddsAStockWith537LineEnds)
 {
     open();
     choose(2);
-    const auto id = libraryweb::SaveDatatoDatabase(*window, SSGRecord());
+    const auto id = libraryweb::SaveDatatoDatabase(Lib(window).web(), SSGRecord());
     ASSERT_TRUE(id);
     EXPECT_EQ(rows("SELECT StockTicker, Name, UpdateDate, Price, PriceDate, length(SSG) FROM Stocks"),
               QStringList({"|||||1074"}));

@@ -15,6 +15,7 @@
 #include "core/platform/endpoints.h"
 #include "library/librarywindow.h"
 #include "support/loopbackserver.h"
+#include "support/librarywindowaccess.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -79,13 +80,13 @@ protected:
     // Waits for a reply to be handled (the wheel goes when it is).
     void settle()
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->ProgressWheel1()->isVisible(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Lib(window).ProgressWheel1()->isVisible(); }, 5000));
     }
-    void choose(int row) { window->libraryList()->SetSelectedIndex(row); }
+    void choose(int row) { Lib(window).libraryList()->SetSelectedIndex(row); }
     int rowOf(const QString& ticker)
     {
-        for (int r = 0; r < window->StockLibrary()->rowCount(); ++r)
-            if (window->StockLibrary()->cell(r, 0) == ticker)
+        for (int r = 0; r < Lib(window).StockLibrary()->rowCount(); ++r)
+            if (Lib(window).StockLibrary()->cell(r, 0) == ticker)
                 return r;
         return -1;
     }
@@ -93,7 +94,7 @@ protected:
     {
         const int row = rowOf(ticker);
         ASSERT_GE(row, 0) << ticker.toStdString();
-        window->StockLibrary()->setChecked(row, true);
+        Lib(window).StockLibrary()->setChecked(row, true);
     }
     SSGRecord storedRecord(qint64 id)
     {

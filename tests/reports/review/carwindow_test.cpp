@@ -10,6 +10,7 @@
 #include "reports/review/reviewfixtures.h"
 #include "reports/review/reviewprint.h"
 #include "support/pdftext.h"
+#include "support/carwindowaccess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,8 +66,8 @@ protected:
         print.setOutputPath(dir.filePath("car.pdf"));
         print.setAccept(true);
         CARwindow& w = openThree();
-        w.PrinterSettings = QStringLiteral("A4;portrait;0.0,0.0,0.0,0.0");
-        w.CARtoolbar1()->PrintButton->trigger();
+        Car(w).PrinterSettings() = QStringLiteral("A4;portrait;0.0,0.0,0.0,0.0");
+        Car(w).CARtoolbar1()->PrintButton->trigger();
         return pdfFirstPage(print.outputPath());
     }
 
@@ -98,9 +99,9 @@ protected:
     std::vector<std::pair<int, int>> marks() const
     {
         std::vector<std::pair<int, int>> out;
-        for (int r = 0; r < window->lbCAR()->rowCount(); ++r)
+        for (int r = 0; r < Car(window).lbCAR()->rowCount(); ++r)
             for (int c = 0; c < 6; ++c)
-                if (window->IsMarked(r, c))
+                if (Car(window).IsMarked(r, c))
                     out.emplace_back(r, c);
         return out;
     }
@@ -119,9 +120,9 @@ TEST_F(CARwindowTest, OpensWithTheFixedRowsAndTheComparisonColour)
 {
     CARwindow& w = open();
     EXPECT_EQ(w.size(), QSize(800, 580));
-    EXPECT_EQ(w.MyColor, 0xFFFF88u);
+    EXPECT_EQ(Car(w).MyColor(), 0xFFFF88u);
     EXPECT_EQ(w.windowTitle(), "Stock Comparison");
-    FormListBox* lb = w.lbCAR();
+    FormListBox* lb = Car(w).lbCAR();
     ASSERT_EQ(lb->rowCount(), 43);
     ASSERT_EQ(lb->columnCount(), 6);
     EXPECT_EQ(lb->cell(1, 0), "Comparison of Growth");
@@ -133,7 +134,7 @@ TEST_F(CARwindowTest, OpensWithTheFixedRowsAndTheComparisonColour)
         EXPECT_TRUE(lb->isCellEditable(2, c)) << c;
         EXPECT_EQ(lb->columnAlignment(c), FormAlign::Centre);
     }
-    EXPECT_EQ(w.numpages, 1);
+    EXPECT_EQ(Car(w).numpages(), 1);
     EXPECT_TRUE(marks().empty());
     delete window.data();
 
@@ -141,14 +142,14 @@ TEST_F(CARwindowTest, OpensWithTheFixedRowsAndTheComparisonColour)
     app->winwidth = 1000;
     app->winheight = 700;
     CARwindow& sized = open();
-    EXPECT_EQ(sized.MyColor, 0x3366CCu);
+    EXPECT_EQ(Car(sized).MyColor(), 0x3366CCu);
     EXPECT_EQ(sized.size(), QSize(1000, 700));
 }
 
 TEST_F(CARwindowTest, FillsOneColumnPerStockAndMarksTheBest)
 {
     CARwindow& w = openThree();
-    FormListBox* lb = w.lbCAR();
+    FormListBox* lb = Car(w).lbCAR();
     EXPECT_EQ(lb->heading(1), "   AAA");
     EXPECT_EQ(lb->heading(3), "   CCC");
     EXPECT_EQ(lb->heading(4), " ");
@@ -173,25 +174,25 @@ TEST_F(CARwindowTest, FillsOneColumnPerStockAndMarksTheBest)
 TEST_F(CARwindowTest, ModesSwitchEditingAndTheIcons)
 {
     CARwindow& w = openThree();
-    CARtoolbar* tb = w.CARtoolbar1();
+    CARtoolbar* tb = Car(w).CARtoolbar1();
     EXPECT_TRUE(tb->EditButton->isChecked());
-    EXPECT_FALSE(w.HighlightCells);
+    EXPECT_FALSE(Car(w).HighlightCells());
 
     tb->PaintButton->trigger();
-    EXPECT_TRUE(w.HighlightCells);
+    EXPECT_TRUE(Car(w).HighlightCells());
     EXPECT_EQ(iconColour(tb->EditButton), qRgb(70, 0, 0));
     EXPECT_EQ(iconColour(tb->PaintButton), qRgb(90, 0, 0));
     for (int c = 1; c < 6; ++c)
-        EXPECT_FALSE(w.lbCAR()->isCellEditable(5, c)) << c;
+        EXPECT_FALSE(Car(w).lbCAR()->isCellEditable(5, c)) << c;
     const Marks before = marks();
 
     tb->EditButton->trigger();
-    EXPECT_FALSE(w.HighlightCells);
+    EXPECT_FALSE(Car(w).HighlightCells());
     EXPECT_EQ(iconColour(tb->EditButton), qRgb(60, 0, 0));
     EXPECT_EQ(iconColour(tb->PaintButton), qRgb(80, 0, 0));
     for (int c = 1; c < 6; ++c)
-        EXPECT_TRUE(w.lbCAR()->isCellEditable(5, c)) << c;
-    EXPECT_FALSE(w.lbCAR()->isCellEditable(5, 0));
+        EXPECT_TRUE(Car(w).lbCAR()->isCellEditable(5, c)) << c;
+    EXPECT_FALSE(Car(w).lbCAR()->isCellEditable(5, 0));
     EXPECT_EQ(marks(), before);
 }
 
@@ -199,62 +200,62 @@ TEST_F(CARwindowTest, ClicksToggleMarksOnlyInColourMode)
 {
     CARwindow& w = openThree();
     const Marks before = marks();
-    w.lbCAR_CellClick(3, 2);
+    Car(w).lbCAR_CellClick(3, 2);
     EXPECT_EQ(marks(), before);
-    EXPECT_TRUE(w.isSelected);
-    EXPECT_EQ(w.clickedrow, 3);
-    EXPECT_EQ(w.ClickedColumn, 2);
+    EXPECT_TRUE(Car(w).isSelected());
+    EXPECT_EQ(Car(w).clickedrow(), 3);
+    EXPECT_EQ(Car(w).ClickedColumn(), 2);
 
-    w.CARtoolbar1()->PaintButton->trigger();
-    w.lbCAR_CellClick(2, 2);   // the automatic mark
-    EXPECT_FALSE(w.IsMarked(2, 2));
-    w.lbCAR_CellClick(2, 2);
-    EXPECT_TRUE(w.IsMarked(2, 2));
-    w.lbCAR_CellClick(1, 0);   // any cell, labels included
-    EXPECT_TRUE(w.IsMarked(1, 0));
+    Car(w).CARtoolbar1()->PaintButton->trigger();
+    Car(w).lbCAR_CellClick(2, 2);   // the automatic mark
+    EXPECT_FALSE(Car(w).IsMarked(2, 2));
+    Car(w).lbCAR_CellClick(2, 2);
+    EXPECT_TRUE(Car(w).IsMarked(2, 2));
+    Car(w).lbCAR_CellClick(1, 0);   // any cell, labels included
+    EXPECT_TRUE(Car(w).IsMarked(1, 0));
 }
 
 TEST_F(CARwindowTest, TheOwnershipLineOpensForTypingInEitherMode)
 {
     CARwindow& w = openThree();
-    w.CARtoolbar1()->PaintButton->trigger();
-    w.lbCAR_CellClick(10, 3);
+    Car(w).CARtoolbar1()->PaintButton->trigger();
+    Car(w).lbCAR_CellClick(10, 3);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.lbCAR()->editingRow(), 10);
-    EXPECT_EQ(w.lbCAR()->editingColumn(), 3);
-    EXPECT_TRUE(w.IsMarked(10, 3));
+    EXPECT_EQ(Car(w).lbCAR()->editingRow(), 10);
+    EXPECT_EQ(Car(w).lbCAR()->editingColumn(), 3);
+    EXPECT_TRUE(Car(w).IsMarked(10, 3));
 }
 
 TEST_F(CARwindowTest, HeadingClicksSortNothing)
 {
     CARwindow& w = openThree();
-    QHeaderView* header = w.lbCAR()->horizontalHeader();
+    QHeaderView* header = Car(w).lbCAR()->horizontalHeader();
     emit header->sectionClicked(0);
     emit header->sectionClicked(2);
-    EXPECT_EQ(w.lbCAR()->cell(0, 0), "");
-    EXPECT_EQ(w.lbCAR()->cell(1, 0), "Comparison of Growth");
-    EXPECT_EQ(w.lbCAR()->cell(2, 2), "   15");
+    EXPECT_EQ(Car(w).lbCAR()->cell(0, 0), "");
+    EXPECT_EQ(Car(w).lbCAR()->cell(1, 0), "Comparison of Growth");
+    EXPECT_EQ(Car(w).lbCAR()->cell(2, 2), "   15");
     EXPECT_FALSE(header->isSortIndicatorShown());
 }
 
 TEST_F(CARwindowTest, RealClicksOnCellsAndHeadingsMarkInPaintModeAndSortNothing)
 {
     CARwindow& w = openThree();
-    FormListBox* lb = w.lbCAR();
+    FormListBox* lb = Car(w).lbCAR();
     const auto click = [lb](int row, int column) {
         QTest::mouseClick(lb->viewport(), Qt::LeftButton, {}, lb->visualItemRect(lb->item(row, column)).center());
     };
     const Marks before = marks();
     click(3, 2);
     EXPECT_EQ(marks(), before);
-    EXPECT_EQ(w.clickedrow, 3);
-    EXPECT_EQ(w.ClickedColumn, 2);
-    w.CARtoolbar1()->PaintButton->trigger();
+    EXPECT_EQ(Car(w).clickedrow(), 3);
+    EXPECT_EQ(Car(w).ClickedColumn(), 2);
+    Car(w).CARtoolbar1()->PaintButton->trigger();
     click(2, 2);
     click(2, 2);
-    EXPECT_TRUE(w.IsMarked(2, 2));
+    EXPECT_TRUE(Car(w).IsMarked(2, 2));
     click(1, 0);
-    EXPECT_TRUE(w.IsMarked(1, 0));
+    EXPECT_TRUE(Car(w).IsMarked(1, 0));
 
     QHeaderView* header = lb->horizontalHeader();
     for (int section : {0, 2})
@@ -272,8 +273,8 @@ TEST_F(CARwindowTest, MarkedCellsPaintInTheComparisonColour)
     const auto paint = [&](int row, int column) {
         cell.fill(Qt::black);
         QPainter g(&cell);
-        g.setFont(w.lbCAR()->font());
-        w.lbCAR_CellBackgroundPaint(g, row, column, cell.size());
+        g.setFont(Car(w).lbCAR()->font());
+        Car(w).lbCAR_CellBackgroundPaint(g, row, column, cell.size());
     };
     paint(2, 2);
     EXPECT_EQ(cell.pixel(30, 15), qRgb(0xFF, 0xFF, 0x88));
@@ -281,11 +282,11 @@ TEST_F(CARwindowTest, MarkedCellsPaintInTheComparisonColour)
     EXPECT_EQ(cell.pixel(30, 15), qRgb(255, 255, 255));
 
     // After a click the clicked cell carries the highlight strip, a marked one stays coloured.
-    w.lbCAR_CellClick(15, 1);
+    Car(w).lbCAR_CellClick(15, 1);
     paint(15, 1);
     EXPECT_EQ(cell.pixel(30, 25), qRgb(255, 255, 255));
-    EXPECT_EQ(cell.pixel(30, 2), w.lbCAR()->palette().color(QPalette::Highlight).rgb());
-    w.lbCAR_CellClick(2, 2);
+    EXPECT_EQ(cell.pixel(30, 2), Car(w).lbCAR()->palette().color(QPalette::Highlight).rgb());
+    Car(w).lbCAR_CellClick(2, 2);
     paint(2, 2);
     EXPECT_EQ(cell.pixel(30, 2), qRgb(0xFF, 0xFF, 0x88));
 }
@@ -300,15 +301,15 @@ TEST_F(CARwindowTest, PrintPrintsTheComparisonListWithTheWindowsPageSetup)
     print.setAccept(false);
     w.menus()->dispatch(QStringLiteral("FilePrintPage"));
     EXPECT_FALSE(QFileInfo::exists(print.outputPath()));
-    EXPECT_FALSE(w.PrinterSettings.isEmpty());
+    EXPECT_FALSE(Car(w).PrinterSettings().isEmpty());
 
     print.setAccept(true);
-    w.PrinterSettings = QStringLiteral("A4;landscape");
-    w.CARtoolbar1()->PrintButton->trigger();
+    Car(w).PrinterSettings() = QStringLiteral("A4;landscape");
+    Car(w).CARtoolbar1()->PrintButton->trigger();
     EXPECT_EQ(print.printer()->pageLayout().orientation(), QPageLayout::Landscape);
     const QStringList pages = pdfPageTexts(print.outputPath());
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_TRUE(pages[0].contains(w.lbCAR()->heading(1))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(Car(w).lbCAR()->heading(1))) << pages[0].toStdString();
     EXPECT_TRUE(dialogs().messages().isEmpty());
 }
 
@@ -347,7 +348,7 @@ TEST_F(CARwindowTest, PageSetupRemindsOfLandscapeAndClosingAsksNothing)
     pdfPrint(app->services()).setAccept(false);
     w.menus()->dispatch(QStringLiteral("FilePageSetup"));
     EXPECT_EQ(dialogs().messages(), QStringList{review::kPageSetupReminder});
-    EXPECT_TRUE(w.PrinterSettings.isEmpty());
+    EXPECT_TRUE(Car(w).PrinterSettings().isEmpty());
     w.menus()->refresh();
     EXPECT_TRUE(w.menus()->item(QStringLiteral("FilePrintPage"))->isEnabled());
     EXPECT_TRUE(w.menus()->item(QStringLiteral("FilePageSetup"))->isEnabled());
@@ -366,8 +367,8 @@ TEST_F(CARwindowTest, OwnPrintedFormCarriesTheFirstRowsOfTheList)
     std::vector<PrintOp> ops;
     PrintSurface g(painter, 720, 540);
     g.record(&ops);
-    w.PrintForm(g);
-    w.PrintReport(g);
+    Car(w).PrintForm(g);
+    Car(w).PrintReport(g);
     const auto at = [&](const QString& text) {
         for (const PrintOp& o : ops)
             if (o.kind == PrintOp::Text && o.text == text)
@@ -411,16 +412,16 @@ SSGRecord traded(const char* ticker, const char* pe, const char* exchange)
 TEST_F(CARwindowTest, AStockNeverAnalysedShowsNoVerdictAndIsNeverMarked)
 {
     CARwindow& w = open({stock("AAA", "10", "20", "25"), neverAnalysed("NEW")});
-    FormListBox* lb = w.lbCAR();
+    FormListBox* lb = Car(w).lbCAR();
     EXPECT_EQ(lb->heading(2), "   NEW");
     EXPECT_EQ(lb->cell(15, 2), "   $30.00");   // what the record holds
     // Zone word, up/down, P/E, zones, returns: nothing the record holds, so nothing shown.
     for (int row : {2, 3, 5, 13, 14, 18, 22, 24, 26, 27, 28, 30, 31, 32, 39, 40})
         EXPECT_EQ(lb->cell(row, 2), "") << row;
     // The lowest P/E is the analysed stock's, not the empty one of the new stock.
-    EXPECT_TRUE(w.IsMarked(24, 1));
+    EXPECT_TRUE(Car(w).IsMarked(24, 1));
     for (int row = 0; row < 43; ++row)
-        EXPECT_FALSE(w.IsMarked(row, 2)) << row;
+        EXPECT_FALSE(Car(w).IsMarked(row, 2)) << row;
 }
 
 TEST_F(CARwindowTest, PrintedTableEndsWithWhereTradedUnderItsClosingRule)
@@ -430,7 +431,7 @@ TEST_F(CARwindowTest, PrintedTableEndsWithWhereTradedUnderItsClosingRule)
     const QString pdf = dir.filePath("car.pdf");
     print.setOutputPath(pdf);
     CARwindow& w = open({traded("AAA", "20", "NYSE"), traded("BBB", "15", "NASDAQ"), traded("CCC", "18", "TSX")});
-    w.CARtoolbar1()->PrintButton->trigger();
+    Car(w).CARtoolbar1()->PrintButton->trigger();
 
     const QStringList pages = pdfPageTexts(pdf);
     ASSERT_EQ(pages.size(), 1);
@@ -472,7 +473,7 @@ TEST_F(CARwindowTest, PrintedPriceRangesAreReadableAndSectionTitlesBold)
     const QString pdf = dir.filePath("car.pdf");
     print.setOutputPath(pdf);
     CARwindow& w = open({traded("AAA", "20", "NYSE")});
-    w.CARtoolbar1()->PrintButton->trigger();
+    Car(w).CARtoolbar1()->PrintButton->trigger();
 
     // The price range "$9.00 - $30.00" prints at the table's size less two, the present price
     // "$25.00" at the size plus two: about 7 and 9 points of a 12-pixel list.
@@ -487,7 +488,7 @@ TEST_F(CARwindowTest, PrintedPriceRangesAreReadableAndSectionTitlesBold)
     fonts.start(QStringLiteral("pdffonts"), {pdf});
     ASSERT_TRUE(fonts.waitForFinished(30000));
     const QString listed = QString::fromUtf8(fonts.readAllStandardOutput());
-    const QString family = QString(w.lbCAR()->font().family()).remove(QLatin1Char(' '));
+    const QString family = QString(Car(w).lbCAR()->font().family()).remove(QLatin1Char(' '));
     EXPECT_TRUE(listed.contains(family + QStringLiteral("-Bold"))) << listed.toStdString();
 }
 
@@ -495,7 +496,7 @@ TEST_F(CARwindowTest, EditMenuPastesIntoTheCellBeingTyped)
 {
     CARwindow& w = openThree();
     QApplication::setActiveWindow(&w);
-    FormListBox* lb = w.lbCAR();
+    FormListBox* lb = Car(w).lbCAR();
     QTest::mouseClick(lb->viewport(), Qt::LeftButton, {}, lb->visualItemRect(lb->item(10, 1)).center());
     QCoreApplication::processEvents();
     ASSERT_EQ(lb->editingRow(), 10);
@@ -524,8 +525,8 @@ TEST_F(CARwindowTest, MarkedCellsPrintInTheComparisonColour)
         app->CARcolor = preference;
         delete window.data();
         CARwindow& w = openThree();   // the second stock has the highest sales growth
-        ASSERT_TRUE(w.IsMarked(2, 2));
-        w.CARtoolbar1()->PrintButton->trigger();
+        ASSERT_TRUE(Car(w).IsMarked(2, 2));
+        Car(w).CARtoolbar1()->PrintButton->trigger();
         const std::vector<PdfWord> words = pdfWords(pdf);
         const PdfWord* label = findWord(words, QStringLiteral("Historical"));
         const PdfWord* stock = findWord(words, QStringLiteral("BBB"));

@@ -11,6 +11,8 @@
 #include "analysis/sswindow.h"
 #include "app/menus.h"
 #include "support/toplevels.h"
+#include "support/librarywindowaccess.h"
+#include "support/carwindowaccess.h"
 
 #include <QAction>
 #include <QPointer>
@@ -38,7 +40,7 @@ protected:
 
     void tick(const QString& ticker)
     {
-        RowListView* list = window->StockLibrary();
+        RowListView* list = Lib(window).StockLibrary();
         for (int r = 0; r < list->rowCount(); ++r)
             if (list->cell(r, 0) == ticker)
                 list->setChecked(r, true);
@@ -55,7 +57,7 @@ TEST_F(LibraryOpensReviews, ReviewShowsOneRowPerTickedStockInListOrder)
 {
     tick("EEE");
     tick("BBB");
-    window->LibraryToolbar1()->PAR->trigger();
+    Lib(window).LibraryToolbar1()->PAR->trigger();
     AddNewTopLevels(reviews);
     ASSERT_EQ(reviews.size(), 1);
     PARwindow* w = reviews[0];
@@ -65,16 +67,16 @@ TEST_F(LibraryOpensReviews, ReviewShowsOneRowPerTickedStockInListOrder)
     ASSERT_EQ(w->lbPAR()->rowCount(), 2);
     QStringList names{w->lbPAR()->cell(0, 1), w->lbPAR()->cell(1, 1)};
     QStringList expected;
-    for (int r = 0; r < window->StockLibrary()->rowCount(); ++r)
-        if (window->StockLibrary()->cell(r, 0) == "BBB" || window->StockLibrary()->cell(r, 0) == "EEE")
-            expected << window->StockLibrary()->cell(r, 0) + QStringLiteral(" Corp");
+    for (int r = 0; r < Lib(window).StockLibrary()->rowCount(); ++r)
+        if (Lib(window).StockLibrary()->cell(r, 0) == "BBB" || Lib(window).StockLibrary()->cell(r, 0) == "EEE")
+            expected << Lib(window).StockLibrary()->cell(r, 0) + QStringLiteral(" Corp");
     EXPECT_EQ(names, expected);
     EXPECT_TRUE(dialogs().messages().isEmpty());
 
     // Nothing ticked: an empty review, and every opening is a window of its own.
-    for (int r = 0; r < window->StockLibrary()->rowCount(); ++r)
-        window->StockLibrary()->setChecked(r, false);
-    window->LibraryToolbar1()->PAR->trigger();
+    for (int r = 0; r < Lib(window).StockLibrary()->rowCount(); ++r)
+        Lib(window).StockLibrary()->setChecked(r, false);
+    Lib(window).LibraryToolbar1()->PAR->trigger();
     AddNewTopLevels(reviews);
     ASSERT_EQ(reviews.size(), 2);
     EXPECT_EQ(reviews[1]->lbPAR()->rowCount(), 0);
@@ -83,11 +85,11 @@ TEST_F(LibraryOpensReviews, ReviewShowsOneRowPerTickedStockInListOrder)
 TEST_F(LibraryOpensReviews, AStockSavedWithoutAnAnalysisShowsNoMadeUpFigures)
 {
     // Opened from the library into the analysis window and saved back untouched.
-    RowListView* list = window->StockLibrary();
+    RowListView* list = Lib(window).StockLibrary();
     for (int r = 0; r < list->rowCount(); ++r)
         if (list->cell(r, 0) == "AAA")
             list->setListIndex(r);
-    window->LibraryToolbar1()->Analysis->trigger();
+    Lib(window).LibraryToolbar1()->Analysis->trigger();
     QList<QPointer<ssWindow>> analyses;
     AddNewTopLevels(analyses);
     auto cleanup = qScopeGuard([&] { DeleteAll(analyses); });
@@ -99,7 +101,7 @@ TEST_F(LibraryOpensReviews, AStockSavedWithoutAnAnalysisShowsNoMadeUpFigures)
     ASSERT_EQ(rows("SELECT COUNT(*) FROM Stocks WHERE StockTicker = 'AAA'"), QStringList({"1"}));
 
     tick("AAA");
-    window->LibraryToolbar1()->PAR->trigger();
+    Lib(window).LibraryToolbar1()->PAR->trigger();
     AddNewTopLevels(reviews);
     ASSERT_EQ(reviews.size(), 1);
     RowListView* par = reviews[0]->lbPAR();
@@ -114,18 +116,18 @@ TEST_F(LibraryOpensReviews, ComparisonTakesTheFirstFiveTickedStocks)
 {
     for (const char* t : {"AAA", "BBB", "CCC", "DDD", "EEE", "FFF"})
         tick(QString::fromLatin1(t));
-    window->LibraryToolbar1()->CAR->trigger();
+    Lib(window).LibraryToolbar1()->CAR->trigger();
     EXPECT_EQ(dialogs().messages(), QStringList{librarystore::kFirstFiveOnly});
     AddNewTopLevels(comparisons);
     ASSERT_EQ(comparisons.size(), 1);
     CARwindow* w = comparisons[0];
     EXPECT_EQ(w->windowTitle(), "Stock Comparison");
-    EXPECT_EQ(w->Filecount, 5);
+    EXPECT_EQ(Car(w).Filecount(), 5);
     QStringList headings;
     for (int c = 1; c <= 5; ++c)
-        headings << w->lbCAR()->heading(c).trimmed();
+        headings << Car(w).lbCAR()->heading(c).trimmed();
     QStringList firstFive;
     for (int r = 0; r < 5; ++r)
-        firstFive << window->StockLibrary()->cell(r, 0);
+        firstFive << Lib(window).StockLibrary()->cell(r, 0);
     EXPECT_EQ(headings, firstFive);
 }
