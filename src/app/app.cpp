@@ -392,7 +392,7 @@ void App::Event_EnableMenuItems(WindowMenuBar& bar)
     bar.enable(QStringLiteral("HelpCheckforUpdates"), true);
 }
 
-bool App::readRecordFile(const QString& file)
+bool App::readRecordFile(const QString& file, QString& text)
 {
     // The same size cap and record check as a file dropped on a window, with its message.
     const RecordFileRead read = ReadRecordFile(file);
@@ -401,16 +401,14 @@ bool App::readRecordFile(const QString& file)
         dialogs().inform(read.refusal);
         return false;
     }
-    streamin = read.text;
+    text = read.text;
     return true;
 }
 
-ssWindow* App::openAnalysis(const QString& file)
+ssWindow* App::openAnalysis(const QString& file, const QString& recordText)
 {
-    auto* window = new ssWindow();
-    window->setWindowTitle(QFileInfo(file).fileName());
-    window->Document = file;
-    window->SSGdataLoaded = true;
+    auto* window = new ssWindow(recordText);
+    window->setDocument(file);
     NumberofWindows = std::max<qint64>(NumberofWindows, 1);
     window->show();
     windowclosed = false;
@@ -419,9 +417,10 @@ ssWindow* App::openAnalysis(const QString& file)
 
 void App::Event_OpenDocument(const QString& file)
 {
-    if (file.isEmpty() || !readRecordFile(file))
+    QString text;
+    if (file.isEmpty() || !readRecordFile(file, text))
         return;
-    openAnalysis(file);
+    openAnalysis(file, text);
 }
 
 bool App::_FileAboutMarrowby_Action()
@@ -433,7 +432,6 @@ bool App::_FileAboutMarrowby_Action()
 
 bool App::_FileNew_Action()
 {
-    streamin.clear();
     ++NumberofWindows;
     auto* window = new ssWindow();
     window->setWindowTitle(QStringLiteral("Untitled ") + numtext::dtf(double(NumberofWindows)));
@@ -449,21 +447,18 @@ bool App::_FileImportSSG_Action()
     const QPointer<ssWindow> front = qobject_cast<ssWindow*>(QApplication::activeWindow());
     const QString file = dialogs().openFile(QStringLiteral("Open"), QString(),
                                             nameFiltersFor(FileTypeFilter("application/text;application/ssg")).join(QStringLiteral(";;")));
-    if (file.isEmpty() || !readRecordFile(file))
+    QString text;
+    if (file.isEmpty() || !readRecordFile(file, text))
         return false;
     if (!windowclosed && front) {
         // The front window's unsaved record is not replaced without asking.
-        if (!front->MayReplaceRecord()) {
-            streamin.clear();
+        if (!front->MayReplaceRecord())
             return false;
-        }
-        front->setWindowTitle(QFileInfo(file).fileName());
-        front->Document = file;
-        front->SSGdataLoaded = true;
-        front->Loaddata();
+        front->setDocument(file);
+        front->Loaddata(text);
         windowclosed = false;
     } else {
-        openAnalysis(file);
+        openAnalysis(file, text);
     }
     return false;
 }

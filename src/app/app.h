@@ -86,7 +86,6 @@ public:
 
     // ---- State handed between windows ----
     qint64 NumberofWindows = 0;
-    QString streamin;
     bool windowclosed = false;
     bool OpenMenuToggle = false;
 
@@ -170,8 +169,9 @@ private:
     bool openLibrary(const QString& file);
     void reportDatabaseError(SqlConnection* db, bool rollBack);
 
-    bool readRecordFile(const QString& file);
-    ssWindow* openAnalysis(const QString& file);
+    // The record text of `file` into `text`; false (after telling the user) when refused.
+    bool readRecordFile(const QString& file, QString& text);
+    ssWindow* openAnalysis(const QString& file, const QString& recordText);
     void bindHandlers();
 
     Services m_services;
