@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QWidget>
 
+// The other tabs' report commands; held here, so no header of the window names the reports.
 struct WindowReports {
     ReportRunner run;
 };
