@@ -67,6 +67,7 @@
 // height of a figure cell without a layout where no line wraps, and measures exactly only
 // the names that could be the widest. Opening a stock builds the analysis form with each tab
 // caption measured once, list rows put in whole and fonts made once.
+#include "analysis/state/analysisstate.h"
 #include "benchapp.h"
 #include "analysis/record/ssgrecord.h"
 #include "analysis/sswindow.h"
@@ -376,7 +377,7 @@ void BM_RefillAfterSaveToLibrary(benchmark::State& state)
     timed(
         state, read,
         [&] {
-            analysis->TextHasChanged = true;
+            analysis->state().TextHasChanged = true;
             idle();
         },
         [&] {
@@ -405,7 +406,7 @@ void BM_OpenStock(benchmark::State& state)
             // As a double-click does: the selected row's stock, until its window is filled.
             Lib(s.window).StockLibrary_DoubleClick();
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* a = qobject_cast<ssWindow*>(w); a && a->isVisible() && a->FileID == list->cellTag(row, 0).toString())
+                if (auto* a = qobject_cast<ssWindow*>(w); a && a->isVisible() && a->state().FileID == list->cellTag(row, 0).toString())
                     opened = a;
         });
     delete opened;

@@ -2,6 +2,7 @@
 // buttons, the growth-rate fields, the plot canvas, the scale buttons and menu items, the
 // legends and the evaluation's change reactions and recomputations.
 #include "analysis/sswindow.h"
+#include "analysis/windowparts.h"
 
 #include "analysis/graph/graphdata.h"
 #include "analysis/graph/growthentry.h"
@@ -55,7 +56,7 @@ void ssWindow::bindEvaluationHandlers()
     add(QStringLiteral("EstEPSGrowth_LostFocus"), [this](QObject*, FormEvent&) {
         GraphContext cx = graphContext();
         EstEPSGrowth_LostFocus(cx);
-        m_eval->recompute(QStringLiteral("EstEPSGrowth"));
+        d->eval->recompute(QStringLiteral("EstEPSGrowth"));
         return false;
     });
     add(QStringLiteral("EstEPSGrowth_KeyDown"), growthKey(&EstEPSGrowth_KeyDown));
@@ -66,7 +67,7 @@ void ssWindow::bindEvaluationHandlers()
         return false;
     });
     add(QStringLiteral("Data_Open"), [this](QObject*, FormEvent&) {
-        Data_Open(ssgdata, *m_view);
+        Data_Open(d->ssgdata, *m_view);
         return false;
     });
     add(QStringLiteral("plotCanv_MouseMove"), [this](QObject* c, FormEvent& e) {
@@ -118,11 +119,11 @@ void ssWindow::bindEvaluationHandlers()
         });
     }
     add(QStringLiteral("stEPSlegend_Open"), [this](QObject*, FormEvent&) {
-        stEPSlegend_Open(*m_view, graphSettings);
+        stEPSlegend_Open(*m_view, d->graphSettings);
         return false;
     });
     add(QStringLiteral("stSaleslegend_Open"), [this](QObject*, FormEvent&) {
-        stSaleslegend_Open(*m_view, graphSettings);
+        stSaleslegend_Open(*m_view, d->graphSettings);
         return false;
     });
     const std::pair<const char*, bool (Evaluation::*)()> projections[] = {
@@ -132,7 +133,7 @@ void ssWindow::bindEvaluationHandlers()
     };
     for (const auto& [item, action] : projections)
         m_menus->bind(QString::fromLatin1(item), [this, action] {
-            (m_eval.get()->*action)();
+            (d->eval.get()->*action)();
             return true;
         });
 
@@ -151,7 +152,7 @@ void ssWindow::bindEvaluationHandlers()
                 add(method, [this, name, price](QObject*, FormEvent&) {
                     if (price)
                         companyPriceChange(name, false);
-                    m_eval->TextChange(name);
+                    d->eval->TextChange(name);
                     return false;
                 });
             } else if ((event == QLatin1String("LostFocus") || event == QLatin1String("Action")
@@ -160,7 +161,7 @@ void ssWindow::bindEvaluationHandlers()
                 add(method, [this, name, price, event](QObject*, FormEvent&) {
                     if (price && event == QLatin1String("LostFocus"))
                         companyPriceChange(name, true);
-                    m_eval->recompute(name);
+                    d->eval->recompute(name);
                     return false;
                 });
             }
@@ -169,7 +170,7 @@ void ssWindow::bindEvaluationHandlers()
     for (const char* item : {"DataZoning", "WeightedEPS"}) {
         const QString name = QString::fromLatin1(item);
         m_menus->bind(name, [this, name] {
-            m_eval->recompute(name);
+            d->eval->recompute(name);
             return true;
         });
     }
@@ -177,9 +178,9 @@ void ssWindow::bindEvaluationHandlers()
     // The canvas's backdrop picture, which the graph refresh draws into.
     add(QStringLiteral("plotCanv_Open"), [this](QObject* c, FormEvent&) {
         if (auto* canvas = qobject_cast<FormCanvas*>(c)) {
-            plotBackdrop = QImage(canvas->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-            plotBackdrop.fill(Qt::white);
-            canvas->setBackdrop(QPixmap::fromImage(plotBackdrop));
+            d->plotBackdrop = QImage(canvas->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+            d->plotBackdrop.fill(Qt::white);
+            canvas->setBackdrop(QPixmap::fromImage(d->plotBackdrop));
         }
         return false;
     });

@@ -1,4 +1,5 @@
 #include "analysis/sswindow.h"
+#include "analysis/windowparts.h"
 #include <QCursor>
 #include <QPixmap>
 
@@ -132,10 +133,10 @@ class ssWindow::WindowOps : public AnalysisWindowOps {
 public:
     explicit WindowOps(ssWindow& w) : w(w) {}
     void ChangeTitle() override { w.ChangeTitle(); }
-    void DataToGraphListBox() override { ::DataToGraphListBox(w.ssgdata, *w.m_view, w.state()); }
+    void DataToGraphListBox() override { ::DataToGraphListBox(w.d->ssgdata, *w.m_view, w.d->state); }
     void GraphData() override { w.refreshGraph(false); }
     void RefreshCanv(bool repaint) override { w.refreshCanvases(repaint); }
-    void FillExtended() override { ::FillExtended(w.ssgdata, *w.m_view); }
+    void FillExtended() override { ::FillExtended(w.d->ssgdata, *w.m_view); }
     void StartTimer(const QString& name) override
     {
         if (auto* timer = w.control<QTimer>(name)) {
@@ -146,7 +147,7 @@ public:
     QString ZoningPref() const override { return App::instance() ? app().ZoningPref : QString(); }
     QString AAII() const override { return App::instance() ? app().AAII : QString(); }
     QString DataService() const override { return App::instance() ? app().DataService : QString(); }
-    std::vector<double> GraphEPS() const override { return w.ThePlot ? w.ThePlot->eYvalue : std::vector<double>(); }
+    std::vector<double> GraphEPS() const override { return w.d->ThePlot ? w.d->ThePlot->eYvalue : std::vector<double>(); }
     PreferredProcedureForm* PreferredScreen() override { return &::PreferredScreen::instance()->logic(); }
 
 private:
@@ -160,7 +161,7 @@ ListColumns* ssWindow::listColumns() const
 
 // ---------------------------------------------------------------- construction
 
-ssWindow::ssWindow()
+ssWindow::ssWindow(const QString& recordText) : d(std::make_unique<Parts>())
 {
     setObjectName(QStringLiteral("ssWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -178,7 +179,7 @@ ssWindow::ssWindow()
     // The form's own change bindings reach the evaluation (bindEvaluationHandlers), so the
     // view's listener stays unset: each change runs once.
     m_ops = std::make_unique<WindowOps>(*this);
-    m_eval = std::make_unique<Evaluation>(*m_view, ssgdata, state(), ops());
+    d->eval = std::make_unique<Evaluation>(*m_view, d->ssgdata, state(), ops());
     bindEntryHandlers();
     bindChartHandlers();
     bindWebData();
@@ -202,14 +203,41 @@ ssWindow::ssWindow()
     m_form->runOpenHandlers();
     takeFreshForm();
 
-    if (App* a = App::instance(); a && !a->streamin.isEmpty()) {
+    if (!recordText.isEmpty()) {
         applyZoning();   // the opening sets it again; the load reads it now
-        OpenFile();
+        OpenFile(recordText);
     }
-    TextHasChanged = false;
+    d->state.TextHasChanged = false;
 }
 
 ssWindow::~ssWindow() = default;
+
+AnalysisState& ssWindow::state()
+{
+    return d->state;
+}
+
+const SSGRecord& ssWindow::record() const
+{
+    return d->ssgdata;
+}
+
+const QString& ssWindow::document() const
+{
+    return d->Document;
+}
+
+void ssWindow::setDocument(const QString& file)
+{
+    setWindowTitle(QFileInfo(file).fileName());
+    d->Document = file;
+    d->state.SSGdataLoaded = true;
+}
+
+Evaluation& ssWindow::eval() const
+{
+    return *d->eval;
+}
 
 QObject* ssWindow::makeMember(const FormRow& row, QObject* window)
 {
@@ -302,19 +330,19 @@ int ssWindow::currentTab() const
 
 void ssWindow::setUpForLoad()
 {
-    ThePlot = std::make_unique<SSGgraph>();
-    PRTgraph1 = std::make_unique<PRTgraph>();
-    PRTgraph2 = std::make_unique<PRTgraph>();
+    d->ThePlot = std::make_unique<SSGgraph>();
+    d->PRTgraph1 = std::make_unique<PRTgraph>();
+    d->PRTgraph2 = std::make_unique<PRTgraph>();
     static const char* const days[] = {"31", "28", "31", "30", "31", "30", "31", "31", "30", "31", "30", "31"};
     for (int m = 1; m <= 12; ++m)
-        MonthDays[size_t(m)] = QString::fromLatin1(days[m - 1]);
-    Firstrun = true;
+        d->state.MonthDays[size_t(m)] = QString::fromLatin1(days[m - 1]);
+    d->state.Firstrun = true;
 }
 
 void ssWindow::applyZoning()
 {
     const bool normal = App::instance() && app().ZoningPref == QStringLiteral("Normal");
-    ZoningType = normal ? QStringLiteral("Normal") : QStringLiteral("25");
+    d->state.ZoningType = normal ? QStringLiteral("Normal") : QStringLiteral("25");
     m_menus->item(QStringLiteral("DataZoning"))
         ->setText(normal ? QStringLiteral("Use 25/50/25 Zoning") : QStringLiteral("Use 33/33/33 Zoning"));
     m_view->setText(QStringLiteral("stZoningType"), normal ? QString() : QStringLiteral("25%/50%/25% Zoning"));
@@ -374,9 +402,9 @@ void ssWindow::Open()
 void ssWindow::Event_Activate()
 {
     app().OpenMenuToggle = true;
-    m_menus->enable(QStringLiteral("ProjectionEPS"), ProjectionType != 0);
-    m_menus->enable(QStringLiteral("ProjectionQTR"), ProjectionType != 1);
-    m_menus->enable(QStringLiteral("ProjectionTrend"), ProjectionType == 0 || ProjectionType == 1);
+    m_menus->enable(QStringLiteral("ProjectionEPS"), d->state.ProjectionType != 0);
+    m_menus->enable(QStringLiteral("ProjectionQTR"), d->state.ProjectionType != 1);
+    m_menus->enable(QStringLiteral("ProjectionTrend"), d->state.ProjectionType == 0 || d->state.ProjectionType == 1);
     applyFetchButtons();
     app().windowclosed = false;
     applyRowHeights();
@@ -414,7 +442,7 @@ void ssWindow::removeTitleMark()
 
 bool ssWindow::MayReplaceRecord()
 {
-    if (!TextHasChanged)
+    if (!d->state.TextHasChanged)
         return true;
     const DialogButton answer =
         app().dialogs().message(QString::fromLatin1(kSaveQuestion), DialogButton::Yes | DialogButton::No | DialogButton::Cancel,
@@ -423,7 +451,7 @@ bool ssWindow::MayReplaceRecord()
         // A save that failed has said so; the record stays so the edits are not lost.
         if (!SaveSSGtoLibrary())
             return false;
-        TextHasChanged = false;
+        d->state.TextHasChanged = false;
         return true;
     }
     return answer == DialogButton::No;
@@ -431,7 +459,7 @@ bool ssWindow::MayReplaceRecord()
 
 bool ssWindow::Event_CancelClose(bool /*appQuitting*/)
 {
-    if (TextHasChanged) {
+    if (d->state.TextHasChanged) {
         if (!MayReplaceRecord())
             return true;
         app().CloseThisWindow(this);
@@ -515,7 +543,7 @@ void ssWindow::Resized()
 void ssWindow::graphFigures()
 {
     if (annualEpsTotal() != 0) {
-        convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx, true); });
+        convert([&](ConversionContext& cx) { AnnualtoSSGdata(d->ssgdata, *m_view, cx, true); });
         refreshGraph(true);
     }
 }
@@ -523,12 +551,12 @@ void ssWindow::graphFigures()
 void ssWindow::preferredFigures()
 {
     // Without an estimated sales growth the preferred rate and its line keep what they held.
-    if (!ssgdata.isEmpty(SSGRecord::EstSalesGrowth)) {
+    if (!d->ssgdata.isEmpty(SSGRecord::EstSalesGrowth)) {
         m_view->setText(QStringLiteral("EstSalesGrowth"),
-                        numtext::fmt(100.0 * ssgdata.value(SSGRecord::EstSalesGrowth), QStringLiteral("-#.00")));
-        FillPlot(*ThePlot, *m_view);
-        m_eval->PreferredProcedure();
-        m_eval->showPrefRate(m_eval->GetPrefRate(), true);
+                        numtext::fmt(100.0 * d->ssgdata.value(SSGRecord::EstSalesGrowth), QStringLiteral("-#.00")));
+        FillPlot(*d->ThePlot, *m_view);
+        d->eval->PreferredProcedure();
+        d->eval->showPrefRate(d->eval->GetPrefRate(), true);
         m_view->setVisible(QStringLiteral("stPrefGrowthRate"), true);
     }
 }
@@ -536,7 +564,7 @@ void ssWindow::preferredFigures()
 void ssWindow::noteTabFigures(const SSGRecord& before)
 {
     for (int n = SSGRecord::FirstLine; n <= SSGRecord::LastLine; ++n) {
-        const QString now = ssgdata.line(n);
+        const QString now = d->ssgdata.line(n);
         if (now == before.line(n))
             continue;
         const auto it = m_tabFigures.find(n);
@@ -551,7 +579,7 @@ void ssWindow::noteTabFigures(const SSGRecord& before)
 
 SSGRecord ssWindow::exportedRecord() const
 {
-    SSGRecord out = ssgdata;
+    SSGRecord out = d->ssgdata;
     for (const auto& [n, texts] : m_tabFigures)
         if (out.line(n) == texts.second)
             out.setLine(n, texts.first);
@@ -560,7 +588,7 @@ SSGRecord ssWindow::exportedRecord() const
 
 void ssWindow::TabPanel1_Change()
 {
-    const SSGRecord before = ssgdata;
+    const SSGRecord before = d->ssgdata;
     const int tab = currentTab();
     if (tab == Graph) {
         App* a = App::instance();
@@ -584,7 +612,7 @@ void ssWindow::TabPanel1_Change()
     } else {
         m_view->setVisible(QStringLiteral("Matchlist"), false);
     }
-    if (tab == Analysis && !ssgdata.isEmpty(SSGRecord::LastFiscalYear)) {
+    if (tab == Analysis && !d->ssgdata.isEmpty(SSGRecord::LastFiscalYear)) {
         fillAnalysisFigures();
         if (auto* field = control<QWidget>(QStringLiteral("efLowPrice")))
             field->setFocus();
@@ -596,7 +624,7 @@ void ssWindow::TabPanel1_Change()
         plotPerformanceCharts();
     }
     if (tab == 7)
-        FillExtended(ssgdata, *m_view);
+        FillExtended(d->ssgdata, *m_view);
     if (tab == 8)
         if (auto* score = control<QWidget>(QStringLiteral("lbKVRscore")))
             score->setFocus();
@@ -617,27 +645,27 @@ void ssWindow::Event_EnableMenuItems(WindowMenuBar& bar)
     const bool plotCash = App::instance() && app().PlotCashFlow;
 
     enableIf("FilePrintPage", tab == CompanyData);
-    enableIf("FileExportSSG", TextHasChanged);
+    enableIf("FileExportSSG", d->state.TextHasChanged);
     for (const char* item : {"FileSaveAs", "FileNew", "FilePageSetup", "FilePrintPage", "SaveToLibrary"})
         enableIf(item, true);
     enableIf("FilePrintBoth", tab == Graph || tab == Analysis);
     set("FileImportSSG", App::instance() && app().OpenMenuToggle);
-    enableIf("ViewExpandChart", graph && ExtraCycles < 1);
-    enableIf("ViewContractChart", graph && ExtraCycles > -2);
-    enableIf("ViewScalePretaxUp", graph && pScaleFactor > 1);
-    enableIf("ViewScalePretaxDown", graph && pScaleFactor < 100);
-    enableIf("ViewScaleSalesUp", graph && sScaleFactor >= 100);
-    enableIf("ViewScaleSalesDown", graph && sScaleFactor < 1000);
-    enableIf("ViewScaleCashFlowUp", graph && plotCash && cScaleFactor <= 100);
-    enableIf("ViewScaleCashFlowDown", graph && plotCash && cScaleFactor > 1);
-    set("ProjectionQTR", numQtrs > 0 && graph);
+    enableIf("ViewExpandChart", graph && d->state.ExtraCycles < 1);
+    enableIf("ViewContractChart", graph && d->state.ExtraCycles > -2);
+    enableIf("ViewScalePretaxUp", graph && d->state.pScaleFactor > 1);
+    enableIf("ViewScalePretaxDown", graph && d->state.pScaleFactor < 100);
+    enableIf("ViewScaleSalesUp", graph && d->state.sScaleFactor >= 100);
+    enableIf("ViewScaleSalesDown", graph && d->state.sScaleFactor < 1000);
+    enableIf("ViewScaleCashFlowUp", graph && plotCash && d->state.cScaleFactor <= 100);
+    enableIf("ViewScaleCashFlowDown", graph && plotCash && d->state.cScaleFactor > 1);
+    set("ProjectionQTR", d->state.numQtrs > 0 && graph);
     enableIf("ProjectionEPS", graph);
     enableIf("ProjectionTrend", graph);
     if (tab == CompanyData) {
-        enableIf("DataAdd1Year", !YearAdded);
-        enableIf("DataAdd1Quarter", !QuarterAdded);
-        set("DataUndoAdd1Qtr", QuarterAdded);
-        set("DataUndoAdd1Yr", YearAdded);
+        enableIf("DataAdd1Year", !d->state.YearAdded);
+        enableIf("DataAdd1Quarter", !d->state.QuarterAdded);
+        set("DataUndoAdd1Qtr", d->state.QuarterAdded);
+        set("DataUndoAdd1Yr", d->state.YearAdded);
     }
     enableIf("DataZoning", tab == Analysis);
     enableIf("WeightedEPS", tab == Analysis);
@@ -645,7 +673,7 @@ void ssWindow::Event_EnableMenuItems(WindowMenuBar& bar)
     enableIf("FilePrintPage", tab == Performance || tab == DataGraphs);
     if (tab > Reports)
         bar.enable(QStringLiteral("FilePrintPage"), false);
-    Firstrun = false;
+    d->state.Firstrun = false;
 }
 
 // ---------------------------------------------------------------- commands
@@ -663,8 +691,8 @@ void ssWindow::KVRtoolbar1_Action(QAction* item)
         sendOnSocket(QStringLiteral("HTTPDescription"), request, QStringLiteral("ContentReceived"));
     } else if (name.compare(QStringLiteral("WebButton"), Qt::CaseInsensitive) == 0) {
         auto* web = new WebWindow();
-        if (!website.isEmpty())
-            web->cowebsite = website;
+        if (!d->state.website.isEmpty())
+            web->cowebsite = d->state.website;
         web->setWindowTitle(QStringLiteral("Web Browser"));
         const QString ticker = m_view->text(QStringLiteral("efTickerSymbol"));
         if (!ticker.isEmpty())
@@ -723,7 +751,7 @@ bool ssWindow::_FilePageSetup_Action()
     // window's choice never shows in another's dialog or in a second set-up.
     target.printer()->setPageLayout(QPrinter().pageLayout());
     if (target.pageSetup(nullptr)) {
-        PrinterSettings = PageSetupText(target.printer()->pageLayout());
+        d->PrinterSettings = PageSetupText(target.printer()->pageLayout());
     }
     return true;
 }
@@ -736,7 +764,7 @@ bool ssWindow::_FilePrintPage_Action()
 
 bool ssWindow::_FilePrintBoth_Action()
 {
-    m_print([](PrintCommandContext& c) { Print2Pages(c); });
+    d->print([](PrintCommandContext& c) { Print2Pages(c); });
     return true;
 }
 

@@ -4,44 +4,40 @@
 // the page set-up; it loads records, saves them to a file and to the library, asks to save
 // on closing, rearranges the form after a resize and enables its menu items per tab.
 
-#include "analysis/state/analysisstate.h"
-#include "analysis/evaluation/evaluation.h"
-#include "analysis/graph/graphinteraction.h"
-#include "analysis/record/ssgrecord.h"
 #include "controls/elastic/elasticwindow.h"
 #include "controls/form/formbuilder.h"
-#include "core/platform/webclient.h"
-#include "analysis/print/twopageprint.h"
-#include "reports/analysisreports.h"
-#include "analysis/webdata/freedata.h"
-#include "analysis/webdata/quoterefresh.h"
-#include "core/dataset.h"
-#include "controls/chart/prtgraph.h"
 
-#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 class Form;
 class FormTabPanel;
+struct AnalysisState;
+class AnalysisWindowOps;
 struct CompanyFieldsContext;
 struct ConversionContext;
+class Evaluation;
 class FormView;
+struct GraphContext;
 class KVRtoolbar;
 class QAction;
+class QByteArray;
 class QPixmap;
+class SSGRecord;
+struct WebQuoteContext;
+struct WebRequest;
 class WindowMenuBar;
 
-class ssWindow : public ElasticWindow, public FormHandlerTable, public AnalysisState {
+class ssWindow : public ElasticWindow, public FormHandlerTable {
     Q_OBJECT
 public:
-    // Builds the form, menu bar and toolbar; when App::instance()->streamin holds a record
-    // text, loads it (OpenFile).
-    ssWindow();
+    // Builds the form, menu bar and toolbar; a record text given is loaded (OpenFile).
+    explicit ssWindow(const QString& recordText = {});
     ~ssWindow() override;
 
     Form& form() const { return *m_form; }
@@ -56,38 +52,62 @@ public:
     // The index of the tab shown, from 0 (Company Data) to 8 (KVR Score).
     int currentTab() const;
 
-    // ---- Record and origin ----
-    SSGRecord ssgdata;
-    // What the record's document and printing keep; the stock's state is AnalysisState's.
-    QuoteSocketState quoteSocket;   // what the last request on HTTPquote asked for
-    QString Document;
-    QString PrinterSettings;
+    // What the window knows about the stock it shows, read and written in place.
+    AnalysisState& state();
+    // The record shown.
+    const SSGRecord& record() const;
+    // The record file the window shows and saves to; empty when none.
+    const QString& document() const;
+    // Makes `file` the window's record file: titles the window with its name and counts the
+    // record as loaded.
+    void setDocument(const QString& file);
 
-    // ---- Growth graph ----
-    std::unique_ptr<SSGgraph> ThePlot;
-    GraphSettings graphSettings;
-    QImage plotBackdrop;
+    // ---- Loading ----
+    // Sets the window up again, loads the record text (when there is one) and titles the
+    // window "<ticker>.ssg".
+    void Loaddata(const QString& recordText);
+    // Shows a record text of the library as it was stored: the window's link to its row is
+    // the caller's (linkToLibraryRow).
+    void showStoredRecord(const QString& recordText);
+    // Links the window to the row `id` of the library now open (FileID and the file it is in).
+    void linkToLibraryRow(const QString& id);
+    // Before the record is replaced or the window closes: with unsaved changes, asks "Do you
+    // want to save changes to the Library?". True when the record may go (saved, or the
+    // changes given up), false when it stays (Cancel, or a save that failed).
+    bool MayReplaceRecord();
+    // Stores the record in the library; true when it was stored.
+    bool SaveSSGtoLibrary();
 
-    // ---- Evaluation ----
-    Evaluation& eval() const { return *m_eval; }
+    // The mail link of "Email Tavrin Software".
+    static QString SupportMailLink();
+
+protected:
+    void Open() override;
+    void Resized() override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    QObject* makeMember(const FormRow& row, QObject* window) override;
+
+private:
+    friend struct ssWindowAccess;
+    struct Parts;
+    std::unique_ptr<Parts> d;
+
+    Evaluation& eval() const;
     // What the window does for its subsystems (the title mark, the graph refresh, ...).
     AnalysisWindowOps& ops();
-
-    // ---- Charts ----
-    std::unique_ptr<PRTgraph> PRTgraph1, PRTgraph2;
-
-    AnalysisState& state() { return *this; }
 
     // ---- Changed state ----
     // Puts one "*" in front of the title.
     void ChangeTitle();
 
     // ---- Loading ----
-    // Loads the record text of App::instance()->streamin (and empties it).
-    void OpenFile();
-    // Sets the window up again, loads App::instance()->streamin and titles it "<ticker>.ssg".
-    void Loaddata();
-    // Shows ssgdata on the form.
+    // Loads a record text.
+    void OpenFile(const QString& recordText);
+    // Shows the record on the form.
     void LoadSSG();
     // Reads a dropped record file and loads it; false (after telling the user) when refused.
     bool DropFile(const QString& path);
@@ -103,18 +123,10 @@ public:
     // Writes the record to the document file (asking for one when there is none, or always
     // with saveAs). True when a file was written.
     bool SaveFile(bool saveAs);
-    // Stores the record in the library; true when it was stored.
-    bool SaveSSGtoLibrary();
-    // Links the window to the row `id` of the library now open (FileID and the file it is in).
-    void linkToLibraryRow(const QString& id);
 
     // ---- Events ----
     // Runs the close question; true keeps the window open.
     bool Event_CancelClose(bool appQuitting);
-    // Before the record is replaced or the window closes: with unsaved changes, asks "Do you
-    // want to save changes to the Library?". True when the record may go (saved, or the
-    // changes given up), false when it stays (Cancel, or a save that failed).
-    bool MayReplaceRecord();
     void Event_EnableMenuItems(WindowMenuBar& bar);
     void Event_Activate();
     void TabPanel1_Change();
@@ -134,28 +146,12 @@ public:
     bool _HelpEmailTavrinSoftware_Action();
     bool _HelpStockQuote_Action();
 
-    // The mail link of "Email Tavrin Software".
-    static QString SupportMailLink();
-
     // The seven totals labels of the Analysis tab, in their shifting order.
     static const std::array<const char*, 7>& totalsLabels();
-
-    // Shown until printing exists.
 
     // The form's handler methods that do nothing on this window.
     const QStringList& PendingHandlers() const { return m_pendingHandlers; }
 
-protected:
-    void Open() override;
-    void Resized() override;
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    QObject* makeMember(const FormRow& row, QObject* window) override;
-
-private:
     QStringList m_pendingHandlers;
     void applyRememberedSize();
     void setUpForLoad();
@@ -267,8 +263,4 @@ private:
     WindowMenuBar* m_menus = nullptr;
     KVRtoolbar* m_toolbar = nullptr;
     std::unique_ptr<class ListColumnsOfForm> m_columns;
-    std::unique_ptr<Evaluation> m_eval;
-    PrintCommandRunner m_print;   // the two-page form's print commands
-    ReportRunner m_reports;       // the other tabs' reports
-    FreeDataState freeData;       // what the free-data fetch has asked for and keeps between replies
 };

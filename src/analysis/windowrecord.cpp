@@ -1,6 +1,7 @@
 // The analysis window's record: loading it from a file, a drop, the data service or the
 // library, showing it on the form, and saving it to a file or to the library.
 #include "analysis/sswindow.h"
+#include "analysis/windowparts.h"
 
 #include "analysis/conversions/conversions.h"
 #include "analysis/widgetformview.h"
@@ -195,33 +196,32 @@ void ssWindow::restoreFreshForm()
     fresh.plotHeight = now.plotHeight;
     now = fresh;
     // The graph objects hold the series and fits of the stock drawn before.
-    ThePlot = std::make_unique<SSGgraph>();
-    PRTgraph1 = std::make_unique<PRTgraph>();
-    PRTgraph2 = std::make_unique<PRTgraph>();
+    d->ThePlot = std::make_unique<SSGgraph>();
+    d->PRTgraph1 = std::make_unique<PRTgraph>();
+    d->PRTgraph2 = std::make_unique<PRTgraph>();
 }
 
 // ---------------------------------------------------------------- loading
 
 void ssWindow::resetForNewRecord()
 {
-    SSGdataLoaded = true;
-    ssgdata.clear();
+    d->state.SSGdataLoaded = true;
+    d->ssgdata.clear();
     for (int j = 1; j <= 10; ++j)
-        DontPlot[size_t(j)] = false;
-    numQtrs = 0;
-    yearclicked = false;
+        d->state.DontPlot[size_t(j)] = false;
+    d->state.numQtrs = 0;
+    d->state.yearclicked = false;
     // An undo of an addition belongs to the record it was made on.
-    QuarterAdded = YearAdded = false;
+    d->state.QuarterAdded = d->state.YearAdded = false;
 }
 
-void ssWindow::OpenFile()
+void ssWindow::OpenFile(const QString& recordText)
 {
     SSGRecord incoming;
-    parseRecordText(app().streamin, incoming);
+    parseRecordText(recordText, incoming);
     followRecordLink(incoming.line(SSGRecord::TickerSymbol));
     resetForNewRecord();
-    ssgdata = std::move(incoming);
-    app().streamin.clear();
+    d->ssgdata = std::move(incoming);
     LoadSSG();
 }
 
@@ -240,37 +240,37 @@ QString openLibraryIdentity()
 
 void ssWindow::linkToLibraryRow(const QString& id)
 {
-    FileID = id;
-    LinkedLibrary = openLibraryIdentity();
+    d->state.FileID = id;
+    d->state.LinkedLibrary = openLibraryIdentity();
 }
 
 void ssWindow::endStaleLibraryLink()
 {
-    if (LinkedLibrary.isEmpty() || LinkedLibrary == openLibraryIdentity())
+    if (d->state.LinkedLibrary.isEmpty() || d->state.LinkedLibrary == openLibraryIdentity())
         return;
     endLibraryLink();
 }
 
 void ssWindow::endLibraryLink()
 {
-    FileID.clear();
-    lbinvestID.clear();
-    OpenedFromLibrary = false;
-    website.clear();
-    LinkedLibrary.clear();
+    d->state.FileID.clear();
+    d->state.lbinvestID.clear();
+    d->state.OpenedFromLibrary = false;
+    d->state.website.clear();
+    d->state.LinkedLibrary.clear();
 }
 
 void ssWindow::followRecordLink(const QString& arrivingTicker)
 {
     endStaleLibraryLink();
-    if (FileID.isEmpty() && lbinvestID.isEmpty() && !OpenedFromLibrary)
+    if (d->state.FileID.isEmpty() && d->state.lbinvestID.isEmpty() && !d->state.OpenedFromLibrary)
         return;
     // The row's own ticker decides: the ticker field may already hold the new stock's.
-    QString linked = ssgdata.line(SSGRecord::TickerSymbol);
-    if (App* a = App::instance(); a && a->StocksDB && !FileID.isEmpty()) {
+    QString linked = d->ssgdata.line(SSGRecord::TickerSymbol);
+    if (App* a = App::instance(); a && a->StocksDB && !d->state.FileID.isEmpty()) {
         bool found = false;
         const QString stored =
-            store::text(*a->StocksDB, QStringLiteral("SELECT StockTicker FROM Stocks WHERE ID = ?"), {FileID}, &found);
+            store::text(*a->StocksDB, QStringLiteral("SELECT StockTicker FROM Stocks WHERE ID = ?"), {d->state.FileID}, &found);
         if (found)
             linked = stored;
     }
@@ -299,30 +299,30 @@ void ssWindow::startFromEmptyRecord(const QString& ticker)
     resetForNewRecord();
     showLoadedRecord(false);
     fillAfterRecord();
-    convert([&](ConversionContext& cx) { SSGdataToMonthly(ssgdata, *m_view, cx); });
+    convert([&](ConversionContext& cx) { SSGdataToMonthly(d->ssgdata, *m_view, cx); });
     // What showing an empty record derived (a year span of -1, ...) is no value a new window
     // holds: the record is empty again, with the preparer a new window starts with.
-    ssgdata.clear();
+    d->ssgdata.clear();
     m_form->raise(control(QStringLiteral("efPreparer")), QStringLiteral("Open"));
     m_view->setText(QStringLiteral("efTickerSymbol"), ticker);
-    ssgdata.setLine(SSGRecord::TickerSymbol, ticker);
+    d->ssgdata.setLine(SSGRecord::TickerSymbol, ticker);
     setWindowTitle(ticker.trimmed());
 }
 
-void ssWindow::Loaddata()
+void ssWindow::Loaddata(const QString& recordText)
 {
     applyFetchButtons();
     // Setting the window up again also blanks the zoning line under 33/33/33 zoning.
-    m_eval->applyZoningPref();
+    d->eval->applyZoningPref();
     setUpForLoad();
-    TextHasChanged = false;
-    FirstWebPage = true;
+    d->state.TextHasChanged = false;
+    d->state.FirstWebPage = true;
     applyRememberedSize();
     applyRowHeights();
-    if (!app().streamin.isEmpty())
-        OpenFile();
+    if (!recordText.isEmpty())
+        OpenFile(recordText);
     setWindowTitle(m_view->text(QStringLiteral("efTickerSymbol")) + QStringLiteral(".ssg"));
-    TextHasChanged = false;
+    d->state.TextHasChanged = false;
 }
 
 void ssWindow::convert(const std::function<void(ConversionContext&)>& steps)
@@ -331,42 +331,42 @@ void ssWindow::convert(const std::function<void(ConversionContext&)>& steps)
     ConversionContext cx{state()};
     cx.today = App::instance() ? app().services().clock->today() : QDate::currentDate();
     cx.columns = listColumns();
-    cx.FillExtended = [this] { FillExtended(ssgdata, *m_view); };
+    cx.FillExtended = [this] { FillExtended(d->ssgdata, *m_view); };
     // The annual table's average of the history's high P/Es runs in the evaluation.
-    cx.AveHighPE = [this] { m_eval->AveHighPE(); };
+    cx.AveHighPE = [this] { d->eval->AveHighPE(); };
     steps(cx);
 }
 
 void ssWindow::annualToRecord()
 {
-    convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx, true); });
+    convert([&](ConversionContext& cx) { AnnualtoSSGdata(d->ssgdata, *m_view, cx, true); });
 }
 
 void ssWindow::recordToForm()
 {
     convert([&](ConversionContext& cx) {
-        SSGdataToCompany(ssgdata, *m_view, cx);
-        SSGdataToAnnual(ssgdata, *m_view, cx);
-        SSGdataToQuarterly(ssgdata, *m_view, cx, false);
+        SSGdataToCompany(d->ssgdata, *m_view, cx);
+        SSGdataToAnnual(d->ssgdata, *m_view, cx);
+        SSGdataToQuarterly(d->ssgdata, *m_view, cx, false);
     });
-    DataToGraphListBox(ssgdata, *m_view, state());
+    DataToGraphListBox(d->ssgdata, *m_view, state());
 }
 
 // What the Analysis tab computes when it is shown; the company sheet prints these figures.
 void ssWindow::fillAnalysisFigures()
 {
-    convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx, true); });
+    convert([&](ConversionContext& cx) { AnnualtoSSGdata(d->ssgdata, *m_view, cx, true); });
     plotFromRecord();
-    m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::ProjEPS));
-    m_eval->FillSection2();
-    m_eval->FillSection3();
-    m_eval->CompleteSection3();
+    m_view->setText(QStringLiteral("efProjEPS"), d->ssgdata.line(SSGRecord::ProjEPS));
+    d->eval->FillSection2();
+    d->eval->FillSection3();
+    d->eval->CompleteSection3();
 }
 
 void ssWindow::fillPerformanceTables()
 {
-    SSGdataToQtrPRT(ssgdata, *m_view);
-    SSGdataToYrPRT(ssgdata, *m_view);
+    SSGdataToQtrPRT(d->ssgdata, *m_view);
+    SSGdataToYrPRT(d->ssgdata, *m_view);
 }
 
 void ssWindow::putGrowthFields()
@@ -375,8 +375,8 @@ void ssWindow::putGrowthFields()
                                                   {SSGRecord::EstSalesGrowth, "EstSalesGrowth"}};
     // An empty line empties its field: the previous stock's estimate is not this one's.
     for (const auto& [line, field] : fields)
-        m_view->setText(QString::fromLatin1(field), ssgdata.isEmpty(line) ? QString()
-                                                    : numtext::fmt(100.0 * ssgdata.value(line), QStringLiteral("-#.00")));
+        m_view->setText(QString::fromLatin1(field), d->ssgdata.isEmpty(line) ? QString()
+                                                    : numtext::fmt(100.0 * d->ssgdata.value(line), QStringLiteral("-#.00")));
 }
 
 void ssWindow::clearForNewRecord(bool profileFields)
@@ -396,10 +396,10 @@ void ssWindow::clearForNewRecord(bool profileFields)
             lb->deleteAllRows();
     if (auto* charts = control<FormListBox>(QStringLiteral("ChartListbox")))
         charts->clearSelection();
-    Chartselected = 0;
-    SelectedSet.reset();
+    d->state.Chartselected = 0;
+    d->state.SelectedSet.reset();
     // The preferred-method EPS was the previous stock's.
-    preferred = 0.0f;
+    d->state.preferred = 0.0f;
     if (auto* info = control<QWidget>(QStringLiteral("GraphInfo")))
         info->update();
 }
@@ -429,48 +429,54 @@ void ssWindow::showLoadedRecord(bool fillPlot)
         m_view->setText(QStringLiteral("efQuoteDate"), quoteDate);
         m_view->setText(QStringLiteral("efDescription"), description);
     }
-    m_recordTicker = ssgdata.line(SSGRecord::TickerSymbol).trimmed();
+    m_recordTicker = d->ssgdata.line(SSGRecord::TickerSymbol).trimmed();
     // A new record starts with an empty score card.
     ClearScoreCard(*m_view);
     clearForNewRecord(!fillPlot);
     recordToForm();
-    ExtraCycles = -1;
+    d->state.ExtraCycles = -1;
     // Section 3 stores the estimated high EPS field into the record: the field shows the
     // record's value first, so loading keeps it.
-    m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::EstHighEPS));
+    m_view->setText(QStringLiteral("efProjEPS"), d->ssgdata.line(SSGRecord::EstHighEPS));
     if (currentTab() == Graph)
         refreshGraph(false);
     if (fillPlot)
-        FillPlot(*ThePlot, *m_view);
-    m_eval->FillSection3();
-    m_eval->CompleteSection3();
+        FillPlot(*d->ThePlot, *m_view);
+    d->eval->FillSection3();
+    d->eval->CompleteSection3();
 }
 
 void ssWindow::fillAfterRecord()
 {
-    m_eval->FillSection2();
-    convert([&](ConversionContext& cx) { SSGdatatoLastQuarter(ssgdata, *m_view, cx); });
-    ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata);
+    d->eval->FillSection2();
+    convert([&](ConversionContext& cx) { SSGdatatoLastQuarter(d->ssgdata, *m_view, cx); });
+    ExtraQTRs(d->ssgdata, *m_view, d->state.plotqtrs, d->state.QTRdata);
     putGrowthFields();
     fillPerformanceTables();
     refreshPerformanceCharts();
-    FillQrtlyPRTtable(ssgdata, *m_view, NextQTR, NextQTRyy);
+    FillQrtlyPRTtable(d->ssgdata, *m_view, d->state.NextQTR, d->state.NextQTRyy);
+}
+
+void ssWindow::showStoredRecord(const QString& recordText)
+{
+    parseRecordText(recordText, d->ssgdata);
+    LoadSSG();
 }
 
 void ssWindow::LoadSSG()
 {
     showLoadedRecord(false);
-    m_view->setText(QStringLiteral("efAveHighPE"), ssgdata.line(SSGRecord::AverageHighPE));
-    m_view->setText(QStringLiteral("efAveLowPE"), ssgdata.line(SSGRecord::AverageLowPE));
-    m_view->setText(QStringLiteral("efProjEPS"), ssgdata.line(SSGRecord::EstHighEPS));
+    m_view->setText(QStringLiteral("efAveHighPE"), d->ssgdata.line(SSGRecord::AverageHighPE));
+    m_view->setText(QStringLiteral("efAveLowPE"), d->ssgdata.line(SSGRecord::AverageLowPE));
+    m_view->setText(QStringLiteral("efProjEPS"), d->ssgdata.line(SSGRecord::EstHighEPS));
     fillAfterRecord();
     if (app().updatequote && app().services().connectivity->isOnline()) {
         m_view->setVisible(QStringLiteral("progresswheel2"), true);
         withQuote([&](WebQuoteContext& q) { SendQuoteCsv(q, m_view->text(QStringLiteral("efTickerSymbol"))); });
     }
-    setWindowTitle(ssgdata.line(SSGRecord::CompanyName));
-    TextHasChanged = false;
-    convert([&](ConversionContext& cx) { SSGdataToMonthly(ssgdata, *m_view, cx); });
+    setWindowTitle(d->ssgdata.line(SSGRecord::CompanyName));
+    d->state.TextHasChanged = false;
+    convert([&](ConversionContext& cx) { SSGdataToMonthly(d->ssgdata, *m_view, cx); });
 }
 
 bool ssWindow::DropFile(const QString& path)
@@ -488,7 +494,7 @@ bool ssWindow::DropFile(const QString& path)
     parseRecordText(read.text, incoming);
     followRecordLink(incoming.line(SSGRecord::TickerSymbol));
     resetForNewRecord();
-    ssgdata = std::move(incoming);
+    d->ssgdata = std::move(incoming);
     LoadSSG();
     return true;
 }
@@ -558,16 +564,16 @@ void ssWindow::HttpStockData_PageReceived(const QByteArray& reply, int status)
     for (int i = SSGRecord::FirstLine; i <= SSGRecord::LastLine; ++i)
         incoming.setLine(i, pagecut::recordLine(incoming.line(i)));
     followRecordLink(incoming.line(SSGRecord::TickerSymbol));
-    yearclicked = false;
-    ssgdata = std::move(incoming);
+    d->state.yearclicked = false;
+    d->ssgdata = std::move(incoming);
     // The series are built on every tab here, so the evaluation follows the new record.
     showLoadedRecord(true);
     fillAfterRecord();
-    TextHasChanged = true;
-    SSGdataLoaded = true;
+    d->state.TextHasChanged = true;
+    d->state.SSGdataLoaded = true;
     setWindowTitle(QLatin1Char('*') + m_view->text(QStringLiteral("efCompanyName")));
-    convert([&](ConversionContext& cx) { SSGdataToMonthly(ssgdata, *m_view, cx); });
-    TextHasChanged = true;
+    convert([&](ConversionContext& cx) { SSGdataToMonthly(d->ssgdata, *m_view, cx); });
+    d->state.TextHasChanged = true;
     withQuote([](WebQuoteContext& q) { UpdateQuote(q); });
     m_view->setVisible(QStringLiteral("progresswheel2"), false);
 }
@@ -597,11 +603,11 @@ void ssWindow::sendOnSocket(const QString& socket, const WebRequest& request, co
 
 bool ssWindow::SaveFile(bool saveAs)
 {
-    ssgdata.setLine(SSGRecord::VersionStamp, versionStampText());
-    ssgdata.setLine(SSGRecord::Sector, m_view->text(QStringLiteral("efSector")));
+    d->ssgdata.setLine(SSGRecord::VersionStamp, versionStampText());
+    d->ssgdata.setLine(SSGRecord::Sector, m_view->text(QStringLiteral("efSector")));
 
-    QString target = Document;
-    if (saveAs || Document.isEmpty()) {
+    QString target = d->Document;
+    if (saveAs || d->Document.isEmpty()) {
         const QString proposed = m_view->text(QStringLiteral("efTickerSymbol")) + QStringLiteral(".ssg");
         target = app().dialogs().saveFile(QStringLiteral("Export As"), store::suggestedPath(proposed), ssgFilter(), this);
         if (target.isEmpty())
@@ -615,8 +621,8 @@ bool ssWindow::SaveFile(bool saveAs)
                                 DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning, {}, this);
         return false;
     }
-    Document = target;
-    TextHasChanged = false;
+    d->Document = target;
+    d->state.TextHasChanged = false;
     setWindowTitle(m_view->text(QStringLiteral("efTickerSymbol")) + QStringLiteral(".ssg"));
     return true;
 }
@@ -626,7 +632,7 @@ void ssWindow::formToRecord()
     // What is saved never depends on the tabs the user looked at: the figures the Graph and
     // Analysis tabs compute when shown are computed here first.
     graphFigures();
-    if (!ssgdata.isEmpty(SSGRecord::LastFiscalYear))
+    if (!d->ssgdata.isEmpty(SSGRecord::LastFiscalYear))
         fillAnalysisFigures();
     preferredFigures();
 
@@ -634,34 +640,34 @@ void ssWindow::formToRecord()
     if (app().DataService == free) {
         // Only values the free-data fetch left in its working form are cleaned; real quarter
         // data in these lines stays.
-        if (isFreeDataWorkValue(ssgdata.line(321)))
-            ssgdata.setLine(321, secondField(ssgdata.line(321)));
+        if (isFreeDataWorkValue(d->ssgdata.line(321)))
+            d->ssgdata.setLine(321, secondField(d->ssgdata.line(321)));
         for (int line : {413, 414})
-            if (isFreeDataWorkValue(ssgdata.line(line)))
-                ssgdata.setLine(line, QString());
+            if (isFreeDataWorkValue(d->ssgdata.line(line)))
+                d->ssgdata.setLine(line, QString());
     }
-    ssgdata.setLine(SSGRecord::AverageHighPE,
+    d->ssgdata.setLine(SSGRecord::AverageHighPE,
                     numtext::fmt(numtext::num(m_view->text(QStringLiteral("efAveHighPE"))), QStringLiteral("-#.0")));
-    ssgdata.setLine(SSGRecord::AverageLowPE,
+    d->ssgdata.setLine(SSGRecord::AverageLowPE,
                     numtext::fmt(numtext::num(m_view->text(QStringLiteral("efAveLowPE"))), QStringLiteral("-#.0")));
-    ssgdata.setLine(SSGRecord::EstEPSGrowth,
+    d->ssgdata.setLine(SSGRecord::EstEPSGrowth,
                     numtext::fmt(numtext::num(m_view->text(QStringLiteral("EstEPSGrowth"))) / 100.0, QStringLiteral("-#.000")));
-    convert([&](ConversionContext& cx) { AnnualtoSSGdata(ssgdata, *m_view, cx, true); });
+    convert([&](ConversionContext& cx) { AnnualtoSSGdata(d->ssgdata, *m_view, cx, true); });
     plotFromRecord();
-    ssgdata.setLine(SSGRecord::ProjEPS, m_view->text(QStringLiteral("efProjEPS")));
+    d->ssgdata.setLine(SSGRecord::ProjEPS, m_view->text(QStringLiteral("efProjEPS")));
     // CompleteSection3 last: it sets the five-year yield the row stores.
-    m_eval->FillSection2();
-    m_eval->FillSection3();
-    m_eval->CompleteSection3();
+    d->eval->FillSection2();
+    d->eval->FillSection3();
+    d->eval->CompleteSection3();
     // The forecast high price as the field shows it, also when no change of the field wrote it.
-    ssgdata.setLine(SSGRecord::ForecastHighPrice, m_view->text(QStringLiteral("efHighPrice")));
+    d->ssgdata.setLine(SSGRecord::ForecastHighPrice, m_view->text(QStringLiteral("efHighPrice")));
     if (QWidget* box = control<QWidget>(QStringLiteral("Canvas7")))
         box->update();
 }
 
 bool ssWindow::SaveSSGtoLibrary()
 {
-    ssgdata.setLine(SSGRecord::VersionStamp, versionStampText());
+    d->ssgdata.setLine(SSGRecord::VersionStamp, versionStampText());
     formToRecord();
     // What the tabs computed is now the record's own, as the library holds it.
     m_tabFigures.clear();
@@ -675,32 +681,32 @@ bool ssWindow::SaveSSGtoLibrary()
     }
     // The ticker as its field shows it, as leaving the field stores it. A library row is known
     // by its ticker: without one it could not be found or updated again.
-    ssgdata.setLine(SSGRecord::TickerSymbol, m_view->text(QStringLiteral("efTickerSymbol")));
-    if (ssgdata.line(SSGRecord::TickerSymbol).trimmed().isEmpty()) {
+    d->ssgdata.setLine(SSGRecord::TickerSymbol, m_view->text(QStringLiteral("efTickerSymbol")));
+    if (d->ssgdata.line(SSGRecord::TickerSymbol).trimmed().isEmpty()) {
         a.dialogs().message(QStringLiteral("Enter stock ticker symbol before saving to the Library"), DialogButton::Ok,
                             DialogButton::Ok, MessageIcon::Warning, {}, this);
         return false;
     }
     const Store st = a.store();
     SqlConnection& db = st.db;
-    const QString text = recordText(ssgdata);
+    const QString text = recordText(d->ssgdata);
     const QString quoteDate = m_view->text(QStringLiteral("efQuoteDate"));
     const QString description = m_view->text(QStringLiteral("efDescription")).replace(QLatin1Char('\''), QStringLiteral("''"));
     const QString notes = m_view->text(QStringLiteral("efNotes")).replace(QLatin1Char('\''), QStringLiteral("''"));
-    const QString projection = QString::number(ProjectionType);
-    const QString yield = numtext::dtf(pr5YrYield);
+    const QString projection = QString::number(d->state.ProjectionType);
+    const QString yield = numtext::dtf(d->state.pr5YrYield);
 
     Change change(st);
     bool inserted = false;
-    if (FileID.isEmpty()) {
+    if (d->state.FileID.isEmpty()) {
         db.insertRecord(QStringLiteral("Stocks"),
                         {QStringLiteral("StockTicker"), QStringLiteral("Name"), QStringLiteral("UpdateDate"),
                          QStringLiteral("Price"), QStringLiteral("PriceDate"), QStringLiteral("SSG"),
                          QStringLiteral("Projection"), QStringLiteral("Description"), QStringLiteral("Notes"),
                          QStringLiteral("HighPrice"), QStringLiteral("LowPrice"), QStringLiteral("Yield")},
-                        {ssgdata.line(SSGRecord::TickerSymbol), ssgdata.line(SSGRecord::CompanyName),
-                         ssgdata.line(SSGRecord::SourceDate), ssgdata.line(SSGRecord::CurrentPrice),
-                         ssgdata.line(SSGRecord::SourceDate), text, projection, description, notes,
+                        {d->ssgdata.line(SSGRecord::TickerSymbol), d->ssgdata.line(SSGRecord::CompanyName),
+                         d->ssgdata.line(SSGRecord::SourceDate), d->ssgdata.line(SSGRecord::CurrentPrice),
+                         d->ssgdata.line(SSGRecord::SourceDate), text, projection, description, notes,
                          m_view->text(QStringLiteral("efHighPrice")), m_view->text(QStringLiteral("efLowPrice")), yield});
         if (!change.ok())
             return change.fail();
@@ -711,7 +717,7 @@ bool ssWindow::SaveSSGtoLibrary()
         inserted = true;
     } else {
         bool found = false;
-        store::scalar(db, QStringLiteral("SELECT ID FROM Stocks WHERE ID = ?"), {FileID}, &found);
+        store::scalar(db, QStringLiteral("SELECT ID FROM Stocks WHERE ID = ?"), {d->state.FileID}, &found);
         if (!change.ok())
             return change.fail();
         if (!found) {
@@ -722,8 +728,8 @@ bool ssWindow::SaveSSGtoLibrary()
             return false;
         }
         QString sql = QStringLiteral("UPDATE Stocks SET StockTicker = ?, Name = ?, UpdateDate = ?, Price = ?, ");
-        QVariantList values = {ssgdata.line(SSGRecord::TickerSymbol), ssgdata.line(SSGRecord::CompanyName),
-                               ssgdata.line(SSGRecord::SourceDate), ssgdata.line(SSGRecord::CurrentPrice)};
+        QVariantList values = {d->ssgdata.line(SSGRecord::TickerSymbol), d->ssgdata.line(SSGRecord::CompanyName),
+                               d->ssgdata.line(SSGRecord::SourceDate), d->ssgdata.line(SSGRecord::CurrentPrice)};
         if (!quoteDate.isEmpty()) {
             sql += QStringLiteral("PriceDate = ?, ");
             values << quoteDate;
@@ -731,15 +737,15 @@ bool ssWindow::SaveSSGtoLibrary()
         sql += QStringLiteral("SSG = ?, Projection = ?, Description = ?, Notes = ?, HighPrice = ?, LowPrice = ?, "
                               "Yield = ?, website = ? WHERE ID = ?");
         values << text << projection << description << notes << m_view->text(QStringLiteral("efHighPrice"))
-               << m_view->text(QStringLiteral("efLowPrice")) << yield << website << FileID;
+               << m_view->text(QStringLiteral("efLowPrice")) << yield << d->state.website << d->state.FileID;
         db.exec(sql, values);
-        if (!lbinvestID.isEmpty()) {
+        if (!d->state.lbinvestID.isEmpty()) {
             if (quoteDate.isEmpty())
                 db.exec(QStringLiteral("UPDATE Investments SET Price = ? WHERE ID = ?"),
-                        {ssgdata.line(SSGRecord::CurrentPrice), lbinvestID});
+                        {d->ssgdata.line(SSGRecord::CurrentPrice), d->state.lbinvestID});
             else
                 db.exec(QStringLiteral("UPDATE Investments SET Price = ?, PriceDate = ? WHERE ID = ?"),
-                        {ssgdata.line(SSGRecord::CurrentPrice), quoteDate, lbinvestID});
+                        {d->ssgdata.line(SSGRecord::CurrentPrice), quoteDate, d->state.lbinvestID});
         }
         if (!change.commit())
             return false;
@@ -749,7 +755,7 @@ bool ssWindow::SaveSSGtoLibrary()
     if (inserted)
         ++a.NumberofStocks;
     refreshLibraryWindow();
-    TextHasChanged = false;
+    d->state.TextHasChanged = false;
     return true;
 }
 

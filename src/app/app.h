@@ -93,7 +93,6 @@ public:
 
     // ---- State handed between windows ----
     qint64 NumberofWindows = 0;
-    QString streamin;
     bool windowclosed = false;
     bool OpenMenuToggle = false;
 

@@ -12,7 +12,6 @@
 #include "web/updatewindow.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QPointer>
 
 namespace {
@@ -50,14 +49,14 @@ public:
 
     void openDocument(const QString& file) override
     {
-        if (file.isEmpty() || !readRecordFile(file))
+        QString text;
+        if (file.isEmpty() || !readRecordFile(file, text))
             return;
-        openAnalysis(file);
+        openAnalysis(file, text);
     }
 
     void newAnalysis() override
     {
-        m_app.streamin.clear();
         ++m_app.NumberofWindows;
         auto* window = new ssWindow();
         window->setWindowTitle(QStringLiteral("Untitled ") + numtext::dtf(double(m_app.NumberofWindows)));
@@ -72,21 +71,18 @@ public:
         const QPointer<ssWindow> front = qobject_cast<ssWindow*>(QApplication::activeWindow());
         const QString file = m_app.dialogs().openFile(QStringLiteral("Open"), QString(),
             nameFiltersFor(FileTypeFilter("application/text;application/ssg")).join(QStringLiteral(";;")));
-        if (file.isEmpty() || !readRecordFile(file))
+        QString text;
+        if (file.isEmpty() || !readRecordFile(file, text))
             return;
         if (!m_app.windowclosed && front) {
             // The front window's unsaved record is not replaced without asking.
-            if (!front->MayReplaceRecord()) {
-                m_app.streamin.clear();
+            if (!front->MayReplaceRecord())
                 return;
-            }
-            front->setWindowTitle(QFileInfo(file).fileName());
-            front->Document = file;
-            front->SSGdataLoaded = true;
-            front->Loaddata();
+            front->setDocument(file);
+            front->Loaddata(text);
             m_app.windowclosed = false;
         } else {
-            openAnalysis(file);
+            openAnalysis(file, text);
         }
     }
 
@@ -110,7 +106,8 @@ public:
     }
 
 private:
-    bool readRecordFile(const QString& file)
+    // The record text of `file` into `text`; false (after telling the user) when refused.
+    bool readRecordFile(const QString& file, QString& text)
     {
         // The same size cap and record check as a file dropped on a window, with its message.
         const RecordFileRead read = ReadRecordFile(file);
@@ -119,16 +116,14 @@ private:
             m_app.dialogs().inform(read.refusal);
             return false;
         }
-        m_app.streamin = read.text;
+        text = read.text;
         return true;
     }
 
-    void openAnalysis(const QString& file)
+    void openAnalysis(const QString& file, const QString& recordText)
     {
-        auto* window = new ssWindow();
-        window->setWindowTitle(QFileInfo(file).fileName());
-        window->Document = file;
-        window->SSGdataLoaded = true;
+        auto* window = new ssWindow(recordText);
+        window->setDocument(file);
         m_app.NumberofWindows = std::max<qint64>(m_app.NumberofWindows, 1);
         window->show();
         m_app.windowclosed = false;

@@ -1,5 +1,6 @@
 // Edit > Copy in the analysis window: the shown chart when the focused field has nothing
 // selected, the selected text when it has.
+#include "analysis/state/analysisstate.h"
 #include "../app/appfixture.h"
 
 #include "analysis/sswindow.h"
@@ -33,7 +34,7 @@ protected:
     void TearDown() override
     {
         if (w)
-            w->TextHasChanged = false;
+            w->state().TextHasChanged = false;
         delete w.data();
         AppFixture::TearDown();
     }

@@ -1,6 +1,7 @@
 // The handlers the analysis form names that do nothing on the window, each with its reason.
 // A handler that gains behaviour leaves this list, and one that loses it joins: either way
 // the list here changes with it.
+#include "support/sswindowaccess.h"
 #include "../app/appfixture.h"
 
 #include "analysis/sswindow.h"
@@ -40,7 +41,7 @@ protected:
 TEST_F(PendingHandlers, OnlyTheHandlersWithoutBehaviourAreEmpty)
 {
     QPointer<ssWindow> w = new ssWindow();
-    QStringList pending = w->PendingHandlers();
+    QStringList pending = ssWindowAccess::PendingHandlers(*w);
     std::sort(pending.begin(), pending.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     QStringList expected;
     for (const auto& [name, reason] : kDoNothing) {

@@ -2,6 +2,8 @@
 // record file: "Open..." and a drop on the analysis window, "Fetch SSG" from the record folder
 // in both windows, the library's "Import .ssg" and a drop on the library. Each refuses the file
 // with the record check's own words and stores or shows nothing of it.
+#include "analysis/state/analysisstate.h"
+#include "support/sswindowaccess.h"
 #include "support/dropfiles.h"
 #include "support/analysiswindowfixture.h"
 
@@ -73,7 +75,7 @@ protected:
             break;
         case Road::AnalysisFetch: {
             window->view().setText(QStringLiteral("efTickerSymbol"), ticker);
-            window->TextHasChanged = false;   // the typing marks the window; the fetch must not
+            window->state().TextHasChanged = false;   // the typing marks the window; the fetch must not
             auto* button = window->control<QAbstractButton>(QStringLiteral("pbFetchSSG"));
             ASSERT_TRUE(button && button->isVisible());
             QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
@@ -135,9 +137,9 @@ TEST_F(RecordCheckRoads, AWebPageAndUtf16TextAreRefusedWithTheRecordChecksWordsO
 
     window = new ssWindow();
     window->show();
-    window->ssgdata.setLine(R::TickerSymbol, QStringLiteral("KEEP"));
+    ssWindowAccess::ssgdata(*window).setLine(R::TickerSymbol, QStringLiteral("KEEP"));
     window->view().setText(QStringLiteral("efCompanyName"), QStringLiteral("Kept Inc"));
-    window->TextHasChanged = false;
+    window->state().TextHasChanged = false;
     for (const auto& f : files)
         for (const Road road : roads) {
             SCOPED_TRACE(roadName(road));
@@ -155,9 +157,9 @@ TEST_F(RecordCheckRoads, AWebPageAndUtf16TextAreRefusedWithTheRecordChecksWordsO
                 << told.toStdString();
             EXPECT_FALSE(told.contains(QStringLiteral("binary data")));
             EXPECT_EQ(stocks(), 0);
-            EXPECT_EQ(window->ssgdata.line(R::TickerSymbol), "KEEP");
+            EXPECT_EQ(window->record().line(R::TickerSymbol), "KEEP");
             EXPECT_EQ(window->view().text(QStringLiteral("efCompanyName")), "Kept Inc");
-            EXPECT_FALSE(window->TextHasChanged);
+            EXPECT_FALSE(window->state().TextHasChanged);
         }
 
     // The same record as UTF-8 is taken on the library's import.

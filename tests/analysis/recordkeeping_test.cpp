@@ -3,6 +3,7 @@
 // saved does not depend on the tabs shown; the dialogs, buttons, menu commands and prints of
 // the window change the record only as the user asks. Driven through the controls a user
 // touches, with the rows read back from the library file.
+#include "analysis/state/analysisstate.h"
 #include "recordroadsfixture.h"
 #include "support/dropfiles.h"
 
@@ -106,7 +107,7 @@ protected:
         AddNewTopLevels(windows);
         for (const QPointer<ssWindow>& w : windows)
             if (w)
-                w->TextHasChanged = false;
+                w->state().TextHasChanged = false;
         RecordRoadsFixture::TearDown();
     }
 
@@ -169,8 +170,8 @@ protected:
     QString saveToLibrary(ssWindow* w)
     {
         command(w, "SaveToLibrary");
-        EXPECT_FALSE(w->FileID.isEmpty());
-        return store::text(*app->StocksDB, QStringLiteral("SELECT SSG FROM Stocks WHERE ID = ?"), {w->FileID});
+        EXPECT_FALSE(w->state().FileID.isEmpty());
+        return store::text(*app->StocksDB, QStringLiteral("SELECT SSG FROM Stocks WHERE ID = ?"), {w->state().FileID});
     }
 
     // Exported through File > Export As... into a file of the temporary folder; its path.
@@ -209,7 +210,7 @@ TEST_F(RecordKeeping, SaveToLibraryAfterTheLibraryChangedAddsARowToTheLibraryNow
 
     ssWindow* w = openFromLibrary(alphaId);
     ASSERT_TRUE(w);
-    ASSERT_EQ(w->FileID, alphaId);
+    ASSERT_EQ(w->state().FileID, alphaId);
 
     // KVR Options: another library, Save.
     const QString libraryB = dir.filePath(QStringLiteral("Other Library.rsd"));
@@ -233,7 +234,7 @@ TEST_F(RecordKeeping, SaveToLibraryAfterTheLibraryChangedAddsARowToTheLibraryNow
     command(w, "SaveToLibrary");
     EXPECT_EQ(rows(*app->StocksDB, QStringLiteral("SELECT ID, StockTicker, Name FROM Stocks ORDER BY ID")),
               (QStringList{"1|SWI|" + sampleRecord().line(R::CompanyName), "2|BETA|Beta Inc", "3|ALFA|Alpha Corp"}));
-    EXPECT_EQ(w->FileID, "3");
+    EXPECT_EQ(w->state().FileID, "3");
     // Library A's row is as it was.
     {
         SqlConnection a(QStringLiteral("check"), libraryA);
@@ -276,7 +277,7 @@ protected:
         type(w, "efTickerSymbol", ticker);
         const int before = server.requestCount();
         click(w, "pbFreeData");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w->ssgdata.line(R::CompanyName) == "Acme & Sons Corp"; }, 10000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->record().line(R::CompanyName) == "Acme & Sons Corp"; }, 10000))
             << dialogs().messages().join('|').toStdString();
         // The price history the page's reply asked for: the highs and lows of the last year.
         ASSERT_TRUE(QTest::qWaitFor(
@@ -306,7 +307,7 @@ TEST_F(FetchData, ForAnotherTickerStartsFromAnEmptyRecordAsANewWindowDoes)
     const QString saved = saveToLibrary(w);
     EXPECT_EQ(differingLines(saved, expected), "");
     EXPECT_EQ(recordField(saved, R::TickerSymbol), "ACME");
-    EXPECT_EQ(rows(*app->StocksDB, QStringLiteral("SELECT StockTicker FROM Stocks WHERE ID = ") + w->FileID),
+    EXPECT_EQ(rows(*app->StocksDB, QStringLiteral("SELECT StockTicker FROM Stocks WHERE ID = ") + w->state().FileID),
               QStringList{"ACME"});
 }
 
@@ -362,7 +363,7 @@ TEST_F(RecordKeeping, ARecordLoadedOverAnotherLeavesWhatItDoesNotFillAsInAFreshW
             app->password2 = QStringLiteral("secret");
             type(w, "efTickerSymbol", QStringLiteral("BARE"));
             click(w, "pbFetchSSG");
-            EXPECT_TRUE(QTest::qWaitFor([&] { return w->ssgdata.line(R::CompanyName) == "Bare Holdings"; }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w->record().line(R::CompanyName) == "Bare Holdings"; }, 5000));
             break;
         }
         AddNewTopLevels(windows);
@@ -375,7 +376,7 @@ TEST_F(RecordKeeping, ARecordLoadedOverAnotherLeavesWhatItDoesNotFillAsInAFreshW
         ssWindow* fresh = newWindow();
         ASSERT_TRUE(fresh);
         load(fresh, road);
-        ASSERT_EQ(fresh->ssgdata.line(R::CompanyName), "Bare Holdings");
+        ASSERT_EQ(fresh->record().line(R::CompanyName), "Bare Holdings");
         const QString expected = saveToLibrary(fresh);
         EXPECT_EQ(recordField(expected, R::AveragePE), ".0");
 
@@ -385,7 +386,7 @@ TEST_F(RecordKeeping, ARecordLoadedOverAnotherLeavesWhatItDoesNotFillAsInAFreshW
         for (int tab = 8; tab >= 0; --tab)
             showTab(used, tab);
         load(used, road);
-        ASSERT_EQ(used->ssgdata.line(R::CompanyName), "Bare Holdings");
+        ASSERT_EQ(used->record().line(R::CompanyName), "Bare Holdings");
         const QString saved = saveToLibrary(used);
         EXPECT_EQ(differingLines(saved, expected), "");
         fresh->close();
@@ -493,7 +494,7 @@ TEST_F(RecordKeeping, ThePreparerArrowPutsTheNameIntoTheRecordAtOnce)
     click(w, "btpreparer");
     EXPECT_EQ(w->view().text(QStringLiteral("efPreparer")), "Pat Preparer");
     EXPECT_NE(QApplication::focusWidget(), w->control<QWidget>(QStringLiteral("efPreparer")));
-    EXPECT_TRUE(w->TextHasChanged);
+    EXPECT_TRUE(w->state().TextHasChanged);
     EXPECT_EQ(recordField(saveToLibrary(w), R::Preparer), "Pat Preparer");
 }
 
@@ -577,7 +578,7 @@ TEST_F(RecordKeeping, UseRefusesATotalThatCannotBeComputedAndChangesNothing)
     QTest::mouseClick(w->control<QWidget>(QStringLiteral("StaticText2")), Qt::LeftButton);
     ASSERT_TRUE(look.shown);
     command(w, "SaveToLibrary");
-    const QString before = store::text(*app->StocksDB, QStringLiteral("SELECT SSG FROM Stocks WHERE ID = ?"), {w->FileID});
+    const QString before = store::text(*app->StocksDB, QStringLiteral("SELECT SSG FROM Stocks WHERE ID = ?"), {w->state().FileID});
     const QString projEps = w->view().text(QStringLiteral("efProjEPS"));
     const QString growth = w->view().text(QStringLiteral("EstEPSGrowth"));
 
@@ -600,7 +601,7 @@ TEST_F(RecordKeeping, UseRefusesATotalThatCannotBeComputedAndChangesNothing)
     EXPECT_EQ(w->view().text(QStringLiteral("EstEPSGrowth")), growth);
     EXPECT_EQ(w->view().textColor(QStringLiteral("efProjEPS")), 0x000000);
     command(w, "SaveToLibrary");
-    EXPECT_EQ(differingLines(store::text(*app->StocksDB, QStringLiteral("SELECT SSG FROM Stocks WHERE ID = ?"), {w->FileID}),
+    EXPECT_EQ(differingLines(store::text(*app->StocksDB, QStringLiteral("SELECT SSG FROM Stocks WHERE ID = ?"), {w->state().FileID}),
                              before),
               "");
 }
@@ -624,8 +625,8 @@ TEST_F(RecordKeeping, AddOneYearWithoutAFiscalYearSaysWhatIsMissingAndChangesNot
     ASSERT_EQ(dialogs().messages().size(), 1);
     EXPECT_TRUE(dialogs().messages().first().contains("fiscal year")) << dialogs().messages().first().toStdString();
     EXPECT_EQ(years(), shown);
-    EXPECT_EQ(w->ssgdata.line(R::LastFiscalYear), "");
-    EXPECT_FALSE(w->TextHasChanged);
+    EXPECT_EQ(w->record().line(R::LastFiscalYear), "");
+    EXPECT_FALSE(w->state().TextHasChanged);
     EXPECT_EQ(w->windowTitle(), title);
     w->menus()->refresh();
     EXPECT_FALSE(w->menus()->item(QStringLiteral("DataUndoAdd1Yr"))->isEnabled());
@@ -643,13 +644,13 @@ TEST_F(RecordKeeping, ACancelledPrintLeavesTheWindowUnchanged)
     ASSERT_TRUE(w);
     const QString title = w->windowTitle();
     showTab(w, 5);
-    ASSERT_FALSE(w->TextHasChanged);
+    ASSERT_FALSE(w->state().TextHasChanged);
     for (const char* button : {"BevelButton5", "BevelButton4", "bbPrintReports"}) {
         SCOPED_TRACE(button);
         const int dialogsBefore = printer.printDialogs();
         click(w, button);
         EXPECT_EQ(printer.printDialogs(), dialogsBefore + 1);
-        EXPECT_FALSE(w->TextHasChanged);
+        EXPECT_FALSE(w->state().TextHasChanged);
         EXPECT_EQ(w->windowTitle(), title);
     }
     // So closing asks nothing.
@@ -664,16 +665,16 @@ TEST_F(RecordKeeping, ACancelledPrintLeavesTheWindowUnchanged)
     for (int tab : {0, 1, 2, 3, 4}) {
         SCOPED_TRACE(tab);
         showTab(w, tab);
-        const bool changed = w->TextHasChanged;
+        const bool changed = w->state().TextHasChanged;
         const QString shown = w->windowTitle();
         const int dialogsBefore = printer.printDialogs();
         command(w, "FilePrintPage");
         EXPECT_EQ(printer.printDialogs(), dialogsBefore + 1);
-        EXPECT_EQ(w->TextHasChanged, changed);
+        EXPECT_EQ(w->state().TextHasChanged, changed);
         EXPECT_EQ(w->windowTitle(), shown);
         if (tab == 1 || tab == 2) {
             command(w, "FilePrintBoth");
-            EXPECT_EQ(w->TextHasChanged, changed);
+            EXPECT_EQ(w->state().TextHasChanged, changed);
             EXPECT_EQ(w->windowTitle(), shown);
         }
     }

@@ -3,6 +3,7 @@
 // open-document event), driven as a user drives them: the library link follows the record,
 // nothing of the previous stock survives, an edited record is not replaced without asking,
 // and every road refuses a file that is not a record.
+#include "analysis/state/analysisstate.h"
 #include "controls/lists/rowlist.h"
 #include "recordroadsfixture.h"
 #include "support/dropfiles.h"
@@ -132,8 +133,8 @@ TEST_F(RecordRoads, ARecordOfAnotherStockEndsTheLibraryLinkAndTheSameStockKeepsI
         app->FreeData = c.road == Road::FetchData;
         ssWindow* w = openFromLibrary(id);
         ASSERT_TRUE(w);
-        ASSERT_EQ(w->FileID, id);
-        w->lbinvestID = holding;   // as a window opened from the stock's holding
+        ASSERT_EQ(w->state().FileID, id);
+        w->state().lbinvestID = holding;   // as a window opened from the stock's holding
         w->control<QTimer>(QStringLiteral("TimerForWindow"))->stop();
 
         const QString name = c.road == Road::FetchData ? QStringLiteral("Acme & Sons Corp")
@@ -166,7 +167,7 @@ TEST_F(RecordRoads, ARecordOfAnotherStockEndsTheLibraryLinkAndTheSameStockKeepsI
             server.addRoute(QStringLiteral("/datafeed/download.aspx"), 200, {}, arriving);
             w->view().setText(QStringLiteral("efTickerSymbol"), QString::fromLatin1(c.ticker));
             QTest::mouseClick(w->control<QAbstractButton>(QStringLiteral("pbFetchSSG")), Qt::LeftButton);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return w->ssgdata.line(R::CompanyName) == name; }, 5000))
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w->record().line(R::CompanyName) == name; }, 5000))
                 << dialogs().messages().join('|').toStdString();
             break;
         case Road::FetchData:
@@ -175,11 +176,11 @@ TEST_F(RecordRoads, ARecordOfAnotherStockEndsTheLibraryLinkAndTheSameStockKeepsI
                             readFile(QStringLiteral(KVR_FIXTURES_DIR "/freedata/financials.html")));
             w->view().setText(QStringLiteral("efTickerSymbol"), QString::fromLatin1(c.ticker));
             QTest::mouseClick(w->control<QAbstractButton>(QStringLiteral("pbFreeData")), Qt::LeftButton);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return w->ssgdata.line(R::CompanyName) == name; }, 5000))
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w->record().line(R::CompanyName) == name; }, 5000))
                 << dialogs().messages().join('|').toStdString();
             break;
         }
-        ASSERT_EQ(w->ssgdata.line(R::CompanyName), name) << dialogs().messages().join('|').toStdString();
+        ASSERT_EQ(w->record().line(R::CompanyName), name) << dialogs().messages().join('|').toStdString();
         command(w, "SaveToLibrary");
 
         if (c.sameStock) {
@@ -195,9 +196,9 @@ TEST_F(RecordRoads, ARecordOfAnotherStockEndsTheLibraryLinkAndTheSameStockKeepsI
                 EXPECT_EQ(tickers.last(), QString::fromLatin1(c.ticker));
             EXPECT_EQ(storedSsg(id), QString::fromUtf8(steady));
             EXPECT_EQ(rows(*app->StocksDB, QStringLiteral("SELECT Price FROM Investments")), QStringList{"10"});
-            EXPECT_NE(w->FileID, id);
+            EXPECT_NE(w->state().FileID, id);
         }
-        w->TextHasChanged = false;
+        w->state().TextHasChanged = false;
         w->close();
         app->DataService.clear();
         app->FreeData = false;
@@ -226,7 +227,7 @@ TEST_F(RecordRoads, ANewRecordEmptiesWhatThePreviousStockLeftInTheFields)
             r.setLine(line, QString());
     }));
     drop(w, other);
-    ASSERT_EQ(w->ssgdata.line(R::TickerSymbol), "OTH");
+    ASSERT_EQ(w->record().line(R::TickerSymbol), "OTH");
     for (const char* field : {"EstEPSGrowth", "EstSalesGrowth", "efNotes", "efDescription", "efQuoteDate"})
         EXPECT_EQ(w->view().text(QString::fromLatin1(field)), "") << field;
 
@@ -287,7 +288,7 @@ TEST_F(RecordRoads, ChartsInFrontDrawTheNewRecordNotThePrevious)
     auto* chart = w->control<GraphCanvas>(QStringLiteral("GraphCanvasprt1"));
     const QImage before = rendered(chart);
     drop(w, plain);
-    ASSERT_EQ(w->ssgdata.line(R::TickerSymbol), "OTH");
+    ASSERT_EQ(w->record().line(R::TickerSymbol), "OTH");
     ssWindow* fresh = openFile(plain);
     ASSERT_TRUE(fresh);
     fresh->resize(w->size());
@@ -305,7 +306,7 @@ TEST_F(RecordRoads, ChartsInFrontDrawTheNewRecordNotThePrevious)
     auto* ratios = w->control<GraphCanvas>(QStringLiteral("GraphCanvas1"));
     ASSERT_GT(pixelsOf(rendered(ratios), 0x0000CC), 0);   // the return-on-equity line
     drop(w, quarterly);
-    ASSERT_EQ(w->ssgdata.line(R::TickerSymbol), "QTR");
+    ASSERT_EQ(w->record().line(R::TickerSymbol), "QTR");
     EXPECT_EQ(pixelsOf(rendered(ratios), 0x0000CC), 0);
     EXPECT_EQ(w->control<FormListBox>(QStringLiteral("series"))->rowCount(), 0);
     EXPECT_EQ(w->control<FormListBox>(QStringLiteral("values"))->rowCount(), 0);
@@ -337,7 +338,7 @@ TEST_F(RecordRoads, OpenOrDropOverAnEditedRecordAsksToSaveFirst)
         auto* notes = w->control<QWidget>(QStringLiteral("efNotes"));
         notes->setFocus();
         QTest::keyClicks(notes, QStringLiteral(" edited"));
-        ASSERT_TRUE(w->TextHasChanged);
+        ASSERT_TRUE(w->state().TextHasChanged);
         dialogs().clear();
         dialogs().queueButton(c.answer);
         if (c.byDrop)
@@ -346,12 +347,12 @@ TEST_F(RecordRoads, OpenOrDropOverAnEditedRecordAsksToSaveFirst)
             openThroughMenu(w, other);
 
         EXPECT_EQ(dialogs().messages().value(0), "Do you want to save changes to the Library?");
-        EXPECT_EQ(w->ssgdata.line(R::TickerSymbol), c.replaced ? "OTH" : "SWI");
-        EXPECT_EQ(w->TextHasChanged, !c.replaced);
+        EXPECT_EQ(w->record().line(R::TickerSymbol), c.replaced ? "OTH" : "SWI");
+        EXPECT_EQ(w->state().TextHasChanged, !c.replaced);
         EXPECT_EQ(storedTickers(), c.stored);
         if (!c.stored.isEmpty())
             EXPECT_TRUE(stockRows(QStringLiteral("Notes")).value(0).contains(" edited"));
-        w->TextHasChanged = false;
+        w->state().TextHasChanged = false;
         w->close();
     }
 }
@@ -365,7 +366,7 @@ TEST_F(RecordRoads, OpenLoadsIntoTheFrontWindowThoughItsDialogTookTheActivation)
     bringToFront(w);
     notes->setFocus();
     QTest::keyClicks(notes, QStringLiteral(" edited"));
-    ASSERT_TRUE(w->TextHasChanged);
+    ASSERT_TRUE(w->state().TextHasChanged);
     // A real file dialog is a window of its own: while it is up and just after, the analysis
     // window is not the active one.
     dialogs().whileShown = [](ScriptedDialogs::Kind kind) {
@@ -384,7 +385,7 @@ TEST_F(RecordRoads, OpenLoadsIntoTheFrontWindowThoughItsDialogTookTheActivation)
     AddNewTopLevels(windows);
 
     EXPECT_EQ(dialogs().messages().value(0), "Do you want to save changes to the Library?");
-    EXPECT_EQ(w->ssgdata.line(R::TickerSymbol), "OTH");
+    EXPECT_EQ(w->record().line(R::TickerSymbol), "OTH");
     int shown = 0;
     for (const QPointer<ssWindow>& s : windows)
         shown += s && s->isVisible();
@@ -446,18 +447,18 @@ TEST_F(RecordRoads, EveryRoadThatReadsARecordFileRefusesWhatIsNotARecord)
         if (c.refusal.isEmpty()) {
             EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join('|').toStdString();
             if (intoFront)
-                EXPECT_EQ(front->ssgdata.line(R::TickerSymbol), "OTH");
+                EXPECT_EQ(front->record().line(R::TickerSymbol), "OTH");
             else
                 EXPECT_EQ(windows.size(), before + 1);
         } else {
             EXPECT_EQ(dialogs().messages(), QStringList{c.refusal});
             EXPECT_EQ(windows.size(), before);   // no window for it
-            EXPECT_EQ(front->ssgdata.line(R::TickerSymbol), "SWI");
+            EXPECT_EQ(front->record().line(R::TickerSymbol), "SWI");
             EXPECT_EQ(front->view().text(QStringLiteral("efCompanyName")), "Sample Widgets Inc");
         }
         for (const QPointer<ssWindow>& w : windows)
             if (w) {
-                w->TextHasChanged = false;
+                w->state().TextHasChanged = false;
                 w->close();
             }
     }
@@ -512,7 +513,7 @@ TEST_F(RecordRoads, PreferredProcedureDialogOpensFilledAndUseCarriesItsTotal)
     // "Use" made the total the estimated high EPS; the growth rate leads to it.
     EXPECT_EQ(w->view().text(QStringLiteral("efProjEPS")), total);
     EXPECT_NE(w->view().text(QStringLiteral("EstEPSGrowth")), "-100.00");
-    EXPECT_NE(w->ssgdata.line(R::EstEPSGrowth), "-1.00");
+    EXPECT_NE(w->record().line(R::EstEPSGrowth), "-1.00");
 }
 
 TEST_F(RecordRoads, AChangeWhileTheDialogIsOpenSurvivesItsClosing)
@@ -524,18 +525,18 @@ TEST_F(RecordRoads, AChangeWhileTheDialogIsOpenSurvivesItsClosing)
     auto* deferred = w->control<QTimer>(QStringLiteral("TimerForWindow"));
     deferred->stop();
     w->form().tabPanel()->setValue(1);
-    ASSERT_FALSE(w->TextHasChanged);
+    ASSERT_FALSE(w->state().TextHasChanged);
 
     bool changedMeanwhile = false;
     WhenDialogShows cancel([&](PreferredScreen& d) {
         deferred->start();   // its tick comes while the dialog is up
-        changedMeanwhile = QTest::qWaitFor([&] { return w->TextHasChanged; }, 3000);
+        changedMeanwhile = QTest::qWaitFor([&] { return w->state().TextHasChanged; }, 3000);
         QTest::mouseClick(d.findChild<QAbstractButton*>(QStringLiteral("PushButton1")), Qt::LeftButton);
     });
     clickLink(w);
     ASSERT_TRUE(cancel.shown);
     ASSERT_TRUE(changedMeanwhile);
-    EXPECT_TRUE(w->TextHasChanged);
+    EXPECT_TRUE(w->state().TextHasChanged);
 
     // So closing asks, and Cancel keeps the window.
     dialogs().clear();
@@ -543,7 +544,7 @@ TEST_F(RecordRoads, AChangeWhileTheDialogIsOpenSurvivesItsClosing)
     w->close();
     EXPECT_EQ(dialogs().messages(), QStringList{"Do you want to save changes to the Library?"});
     EXPECT_TRUE(w->isVisible());
-    w->TextHasChanged = false;
+    w->state().TextHasChanged = false;
 }
 
 TEST_F(RecordRoads, WithoutAPreferredEpsThereIsNoPreferredRate)
@@ -571,10 +572,10 @@ TEST_F(RecordRoads, WithoutAPreferredEpsThereIsNoPreferredRate)
             w = openFile(path);
         }
         ASSERT_TRUE(w);
-        ASSERT_EQ(w->ssgdata.line(R::TickerSymbol), "NOS");
+        ASSERT_EQ(w->record().line(R::TickerSymbol), "NOS");
         w->form().tabPanel()->setValue(1);
         EXPECT_EQ(w->view().text(QStringLiteral("stPrefGrowthRate")), "Preferred EPS Growth Rate = NMF");
-        EXPECT_EQ(w->ssgdata.line(R::PrefGrowthRate), ".0750");
+        EXPECT_EQ(w->record().line(R::PrefGrowthRate), ".0750");
         w->close();
     }
 }
@@ -652,9 +653,9 @@ TEST_F(RecordRoads, EveryRowOfTheAnnualAndQuarterlyHistoryGridsIsARowOfTheRecord
         QTest::keyClicks(editor, QString::number(5 + row));
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
-        EXPECT_EQ(w->ssgdata.line(R::AnnualEPS + row), numtext::fmt(5 + row, QStringLiteral("-#.000"))) << row;
+        EXPECT_EQ(w->record().line(R::AnnualEPS + row), numtext::fmt(5 + row, QStringLiteral("-#.000"))) << row;
     }
-    w->TextHasChanged = false;
+    w->state().TextHasChanged = false;
 }
 
 // ---------------------------------------------------------------- free data
@@ -697,7 +698,7 @@ TEST_F(RecordRoads, AFinancialsPageWithoutFiscalYearsAsksForNoPriceHistory)
         EXPECT_EQ(priceRequests().size(), f.priceRequests) << priceRequests().join(' ').toStdString();
     }
     EXPECT_TRUE(priceRequests().filter("BETA").isEmpty());
-    w->TextHasChanged = false;
+    w->state().TextHasChanged = false;
 }
 
 } // namespace

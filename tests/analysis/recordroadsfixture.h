@@ -75,7 +75,7 @@ protected:
         AddNewTopLevels(windows);
         // The newest: a closed window of the same file may wait for its deletion.
         for (auto it = windows.crbegin(); it != windows.crend(); ++it)
-            if (*it && (*it)->isVisible() && (*it)->Document == path)
+            if (*it && (*it)->isVisible() && (*it)->document() == path)
                 return *it;
         ADD_FAILURE() << "no window for " << path.toStdString();
         return nullptr;

@@ -1,5 +1,6 @@
 // The analysis window: opening a record file, the title mark, the close question, saving to a
 // file and to the library, menu enabling per tab, the totals labels after a resize.
+#include "support/sswindowaccess.h"
 #include "../app/appfixture.h"
 
 #include "analysis/evaluation/formview.h"
@@ -107,7 +108,7 @@ protected:
         app->Event_OpenDocument(path);
         ssWindow* w = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* s = qobject_cast<ssWindow*>(top); s && s->Document == path)
+            if (auto* s = qobject_cast<ssWindow*>(top); s && s->document() == path)
                 w = s;
         EXPECT_TRUE(w);
         windows << w;
@@ -136,18 +137,17 @@ TEST_F(SsWindowTest, OpeningARecordFileFillsTheRecordAndFieldsAndStartsUnchanged
     ssWindow* w = openCopy();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "SWI.ssg");
-    EXPECT_TRUE(w->SSGdataLoaded);
-    EXPECT_FALSE(w->TextHasChanged);
-    EXPECT_TRUE(app->streamin.isEmpty());
-    EXPECT_EQ(w->ssgdata.line(SSGRecord::CompanyName), "Sample Widgets Inc");
-    EXPECT_EQ(w->ssgdata.line(SSGRecord::AnnualEPS + 9), "2.80");
+    EXPECT_TRUE(w->state().SSGdataLoaded);
+    EXPECT_FALSE(w->state().TextHasChanged);
+    EXPECT_EQ(w->record().line(SSGRecord::CompanyName), "Sample Widgets Inc");
+    EXPECT_EQ(w->record().line(SSGRecord::AnnualEPS + 9), "2.80");
     EXPECT_EQ(w->view().text("efAveHighPE"), "18.5");
     EXPECT_EQ(w->view().text("efAveLowPE"), "11.2");
     EXPECT_EQ(w->view().text("efProjEPS"), "3.35");
     EXPECT_EQ(w->view().text("EstEPSGrowth"), "12.00");
     EXPECT_EQ(w->view().text("EstSalesGrowth"), "8.50");
-    EXPECT_EQ(w->ExtraCycles, -1);
-    EXPECT_EQ(w->MonthDays[2], "28");
+    EXPECT_EQ(w->state().ExtraCycles, -1);
+    EXPECT_EQ(w->state().MonthDays[2], "28");
     // The conversions filled the Company Data tab.
     EXPECT_EQ(w->view().text("efCompanyName"), "Sample Widgets Inc");
     EXPECT_EQ(w->view().text("efTickerSymbol"), "SWI");
@@ -162,17 +162,17 @@ TEST_F(SsWindowTest, DroppedFileWithOtherLineEndsLoadsTheSameRecordAndLeavesNoth
     const QByteArray crlf = readFile(fixture());
     for (const QByteArray& ends : {QByteArray("\n"), QByteArray("\r")}) {
         ssWindow* w = newWindow();
-        w->ssgdata.setLine(300, "left from before");
+        ssWindowAccess::ssgdata(*w).setLine(300, "left from before");
         w->view().setText("efNotes", "old notes");
         QByteArray other = crlf;
         other.replace("\r\n", ends);
         const QString path = dir.filePath("dropped.ssg");
         writeFile(path, other);
-        ASSERT_TRUE(w->DropFile(path));
-        expectStoredLinesEqual(lines(recordText(w->ssgdata).toUtf8()), lines(crlf));
+        ASSERT_TRUE(ssWindowAccess::DropFile(*w, path));
+        expectStoredLinesEqual(lines(recordText(w->record()).toUtf8()), lines(crlf));
         EXPECT_EQ(w->windowTitle(), "Sample Widgets Inc");
-        EXPECT_TRUE(w->Document.isEmpty());
-        EXPECT_FALSE(w->TextHasChanged);
+        EXPECT_TRUE(w->document().isEmpty());
+        EXPECT_FALSE(w->state().TextHasChanged);
         EXPECT_NE(w->view().text("efNotes"), "old notes");
     }
 }
@@ -192,21 +192,21 @@ TEST_F(SsWindowTest, DropEventLoadsARecordFileAndIgnoresOtherFiles)
         EXPECT_EQ(enter.isAccepted(), path == record);
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w, &drop);
-        EXPECT_EQ(w->ssgdata.line(SSGRecord::TickerSymbol), path == record ? "SWI" : "") << path.toStdString();
+        EXPECT_EQ(w->record().line(SSGRecord::TickerSymbol), path == record ? "SWI" : "") << path.toStdString();
     }
 }
 
 TEST_F(SsWindowTest, UnreadableOrBinaryDropKeepsTheRecord)
 {
     ssWindow* w = newWindow();
-    w->ssgdata.setLine(SSGRecord::TickerSymbol, "KEEP");
-    EXPECT_FALSE(w->DropFile(dir.filePath("missing.ssg")));
+    ssWindowAccess::ssgdata(*w).setLine(SSGRecord::TickerSymbol, "KEEP");
+    EXPECT_FALSE(ssWindowAccess::DropFile(*w, dir.filePath("missing.ssg")));
     const QString binary = dir.filePath("binary.ssg");
     writeFile(binary, QByteArray("\x01\x02\x00\x03\r\n", 6));
-    EXPECT_FALSE(w->DropFile(binary));
+    EXPECT_FALSE(ssWindowAccess::DropFile(*w, binary));
     ASSERT_EQ(dialogs().messages().size(), 2);
     EXPECT_TRUE(dialogs().messages().first().startsWith("Import Error"));
-    EXPECT_EQ(w->ssgdata.line(SSGRecord::TickerSymbol), "KEEP");
+    EXPECT_EQ(w->record().line(SSGRecord::TickerSymbol), "KEEP");
 }
 
 TEST_F(SsWindowTest, ServiceReplyIsCheckedBeforeItReplacesTheRecord)
@@ -228,21 +228,21 @@ TEST_F(SsWindowTest, ServiceReplyIsCheckedBeforeItReplacesTheRecord)
     for (const auto& c : cases) {
         ssWindow* w = newWindow();
         w->view().setText("efTickerSymbol", "SWI");
-        w->TextHasChanged = false;   // typing the ticker marked the window
+        w->state().TextHasChanged = false;   // typing the ticker marked the window
         w->view().setVisible("progresswheel2", true);
-        w->ssgdata.setLine(SSGRecord::CompanyName, "Before");
+        ssWindowAccess::ssgdata(*w).setLine(SSGRecord::CompanyName, "Before");
         dialogs().clear();
-        w->HttpStockData_PageReceived(c.reply);
+        ssWindowAccess::HttpStockData_PageReceived(*w, c.reply);
         if (c.message.isEmpty()) {
             EXPECT_TRUE(dialogs().messages().isEmpty());
-            EXPECT_EQ(w->ssgdata.line(SSGRecord::CompanyName), "Sample Widgets Inc");
-            EXPECT_TRUE(w->TextHasChanged);
+            EXPECT_EQ(w->record().line(SSGRecord::CompanyName), "Sample Widgets Inc");
+            EXPECT_TRUE(w->state().TextHasChanged);
             EXPECT_EQ(w->windowTitle(), "*Sample Widgets Inc");
             EXPECT_EQ(w->view().cell("lbAnnualData", 9, 3), "2.80");
         } else {
             EXPECT_EQ(dialogs().messages(), QStringList{c.message});
-            EXPECT_EQ(w->ssgdata.line(SSGRecord::CompanyName), "Before");
-            EXPECT_FALSE(w->TextHasChanged);
+            EXPECT_EQ(w->record().line(SSGRecord::CompanyName), "Before");
+            EXPECT_FALSE(w->state().TextHasChanged);
             EXPECT_EQ(w->view().visible("progresswheel2"), c.message.startsWith("Better") || c.message.startsWith("StockCentral"))
                 << c.message.toStdString();
         }
@@ -271,8 +271,8 @@ TEST_F(SsWindowTest, ServiceRepliesFromTheServerReachTheReplyHandler)
         w->view().setText("efTickerSymbol", "SWI");
         w->view().setVisible("progresswheel2", true);
         dialogs().clear();
-        w->sendOnSocket("HttpStockData", server.url(QString::fromLatin1(c.path)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs().messages().isEmpty() || w->SSGdataLoaded; }, 5000)) << c.path;
+        ssWindowAccess::sendOnSocket(*w, "HttpStockData", server.url(QString::fromLatin1(c.path)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs().messages().isEmpty() || w->state().SSGdataLoaded; }, 5000)) << c.path;
         if (c.message.isEmpty()) {
             EXPECT_TRUE(dialogs().messages().isEmpty());
             EXPECT_EQ(w->windowTitle(), "*Sample Widgets Inc");
@@ -280,7 +280,7 @@ TEST_F(SsWindowTest, ServiceRepliesFromTheServerReachTheReplyHandler)
             EXPECT_FALSE(w->view().visible("progresswheel2"));
         } else {
             EXPECT_EQ(dialogs().messages(), QStringList{c.message});
-            EXPECT_FALSE(w->SSGdataLoaded) << c.path;
+            EXPECT_FALSE(w->state().SSGdataLoaded) << c.path;
         }
     }
 }
@@ -301,7 +301,7 @@ TEST_F(SsWindowTest, FetchSsgLoadsTheServiceRecordAndAsksForAFreshQuote)
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->windowTitle() == "*Sample Widgets Inc"; }, 5000))
         << dialogs().messages().join("|").toStdString();
     EXPECT_TRUE(dialogs().messages().isEmpty());
-    EXPECT_TRUE(w->TextHasChanged);
+    EXPECT_TRUE(w->state().TextHasChanged);
     EXPECT_EQ(w->view().cell("lbAnnualData", 9, 3), "2.80");
     ASSERT_TRUE(QTest::qWaitFor([&] {
         for (const auto& r : server.requests())
@@ -321,11 +321,11 @@ TEST_F(SsWindowTest, PerformanceAndExtendedTabsShowTheRecordsQuarters)
     EXPECT_EQ(series->rowCount(), 8);   // four series for each of the two charts
     w->form().tabPanel()->setValue(3);
     EXPECT_EQ(series->rowCount(), 8);   // a second visit makes them anew
-    w->ssgdata.setLine(SSGRecord::quarterHistoryLine(SSGRecord::QuarterSales, SSGRecord::EarlierQuarterSales, 0), "12.5");
+    ssWindowAccess::ssgdata(*w).setLine(SSGRecord::quarterHistoryLine(SSGRecord::QuarterSales, SSGRecord::EarlierQuarterSales, 0), "12.5");
     w->view().setText("efQtrEnds", "12/31/2021");
     w->form().tabPanel()->setValue(7);
     EXPECT_EQ(w->view().text("stCoName"), w->view().text("efCompanyName"));
-    EXPECT_EQ(w->ssgdata.line(SSGRecord::QtrEnds), "12/31/2021");
+    EXPECT_EQ(w->record().line(SSGRecord::QtrEnds), "12/31/2021");
     EXPECT_FALSE(w->view().cell("lbPRTdata", 0, 0).isEmpty());
     EXPECT_EQ(w->view().cell("lbPRTdata", 0, 1), "12.50");
 }
@@ -337,7 +337,7 @@ TEST_F(SsWindowTest, PerformanceTabIsFilledOnEntry)
     w->view().setCell("lbQtrPRT", 0, 0, "stale");
     w->form().tabPanel()->setValue(3);
     EXPECT_NE(w->view().cell("lbQtrPRT", 0, 0), "stale");
-    EXPECT_FALSE(w->TextHasChanged);
+    EXPECT_FALSE(w->state().TextHasChanged);
 }
 
 TEST_F(SsWindowTest, OpeningFollowsTheSettings)
@@ -356,13 +356,13 @@ TEST_F(SsWindowTest, OpeningFollowsTheSettings)
         app->ZoningPref = c.zoning;
         ssWindow* w = newWindow();
         EXPECT_EQ(w->control<QWidget>("StaticText83")->toolTip().isEmpty(), !c.helpTags);
-        EXPECT_EQ(w->ZoningType, c.zoningType);
+        EXPECT_EQ(w->state().ZoningType, c.zoningType);
         EXPECT_EQ(w->menus()->item("DataZoning")->text(), c.menuCaption);
         EXPECT_EQ(w->view().text("stZoningType"), c.label);
         EXPECT_EQ(w->view().visible("pbFreeData"), c.freeData);
         EXPECT_EQ(w->view().visible("pbFetchSSG"), !c.freeData);
         EXPECT_EQ(w->menus()->item("WeightedEPS")->text(), "Weighted Average EPS");
-        EXPECT_FALSE(w->TextHasChanged);
+        EXPECT_FALSE(w->state().TextHasChanged);
         EXPECT_EQ(w->contentArea()->size(), QSize(795, 600));
     }
 }
@@ -375,10 +375,10 @@ TEST_F(SsWindowTest, ActivationDisablesTheCurrentProjectionAndReopensOpen)
         bool eps, qtr, trend;
     } cases[] = {{0, false, true, true}, {1, true, false, true}, {2, true, true, false}, {3, true, true, false}};
     for (const auto& c : cases) {
-        w->ProjectionType = c.type;
+        w->state().ProjectionType = c.type;
         app->windowclosed = true;
         app->OpenMenuToggle = false;
-        w->Event_Activate();
+        ssWindowAccess::Event_Activate(*w);
         EXPECT_EQ(w->menus()->item("ProjectionEPS")->isEnabled(), c.eps) << c.type;
         EXPECT_EQ(w->menus()->item("ProjectionQTR")->isEnabled(), c.qtr) << c.type;
         EXPECT_EQ(w->menus()->item("ProjectionTrend")->isEnabled(), c.trend) << c.type;
@@ -387,19 +387,17 @@ TEST_F(SsWindowTest, ActivationDisablesTheCurrentProjectionAndReopensOpen)
     }
     auto* list = w->control<FormListBox>("lbAnnualData");
     list->resize(list->width(), 165);
-    w->Event_Activate();
+    ssWindowAccess::Event_Activate(*w);
     EXPECT_EQ(list->defaultRowHeight(), 15);
 }
 
 TEST_F(SsWindowTest, ImportIntoTheFrontWindowTitlesItByTicker)
 {
     ssWindow* w = newWindow();
-    app->streamin = QString::fromUtf8(readFile(fixture()));
-    w->TextHasChanged = true;
-    w->Loaddata();
+    w->state().TextHasChanged = true;
+    w->Loaddata(QString::fromUtf8(readFile(fixture())));
     EXPECT_EQ(w->windowTitle(), "SWI.ssg");
-    EXPECT_FALSE(w->TextHasChanged);
-    EXPECT_TRUE(app->streamin.isEmpty());
+    EXPECT_FALSE(w->state().TextHasChanged);
     EXPECT_EQ(w->view().text("efCompanyName"), "Sample Widgets Inc");
 }
 
@@ -411,8 +409,8 @@ TEST_F(SsWindowTest, TitleMarkIsPutOnceAndOnlyInFront)
     } cases[] = {{"Untitled", "*Untitled"}, {"*Untitled", "*Untitled"}, {"*", "*"}, {"", "*"}};
     for (const auto& c : cases) {
         w->setWindowTitle(c.before);
-        w->ChangeTitle();
-        w->ChangeTitle();
+        ssWindowAccess::ChangeTitle(*w);
+        ssWindowAccess::ChangeTitle(*w);
         EXPECT_EQ(w->windowTitle(), c.after) << c.before.toStdString();
     }
 }
@@ -427,9 +425,9 @@ TEST_F(SsWindowTest, CloseQuestionYesSavesNoDiscardsCancelStays)
     for (const auto& c : cases) {
         app->StocksDB->exec("DELETE FROM Stocks");
         QPointer<ssWindow> w = newWindow();
-        w->ssgdata.setLine(SSGRecord::TickerSymbol, "SWI");
+        ssWindowAccess::ssgdata(*w).setLine(SSGRecord::TickerSymbol, "SWI");
         w->view().setText("efTickerSymbol", "SWI");   // the save takes the ticker its field shows
-        w->TextHasChanged = true;
+        w->state().TextHasChanged = true;
         w->setWindowTitle("*Untitled");
         app->windowclosed = false;
         dialogs().clear();
@@ -443,7 +441,7 @@ TEST_F(SsWindowTest, CloseQuestionYesSavesNoDiscardsCancelStays)
         EXPECT_FALSE(QFileInfo::exists(prefsfile::WindowFilePath()));
         if (!c.closes) {
             EXPECT_EQ(w->windowTitle(), "*Untitled");
-            EXPECT_TRUE(w->TextHasChanged);
+            EXPECT_TRUE(w->state().TextHasChanged);
             delete w.data();
         }
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -453,12 +451,12 @@ TEST_F(SsWindowTest, CloseQuestionYesSavesNoDiscardsCancelStays)
 TEST_F(SsWindowTest, QuittingAsksForAnEditedWindowAndCancelKeepsIt)
 {
     ssWindow* w = newWindow();
-    w->TextHasChanged = true;
+    w->state().TextHasChanged = true;
     dialogs().queueButton(DialogButton::Cancel);
     app->RequestQuit();
     EXPECT_EQ(dialogs().messages().count("Do you want to save changes to the Library?"), 1);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(w->TextHasChanged);
+    EXPECT_TRUE(w->state().TextHasChanged);
     EXPECT_FALSE(app->quitRequested());
 }
 
@@ -492,15 +490,15 @@ TEST_F(SsWindowTest, ExportWritesBackTheSameBytesExceptTheStampAndSector)
     ASSERT_TRUE(w);
     w->view().setText("efSector", "Industrials");
     w->view().setText("efTickerSymbol", "SWI");
-    w->TextHasChanged = true;
-    ASSERT_TRUE(w->SaveFile(false));
+    w->state().TextHasChanged = true;
+    ASSERT_TRUE(ssWindowAccess::SaveFile(*w, false));
     EXPECT_EQ(dialogs().count(ScriptedDialogs::Kind::SaveFile), 0);   // the window's own file
     const QList<QByteArray> before = lines(readFile(fixture()));
-    const QList<QByteArray> after = lines(readFile(w->Document));
+    const QList<QByteArray> after = lines(readFile(w->document()));
     ASSERT_EQ(after.size(), 537);
     expectStoredLinesEqual(after, before);
     EXPECT_EQ(after[SSGRecord::VersionStamp - 1], versionStampText().toUtf8() + "\r");
-    EXPECT_FALSE(w->TextHasChanged);
+    EXPECT_FALSE(w->state().TextHasChanged);
     EXPECT_EQ(w->windowTitle(), "SWI.ssg");
 }
 
@@ -512,12 +510,12 @@ TEST_F(SsWindowTest, ChosenExchangeAndDataSourceReachTheRecordAndMarkTheWindow)
     auto* source = w->findChild<QComboBox*>("pmDataSource");
     ASSERT_TRUE(exchange && source);
     EXPECT_EQ(source->currentText(), "Other");
-    ASSERT_FALSE(w->TextHasChanged);
+    ASSERT_FALSE(w->state().TextHasChanged);
     exchange->setCurrentIndex(1);
-    EXPECT_EQ(w->ssgdata.line(SSGRecord::Exchange), "ASE");
-    EXPECT_TRUE(w->TextHasChanged);
+    EXPECT_EQ(w->record().line(SSGRecord::Exchange), "ASE");
+    EXPECT_TRUE(w->state().TextHasChanged);
     source->setCurrentIndex(2);
-    EXPECT_EQ(w->ssgdata.line(SSGRecord::DataSource), "StkCntrl");
+    EXPECT_EQ(w->record().line(SSGRecord::DataSource), "StkCntrl");
 }
 
 void typeAndLeave(ssWindow* w, const char* name, const QString& text);
@@ -543,19 +541,19 @@ TEST_F(SsWindowTest, TypedCellsReachTheRecordAndTheExportedFile)
     const auto type = [&](const char* list, int row, int column, const char* text) { typeCell(w, list, row, column, text); };
     QApplication::setActiveWindow(w);
     type("lbAnnualData", 2, 6, "12.3456");   // sales of the third year
-    EXPECT_EQ(w->ssgdata.line(SSGRecord::AnnualSales + 2), "12.346");
-    EXPECT_TRUE(w->TextHasChanged);
+    EXPECT_EQ(w->record().line(SSGRecord::AnnualSales + 2), "12.346");
+    EXPECT_TRUE(w->state().TextHasChanged);
     EXPECT_TRUE(w->windowTitle().startsWith('*'));
     w->form().tabPanel()->setValue(6);
     type("lbPosition", 0, 1, "250");
-    EXPECT_EQ(w->ssgdata.line(SSGRecord::PositionCurrent), "250.0");
+    EXPECT_EQ(w->record().line(SSGRecord::PositionCurrent), "250.0");
 
     w->form().tabPanel()->setValue(0);
     typeAndLeave(w, "efDebt", "7.5");
-    EXPECT_EQ(w->ssgdata.value(SSGRecord::Debt), 7.5);
+    EXPECT_EQ(w->record().value(SSGRecord::Debt), 7.5);
 
-    ASSERT_TRUE(w->SaveFile(false));
-    const QList<QByteArray> after = lines(readFile(w->Document));
+    ASSERT_TRUE(ssWindowAccess::SaveFile(*w, false));
+    const QList<QByteArray> after = lines(readFile(w->document()));
     ASSERT_EQ(after.size(), 537);
     EXPECT_EQ(after[SSGRecord::AnnualSales + 2 - 1], "12.346\r");
     EXPECT_EQ(after[SSGRecord::PositionCurrent - 1], "250.0\r");
@@ -567,14 +565,14 @@ TEST_F(SsWindowTest, AQuarterlyCellEditKeepsTheQuartersFoundPastTheFiscalYear)
     ASSERT_TRUE(w);
     QApplication::setActiveWindow(w);
     // The latest quarter ends in March, one quarter after a December fiscal year.
-    w->ssgdata.setLine(SSGRecord::FiscalYearEnd, "12");
-    w->ssgdata.setLine(SSGRecord::QuarterlyFiscalYearEnd, "6");
-    w->ssgdata.setLine(SSGRecord::QtrEnds, "3/31/2024");
+    ssWindowAccess::ssgdata(*w).setLine(SSGRecord::FiscalYearEnd, "12");
+    ssWindowAccess::ssgdata(*w).setLine(SSGRecord::QuarterlyFiscalYearEnd, "6");
+    ssWindowAccess::ssgdata(*w).setLine(SSGRecord::QtrEnds, "3/31/2024");
     w->view().setText("efQtrEnds", "3/31/2024");
     w->view().setCell("lbQTRdata", 4, 2, "0.50");
-    w->plotqtrs = false;
+    w->state().plotqtrs = false;
     typeCell(w, "lbQTRdata", 4, 1, "100");
-    EXPECT_TRUE(w->plotqtrs);
+    EXPECT_TRUE(w->state().plotqtrs);
     EXPECT_TRUE(w->view().enabled("rbprojection(1)"));
 }
 
@@ -582,14 +580,14 @@ TEST_F(SsWindowTest, DataMenuAddsAYearAndANewRecordOffersNoUndoOfIt)
 {
     ssWindow* w = openCopy();
     ASSERT_TRUE(w);
-    const double lastYear = w->ssgdata.value(SSGRecord::LastFiscalYear);
+    const double lastYear = w->record().value(SSGRecord::LastFiscalYear);
     ASSERT_TRUE(w->menus()->dispatch("DataAdd1Year"));
-    EXPECT_EQ(w->ssgdata.value(SSGRecord::LastFiscalYear), lastYear + 1);
-    EXPECT_TRUE(w->YearAdded);
-    ASSERT_TRUE(w->DropFile(fixture()));
-    EXPECT_EQ(w->ssgdata.value(SSGRecord::LastFiscalYear), lastYear);
-    EXPECT_FALSE(w->YearAdded);
-    EXPECT_FALSE(w->QuarterAdded);
+    EXPECT_EQ(w->record().value(SSGRecord::LastFiscalYear), lastYear + 1);
+    EXPECT_TRUE(w->state().YearAdded);
+    ASSERT_TRUE(ssWindowAccess::DropFile(*w, fixture()));
+    EXPECT_EQ(w->record().value(SSGRecord::LastFiscalYear), lastYear);
+    EXPECT_FALSE(w->state().YearAdded);
+    EXPECT_FALSE(w->state().QuarterAdded);
 }
 
 TEST_F(SsWindowTest, CancelledExportChangesNothingAndAFailedWriteIsReported)
@@ -597,27 +595,27 @@ TEST_F(SsWindowTest, CancelledExportChangesNothingAndAFailedWriteIsReported)
     ssWindow* w = newWindow();
     w->view().setText("efTickerSymbol", "SWI");
     w->setWindowTitle("*Untitled");
-    w->TextHasChanged = true;
+    w->state().TextHasChanged = true;
 
-    EXPECT_FALSE(w->SaveFile(true));   // no path queued: the dialog is cancelled
+    EXPECT_FALSE(ssWindowAccess::SaveFile(*w, true));   // no path queued: the dialog is cancelled
     EXPECT_EQ(dialogs().count(ScriptedDialogs::Kind::SaveFile), 1);
-    EXPECT_TRUE(w->Document.isEmpty());
-    EXPECT_TRUE(w->TextHasChanged);
+    EXPECT_TRUE(w->document().isEmpty());
+    EXPECT_TRUE(w->state().TextHasChanged);
     EXPECT_EQ(w->windowTitle(), "*Untitled");
 
     dialogs().queuePath(dir.filePath("no-such-folder/SWI.ssg"));
-    EXPECT_FALSE(w->SaveFile(true));
+    EXPECT_FALSE(ssWindowAccess::SaveFile(*w, true));
     EXPECT_EQ(dialogs().messages().size(), 1);
-    EXPECT_TRUE(w->Document.isEmpty());
-    EXPECT_TRUE(w->TextHasChanged);
+    EXPECT_TRUE(w->document().isEmpty());
+    EXPECT_TRUE(w->state().TextHasChanged);
     EXPECT_EQ(w->windowTitle(), "*Untitled");
 
     const QString good = dir.filePath("SWI.ssg");
     dialogs().queuePath(good);
-    ASSERT_TRUE(w->SaveFile(true));
-    EXPECT_EQ(w->Document, good);
+    ASSERT_TRUE(ssWindowAccess::SaveFile(*w, true));
+    EXPECT_EQ(w->document(), good);
     EXPECT_EQ(readFile(good).count("\r\n"), 537);
-    ASSERT_TRUE(w->SaveFile(false));   // now without asking
+    ASSERT_TRUE(ssWindowAccess::SaveFile(*w, false));   // now without asking
     EXPECT_EQ(dialogs().count(ScriptedDialogs::Kind::SaveFile), 3);
 }
 
@@ -627,20 +625,20 @@ TEST_F(SsWindowTest, LibrarySaveInsertsOnceThenUpdatesTheSameRow)
     ASSERT_TRUE(w);
     w->view().setText("efDescription", "Makes widgets, it's said");
     w->setWindowTitle("*SWI.ssg");
-    w->TextHasChanged = true;
+    w->state().TextHasChanged = true;
     const qint64 stocksBefore = app->NumberofStocks;
 
     ASSERT_TRUE(w->SaveSSGtoLibrary());
     ASSERT_EQ(stockRows().size(), 1);
     const QString id = stockRows().first().section('|', 0, 0);
-    EXPECT_EQ(w->FileID, id);
+    EXPECT_EQ(w->state().FileID, id);
     EXPECT_EQ(app->NumberofStocks, stocksBefore + 1);
     EXPECT_EQ(w->windowTitle(), "SWI.ssg");
-    EXPECT_FALSE(w->TextHasChanged);
+    EXPECT_FALSE(w->state().TextHasChanged);
     EXPECT_EQ(stockRows("Description, PriceDate, Price").first(), "Makes widgets, it''s said|12/15/2023|42.10");
-    EXPECT_EQ(stockRows("SSG").first(), recordText(w->ssgdata));
+    EXPECT_EQ(stockRows("SSG").first(), recordText(w->record()));
 
-    w->ssgdata.setLine(SSGRecord::CurrentPrice, "44.00");
+    ssWindowAccess::ssgdata(*w).setLine(SSGRecord::CurrentPrice, "44.00");
     w->view().setText("efQuoteDate", "12/18/2023");
     ASSERT_TRUE(w->SaveSSGtoLibrary());
     EXPECT_EQ(stockRows("ID, Price, PriceDate"), QStringList{id + "|44.00|12/18/2023"});
@@ -677,11 +675,11 @@ TEST_F(SsWindowTest, SaveToLibraryWithTheTickerErasedSaysSoAndKeepsTheRow)
     save->trigger();
     EXPECT_EQ(dialogs().messages(), QStringList{"Enter stock ticker symbol before saving to the Library"});
     EXPECT_EQ(stockRows(), QStringList{row});
-    EXPECT_TRUE(w->TextHasChanged);
+    EXPECT_TRUE(w->state().TextHasChanged);
 
     // A new window without a ticker adds no row either.
     ssWindow* blank = newWindow();
-    blank->TextHasChanged = true;
+    blank->state().TextHasChanged = true;
     blank->menus()->refresh();
     blank->menus()->item(QStringLiteral("SaveToLibrary"))->trigger();
     EXPECT_EQ(dialogs().messages().size(), 2);
@@ -694,8 +692,8 @@ TEST_F(SsWindowTest, HoldingPriceFollowsTheSave)
     w->view().setText("efTickerSymbol", "SWI");   // a library row needs its ticker
     ASSERT_TRUE(w->SaveSSGtoLibrary());
     app->StocksDB->exec("INSERT INTO Investments (ID, StockTicker, Price, PriceDate) VALUES (7, 'SWI', '1.00', 'old')");
-    w->lbinvestID = "7";
-    w->ssgdata.setLine(SSGRecord::CurrentPrice, "42.10");
+    w->state().lbinvestID = "7";
+    ssWindowAccess::ssgdata(*w).setLine(SSGRecord::CurrentPrice, "42.10");
     ASSERT_TRUE(w->SaveSSGtoLibrary());
     EXPECT_EQ(rows(*app->StocksDB, "SELECT Price, PriceDate FROM Investments"), QStringList{"42.10|old"});
 }
@@ -705,23 +703,23 @@ TEST_F(SsWindowTest, FailedLibrarySaveSaysSoAndKeepsTheMark)
     ssWindow* w = newWindow();
     w->view().setText("efTickerSymbol", "SWI");   // a library row needs its ticker
     w->setWindowTitle("*Untitled");
-    w->TextHasChanged = true;
+    w->state().TextHasChanged = true;
 
-    w->FileID = "999";   // deleted in the library meanwhile
+    w->state().FileID = "999";   // deleted in the library meanwhile
     EXPECT_FALSE(w->SaveSSGtoLibrary());
     EXPECT_EQ(dialogs().messages().size(), 1);
     EXPECT_TRUE(stockRows().isEmpty());
     EXPECT_EQ(w->windowTitle(), "*Untitled");
-    EXPECT_TRUE(w->TextHasChanged);
+    EXPECT_TRUE(w->state().TextHasChanged);
 
-    w->FileID.clear();
+    w->state().FileID.clear();
     app->StocksDB->exec("DROP TABLE Stocks");
     EXPECT_FALSE(w->SaveSSGtoLibrary());
     ASSERT_EQ(dialogs().messages().size(), 2);
     EXPECT_TRUE(dialogs().messages().last().startsWith("Database Error: "));
-    EXPECT_TRUE(w->FileID.isEmpty());
+    EXPECT_TRUE(w->state().FileID.isEmpty());
     EXPECT_EQ(w->windowTitle(), "*Untitled");
-    EXPECT_TRUE(w->TextHasChanged);
+    EXPECT_TRUE(w->state().TextHasChanged);
 
     // Closing still asks; Yes with a failing save keeps the window open.
     dialogs().queueButton(DialogButton::Yes);
@@ -743,9 +741,9 @@ TEST_F(SsWindowTest, FreeDataRewriteCleansOnlyWorkingValues)
     for (const QString service : {"Free", "StockCentral"})
         for (const auto& c : cases) {
             app->DataService = service;
-            w->ssgdata.setLine(c.line, c.before);
+            ssWindowAccess::ssgdata(*w).setLine(c.line, c.before);
             ASSERT_TRUE(w->SaveSSGtoLibrary());
-            EXPECT_EQ(w->ssgdata.line(c.line), service == "Free" ? c.after : c.before)
+            EXPECT_EQ(w->record().line(c.line), service == "Free" ? c.after : c.before)
                 << service.toStdString() << " " << c.line << " " << c.before.toStdString();
         }
 }
@@ -758,10 +756,10 @@ TEST_F(SsWindowTest, LibrarySaveStoresTheFormFieldsAsNumbers)
     w->view().setText("efAveLowPE", "9.26");
     w->view().setText("EstEPSGrowth", "12");
     ASSERT_TRUE(w->SaveSSGtoLibrary());
-    EXPECT_EQ(w->ssgdata.line(SSGRecord::AverageHighPE), ".0");
-    EXPECT_EQ(w->ssgdata.line(SSGRecord::AverageLowPE), "9.3");
-    EXPECT_EQ(w->ssgdata.line(SSGRecord::EstEPSGrowth), ".120");
-    EXPECT_EQ(w->ssgdata.line(SSGRecord::VersionStamp), versionStampText());
+    EXPECT_EQ(w->record().line(SSGRecord::AverageHighPE), ".0");
+    EXPECT_EQ(w->record().line(SSGRecord::AverageLowPE), "9.3");
+    EXPECT_EQ(w->record().line(SSGRecord::EstEPSGrowth), ".120");
+    EXPECT_EQ(w->record().line(SSGRecord::VersionStamp), versionStampText());
 }
 
 TEST_F(SsWindowTest, MenuItemsFollowTheTabAndState)
@@ -785,11 +783,11 @@ TEST_F(SsWindowTest, MenuItemsFollowTheTabAndState)
     }
     show(0);
     EXPECT_FALSE(on("FileExportSSG"));
-    w->TextHasChanged = true;
+    w->state().TextHasChanged = true;
     bar.refresh();
     EXPECT_TRUE(on("FileExportSSG"));
 
-    w->YearAdded = true;
+    w->state().YearAdded = true;
     bar.refresh();
     EXPECT_FALSE(on("DataAdd1Year"));
     EXPECT_TRUE(on("DataUndoAdd1Yr"));
@@ -802,7 +800,7 @@ TEST_F(SsWindowTest, MenuItemsFollowTheTabAndState)
         bool up, down;
     } sales[] = {{10, false, true}, {100, true, true}, {1000, true, false}};
     for (const auto& c : sales) {
-        w->sScaleFactor = c.s;
+        w->state().sScaleFactor = c.s;
         bar.refresh();
         EXPECT_EQ(on("ViewScaleSalesUp"), c.up) << c.s;
         EXPECT_EQ(on("ViewScaleSalesDown"), c.down) << c.s;
@@ -812,7 +810,7 @@ TEST_F(SsWindowTest, MenuItemsFollowTheTabAndState)
         bool expand, contract;
     } cycles[] = {{1, false, true}, {-2, true, false}, {-1, true, true}, {0, true, true}};
     for (const auto& c : cycles) {
-        w->ExtraCycles = c.cycles;
+        w->state().ExtraCycles = c.cycles;
         bar.refresh();
         EXPECT_EQ(on("ViewExpandChart"), c.expand) << c.cycles;
         EXPECT_EQ(on("ViewContractChart"), c.contract) << c.cycles;
@@ -826,26 +824,26 @@ TEST_F(SsWindowTest, MenuItemsFollowTheTabAndState)
         int value;
         bool upOn, downOn;
     } scales[] = {
-        {"ViewScalePretaxUp", "ViewScalePretaxDown", &ssWindow::pScaleFactor, 1, false, true},
-        {"ViewScalePretaxUp", "ViewScalePretaxDown", &ssWindow::pScaleFactor, 100, true, false},
-        {"ViewScaleCashFlowUp", "ViewScaleCashFlowDown", &ssWindow::cScaleFactor, 1000, false, true},
-        {"ViewScaleCashFlowUp", "ViewScaleCashFlowDown", &ssWindow::cScaleFactor, 1, true, false},
+        {"ViewScalePretaxUp", "ViewScalePretaxDown", &AnalysisState::pScaleFactor, 1, false, true},
+        {"ViewScalePretaxUp", "ViewScalePretaxDown", &AnalysisState::pScaleFactor, 100, true, false},
+        {"ViewScaleCashFlowUp", "ViewScaleCashFlowDown", &AnalysisState::cScaleFactor, 1000, false, true},
+        {"ViewScaleCashFlowUp", "ViewScaleCashFlowDown", &AnalysisState::cScaleFactor, 1, true, false},
     };
     for (const auto& c : scales) {
-        w->*c.factor = c.value;
+        w->state().*c.factor = c.value;
         bar.refresh();
         EXPECT_EQ(on(c.up), c.upOn) << c.up << " " << c.value;
         EXPECT_EQ(on(c.down), c.downOn) << c.down << " " << c.value;
     }
-    w->numQtrs = 2;
+    w->state().numQtrs = 2;
     bar.refresh();
     EXPECT_TRUE(on("ProjectionQTR"));
-    w->numQtrs = 0;
+    w->state().numQtrs = 0;
     bar.refresh();
     EXPECT_FALSE(on("ProjectionQTR"));
     EXPECT_TRUE(on("ProjectionTrend"));
     app->PlotCashFlow = false;
-    w->cScaleFactor = 10;
+    w->state().cScaleFactor = 10;
     bar.refresh();
     EXPECT_FALSE(on("ViewScaleCashFlowUp") || on("ViewScaleCashFlowDown"));
 
@@ -927,7 +925,7 @@ TEST_F(SsWindowTest, CopyGraphFromEveryChartPutsTheGrowthGraphOnTheClipboard)
     ASSERT_TRUE(w);
     w->form().tabPanel()->setValue(1);
     QApplication::processEvents();
-    ASSERT_FALSE(w->ThePlot->offScrGraph.isNull());
+    ASSERT_FALSE(ssWindowAccess::ThePlot(*w)->offScrGraph.isNull());
     for (const char* name : {"plotCanv", "GraphCanvas1", "GraphCanvasprt1", "GraphCanvasprt2"}) {
         QGuiApplication::clipboard()->clear();
         auto* canvas = w->control<QWidget>(QString::fromLatin1(name));
@@ -940,7 +938,7 @@ TEST_F(SsWindowTest, CopyGraphFromEveryChartPutsTheGrowthGraphOnTheClipboard)
         EXPECT_EQ(menu->actions().first()->text(), "Copy Graph");
         menu->actions().first()->trigger();
         menu->close();
-        EXPECT_EQ(QGuiApplication::clipboard()->image().size(), w->ThePlot->offScrGraph.size()) << name;
+        EXPECT_EQ(QGuiApplication::clipboard()->image().size(), ssWindowAccess::ThePlot(*w)->offScrGraph.size()) << name;
     }
 }
 
@@ -966,11 +964,11 @@ TEST_F(SsWindowTest, WebWindowOpensANewModalBrowserForTheTicker)
     app->services().endpoints->pointAllAt(server.base());
     ssWindow* w = newWindow();
     w->resize(900, 700);
-    w->website = "http://example.com/";
+    w->state().website = "http://example.com/";
     QList<QPointer<WebWindow>> opened;
     for (const char* ticker : {"AU:BHP", ""}) {
         w->view().setText("efTickerSymbol", ticker);
-        w->KVRtoolbar1_Action(w->toolbar()->WebButton);
+        ssWindowAccess::KVRtoolbar1_Action(*w, w->toolbar()->WebButton);
         AddNewTopLevels(opened);
     }
     auto cleanup = qScopeGuard([&] { DeleteAll(opened); });
@@ -1011,7 +1009,7 @@ TEST_F(SsWindowTest, UpdateQuoteAsksForTheProfilePageOfTheTickerAsTyped)
         return false;
     });
     w->view().setText("efTickerSymbol", "AU:BHP");
-    w->KVRtoolbar1_Action(w->toolbar()->QuoteButton);
+    ssWindowAccess::KVRtoolbar1_Action(*w, w->toolbar()->QuoteButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 5000));
     EXPECT_EQ(received, "<html>profile</html>");
     EXPECT_EQ(server.lastRequest().path, "/investing/stock/AU:BHP");
@@ -1031,7 +1029,7 @@ TEST_F(SsWindowTest, TwoWindowsAskingAtOnceBothGetTheirAnswer)
             return false;
         });
         w->view().setText("efTickerSymbol", ticker);
-        w->KVRtoolbar1_Action(w->toolbar()->QuoteButton);
+        ssWindowAccess::KVRtoolbar1_Action(*w, w->toolbar()->QuoteButton);
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 2; }, 5000)) << received.join(",").toStdString();
     EXPECT_EQ(received, (QStringList{"page B", "page A"}));
@@ -1046,7 +1044,7 @@ TEST_F(SsWindowTest, ToolbarPrintReportsOnlyOnThePrintableTabs)
     for (int tab : {0, 4, 5, 8}) {
         target->setOutputPath(dir.filePath(QStringLiteral("tab%1.pdf").arg(tab)));
         w->form().tabPanel()->setValue(tab);
-        w->KVRtoolbar1_Action(w->toolbar()->PrintButton);
+        ssWindowAccess::KVRtoolbar1_Action(*w, w->toolbar()->PrintButton);
         EXPECT_EQ(QFileInfo::exists(target->outputPath()), tab <= 4) << tab;
     }
     EXPECT_TRUE(dialogs().messages().isEmpty());
@@ -1097,7 +1095,7 @@ TEST_F(SsWindowTest, LeavingTheCurrentPriceAfterAnEditRecomputesTheUpDownRatio)
 
     typeAndLeave(w, "efCurrentPrice", "35.00");
     EXPECT_EQ(w->view().text("stUpDown"), ratio(35.0));
-    EXPECT_EQ(w->ssgdata.line(SSGRecord::UpDownRatio), ratio(35.0));
+    EXPECT_EQ(w->record().line(SSGRecord::UpDownRatio), ratio(35.0));
     // A price at or under the low price has no downside left.
     typeAndLeave(w, "efCurrentPrice", "29.00");
     EXPECT_EQ(w->view().text("stUpDown"), "99.9+");
@@ -1113,27 +1111,27 @@ TEST_F(SsWindowTest, GraphCanvasPaintsAndAYearLabelClickLeavesThatYearOut)
     ASSERT_GT(canvas->width(), 100);
     const QImage painted = canvas->grab().toImage();
     EXPECT_FALSE(painted.isNull());
-    EXPECT_FALSE(w->ThePlot->offScrGraph.isNull());   // the graph was drawn, not only the frame
+    EXPECT_FALSE(ssWindowAccess::ThePlot(*w)->offScrGraph.isNull());   // the graph was drawn, not only the frame
 
     AnalysisState zones;
-    Hotzones(zones, *w->ThePlot, canvas->width(), canvas->height());
+    Hotzones(zones, *ssWindowAccess::ThePlot(*w), canvas->width(), canvas->height());
     int year = 0;
     for (int k = 10; k >= 1 && year == 0; --k)
         if (zones.ClickZoneX2[size_t(k)] > zones.ClickZoneX1[size_t(k)])
             year = k;
     ASSERT_GT(year, 0);
     const int line = 113 + year;
-    EXPECT_NE(w->ssgdata.line(line), "1");
+    EXPECT_NE(w->record().line(line), "1");
     const QPoint inZone((zones.ClickZoneX1[size_t(year)] + zones.ClickZoneX2[size_t(year)]) / 2,
                         (zones.ClickZoneY1[size_t(year)] + zones.ClickZoneY2[size_t(year)]) / 2);
     QTest::mouseClick(canvas, Qt::LeftButton, {}, inZone);
-    EXPECT_EQ(w->ssgdata.line(line), "1");
-    EXPECT_TRUE(w->DontPlot[size_t(year)]);
-    EXPECT_TRUE(w->TextHasChanged);
+    EXPECT_EQ(w->record().line(line), "1");
+    EXPECT_TRUE(w->state().DontPlot[size_t(year)]);
+    EXPECT_TRUE(w->state().TextHasChanged);
     // A second click takes the year back.
     QTest::mouseClick(canvas, Qt::LeftButton, {}, inZone);
-    EXPECT_EQ(w->ssgdata.line(line), "0");
-    EXPECT_FALSE(w->DontPlot[size_t(year)]);
+    EXPECT_EQ(w->record().line(line), "0");
+    EXPECT_FALSE(w->state().DontPlot[size_t(year)]);
 }
 
 TEST_F(SsWindowTest, GrowthRateEditAndScaleItemReachTheGraph)
@@ -1143,14 +1141,14 @@ TEST_F(SsWindowTest, GrowthRateEditAndScaleItemReachTheGraph)
     w->form().tabPanel()->setValue(1);
     typeAndLeave(w, "EstEPSGrowth", "15");
     EXPECT_EQ(w->view().text("EstEPSGrowth"), "15.00");
-    EXPECT_EQ(w->ssgdata.line(SSGRecord::EstEPSGrowth), numtext::fmt(0.15, "-#.0000"));
+    EXPECT_EQ(w->record().line(SSGRecord::EstEPSGrowth), numtext::fmt(0.15, "-#.0000"));
 
-    w->Event_EnableMenuItems(*w->menus());
-    const qint64 cycles = w->ExtraCycles;
+    ssWindowAccess::Event_EnableMenuItems(*w, *w->menus());
+    const qint64 cycles = w->state().ExtraCycles;
     QAction* contract = w->menus()->item("ViewContractChart");
     ASSERT_TRUE(contract && contract->isEnabled());
     contract->trigger();
-    EXPECT_LT(w->ExtraCycles, cycles);
+    EXPECT_LT(w->state().ExtraCycles, cycles);
 }
 
 TEST_F(SsWindowTest, ProjectionButtonSetsTheBasisOfTheGraphAndTheEvaluation)
@@ -1161,8 +1159,8 @@ TEST_F(SsWindowTest, ProjectionButtonSetsTheBasisOfTheGraphAndTheEvaluation)
     auto* trend = w->control<QAbstractButton>("rbprojection", 2);
     ASSERT_TRUE(trend);
     trend->click();
-    EXPECT_EQ(w->ProjectionType, 2);
-    EXPECT_EQ(&w->eval().state(), &w->state());
+    EXPECT_EQ(w->state().ProjectionType, 2);
+    EXPECT_EQ(&ssWindowAccess::eval(*w).state(), &w->state());
 }
 
 TEST_F(SsWindowTest, GraphScaleButtonsStepTheCyclesAndShowTheLimitPicture)
@@ -1175,12 +1173,12 @@ TEST_F(SsWindowTest, GraphScaleButtonsStepTheCyclesAndShowTheLimitPicture)
     auto* plus = w->control<FormCanvas>("GraphPlus");
     auto* minus = w->control<FormCanvas>("GraphMinus");
     ASSERT_TRUE(plus && minus);
-    EXPECT_FALSE(w->PendingHandlers().contains("GraphPlus_MouseDown", Qt::CaseInsensitive));
-    EXPECT_FALSE(w->PendingHandlers().contains("CashMinus_MouseUp", Qt::CaseInsensitive));
+    EXPECT_FALSE(ssWindowAccess::PendingHandlers(*w).contains("GraphPlus_MouseDown", Qt::CaseInsensitive));
+    EXPECT_FALSE(ssWindowAccess::PendingHandlers(*w).contains("CashMinus_MouseUp", Qt::CaseInsensitive));
     const QPoint inside(plus->width() / 2, plus->height() / 2);
-    w->ExtraCycles = 1;
+    w->state().ExtraCycles = 1;
     QTest::mousePress(plus, Qt::LeftButton, {}, inside);
-    EXPECT_EQ(w->ExtraCycles, 2);
+    EXPECT_EQ(w->state().ExtraCycles, 2);
     EXPECT_EQ(plus->backdrop().toImage(),
               FormPicture(scaleButtonPicture(ScaleButton::GraphPlus, ButtonPicture::Pressed)).toImage());
     QTest::mouseRelease(plus, Qt::LeftButton, {}, inside);
@@ -1190,16 +1188,16 @@ TEST_F(SsWindowTest, GraphScaleButtonsStepTheCyclesAndShowTheLimitPicture)
     // press changes nothing.
     QTest::mousePress(plus, Qt::LeftButton, {}, inside);
     QTest::mouseRelease(plus, Qt::LeftButton, {}, inside);
-    EXPECT_EQ(w->ExtraCycles, 3);
+    EXPECT_EQ(w->state().ExtraCycles, 3);
     const QImage limit = FormPicture(scaleButtonPicture(ScaleButton::GraphPlus, ButtonPicture::Limit)).toImage();
     ASSERT_FALSE(limit.isNull());
     EXPECT_EQ(plus->backdrop().toImage(), limit);
     QTest::mousePress(plus, Qt::LeftButton, {}, inside);
     QTest::mouseRelease(plus, Qt::LeftButton, {}, inside);
-    EXPECT_EQ(w->ExtraCycles, 3);
+    EXPECT_EQ(w->state().ExtraCycles, 3);
     // The minus of the row steps back and gives its partner the normal picture.
     QTest::mousePress(minus, Qt::LeftButton, {}, inside);
-    EXPECT_EQ(w->ExtraCycles, 2);
+    EXPECT_EQ(w->state().ExtraCycles, 2);
     EXPECT_EQ(plus->backdrop().toImage(),
               FormPicture(scaleButtonPicture(ScaleButton::GraphPlus, ButtonPicture::Normal)).toImage());
     QTest::mouseRelease(minus, Qt::LeftButton, {}, inside);
@@ -1234,17 +1232,17 @@ TEST_F(SsWindowTest, ResizingRebuildsTheGraphOnlyWhenShownWithEpsUpToTheLatestYe
         auto* canvas = w->control<QWidget>("plotCanv");
         ASSERT_TRUE(canvas);
         // A rebuilt graph is drawn at the canvas's new size.
-        EXPECT_EQ(w->ThePlot->offScrGraph.size() == canvas->size(), c.rebuilt) << c.eps.join(' ').toStdString();
+        EXPECT_EQ(ssWindowAccess::ThePlot(*w)->offScrGraph.size() == canvas->size(), c.rebuilt) << c.eps.join(' ').toStdString();
     }
 }
 
 TEST_F(SsWindowTest, GraphTabShowsThePreferredRateOnlyForARecordWithASalesGrowth)
 {
     ssWindow* fresh = newWindow();
-    fresh->ssgdata.setLine(SSGRecord::PrefGrowthRate, "0.2000");
+    ssWindowAccess::ssgdata(*fresh).setLine(SSGRecord::PrefGrowthRate, "0.2000");
     fresh->view().setText("stPrefGrowthRate", "kept");
     fresh->form().tabPanel()->setValue(1);
-    EXPECT_EQ(fresh->ssgdata.line(SSGRecord::PrefGrowthRate), "0.2000");
+    EXPECT_EQ(fresh->record().line(SSGRecord::PrefGrowthRate), "0.2000");
     EXPECT_EQ(fresh->view().text("stPrefGrowthRate"), "kept");
     EXPECT_FALSE(fresh->view().visible("stPrefGrowthRate"));
 
@@ -1255,7 +1253,7 @@ TEST_F(SsWindowTest, GraphTabShowsThePreferredRateOnlyForARecordWithASalesGrowth
     EXPECT_TRUE(w->view().visible("stPrefGrowthRate"));
     const QString shown = w->view().text("stPrefGrowthRate");
     EXPECT_TRUE(shown.startsWith("Preferred EPS Growth Rate = ") && shown.endsWith("%")) << shown.toStdString();
-    EXPECT_FALSE(w->ssgdata.line(SSGRecord::PrefGrowthRate).isEmpty());
+    EXPECT_FALSE(w->record().line(SSGRecord::PrefGrowthRate).isEmpty());
 }
 
 TEST_F(SsWindowTest, AnalysisTabLeavesTheProjectionChoiceOfTheGraphTabAlone)
@@ -1264,7 +1262,7 @@ TEST_F(SsWindowTest, AnalysisTabLeavesTheProjectionChoiceOfTheGraphTabAlone)
     ASSERT_TRUE(w);
     w->form().tabPanel()->setValue(1);
     ASSERT_TRUE(w->control<QAbstractButton>("rbprojection", 0)->isChecked());
-    w->ProjectionType = 2;   // as a menu command leaves it, the buttons not yet redrawn
+    w->state().ProjectionType = 2;   // as a menu command leaves it, the buttons not yet redrawn
     w->form().tabPanel()->setValue(2);
     EXPECT_TRUE(w->control<QAbstractButton>("rbprojection", 0)->isChecked());
     EXPECT_FALSE(w->control<QAbstractButton>("rbprojection", 2)->isChecked());
@@ -1277,7 +1275,7 @@ TEST_F(SsWindowTest, ServiceRecordAndLibrarySaveCompleteTheEvaluationAfterTheHis
     };
     ssWindow* w = newWindow();
     w->view().setText("efTickerSymbol", "SWI");
-    w->HttpStockData_PageReceived(readFile(fixture()));
+    ssWindowAccess::HttpStockData_PageReceived(*w, readFile(fixture()));
     ASSERT_EQ(w->view().text("efLowEPS"), "2.80");
     EXPECT_EQ(w->view().text("efCalcLow"), calcLowFollowsItsFields(w));
 
@@ -1300,11 +1298,10 @@ TEST_F(SsWindowTest, ImportInto33ZoningBlanksTheZoningLine)
         app->ZoningPref = "25";
         ssWindow* w = newWindow();
         app->ZoningPref = c.pref;
-        app->streamin.clear();
-        w->Loaddata();
+        w->Loaddata(QString());
         EXPECT_EQ(w->view().text("stzoning"), c.zoningLine) << c.pref.toStdString();
         EXPECT_EQ(w->view().text("stZoningType"), c.typeLabel) << c.pref.toStdString();
-        EXPECT_EQ(w->ZoningType, c.pref);
+        EXPECT_EQ(w->state().ZoningType, c.pref);
     }
 }
 
@@ -1317,7 +1314,7 @@ TEST_F(SsWindowTest, EveryPageSetupStartsFromTheDefaultPage)
     printer->setPageSize(QPageSize(QPageSize::A5));
     printer->setPageOrientation(QPageLayout::Landscape);
     ASSERT_TRUE(w->menus()->dispatch("FilePageSetup"));
-    EXPECT_EQ(w->PrinterSettings, defaults.pageSize().key() + ";portrait");
+    EXPECT_EQ(ssWindowAccess::PrinterSettings(*w), defaults.pageSize().key() + ";portrait");
 }
 
 } // namespace
@@ -1329,10 +1326,10 @@ TEST_F(SsWindowTest, EveryHandlerTheFormNamesIsAMethodOfTheWindow)
     for (const FormBinding& b : w->form().bindings())
         EXPECT_TRUE(w->has(b.method)) << b.method.toStdString();
     // The empty ones are not the built ones.
-    EXPECT_FALSE(w->PendingHandlers().contains("TabPanel1_Change", Qt::CaseInsensitive));
-    EXPECT_FALSE(w->PendingHandlers().contains("plotCanv_MouseDown", Qt::CaseInsensitive));
-    EXPECT_FALSE(w->PendingHandlers().contains("stEPSlegend_Open", Qt::CaseInsensitive));
-    EXPECT_FALSE(w->PendingHandlers().contains("stSaleslegend_Open", Qt::CaseInsensitive));
+    EXPECT_FALSE(ssWindowAccess::PendingHandlers(*w).contains("TabPanel1_Change", Qt::CaseInsensitive));
+    EXPECT_FALSE(ssWindowAccess::PendingHandlers(*w).contains("plotCanv_MouseDown", Qt::CaseInsensitive));
+    EXPECT_FALSE(ssWindowAccess::PendingHandlers(*w).contains("stEPSlegend_Open", Qt::CaseInsensitive));
+    EXPECT_FALSE(ssWindowAccess::PendingHandlers(*w).contains("stSaleslegend_Open", Qt::CaseInsensitive));
     if (qEnvironmentVariableIsSet("KVR_LIST_PENDING"))
-        std::printf("PENDING %s\n", qPrintable(w->PendingHandlers().join(' ')));
+        std::printf("PENDING %s\n", qPrintable(ssWindowAccess::PendingHandlers(*w).join(' ')));
 }

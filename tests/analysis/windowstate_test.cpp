@@ -1,5 +1,6 @@
 // The analysis window holds its stock state once: a change made on it while one of its steps
 // shows a modal box stays after the box closes, and a grid edit leaves what it set in place.
+#include "analysis/state/analysisstate.h"
 #include "support/analysiswindowfixture.h"
 
 #include "analysis/evaluation/formview.h"
@@ -49,20 +50,20 @@ TEST_F(WindowState, AChangeMadeWhileAMessageOfFetchDataShowsSurvivesItsClosing)
     app->FreeData = true;
     ssWindow* w = open();
     w->view().setText(QStringLiteral("efTickerSymbol"), QString());
-    ASSERT_FALSE(w->TextHasChanged);
-    ASSERT_FALSE(w->DontPlot[3]);
+    ASSERT_FALSE(w->state().TextHasChanged);
+    ASSERT_FALSE(w->state().DontPlot[3]);
     steps->whileShown = [w] {
-        w->TextHasChanged = true;
-        w->DontPlot[3] = true;
-        w->YearAdded = true;
+        w->state().TextHasChanged = true;
+        w->state().DontPlot[3] = true;
+        w->state().YearAdded = true;
     };
     auto* fetch = w->control<QPushButton>(QStringLiteral("pbFreeData"));
     ASSERT_TRUE(fetch && fetch->isVisible());
     QTest::mouseClick(fetch, Qt::LeftButton, {}, fetch->rect().center());
     ASSERT_EQ(steps->messages(), QStringList{QStringLiteral("Enter stock ticker symbol before fetching data")});
-    EXPECT_TRUE(w->TextHasChanged);
-    EXPECT_TRUE(w->DontPlot[3]);
-    EXPECT_TRUE(w->YearAdded);
+    EXPECT_TRUE(w->state().TextHasChanged);
+    EXPECT_TRUE(w->state().DontPlot[3]);
+    EXPECT_TRUE(w->state().YearAdded);
 }
 
 } // namespace

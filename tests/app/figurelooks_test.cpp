@@ -107,8 +107,7 @@ TEST_F(FigureLooks, MonthlyGridsLastHeadingStandsWholeBesideTheScrollBar)
 
 TEST_F(FigureLooks, NewEmptyWindowShowsNoRedAverageLowPE)
 {
-    app->streamin.clear();   // as File > New opens it
-    auto* w = new ssWindow();
+    auto* w = new ssWindow();   // as File > New opens it
     windows << w;
     w->show();
     QApplication::processEvents();

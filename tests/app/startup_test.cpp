@@ -1,5 +1,6 @@
 // The start-up: defaults, preference files, both databases, the library window; opening
 // record files; the application's commands; quitting.
+#include "analysis/state/analysisstate.h"
 #include "appfixture.h"
 
 #include "analysis/sswindow.h"
@@ -121,14 +122,13 @@ TEST_F(Startup, NewAnalysisAndOpenedDocumentsAreNumberedAndLoaded)
     ASSERT_EQ(windows.size(), 1);
     opened = windows.first();
     EXPECT_EQ(opened->windowTitle(), "IBM.ssg");
-    EXPECT_EQ(opened->Document, file);
-    EXPECT_TRUE(opened->SSGdataLoaded);
-    EXPECT_EQ(opened->ssgdata.line(237), "IBM");
+    EXPECT_EQ(opened->document(), file);
+    EXPECT_TRUE(opened->state().SSGdataLoaded);
+    EXPECT_EQ(opened->record().line(237), "IBM");
     EXPECT_EQ(app->NumberofWindows, 1);
 
     app->_FileNew_Action();
     EXPECT_EQ(app->NumberofWindows, 2);
-    EXPECT_TRUE(app->streamin.isEmpty());
     bool found = false;
     for (QWidget* w : QApplication::topLevelWidgets())
         found = found || w->windowTitle() == "Untitled 2";

@@ -1,6 +1,7 @@
 // Closing the library window by its close box ends the program; the analysis windows are asked
 // about their unsaved changes first, as File > Exit asks them.
 #include "libraryappfixture.h"
+#include "analysis/state/analysisstate.h"
 
 #include "analysis/sswindow.h"
 #include "app/prefsfile.h"
@@ -65,7 +66,7 @@ TEST_F(LibraryCloseTest, AnEditedAnalysisWindowIsAskedAndCancelKeepsEveryWindowO
     for (const Case& c : cases) {
         openLibrary();
         const QPointer<ssWindow> analysis = editedAnalysis();
-        ASSERT_TRUE(analysis->TextHasChanged) << "typing marks the window changed";
+        ASSERT_TRUE(analysis->state().TextHasChanged) << "typing marks the window changed";
         dialogs().clear();
         dialogs().queueButton(c.answer);
 
@@ -78,7 +79,7 @@ TEST_F(LibraryCloseTest, AnEditedAnalysisWindowIsAskedAndCancelKeepsEveryWindowO
         EXPECT_EQ(stockCount(), c.stocksAfter) << int(c.answer);
         // The window kept open still holds its edits; the closed library wrote its size.
         if (!c.closes)
-            EXPECT_TRUE(analysis->TextHasChanged);
+            EXPECT_TRUE(analysis->state().TextHasChanged);
         EXPECT_EQ(QFileInfo::exists(prefsfile::WindowFilePath()), c.closes) << int(c.answer);
 
         AddNewTopLevels(analyses);

@@ -1,6 +1,7 @@
 // The library window on a small library: the source list, the stock and holdings lists, the
 // search filter, opening and closing, the toolbar commands, check marks, sorting and opening
 // stocks in analysis windows.
+#include "analysis/state/analysisstate.h"
 #include "support/dropfiles.h"
 #include "libraryappfixture.h"
 
@@ -632,10 +633,10 @@ TEST_F(LibraryWindowTest, DoubleClickOpensTheStockLinkedToItsRow)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     ASSERT_EQ(analysisTitles(), QStringList({"Apple Inc."}));
     ssWindow* s = analysisWindows().first();
-    EXPECT_EQ(s->FileID, QString::number(apple));
-    EXPECT_TRUE(s->OpenedFromLibrary);
-    EXPECT_TRUE(s->SSGdataLoaded);
-    EXPECT_EQ(s->ProjectionType, 1);
+    EXPECT_EQ(s->state().FileID, QString::number(apple));
+    EXPECT_TRUE(s->state().OpenedFromLibrary);
+    EXPECT_TRUE(s->state().SSGdataLoaded);
+    EXPECT_EQ(s->state().ProjectionType, 1);
     EXPECT_EQ(Lib(w).Description(), "It's fine");
     EXPECT_EQ(app->NumberofWindows, 1);
 }
@@ -671,7 +672,7 @@ TEST_F(LibraryWindowTest, AnalysisOpensTheSelectedElseTheFirstTickedStockAndSavi
     const int first = std::min(rowOf("MSFT"), rowOf("BAC"));
     press(toolbar().Analysis);
     ASSERT_EQ(analysisWindows().size(), 1);
-    EXPECT_EQ(analysisWindows().first()->FileID, Lib(w).StockLibrary()->cellTag(first, 0).toString());
+    EXPECT_EQ(analysisWindows().first()->state().FileID, Lib(w).StockLibrary()->cellTag(first, 0).toString());
 
     Lib(w).StockLibrary()->setListIndex(rowOf("AAPL"));
     press(toolbar().Analysis);
@@ -681,7 +682,7 @@ TEST_F(LibraryWindowTest, AnalysisOpensTheSelectedElseTheFirstTickedStockAndSavi
         if (s->windowTitle() == "Apple Inc.")
             opened = s;
     ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->FileID, QString::number(apple));
+    EXPECT_EQ(opened->state().FileID, QString::number(apple));
     ASSERT_TRUE(opened->SaveSSGtoLibrary());
     EXPECT_EQ(rows("SELECT COUNT(*) FROM Stocks"), QStringList({"3"}));
 }
@@ -1182,8 +1183,8 @@ TEST_F(LibraryWindowTest, DoubleClickOnAHoldingOpensItsStockLinkedToTheHolding)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     ASSERT_EQ(analysisTitles(), QStringList({"Apple Inc."}));
     ssWindow* s = analysisWindows().first();
-    EXPECT_EQ(s->FileID, QString::number(apple));
-    EXPECT_EQ(s->lbinvestID, "5");
+    EXPECT_EQ(s->state().FileID, QString::number(apple));
+    EXPECT_EQ(s->state().lbinvestID, "5");
 }
 
 TEST_F(LibraryWindowTest, DeleteKeyRemovesTheSelectedHolding)

@@ -10,6 +10,7 @@
 //   kvr_monkey --list                                                the window names
 //
 // MONKEY_HANG_MS sets how long the event loop may stay away (3000 ms).
+#include "support/sswindowaccess.h"
 #include "analysis/entry/splitwindow.h"
 #include "analysis/prefproceduredialog.h"
 #include "analysis/record/ssgrecord.h"
@@ -455,8 +456,7 @@ struct Run {
 
 ssWindow* openAnalysis(Run& r, int tab)
 {
-    r.app->streamin = recordText(r.records[0]);
-    auto* w = new ssWindow();
+    auto* w = new ssWindow(recordText(r.records[0]));
     w->show();
     QApplication::processEvents();
     if (tab >= 0)
@@ -544,7 +544,7 @@ QList<WindowKind> windowKinds()
                       // The dialog runs its own loop, as it does when the graph's link opens it.
                       QTimer::singleShot(0, from, [from] {
                           if (from)
-                              PreferredScreen::openFor(from->eval());
+                              PreferredScreen::openFor(ssWindowAccess::eval(*from));
                       });
                       return nullptr;
                   },

@@ -30,8 +30,7 @@ protected:
     {
         QFile f(QStringLiteral(KVR_FIXTURES_DIR "/looks/quarters.ssg"));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        app->streamin = QString::fromLatin1(f.readAll());
-        auto* w = new ssWindow();
+        auto* w = new ssWindow(QString::fromLatin1(f.readAll()));
         windows << w;
         w->show();
         QApplication::processEvents();

@@ -1,5 +1,6 @@
 // Pages that reach the analysis window's announcement and profile sockets: the announcement page
 // opens in a raw-page window, the profile's description becomes the description field's tooltip.
+#include "support/sswindowaccess.h"
 #include "support/analysiswindowfixture.h"
 
 #include "analysis/evaluation/formview.h"
@@ -51,7 +52,7 @@ TEST_F(PageWindows, AnnouncementPageOpensInARawPageWindow)
 {
     const QByteArray page = "<td>EARNINGS_DATE-value</td> <b>raw</b> page";
     server.addRoute(QStringLiteral("/announce"), 200, {}, page);
-    window->sendOnSocket(QStringLiteral("HTTPannounce"), server.url(QStringLiteral("/announce")));
+    ssWindowAccess::sendOnSocket(*window, QStringLiteral("HTTPannounce"), server.url(QStringLiteral("/announce")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !newTestWindows().isEmpty(); }, 5000));
     const QList<RawPageWindow*> opened = newTestWindows();
     ASSERT_EQ(opened.size(), 1);
@@ -61,7 +62,7 @@ TEST_F(PageWindows, AnnouncementPageOpensInARawPageWindow)
     EXPECT_TRUE(window->view().text(QStringLiteral("stEarnings")).startsWith(QStringLiteral("Earnings: ")));
 
     // Every page gets a window of its own.
-    window->sendOnSocket(QStringLiteral("HTTPannounce"), server.url(QStringLiteral("/announce")));
+    ssWindowAccess::sendOnSocket(*window, QStringLiteral("HTTPannounce"), server.url(QStringLiteral("/announce")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return newTestWindows().size() == 2; }, 5000));
 }
 
@@ -69,7 +70,7 @@ TEST_F(PageWindows, ProfileDescriptionBecomesTheFieldsTooltip)
 {
     server.addRoute(QStringLiteral("/profile"), 200, {},
                     "<td>Description:" + QByteArray(20, ' ') + "Makes ''widgets''.</td>");
-    window->sendOnSocket(QStringLiteral("HTTPSocket4"), server.url(QStringLiteral("/profile")));
+    ssWindowAccess::sendOnSocket(*window, QStringLiteral("HTTPSocket4"), server.url(QStringLiteral("/profile")));
     auto* field = window->findChild<QWidget*>(QStringLiteral("efDescription"));
     ASSERT_NE(field, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !field->toolTip().isEmpty(); }, 5000));

@@ -2,6 +2,7 @@
 // shares, the arrow buttons, the code menus, the history grid, the Data menu, the Analysis
 // tab's inputs and "Fetch SSG", each bound over the window's state.
 #include "analysis/sswindow.h"
+#include "analysis/windowparts.h"
 
 #include "analysis/conversions/conversions.h"
 #include "analysis/entry/arrowbuttons.h"
@@ -36,12 +37,12 @@ void ssWindow::bindEntryHandlers()
 {
     BindGridEntryHandlers(*this, [this](const std::function<void(GridEntryContext&)>& run) {
         convert([&](ConversionContext& cx) {
-            GridEntryContext g{ssgdata, *m_view, cx};
+            GridEntryContext g{d->ssgdata, *m_view, cx};
             g.ChangeTitle = [this] { ChangeTitle(); };
-            g.DataToGraphListBox = [this] { DataToGraphListBox(ssgdata, *m_view, state()); };
-            g.FillQrtlyPRTtable = [this] { FillQrtlyPRTtable(ssgdata, *m_view, NextQTR, NextQTRyy); };
+            g.DataToGraphListBox = [this] { DataToGraphListBox(d->ssgdata, *m_view, state()); };
+            g.FillQrtlyPRTtable = [this] { FillQrtlyPRTtable(d->ssgdata, *m_view, d->state.NextQTR, d->state.NextQTRyy); };
             g.PlotCanvasPRT1 = [this] { plotPerformanceCharts(); };   // draws both charts
-            g.ExtraQTRs = [this] { ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata); };
+            g.ExtraQTRs = [this] { ExtraQTRs(d->ssgdata, *m_view, d->state.plotqtrs, d->state.QTRdata); };
             run(g);
         });
     });
@@ -51,52 +52,52 @@ void ssWindow::bindEntryHandlers()
         g.send = [this](const QString& socket, const WebRequest& request, const QString& event) {
             sendOnSocket(socket, request, event);
         };
-        g.FillPlot = [this] { FillPlot(*ThePlot, *m_view); };
-        g.OpenFile = [this] { OpenFile(); };
+        g.FillPlot = [this] { FillPlot(*d->ThePlot, *m_view); };
+        g.OpenFile = [this](const QString& text) { OpenFile(text); };
         run(g);
     });
     BindCompanyFieldHandlers(*this, [this](const std::function<void(CompanyFieldsContext&)>& run) { withCompanyFields(run); });
     BindTickerEntryHandlers(*this, [this](const std::function<void(TickerEntryContext&)>& run) {
-        TickerEntryContext c{ssgdata, *m_view, *m_form, state(), app().SymbolsDB.get(), app().DataService};
+        TickerEntryContext c{d->ssgdata, *m_view, *m_form, state(), app().SymbolsDB.get(), app().DataService};
         run(c);
     });
     BindShareFieldHandlers(*this, [this](const std::function<void(ShareFieldsContext&)>& run) {
-        ShareFieldsContext c{ssgdata, *m_view, state(), [this] { ChangeTitle(); }, m_form};
+        ShareFieldsContext c{d->ssgdata, *m_view, state(), [this] { ChangeTitle(); }, m_form};
         run(c);
     });
     BindArrowButtonHandlers(*this, [this](const std::function<void(ArrowButtonsContext&)>& run) {
-        ArrowButtonsContext c{*m_view, *m_form, app().Preparer, &ssgdata, &TextHasChanged};
+        ArrowButtonsContext c{*m_view, *m_form, app().Preparer, &d->ssgdata, &d->state.TextHasChanged};
         run(c);
     });
     BindCodeMenuHandlers(*this, [this](const std::function<void(CodeMenusContext&)>& run) {
         convert([&](ConversionContext& cx) {
-            CodeMenusContext c{ssgdata, *m_view, cx};
+            CodeMenusContext c{d->ssgdata, *m_view, cx};
             run(c);
         });
     });
     BindPeHistoryGridHandlers(*this, [this](const std::function<void(PeHistoryGridContext&)>& run) {
-        PeHistoryGridContext g{ssgdata, *m_view, state()};
-        g.evaluate = [this](const std::function<void(Evaluation&)>& f) { f(*m_eval); };
+        PeHistoryGridContext g{d->ssgdata, *m_view, state()};
+        g.evaluate = [this](const std::function<void(Evaluation&)>& f) { f(*d->eval); };
         g.ChangeTitle = [this] { ChangeTitle(); };
         g.Repaint = [this] { update(); };
         run(g);
     });
     BindDataMenuHandlers(m_menus->handlers(), this, [this](const std::function<void(DataMenuContext&)>& run) {
-        DataMenuContext c{ssgdata, *m_view, state()};
+        DataMenuContext c{d->ssgdata, *m_view, state()};
         c.convert = [this](const std::function<void(ConversionContext&)>& steps) { convert(steps); };
-        c.DataToGraphListBox = [this] { DataToGraphListBox(ssgdata, *m_view, state()); };
-        c.FillPlot = [this] { FillPlot(*ThePlot, *m_view); };
-        c.FillSection3 = [this] { m_eval->FillSection3(); };
-        c.CompleteSection3 = [this] { m_eval->CompleteSection3(); };
-        c.FillSection2 = [this] { m_eval->FillSection2(); };
-        c.ExtraQTRs = [this] { ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata); };
+        c.DataToGraphListBox = [this] { DataToGraphListBox(d->ssgdata, *m_view, state()); };
+        c.FillPlot = [this] { FillPlot(*d->ThePlot, *m_view); };
+        c.FillSection3 = [this] { d->eval->FillSection3(); };
+        c.CompleteSection3 = [this] { d->eval->CompleteSection3(); };
+        c.FillSection2 = [this] { d->eval->FillSection2(); };
+        c.ExtraQTRs = [this] { ExtraQTRs(d->ssgdata, *m_view, d->state.plotqtrs, d->state.QTRdata); };
         c.tell = [this](const QString& message) { app().dialogs().inform(message, this); };
         run(c);
     });
     BindEvalEntryHandlers(*this, [this](const std::function<void(EvalEntryContext&)>& run) {
-        EvalEntryContext g{ssgdata, *m_view, state()};
+        EvalEntryContext g{d->ssgdata, *m_view, state()};
         g.widgets = m_form;
-        g.evaluate = [this](const std::function<void(Evaluation&)>& f) { f(*m_eval); };
+        g.evaluate = [this](const std::function<void(Evaluation&)>& f) { f(*d->eval); };
         g.ChangeTitle = [this] { ChangeTitle(); };
         g.Repaint = [this] { update(); };
         run(g);
@@ -106,7 +107,7 @@ void ssWindow::bindEntryHandlers()
 void ssWindow::withCompanyFields(const std::function<void(CompanyFieldsContext&)>& f)
 {
     convert([&](ConversionContext& cx) {
-        CompanyFieldsContext c{ssgdata, *m_view, cx, app().Preparer, [this] { ChangeTitle(); }};
+        CompanyFieldsContext c{d->ssgdata, *m_view, cx, app().Preparer, [this] { ChangeTitle(); }};
         f(c);
     });
 }

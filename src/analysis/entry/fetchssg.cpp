@@ -70,7 +70,7 @@ void fetchFromFeed(FetchSsgContext& g, const App& a, const QString& ticker)
     g.send(QStringLiteral("HTTPDescription"), ProfilePageRequest(ticker), QStringLiteral("ContentReceived"));
 }
 
-void fetchFromFolder(FetchSsgContext& g, App& a, const QString& ticker)
+void fetchFromFolder(FetchSsgContext& g, const App& a, const QString& ticker)
 {
     const std::optional<QString> folder = ResolveSavedLocation(a.ssglocation);
     const QString path = folder ? RecordFileInFolder(*folder, ticker) : QString();
@@ -91,8 +91,8 @@ void fetchFromFolder(FetchSsgContext& g, App& a, const QString& ticker)
         tell(g, check.message());
         return;
     }
-    a.streamin = check.text;
-    call(g.OpenFile);
+    if (g.OpenFile)
+        g.OpenFile(check.text);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 //       g.window = this;
 //       g.send = [this](const QString& s, const WebRequest& r, const QString& e) { sendOnSocket(s, r, e); };
 //       g.FillPlot = [this] { FillPlot(*ThePlot, *m_view); };
-//       g.OpenFile = [this] { OpenFile(); };   // parses App.streamin into ssgdata and loads the form
+//       g.OpenFile = [this](const QString& text) { OpenFile(text); };   // loads a record text
 //       run(g);
 //   });
 // The record reply comes back as HttpStockData's "PageReceived", the profile page as
@@ -32,7 +32,8 @@ struct FetchSsgContext {
     std::function<void(const QString& socket, const WebRequest& request, const QString& event)> send;
     // Other parts of the window; each may be empty.
     std::function<void()> FillPlot;
-    std::function<void()> OpenFile;
+    // Loads a record text into the window.
+    std::function<void(const QString& recordText)> OpenFile;
 };
 
 // Messages of the fetch.

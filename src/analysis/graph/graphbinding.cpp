@@ -1,6 +1,7 @@
 // The analysis window's growth graph: the canvases' "Copy Graph" menu, the preferred-procedure
 // link, and the graph refresh on the window's state.
 #include "analysis/sswindow.h"
+#include "analysis/windowparts.h"
 
 #include "analysis/evaluation/formview.h"
 #include "analysis/prefproceduredialog.h"
@@ -24,7 +25,7 @@ void ssWindow::bindGraphMenus()
             return true;
         });
         add(name + QStringLiteral("_ContextualMenuAction"), [this](QObject*, FormEvent& e) {
-            plotCanv_ContextualMenuAction(*ThePlot, e.flag);
+            plotCanv_ContextualMenuAction(*d->ThePlot, e.flag);
             return false;
         });
         auto* canvas = control<QWidget>(name);
@@ -57,7 +58,7 @@ void ssWindow::bindGraphMenus()
         QString stock = m_view->text(QStringLiteral("efCompanyName")).trimmed();
         if (stock.isEmpty())
             stock = m_view->text(QStringLiteral("efTickerSymbol")).trimmed();
-        PreferredScreen::openFor(*m_eval, stock, [this](const QString& why) { App::instance()->dialogs().inform(why, this); });
+        PreferredScreen::openFor(*d->eval, stock, [this](const QString& why) { App::instance()->dialogs().inform(why, this); });
         return false;
     });
 }
@@ -66,16 +67,16 @@ void ssWindow::readGraphInputs()
 {
     // The drawing is made for the canvas as it is now, in the colours the settings hold now.
     if (auto* canvas = control<QWidget>(QStringLiteral("plotCanv"))) {
-        plotWidth = canvas->width();
-        plotHeight = canvas->height();
+        d->state.plotWidth = canvas->width();
+        d->state.plotHeight = canvas->height();
     }
     if (App* a = App::instance()) {
-        graphSettings.eColor = QColor::fromRgb(QRgb(a->eColor));
-        graphSettings.sColor = QColor::fromRgb(QRgb(a->sColor));
-        graphSettings.pColor = QColor::fromRgb(QRgb(a->pColor));
-        graphSettings.cColor = QColor::fromRgb(QRgb(a->cColor));
-        graphSettings.PlotCashFlow = a->PlotCashFlow;
-        graphSettings.UseDottedLine = a->UseDottedLine;
+        d->graphSettings.eColor = QColor::fromRgb(QRgb(a->eColor));
+        d->graphSettings.sColor = QColor::fromRgb(QRgb(a->sColor));
+        d->graphSettings.pColor = QColor::fromRgb(QRgb(a->pColor));
+        d->graphSettings.cColor = QColor::fromRgb(QRgb(a->cColor));
+        d->graphSettings.PlotCashFlow = a->PlotCashFlow;
+        d->graphSettings.UseDottedLine = a->UseDottedLine;
     }
 }
 
@@ -84,28 +85,28 @@ GraphContext ssWindow::graphContext()
     readGraphInputs();
     GraphCalls calls;
     calls.RefreshCanv = [this](bool repaint) { refreshCanvases(repaint); };
-    calls.CompleteSection3 = [this] { m_eval->CompleteSection3(); };
-    calls.FillSection3 = [this] { m_eval->FillSection3(); };
-    calls.PreferredProcedure = [this] { m_eval->PreferredProcedure(); };
-    calls.GetPrefRate = [this] { return m_eval->GetPrefRate(); };
+    calls.CompleteSection3 = [this] { d->eval->CompleteSection3(); };
+    calls.FillSection3 = [this] { d->eval->FillSection3(); };
+    calls.PreferredProcedure = [this] { d->eval->PreferredProcedure(); };
+    calls.GetPrefRate = [this] { return d->eval->GetPrefRate(); };
     calls.ChangeTitle = [this] { ChangeTitle(); };
-    return GraphContext{*ThePlot, ssgdata, *m_view, state(), graphSettings, std::move(calls)};
+    return GraphContext{*d->ThePlot, d->ssgdata, *m_view, state(), d->graphSettings, std::move(calls)};
 }
 
 void ssWindow::refreshGraph(bool fromRecord)
 {
     GraphContext cx = graphContext();
     if (fromRecord)
-        DataToGraphListBox(ssgdata, *m_view, state());
+        DataToGraphListBox(d->ssgdata, *m_view, state());
     GraphData(cx.ThePlot, cx.ssgdata, cx.form, cx.window, cx.app, cx.calls);
 }
 
 void ssWindow::plotFromRecord()
 {
     readGraphInputs();
-    DataToGraphListBox(ssgdata, *m_view, state());
-    FillPlot(*ThePlot, *m_view);
-    PlotSemiLog(*ThePlot, ssgdata, *m_view, state(), graphSettings);
+    DataToGraphListBox(d->ssgdata, *m_view, state());
+    FillPlot(*d->ThePlot, *m_view);
+    PlotSemiLog(*d->ThePlot, d->ssgdata, *m_view, state(), d->graphSettings);
 }
 
 void ssWindow::refreshCanvases(bool repaint)
@@ -122,5 +123,5 @@ void ssWindow::refreshCanvases(bool repaint)
         if (small)
             smallUpdate = [small] { small->update(); };
     }
-    RefreshCanv(plotBackdrop, ThePlot->offScrGraph, 0, 0, plot->width(), plot->height(), sizes, plotUpdate, smallUpdate);
+    RefreshCanv(d->plotBackdrop, d->ThePlot->offScrGraph, 0, 0, plot->width(), plot->height(), sizes, plotUpdate, smallUpdate);
 }

@@ -1,6 +1,7 @@
 // The analysis window's printing: the two-page form's print commands and the other tabs'
 // reports, and the print of the tab shown.
 #include "analysis/sswindow.h"
+#include "analysis/windowparts.h"
 
 #include "analysis/graph/graphdata.h"
 #include "analysis/graph/graphinteraction.h"
@@ -8,9 +9,15 @@
 #include "core/platform/clock.h"
 #include "core/platform/dialogs.h"
 #include "core/platform/printtarget.h"
+#include "reports/analysisreports.h"
 
 #include <QComboBox>
 #include <QWidget>
+
+// The other tabs' report commands; held here, so no header of the window names the reports.
+struct WindowReports {
+    ReportRunner run;
+};
 
 namespace {
 
@@ -39,45 +46,46 @@ template <typename Window, typename Run> void printingUnchanged(Window& w, bool&
 
 void ssWindow::bindPrinting()
 {
-    m_print = [this](const std::function<void(PrintCommandContext&)>& run) {
-        PrintCommandContext c{*app().services().print, this, PrinterSettings};
+    d->print = [this](const std::function<void(PrintCommandContext&)>& run) {
+        PrintCommandContext c{*app().services().print, this, d->PrinterSettings};
         c.inform = [this](const QString& text) { app().dialogs().inform(text, this); };
         c.withPages = [this](const std::function<void(TwoPageContext&)>& page) {
-            TwoPageContext p{*m_view, ssgdata, *ThePlot, graphSettings, state()};
+            TwoPageContext p{*m_view, d->ssgdata, *d->ThePlot, d->graphSettings, state()};
             p.now = app().services().clock->now();
             p.exchangeText = [this] {
                 auto* m = control<QComboBox>(QStringLiteral("pmExchange"));
                 return m && m->currentIndex() >= 0 ? m->currentText() : QString();
             };
             p.calls.AnnualtoSSGdata = [this] { annualToRecord(); };
-            p.calls.DataToGraphListBox = [this] { DataToGraphListBox(ssgdata, *m_view, state()); };
-            p.calls.FillPlot = [this] { FillPlot(*ThePlot, *m_view); };
+            p.calls.DataToGraphListBox = [this] { DataToGraphListBox(d->ssgdata, *m_view, state()); };
+            p.calls.FillPlot = [this] { FillPlot(*d->ThePlot, *m_view); };
             p.calls.PlotSemiLog = [this] {
                 readGraphInputs();
-                PlotSemiLog(*ThePlot, ssgdata, *m_view, state(), graphSettings);
+                PlotSemiLog(*d->ThePlot, d->ssgdata, *m_view, state(), d->graphSettings);
                 refreshCanvases(true);
             };
-            p.calls.FillSection2 = [this] { m_eval->FillSection2(); };
-            p.calls.FillSection3 = [this] { m_eval->FillSection3(); };
-            p.calls.CompleteSection3 = [this] { m_eval->CompleteSection3(); };
+            p.calls.FillSection2 = [this] { d->eval->FillSection2(); };
+            p.calls.FillSection3 = [this] { d->eval->FillSection3(); };
+            p.calls.CompleteSection3 = [this] { d->eval->CompleteSection3(); };
             page(p);
         };
-        printingUnchanged(*this, TextHasChanged, [&] { run(c); });
+        printingUnchanged(*this, d->state.TextHasChanged, [&] { run(c); });
     };
-    BindTwoPagePrintHandlers(*this, m_print);
-    m_reports = [this](const std::function<void(ReportCommand&, ReportSource&)>& run) {
-        ReportCommand cmd{*app().services().print, this, PrinterSettings};
+    BindTwoPagePrintHandlers(*this, d->print);
+    d->reports = std::make_shared<WindowReports>();
+    d->reports->run = [this](const std::function<void(ReportCommand&, ReportSource&)>& run) {
+        ReportCommand cmd{*app().services().print, this, d->PrinterSettings};
         cmd.inform = [this](const QString& text) { app().dialogs().inform(text, this); };
-        ReportSource src{*m_view, BuyZone, HoldZone, ZoningType};
+        ReportSource src{*m_view, d->state.BuyZone, d->state.HoldZone, d->state.ZoningType};
         ReadControlsOf(src, *m_form);
         src.exchangeText = [this] {
             auto* m = control<QComboBox>(QStringLiteral("pmExchange"));
             return m && m->currentIndex() >= 0 ? m->currentText() : QString();
         };
-        src.offScrGraph = &ThePlot->offScrGraph;
-        src.mypic = &mypic;
+        src.offScrGraph = &d->ThePlot->offScrGraph;
+        src.mypic = &d->state.mypic;
         src.fillTab = [this](int tab) {
-            if (tab == CompanyData && !ssgdata.isEmpty(SSGRecord::LastFiscalYear))
+            if (tab == CompanyData && !d->ssgdata.isEmpty(SSGRecord::LastFiscalYear))
                 fillAnalysisFigures();
             if (tab == Performance) {
                 fillPerformanceTables();
@@ -93,9 +101,9 @@ void ssWindow::bindPrinting()
             GraphContext cx = graphContext();
             CreateGraph(cx);
         };
-        printingUnchanged(*this, TextHasChanged, [&] { run(cmd, src); });
+        printingUnchanged(*this, d->state.TextHasChanged, [&] { run(cmd, src); });
     };
-    BindReportPrintHandlers(*this, m_reports);
+    BindReportPrintHandlers(*this, d->reports->run);
 }
 
 // The tab's own print: the growth graph's front page, the evaluation's back page, the company
@@ -103,9 +111,9 @@ void ssWindow::bindPrinting()
 void ssWindow::printCurrentTab()
 {
     if (currentTab() == Graph)
-        m_print([](PrintCommandContext& c) { Printing(c); });
+        d->print([](PrintCommandContext& c) { Printing(c); });
     else if (currentTab() == Analysis)
-        m_print([](PrintCommandContext& c) { PrintBackPage(c); });
+        d->print([](PrintCommandContext& c) { PrintBackPage(c); });
     else if (currentTab() <= DataGraphs)
-        m_reports([this](ReportCommand& c, ReportSource& s) { PrintTabReport(c, s, currentTab()); });
+        d->reports->run([this](ReportCommand& c, ReportSource& s) { PrintTabReport(c, s, currentTab()); });
 }

@@ -1,6 +1,7 @@
 // The analysis window's web data: the free-data fetch and the quote refresh, over the
 // window's state and its sockets.
 #include "analysis/sswindow.h"
+#include "analysis/windowparts.h"
 
 #include "analysis/conversions/conversions.h"
 #include "analysis/entry/extraqtrs.h"
@@ -13,15 +14,15 @@ void ssWindow::bindWebData()
 {
     BindFreeDataHandlers(*this, [this](const std::function<void(FreeDataContext&)>& run) {
         convert([&](ConversionContext& cx) {
-            FreeDataContext f{ssgdata, *m_view, cx, freeData, MonthDays};
+            FreeDataContext f{d->ssgdata, *m_view, cx, d->freeData, d->state.MonthDays};
             f.parent = this;
             f.send = [this](const QString& s, const WebRequest& r, const QString& e) { sendOnSocket(s, r, e); };
             f.SendQuoteCsv = [this](const QString& symbol) {
                 withQuote([&](WebQuoteContext& q) { SendQuoteCsv(q, symbol); });
             };
             f.ChangeTitle = [this] { ChangeTitle(); };
-            f.FillQrtlyPRTtable = [this] { FillQrtlyPRTtable(ssgdata, *m_view, NextQTR, NextQTRyy); };
-            f.ExtraQTRs = [this] { ExtraQTRs(ssgdata, *m_view, plotqtrs, QTRdata); };
+            f.FillQrtlyPRTtable = [this] { FillQrtlyPRTtable(d->ssgdata, *m_view, d->state.NextQTR, d->state.NextQTRyy); };
+            f.ExtraQTRs = [this] { ExtraQTRs(d->ssgdata, *m_view, d->state.plotqtrs, d->state.QTRdata); };
             f.StartTimerProgressWheelAU = [this] { ops().StartTimer(QStringLiteral("TimerProgressWheelAU")); };
             run(f);
         });
@@ -32,7 +33,7 @@ void ssWindow::bindWebData()
 void ssWindow::withQuote(const std::function<void(WebQuoteContext&)>& f)
 {
     convert([&](ConversionContext& cx) {
-        WebQuoteContext q{ssgdata, *m_view, cx, quoteSocket};
+        WebQuoteContext q{d->ssgdata, *m_view, cx, d->quoteSocket};
         q.parent = this;
         q.send = [this](const QString& socket, const WebRequest& request, const QString& event) {
             sendOnSocket(socket, request, event);

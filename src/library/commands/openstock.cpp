@@ -1,6 +1,7 @@
 // Opening a library stock or a holding's stock in an analysis window, or an empty one.
 #include "library/librarywindow.h"
 
+#include "analysis/state/analysisstate.h"
 #include "analysis/evaluation/formview.h"
 #include "analysis/record/ssgrecord.h"
 #include "analysis/sswindow.h"
@@ -64,21 +65,20 @@ ssWindow* LibraryWindow::openStock(const QString& id, const QString& quoteDate, 
         return nullptr;
     const QString projection = FetchProjectionType(id);
 
-    app->streamin.clear();   // the window loads the record below, not a left-over text
     auto* window = new ssWindow();
     window->setWindowTitle(recordField(text, SSGRecord::CompanyName));
-    window->lbinvestID = holdingId;
-    window->SSGdataLoaded = true;
-    window->OpenedFromLibrary = true;
-    window->ProjectionType = qint64(numtext::num(projection));
+    AnalysisState& state = window->state();
+    state.lbinvestID = holdingId;
+    state.SSGdataLoaded = true;
+    state.OpenedFromLibrary = true;
+    state.ProjectionType = qint64(numtext::num(projection));
     // Both texts are stored with their quotes doubled; the window shows them single, so the
     // next save doubles them once again and no more.
     Description.replace(QStringLiteral("''"), QStringLiteral("'"));
     Notes.replace(QStringLiteral("''"), QStringLiteral("'"));
     app->NumberofWindows = std::max<qint64>(app->NumberofWindows, 1);
     window->show();
-    parseRecordText(text, window->ssgdata);
-    window->LoadSSG();
+    window->showStoredRecord(text);
     // The library row's own values win over what the record put into the form.
     window->view().setText(QStringLiteral("efQuoteDate"), quoteDate);
     window->view().setText(QStringLiteral("efDescription"), Description);
@@ -88,7 +88,7 @@ ssWindow* LibraryWindow::openStock(const QString& id, const QString& quoteDate, 
         timer->setSingleShot(true);
         timer->start();
     }
-    window->TextHasChanged = false;
+    state.TextHasChanged = false;
     app->windowclosed = false;
     return window;
 }

@@ -31,7 +31,7 @@ struct FetchSsgTest : AppFixture {
     MemoryFormView form;
     QList<Sent> sent;
     int plots = 0, opens = 0;
-    QString opened;   // App.streamin as OpenFile found it
+    QString opened;   // the record text OpenFile was handed
     std::unique_ptr<FetchSsgContext> g;
 
     void SetUp() override
@@ -40,9 +40,9 @@ struct FetchSsgTest : AppFixture {
         g = std::make_unique<FetchSsgContext>(FetchSsgContext{form});
         g->send = [this](const QString& s, const WebRequest& r, const QString& e) { sent.append({s, e, r}); };
         g->FillPlot = [this] { ++plots; };
-        g->OpenFile = [this] {
+        g->OpenFile = [this](const QString& text) {
             ++opens;
-            opened = app->streamin;
+            opened = text;
         };
         form.setText(QStringLiteral("efDivSupport"), QStringLiteral("12.5"));
         form.setVisible(QStringLiteral("progresswheel2"), false);
@@ -221,7 +221,7 @@ struct FolderRoad : FetchSsgTest {
 
 TEST_F(FolderRoad, RecordFileOfTheTickerIsReadAndOpenedAfterTheAccountMessage)
 {
-    app->streamin.clear();
+    opened.clear();
     fetch(QStringLiteral("Folder"), QStringLiteral("MSFT"));
     EXPECT_EQ(dialogs().messages(), QStringList{AccountMissingText()});
     EXPECT_EQ(opens, 1);
@@ -252,7 +252,7 @@ TEST_F(FolderRoad, FilesThatAreNotTheTickersRecordInTheFolderAreNotFound)
     };
     for (const Case& c : cases) {
         dialogs().clear();
-        app->streamin = QStringLiteral("untouched");
+        opened = QStringLiteral("untouched");
         if (QByteArray(c.location) == "garbage")
             app->ssglocation = QStringLiteral("%%%");
         else if (QByteArray(c.location) == "none")
@@ -263,7 +263,7 @@ TEST_F(FolderRoad, FilesThatAreNotTheTickersRecordInTheFolderAreNotFound)
         fetch(QStringLiteral("Folder"), QString::fromUtf8(c.ticker));
         EXPECT_EQ(dialogs().messages(), QStringList{FileNotFoundText()}) << c.ticker << " " << c.location;
         EXPECT_EQ(opens, 0) << c.ticker;
-        EXPECT_EQ(app->streamin, QStringLiteral("untouched")) << c.ticker;
+        EXPECT_EQ(opened, QStringLiteral("untouched")) << c.ticker;
     }
 }
 

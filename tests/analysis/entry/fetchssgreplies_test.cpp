@@ -1,6 +1,8 @@
 // "Fetch SSG" in the analysis window against the loopback data service: the answers the
 // library's roads refuse are refused here alike (an error page, no answer in time, a cut or
 // endless answer, one over the size cap), the wheel stops and the record stays.
+#include "analysis/state/analysisstate.h"
+#include "support/sswindowaccess.h"
 #include "support/analysiswindowfixture.h"
 
 #include "analysis/evaluation/formview.h"
@@ -46,9 +48,9 @@ protected:
         delete window.data();
         window = new ssWindow();
         window->show();
-        window->ssgdata.setLine(SSGRecord::CompanyName, QStringLiteral("Before"));
+        ssWindowAccess::ssgdata(*window).setLine(SSGRecord::CompanyName, QStringLiteral("Before"));
         window->view().setText(QStringLiteral("efTickerSymbol"), QStringLiteral("SWI"));
-        window->TextHasChanged = false;
+        window->state().TextHasChanged = false;
         dialogs().clear();
     }
     void pressFetchSsg()
@@ -70,8 +72,8 @@ TEST_F(FetchSsgReplies, AnErrorPageIsNoRecordWhateverItsBodyHolds)
     pressFetchSsg();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs().messages().isEmpty(); }, 5000));
     EXPECT_EQ(dialogs().messages(), QStringList{"The data service sent no stock record (HTTP status 500). Try again later."});
-    EXPECT_EQ(window->ssgdata.line(SSGRecord::CompanyName), "Before");
-    EXPECT_FALSE(window->TextHasChanged);
+    EXPECT_EQ(window->record().line(SSGRecord::CompanyName), "Before");
+    EXPECT_FALSE(window->state().TextHasChanged);
     EXPECT_FALSE(window->windowTitle().startsWith(QLatin1Char('*')));
     EXPECT_FALSE(wheel());
 
@@ -81,9 +83,9 @@ TEST_F(FetchSsgReplies, AnErrorPageIsNoRecordWhateverItsBodyHolds)
     server.addRoute(QStringLiteral("/investing/stock/swi"), 200, {}, "<html>profile</html>");
     openWindow();
     pressFetchSsg();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->SSGdataLoaded; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->state().SSGdataLoaded; }, 5000));
     EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join('|').toStdString();
-    EXPECT_EQ(window->ssgdata.line(SSGRecord::CompanyName), "Sample Widgets Inc");
+    EXPECT_EQ(window->record().line(SSGRecord::CompanyName), "Sample Widgets Inc");
 }
 
 TEST_F(FetchSsgReplies, AnAnswerThatDoesNotComeWholeIsToldWithinTheLibrarysTimeOut)
@@ -121,8 +123,8 @@ TEST_F(FetchSsgReplies, AnAnswerThatDoesNotComeWholeIsToldWithinTheLibrarysTimeO
         if (c.waitsForTheTimeOut)
             EXPECT_GE(clock.elapsed(), kTimeoutMs - 100);
         EXPECT_FALSE(wheel());
-        EXPECT_EQ(window->ssgdata.line(SSGRecord::CompanyName), "Before");
-        EXPECT_FALSE(window->TextHasChanged);
+        EXPECT_EQ(window->record().line(SSGRecord::CompanyName), "Before");
+        EXPECT_FALSE(window->state().TextHasChanged);
     }
 }
 
@@ -135,12 +137,12 @@ TEST_F(FetchSsgReplies, ALineEndInsideALineOfTheRecordStaysInItsLine)
     server.addRoute(QStringLiteral("/datafeed/download.aspx"), 200, {}, recordText(sent).toUtf8());
     openWindow();
     pressFetchSsg();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->SSGdataLoaded; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->state().SSGdataLoaded; }, 5000));
     EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join('|').toStdString();
-    EXPECT_EQ(window->ssgdata.line(SSGRecord::CompanyName), "Sample Widgets Inc");
-    EXPECT_EQ(window->ssgdata.line(SSGRecord::SourceNotes), "First second");
+    EXPECT_EQ(window->record().line(SSGRecord::CompanyName), "Sample Widgets Inc");
+    EXPECT_EQ(window->record().line(SSGRecord::SourceNotes), "First second");
     // What the window saves has its 537 lines and no more.
-    const QString saved = recordText(window->ssgdata);
+    const QString saved = recordText(window->record());
     EXPECT_EQ(saved.count(QLatin1Char('\n')), 537);
     EXPECT_EQ(saved.count(QLatin1Char('\r')), 537);
 }

@@ -1,5 +1,6 @@
 // The Graph tab of the analysis window as a user meets it: what the screen shows after a
 // click on a year label or a typed growth estimate, and the projection choices' captions.
+#include "support/sswindowaccess.h"
 #include "support/analysiswindowfixture.h"
 
 #include "analysis/graph/graphinteraction.h"
@@ -25,7 +26,7 @@ protected:
         EXPECT_TRUE(QFile::copy(QStringLiteral(KVR_FIXTURES_DIR "/sswindow/sample.ssg"), path));
         app->Event_OpenDocument(path);
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* s = qobject_cast<ssWindow*>(top); s && s->Document == path)
+            if (auto* s = qobject_cast<ssWindow*>(top); s && s->document() == path)
                 window = s;
         if (window) {
             window->show();
@@ -58,7 +59,7 @@ protected:
     {
         auto* canvas = window->control<QWidget>("plotCanv");
         AnalysisState zones;
-        Hotzones(zones, *window->ThePlot, canvas->width(), canvas->height());
+        Hotzones(zones, *ssWindowAccess::ThePlot(*window), canvas->width(), canvas->height());
         for (int k = 10; k >= 1; --k)
             if (zones.ClickZoneX2[size_t(k)] > zones.ClickZoneX1[size_t(k)]) {
                 *year = k;
@@ -92,14 +93,14 @@ TEST_F(GraphTabControls, AYearLabelClickShowsAtOnceAndASecondClickTakesItBack)
 
     QTest::mouseClick(canvas, Qt::LeftButton, {}, label);
     settle();
-    ASSERT_TRUE(window->DontPlot[size_t(year)]);
+    ASSERT_TRUE(window->state().DontPlot[size_t(year)]);
     const QImage left = onScreen();
     EXPECT_NE(left, before) << "the year is left out on the screen at once";
     EXPECT_EQ(left, afterTabChange());
 
     QTest::mouseClick(canvas, Qt::LeftButton, {}, label);
     settle();
-    ASSERT_FALSE(window->DontPlot[size_t(year)]);
+    ASSERT_FALSE(window->state().DontPlot[size_t(year)]);
     const QImage back = onScreen();
     EXPECT_EQ(back, before) << "the second click shows the year again";
     EXPECT_EQ(back, afterTabChange());

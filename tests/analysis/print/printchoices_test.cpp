@@ -1,6 +1,7 @@
 // What the print and page set-up dialogs of the analysis window start from: a page set-up
 // keeps its margins for that window's prints, and what a print dialog chose for one job
 // (copies, page range) never shows in the next one, in this window or another.
+#include "support/sswindowaccess.h"
 #include "../../app/appfixture.h"
 
 #include "analysis/sswindow.h"
@@ -58,7 +59,7 @@ protected:
                 choose(p);
         };
         w->form().tabPanel()->setValue(1);   // "Print Both" belongs to the Graph and Analysis tabs
-        w->Event_EnableMenuItems(*w->menus());
+        ssWindowAccess::Event_EnableMenuItems(*w, *w->menus());
         QAction* item = w->menus()->item(QStringLiteral("FilePrintBoth"));
         EXPECT_TRUE(item->isEnabled());
         item->trigger();
@@ -79,7 +80,7 @@ TEST_F(PrintChoices, PageSetupMarginsReachThatWindowsPrintsOnly)
         QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(50, 40, 30, 20), QPageLayout::Point);
         p.setPageLayout(layout);
     };
-    a->Event_EnableMenuItems(*a->menus());
+    ssWindowAccess::Event_EnableMenuItems(*a, *a->menus());
     a->menus()->item(QStringLiteral("FilePageSetup"))->trigger();
     target->choose = nullptr;
 

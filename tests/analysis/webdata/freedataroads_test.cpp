@@ -2,6 +2,8 @@
 // presses it, and what Save to Library then stores: today's source date in the one written
 // form every reader expects, a financials page without data told and changing nothing, and a
 // quote reply taken only when it is a quote line.
+#include "analysis/state/analysisstate.h"
+#include "support/sswindowaccess.h"
 #include "support/analysiswindowfixture.h"
 
 #include "analysis/evaluation/formview.h"
@@ -48,17 +50,17 @@ protected:
         window->show();
         FormView& v = window->view();
         v.setText(QStringLiteral("efTickerSymbol"), ticker);
-        window->ssgdata.setLine(R::TickerSymbol, ticker);
+        ssWindowAccess::ssgdata(*window).setLine(R::TickerSymbol, ticker);
         v.setText(QStringLiteral("efCompanyName"), QStringLiteral("Kept Inc"));
-        window->ssgdata.setLine(R::CompanyName, QStringLiteral("Kept Inc"));
+        ssWindowAccess::ssgdata(*window).setLine(R::CompanyName, QStringLiteral("Kept Inc"));
         for (const auto& [field, line, value] : {std::tuple{"efCurrentPrice", R::CurrentPrice, "41.00"},
                                                  std::tuple{"efYearHigh", R::YearHigh, "44.00"},
                                                  std::tuple{"efYearLow", R::YearLow, "30.00"},
                                                  std::tuple{"efSourceDate", R::SourceDate, "1/2/2020"}}) {
             v.setText(QString::fromLatin1(field), QString::fromLatin1(value));
-            window->ssgdata.setLine(line, QString::fromLatin1(value));
+            ssWindowAccess::ssgdata(*window).setLine(line, QString::fromLatin1(value));
         }
-        window->TextHasChanged = false;
+        window->state().TextHasChanged = false;
         window->setWindowTitle(QStringLiteral("Kept Inc"));
         dialogs().clear();
     }
@@ -101,8 +103,8 @@ TEST_F(FreeDataRoads, TodaysSourceDateIsWrittenMonthDayAndFourDigitYearAndTheLib
     pressFetchData();
     settle(2);
     EXPECT_EQ(field("efSourceDate"), "12/7/2026");
-    EXPECT_EQ(window->ssgdata.line(R::SourceDate), "12/7/2026");
-    EXPECT_TRUE(window->TextHasChanged);
+    EXPECT_EQ(window->record().line(R::SourceDate), "12/7/2026");
+    EXPECT_TRUE(window->state().TextHasChanged);
     EXPECT_TRUE(window->windowTitle().startsWith(QLatin1Char('*')));
 
     const SSGRecord stored = saveToLibrary();
@@ -127,9 +129,9 @@ TEST_F(FreeDataRoads, AFinancialsPageWithoutDataIsToldAndChangesNothing)
         settle(before + 2);
         EXPECT_EQ(dialogs().messages(), QStringList{NoFinancialDataText(t)});
         EXPECT_EQ(field("efSourceDate"), "1/2/2020");
-        EXPECT_EQ(window->ssgdata.line(R::SourceDate), "1/2/2020");
+        EXPECT_EQ(window->record().line(R::SourceDate), "1/2/2020");
         EXPECT_EQ(field("efCompanyName"), "Kept Inc");
-        EXPECT_FALSE(window->TextHasChanged);
+        EXPECT_FALSE(window->state().TextHasChanged);
         EXPECT_EQ(window->windowTitle(), "Kept Inc");
     }
 }
@@ -175,7 +177,7 @@ TEST_F(FreeDataRoads, OnlyAQuoteLineFromTheQuoteServiceChangesThePrice)
         EXPECT_EQ(stored.line(R::SourceDate), c.sourceDate);
         EXPECT_EQ(rows(*app->StocksDB, QStringLiteral("SELECT Price FROM Stocks ORDER BY ID DESC LIMIT 1")),
                   QStringList{c.price});
-        window->TextHasChanged = false;
+        window->state().TextHasChanged = false;
     }
 }
 

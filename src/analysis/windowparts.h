@@ -1,0 +1,50 @@
+#pragma once
+// What an analysis window holds behind its form: its state, the record and its origin, the
+// growth graph and the charts, the evaluation and the runners of its print commands and web
+// requests. Only the window's own files include this, so the window's header stays light.
+
+#include "analysis/state/analysisstate.h"
+#include "analysis/evaluation/evaluation.h"
+#include "analysis/graph/graphinteraction.h"
+#include "analysis/print/twopageprint.h"
+#include "analysis/record/ssgrecord.h"
+#include "analysis/sswindow.h"
+#include "analysis/webdata/freedata.h"
+#include "analysis/webdata/quoterefresh.h"
+#include "controls/chart/prtgraph.h"
+#include "core/platform/webclient.h"
+
+#include <QImage>
+#include <QString>
+#include <memory>
+
+// The report commands of the other tabs (print/printbinding.cpp); shared_ptr, so it is complete
+// only where it is made.
+struct WindowReports;
+
+struct ssWindow::Parts {
+    // The stock's state, read and written in place by every subsystem.
+    AnalysisState state;
+
+    // ---- Record and origin ----
+    SSGRecord ssgdata;
+    // What the record's document and printing keep; the stock's state is AnalysisState's.
+    QuoteSocketState quoteSocket;   // what the last request on HTTPquote asked for
+    QString Document;
+    QString PrinterSettings;
+
+    // ---- Growth graph ----
+    std::unique_ptr<SSGgraph> ThePlot;
+    GraphSettings graphSettings;
+    QImage plotBackdrop;
+
+    // ---- Evaluation ----
+    std::unique_ptr<Evaluation> eval;
+
+    // ---- Charts ----
+    std::unique_ptr<PRTgraph> PRTgraph1, PRTgraph2;
+
+    PrintCommandRunner print;   // the two-page form's print commands
+    std::shared_ptr<WindowReports> reports;   // the other tabs' reports
+    FreeDataState freeData;     // what the free-data fetch has asked for and keeps between replies
+};
