@@ -35,7 +35,7 @@ TEST_F(FormHandlerNames, EveryFormsBoundMethodsHaveHandlers)
 {
     QPointer<ssWindow> analysis = new ssWindow();
     EXPECT_FALSE(analysis->form().bindings().empty());
-    EXPECT_EQ(analysis->form().unhandledMethods(), QStringList());
+    EXPECT_EQ(analysis->form().unhandledMethods().join(u'\n').toStdString(), "");
     delete analysis.data();
     PrefsWindow prefs(*app);
     EXPECT_FALSE(prefs.form().bindings().empty());
@@ -44,7 +44,7 @@ TEST_F(FormHandlerNames, EveryFormsBoundMethodsHaveHandlers)
         EXPECT_TRUE(*reason);
         expected << name;
     }
-    EXPECT_EQ(prefs.form().unhandledMethods(), expected);
+    EXPECT_EQ(prefs.form().unhandledMethods().join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 }
 
 TEST(FormHandlerTableNames, AMethodWithoutHandlerIsFound)
@@ -58,7 +58,7 @@ TEST(FormHandlerTableNames, AMethodWithoutHandlerIsFound)
     host.add(QStringLiteral("pbgo_action"), [](QObject*, FormEvent&) { return true; });
     host.add(QStringLiteral("pbStp_Action"), [](QObject*, FormEvent&) { return true; });
     Form* form = BuildForm(&window, {std::span<const FormRow>(rows)}, host);
-    EXPECT_EQ(form->unhandledMethods(), QStringList{"pbStop_Action"});
+    EXPECT_EQ(form->unhandledMethods().join(u'\n').toStdString(), "pbStop_Action");
 }
 
 // ------------------------------------------------------------------ context hooks
@@ -185,7 +185,8 @@ TEST(ContextHooks, EveryHookIsSetWhereTheProgramMakesTheContext)
         EXPECT_TRUE(*reason);
         expected.insert(where);
     }
-    EXPECT_EQ(QStringList(unset.begin(), unset.end()), QStringList(expected.begin(), expected.end()));
+    EXPECT_EQ(QStringList(unset.begin(), unset.end()).join(u'\n').toStdString(),
+              QStringList(expected.begin(), expected.end()).join(u'\n').toStdString());
 }
 
 } // namespace

@@ -90,7 +90,7 @@ TEST_F(MenuNames, EveryWindowNamesOnlyItemsOfItsBar)
         tabs->setValue(tab);
         workMenus(analysis);
     }
-    EXPECT_EQ(faultsBeyondTheKnown(), QStringList());
+    EXPECT_EQ(faultsBeyondTheKnown().join(u'\n').toStdString(), "");
     for (const auto& [name, reason] : kBoundWithoutItem) {
         EXPECT_TRUE(*reason);
         EXPECT_FALSE(Menu().find(name) || MenuPAR().find(name)) << name.toStdString() << " has an item now";
@@ -111,8 +111,8 @@ TEST_F(MenuNames, AnUnknownNameIsReported)
     EXPECT_EQ(bar.item(QStringLiteral("FileNew")), nullptr);
     bar.bind(QStringLiteral("ViewShowKy"), [] { return true; });
     EXPECT_TRUE(bar.item(QStringLiteral("FilePrintPage"))->isEnabled());
-    EXPECT_EQ(MenuNameFaults().mid(before),
-              (QStringList{"enable(\"FilePrintPge\") on any bar", "item(\"FileNew\") on MenuPAR", "bind(\"ViewShowKy\") on MenuPAR"}));
+    EXPECT_EQ(MenuNameFaults().mid(before).join(u'\n').toStdString(),
+              "enable(\"FilePrintPge\") on any bar\nitem(\"FileNew\") on MenuPAR\nbind(\"ViewShowKy\") on MenuPAR");
 }
 
 // The names written in the source as the first argument of a look-up, the menu commands' own
