@@ -194,6 +194,8 @@ bool checkName(const char* call, const QString& name, const MenuBarDef* bar)
 {
     if (bar ? bar->find(name) != nullptr : (Menu().find(name) || MenuPAR().find(name)))
         return true;
+    if (qstrcmp(call, "bind") == 0 && MenuNamesWithoutItem().contains(name, Qt::CaseInsensitive))
+        return true;
     const QString fault = QStringLiteral("%1(\"%2\") on %3")
                               .arg(QLatin1String(call), name, bar ? bar->name : QStringLiteral("any bar"));
     if (!nameFaults().contains(fault)) {
@@ -208,6 +210,12 @@ bool checkName(const char* call, const QString& name, const MenuBarDef* bar)
 const QStringList& MenuNameFaults()
 {
     return nameFaults();
+}
+
+const QStringList& MenuNamesWithoutItem()
+{
+    static const QStringList names{QStringLiteral("EditSelectAll")};
+    return names;
 }
 
 // ---------------------------------------------------------------- handlers

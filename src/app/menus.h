@@ -54,6 +54,8 @@ const MenuBarDef& MenuPAR();
 // A window's `bind` and `item` want an item of that window's bar; `enable` and the
 // application's `bind` an item of either bar, as the application's enabler runs over both.
 const QStringList& MenuNameFaults();
+// Names bound although no bar has the item: the viewers' select-all, reached only by name.
+const QStringList& MenuNamesWithoutItem();
 
 // Handlers bound by item name; names match without regard to letter case.
 class MenuHandlers {

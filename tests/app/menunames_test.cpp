@@ -28,19 +28,6 @@ const std::map<QString, const char*> kBoundWithoutItem = {
     {"EditSelectAll", "the viewers bind their select-all under it; no bar carries the item"},
 };
 
-QStringList faultsBeyondTheKnown()
-{
-    QStringList out;
-    for (const QString& fault : MenuNameFaults()) {
-        bool known = false;
-        for (const auto& [name, reason] : kBoundWithoutItem)
-            known = known || fault.startsWith(QStringLiteral("bind(\"%1\")").arg(name));
-        if (!known)
-            out << fault;
-    }
-    return out;
-}
-
 // Runs a window's menu refresh as the user reaches it: the window in front, each menu opened.
 void workMenus(QMainWindow* window)
 {
@@ -90,11 +77,14 @@ TEST_F(MenuNames, EveryWindowNamesOnlyItemsOfItsBar)
         tabs->setValue(tab);
         workMenus(analysis);
     }
-    EXPECT_EQ(faultsBeyondTheKnown().join(u'\n').toStdString(), "");
+    EXPECT_EQ(MenuNameFaults().join(u'\n').toStdString(), "");
+    QStringList withoutItem;
     for (const auto& [name, reason] : kBoundWithoutItem) {
         EXPECT_TRUE(*reason);
         EXPECT_FALSE(Menu().find(name) || MenuPAR().find(name)) << name.toStdString() << " has an item now";
+        withoutItem << name;
     }
+    EXPECT_EQ(MenuNamesWithoutItem(), withoutItem);
     for (const QPointer<QMainWindow>& w : windows)
         delete w.data();
 }
@@ -150,7 +140,7 @@ TEST(MenuNamesInSource, EveryLiteralNameIsAnItem)
     const auto names = namesInSource();
     ASSERT_GT(names.size(), 50u);   // the scan finds the calls at all
     for (const auto& [name, where] : names)
-        EXPECT_TRUE(Menu().find(name) || MenuPAR().find(name) || kBoundWithoutItem.count(name))
+        EXPECT_TRUE(Menu().find(name) || MenuPAR().find(name) || MenuNamesWithoutItem().contains(name))
             << name.toStdString() << " at " << where.toStdString();
 }
 
