@@ -179,10 +179,50 @@ const MenuBarDef& MenuPAR()
     return bar;
 }
 
+// ---------------------------------------------------------------- names
+
+namespace {
+
+QStringList& nameFaults()
+{
+    static QStringList faults;
+    return faults;
+}
+
+// Reports a name that `bar` (or, without one, either bar) does not hold; false then.
+bool checkName(const char* call, const QString& name, const MenuBarDef* bar)
+{
+    if (bar ? bar->find(name) != nullptr : (Menu().find(name) || MenuPAR().find(name)))
+        return true;
+    if (qstrcmp(call, "bind") == 0 && MenuNamesWithoutItem().contains(name, Qt::CaseInsensitive))
+        return true;
+    const QString fault = QStringLiteral("%1(\"%2\") on %3")
+                              .arg(QLatin1String(call), name, bar ? bar->name : QStringLiteral("any bar"));
+    if (!nameFaults().contains(fault)) {
+        nameFaults() << fault;
+        qWarning("%s: no such menu item", qPrintable(fault));
+    }
+    return false;
+}
+
+} // namespace
+
+const QStringList& MenuNameFaults()
+{
+    return nameFaults();
+}
+
+const QStringList& MenuNamesWithoutItem()
+{
+    static const QStringList names{QStringLiteral("EditSelectAll")};
+    return names;
+}
+
 // ---------------------------------------------------------------- handlers
 
 void MenuHandlers::bind(const QString& itemName, Handler handler)
 {
+    checkName("bind", itemName, m_bar);
     m_handlers.insert(itemName.toLower(), std::move(handler));
 }
 
@@ -232,6 +272,7 @@ WindowMenuBar::WindowMenuBar(const MenuBarDef& def, QMainWindow* window)
     : QObject(window)
     , m_def(def)
     , m_window(window)
+    , m_handlers(&def)
 {
     noteWindowClass(this, window);
     m_bar = new QMenuBar(window);
@@ -276,12 +317,18 @@ WindowMenuBar::~WindowMenuBar()
 
 QAction* WindowMenuBar::item(const QString& name) const
 {
-    return m_actions.value(name.toLower(), nullptr);
+    QAction* a = m_actions.value(name.toLower(), nullptr);
+    if (!a)
+        checkName("item", name, &m_def);
+    return a;
 }
 
 void WindowMenuBar::enable(const QString& name, bool on)
 {
-    if (QAction* a = item(name); a && !a->isSeparator())
+    QAction* a = m_actions.value(name.toLower(), nullptr);
+    if (!a)
+        checkName("enable", name, nullptr);
+    if (a && !a->isSeparator())
         a->setEnabled(on);
 }
 

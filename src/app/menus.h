@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -48,16 +49,30 @@ struct MenuBarDef {
 const MenuBarDef& Menu();
 const MenuBarDef& MenuPAR();
 
+// Names the code gives a bar that name no item of it: a typo, which would otherwise be
+// ignored (or crash a caller of `item`). Each is logged once and kept here for the tests.
+// A window's `bind` and `item` want an item of that window's bar; `enable` and the
+// application's `bind` an item of either bar, as the application's enabler runs over both.
+const QStringList& MenuNameFaults();
+// Names bound although no bar has the item: the viewers' select-all, reached only by name.
+const QStringList& MenuNamesWithoutItem();
+
 // Handlers bound by item name; names match without regard to letter case.
 class MenuHandlers {
 public:
     using Handler = std::function<bool()>;
+    // `bar`: the bar whose items the names must be; none for the application's handlers.
+    explicit MenuHandlers(const MenuBarDef* bar = nullptr) : m_bar(bar) {}
     void bind(const QString& itemName, Handler handler);
     bool has(const QString& itemName) const;
     // Runs the handler; false when there is none or it did not handle the command.
     bool run(const QString& itemName) const;
 
+    // The names bound, in lower case.
+    QStringList names() const { return m_handlers.keys(); }
+
 private:
+    const MenuBarDef* m_bar;
     QHash<QString, Handler> m_handlers;
 };
 
@@ -75,9 +90,10 @@ public:
     QMenuBar* menuBar() const { return m_bar; }
     QMainWindow* window() const { return m_window; }
 
-    // The action of an item (letter case ignored); null for an unknown name.
+    // The action of an item (letter case ignored); null for a name the bar does not hold,
+    // which is a fault (MenuNameFaults).
     QAction* item(const QString& name) const;
-    // Enables or disables an item when the bar holds it.
+    // Enables or disables an item when the bar holds it; a name of neither bar is a fault.
     void enable(const QString& name, bool on);
 
     // The window's handlers (`_` + item name + `_Action`) and its Event_EnableMenuItems.

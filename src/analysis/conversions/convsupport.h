@@ -13,7 +13,9 @@ namespace convsupport {
 
 inline QString s(const char* name) { return QString::fromUtf8(name); }
 
-// Runs a step the caller may have left unset.
+// Runs a hook of a context. Unset is a state of its own here (a test's bare context, a hook
+// the window leaves out on purpose, as the first performance chart's draws both); that the
+// window sets every other hook is checked where it makes the contexts, not at each call.
 inline void call(const std::function<void()>& f)
 {
     if (f)

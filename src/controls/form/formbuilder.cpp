@@ -230,6 +230,17 @@ QString Form::methodFor(const QObject* control, const QString& event) const
     return {};
 }
 
+QStringList Form::unhandledMethods() const
+{
+    QStringList out;
+    if (!*mHostAlive)
+        return out;
+    for (const FormBinding& b : mBindings)
+        if (!mHost.handles(b.method) && !out.contains(b.method))
+            out << b.method;
+    return out;
+}
+
 bool Form::call(QObject* control, const QString& method, FormEvent& e) const
 {
     return *mHostAlive && mHost.invoke(method, control, e);

@@ -25,6 +25,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QRect>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <initializer_list>
@@ -64,6 +65,8 @@ public:
     // Runs the window method `method` for `control`; returns the handler's Boolean, false when
     // the window has no such method.
     virtual bool invoke(const QString& method, QObject* control, FormEvent& event) = 0;
+    // Whether the host has the method; a host that cannot tell says yes.
+    virtual bool handles(const QString& /*method*/) const { return true; }
     // Makes a non-visual member; nullptr lets the builder make a placeholder (QTimer for a timer).
     virtual QObject* makeMember(const FormRow&, QObject* /*window*/) { return nullptr; }
 
@@ -78,6 +81,7 @@ public:
     using Handler = std::function<bool(QObject* control, FormEvent& event)>;
     void add(const QString& method, Handler handler);
     bool has(const QString& method) const;
+    bool handles(const QString& method) const override { return has(method); }
     bool invoke(const QString& method, QObject* control, FormEvent& event) override;
 
 private:
@@ -111,6 +115,10 @@ public:
     // The controls in keyboard order (tab stops and others that take the focus).
     const std::vector<QWidget*>& keyboardOrder() const { return mKeyboardOrder; }
     const std::vector<FormBinding>& bindings() const { return mBindings; }
+    // The bound methods the host has no handler for: an event of theirs runs nothing, so a
+    // typo in a handler's name is among them. Once the host has bound its handlers, a test
+    // expects none.
+    QStringList unhandledMethods() const;
     // The window method bound to an event of a control, empty when none.
     QString methodFor(const QObject* control, const QString& event) const;
     // Raises an event of a control: calls its bound method. False when none is bound.
