@@ -103,7 +103,6 @@ protected:
     bool valid(int row, int column) const;
 
 private:
-
     std::vector<ListRow> m_rows;
     int m_columns = 1;
     QStringList m_headings;
@@ -280,7 +279,7 @@ protected:
     bool eventFilter(QObject* editor, QEvent* event) override;
     // The cell's fill; `selected` as the list shows the row.
     virtual void paintBackground(QPainter& p, const QRect& cell, const QModelIndex& index, bool selected) const;
-    // The cell's text, the painter clipped to nothing narrower than the list.
+    // The cell's text; the painter is saved around the whole cell.
     virtual void paintText(QPainter& p, const QRect& cell, const QModelIndex& index) const;
     RowListView* list() const { return m_list; }
 
