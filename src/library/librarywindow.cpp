@@ -266,9 +266,6 @@ void LibraryWindow::_CreateControls0()
     m_StockLibrary->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     m_lbInvestments->horizontalHeader()->setSortIndicatorShown(true);
     m_lbInvestments->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
-    // A stock row carries its ID out of the list, a holding its ticker.
-    m_StockLibrary->rowDragText = [this](int row) { return m_StockLibrary->cellTag(row, 0).toString(); };
-    m_lbInvestments->rowDragText = [this](int row) { return m_lbInvestments->cell(row, 0); };
 
     connect(m_StockLibrary, &RowListView::cellAction, this, &LibraryWindow::StockLibrary_CellAction);
     for (int c = 0; c < librarylists::holdingcol::Count; ++c)

@@ -1019,11 +1019,14 @@ void RowListView::mouseDoubleClickEvent(QMouseEvent* event)
 
 QMimeData* RowListView::rowDragData(int row) const
 {
-    if (row < 0 || row >= rowCount() || (!rowDragText && !m_rowsMovable))
+    if (row < 0 || row >= rowCount())
+        return nullptr;
+    const std::optional<QString> text = m_model->rowDragText(row);
+    if (!text && !m_rowsMovable)
         return nullptr;
     auto* data = new QMimeData;
-    if (rowDragText)
-        data->setText(rowDragText(row));
+    if (text)
+        data->setText(*text);
     if (m_rowsMovable)
         data->setData(kRowMime, QByteArray::number(quintptr(this)) + ' ' + QByteArray::number(row));
     return data;

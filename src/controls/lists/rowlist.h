@@ -94,6 +94,9 @@ public:
     // The fill of the selected rows; coloured text stays readable on it.
     static QColor selectionColour() { return {0xC4, 0xD9, 0xF7}; }
 
+    // The text a dragged row carries out of the list; none (the default) starts no drag.
+    virtual std::optional<QString> rowDragText(int) const { return std::nullopt; }
+
 signals:
     void checkChanged(int row);
 
@@ -200,13 +203,11 @@ public:
 
     // Rows may be dragged within the list to a new place.
     void setRowsMovable(bool on) { m_rowsMovable = on; }
-    // The data of a drag of `row`: its text and the row for a move within this list.
+    // The data of a drag of `row`: the model's text of it and the row for a move within this list.
     QMimeData* rowDragData(int row) const;
 
     // The owner's say in what the user does, asked before the list's own handling: each
     // answers whether the owner took the event. A header press is the header's sectionClicked.
-    // The text a dragged row carries out of the list; none (the default) starts no drag.
-    std::function<QString(int row)> rowDragText;
     // Told when a drag of `row` is about to start; true declines it.
     std::function<bool(int row)> dragRow;
     std::function<bool(int row, int column, QKeyEvent* key)> cellKeyDown;   // true: key taken

@@ -150,6 +150,9 @@ TEST(ListModels, StockAndHoldingRowsAnswerTheirLookAsRolesAndSortByAPressedColum
     EXPECT_FALSE(role(stocks, 0, 1, Qt::ForegroundRole).isValid());
     EXPECT_EQ(role(stocks, 0, 3, Qt::BackgroundRole).value<QColor>(), RowBackground(0));
     EXPECT_EQ(role(stocks, 1, 3, Qt::BackgroundRole).value<QColor>(), RowBackground(1));
+    // A dragged stock row carries the stock's ID, a holding its ticker.
+    stocks.setTag(0, 0, 41);
+    EXPECT_EQ(stocks.rowDragText(0), QStringLiteral("41"));
     // "KVR Date" sorts by its hidden key.
     stocks.sort(2, Qt::AscendingOrder);
     EXPECT_EQ(stocks.cell(0, 0), "B");
@@ -164,6 +167,7 @@ TEST(ListModels, StockAndHoldingRowsAnswerTheirLookAsRolesAndSortByAPressedColum
     EXPECT_EQ(role(holdings, 1, 8, Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
     EXPECT_FALSE(role(holdings, 0, 7, Qt::ForegroundRole).isValid());
     EXPECT_EQ(role(holdings, 1, 0, Qt::BackgroundRole).value<QColor>(), RowBackground(1));
+    EXPECT_EQ(holdings.rowDragText(1), QStringLiteral("Y"));
     holdings.sort(6, Qt::AscendingOrder);
     EXPECT_EQ(holdings.cell(0, 0), "Y");
 }

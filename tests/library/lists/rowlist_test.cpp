@@ -151,9 +151,12 @@ TEST(RowListView, ColouredTextStaysReadableOnTheSelectedRow)
 
 TEST(RowListView, ARowDroppedOnTheListMovesThere)
 {
-    auto view = makeView({{"A"}, {"B"}, {"C"}, {"D"}}, 1, QStringLiteral("100%"));
+    // A model whose dragged rows carry their first cell.
+    struct FirstCellDrags : RowListModel {
+        std::optional<QString> rowDragText(int row) const override { return cell(row, 0); }
+    };
+    auto view = makeView({{"A"}, {"B"}, {"C"}, {"D"}}, 1, QStringLiteral("100%"), new FirstCellDrags);
     view->setRowsMovable(true);
-    view->rowDragText = [&](int row) { return view->cell(row, 0); };
     QSignalSpy moves(view.get(), &RowListView::rowMoved);
     struct Case { int from, ontoRow; bool lowerHalf; QStringList order; };
     const Case cases[] = {
