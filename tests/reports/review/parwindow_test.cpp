@@ -247,6 +247,20 @@ TEST_F(PARwindowTest, PaintingChangesNoCellAndTheWarningFollowsTheData)
     EXPECT_EQ(snapshot(), before);
 }
 
+TEST_F(PARwindowTest, RowsNeverShownPrintTheirWeakFiguresRed)
+{
+    std::vector<SSGRecord> records;
+    for (int i = 0; i < 30; ++i)
+        records.push_back(stock(QStringLiteral("Stock %1").arg(i).toLatin1().constData(), "1", "1", "2", "20"));   // RV 90
+    records.push_back(stock("Weak", "1", "1", "2", "10"));   // RV 180
+    PARwindow& w = open(std::move(records));
+    RowListView* list = w.lbPAR();
+    const int last = list->rowCount() - 1;
+    ASSERT_FALSE(list->viewport()->rect().intersects(list->visualRect(list->model()->index(last, 10))));
+    EXPECT_EQ(w.getcellcolor(last, 10), 0xFF0000u);
+    EXPECT_EQ(w.getcellcolor(0, 10), 0x000000u);
+}
+
 TEST_F(PARwindowTest, TheListPaintsTheColoursAndTheHighlightTheModelGives)
 {
     PARwindow& w = openThree();
