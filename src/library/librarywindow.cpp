@@ -22,6 +22,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/dialogs.h"
 #include "library/lists/holdingvalues.h"
+#include "library/lists/listmodels.h"
 #include "library/lists/listrules.h"
 #include "controls/lists/rowlist.h"
 #include "library/store/recordfiles.h"
@@ -120,7 +121,7 @@ void LibraryWindow::_CreateControls0()
     m_Canvas1->setGeometry(CanvasLeft, 0, 775, 662);
     m_Canvas1->setFocusPolicy(Qt::NoFocus);
 
-    m_lbInvestments = new RowListView(m_Canvas1);
+    m_lbInvestments = new RowListView(m_Canvas1, new librarylists::HoldingsListModel);
     setupList(m_lbInvestments, QStringLiteral("lbInvestments"), 12,
               QStringLiteral("7%, 22%, 7%, 8%, 8%, 8%, 10%, 8%, 8%, 8%, 7%, 0%"),
               {QStringLiteral("Ticker"), QStringLiteral("Name"), QStringLiteral("Quantity "), QStringLiteral("Unit Cost"),
@@ -131,7 +132,7 @@ void LibraryWindow::_CreateControls0()
     m_lbInvestments->setGridLines(FormGrid::None, FormGrid::ThinDotted);
     m_lbInvestments->hide();
 
-    m_StockLibrary = new RowListView(m_Canvas1);
+    m_StockLibrary = new RowListView(m_Canvas1, new librarylists::StockListModel);
     setupList(m_StockLibrary, QStringLiteral("StockLibrary"), 12,
               QStringLiteral("9%, 25%, 10%, 9%, 10%, 7%, 7%, 8%, 8%, 8%, 0%, 0%"),
               {QStringLiteral("Ticker"), QStringLiteral("Name"), QStringLiteral("KVR Date"), QStringLiteral("Price  "),
@@ -278,9 +279,6 @@ void LibraryWindow::_CreateControls0()
     m_StockLibrary->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     m_lbInvestments->horizontalHeader()->setSortIndicatorShown(true);
     m_lbInvestments->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
-    // A stock row carries its ID out of the list, a holding its ticker.
-    m_StockLibrary->rowDragText = [this](int row) { return m_StockLibrary->cellTag(row, 0).toString(); };
-    m_lbInvestments->rowDragText = [this](int row) { return m_lbInvestments->cell(row, 0); };
 
     connect(m_StockLibrary, &RowListView::cellAction, this, &LibraryWindow::StockLibrary_CellAction);
     for (int c = 0; c < librarylists::holdingcol::Count; ++c)
@@ -311,10 +309,9 @@ void LibraryWindow::_CreateControls0()
         return false;
     };
     for (RowListView* list : {m_StockLibrary, m_lbInvestments})
-        list->sortColumn = [this, list](int column) {
+        connect(list->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, list](int column) {
             SortList(list, column);
-            return true;
-        };
+        });
     for (QWidget* w : std::initializer_list<QWidget*>{m_StockLibrary, m_lbInvestments, m_efTickerSymbol, m_pbFetchSSG,
                                                       m_CheckButton})
         w->installEventFilter(this);
@@ -332,22 +329,6 @@ void LibraryWindow::_CreateControls0()
     });
     m_StockLibrary->viewport()->installEventFilter(this);
     m_StockLibrary->viewport()->setMouseTracking(true);
-    for (RowListView* list : {m_StockLibrary, m_lbInvestments})
-        list->rowBackground = [](int row) { return librarylists::RowBackground(row); };
-    m_StockLibrary->cellTextColour = [this](int row, int column) {
-        // Only the date column's colour depends on the clock, which is not cheap to read.
-        QDateTime now;
-        if (column == 2) {
-            App* app = App::instance();
-            now = app ? app->services().clock->now() : QDateTime::currentDateTime();
-        }
-        return librarylists::StockTextColour(column, m_StockLibrary->cell(row, column), now);
-    };
-    m_lbInvestments->cellTextColour = [this](int row, int column) {
-        using namespace librarylists::holdingcol;
-        return librarylists::HoldingTextColour(column, m_lbInvestments->cell(row, Gain),
-                                               m_lbInvestments->cell(row, PercentGain));
-    };
     AddMenuHandlers();
     m_Matchlist->setSortingEnabled(false);
     m_Matchlist->viewport()->setMouseTracking(true);

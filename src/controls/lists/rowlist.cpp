@@ -4,6 +4,7 @@
 #include "controls/lists/celltext.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QDrag>
 #include <QDropEvent>
 #include <QHash>
@@ -100,6 +101,18 @@ QVariant RowListModel::data(const QModelIndex& index, int role) const
         if (index.column() == m_checkColumn)
             return checked(index.row()) ? Qt::Checked : Qt::Unchecked;
         return {};
+    case Qt::FontRole: {
+        const ListRow& r = m_rows[size_t(index.row())];
+        if (r.styles.empty())
+            return {};
+        const quint8 s = r.styles[size_t(index.column())];
+        QFont f;
+        f.setBold(s & ListRow::Bold);
+        f.setItalic(s & ListRow::Italic);
+        return f;
+    }
+    case SelectedBackgroundRole:
+        return selectionColour();
     default:
         return {};
     }
@@ -259,7 +272,10 @@ void RowListModel::setCell(int row, int column, const QString& text)
     c = text;
     const QModelIndex i = index(row, column);
     emit dataChanged(i, i, {Qt::DisplayRole});
+    cellChanged(row, column);
 }
+
+void RowListModel::cellChanged(int, int) {}
 
 QVariant RowListModel::tag(int row, int column) const
 {
@@ -367,103 +383,113 @@ void RowListModel::moveRow(int from, int to)
 
 // ---------------------------------------------------------------- painting and editing
 
-class RowListDelegate : public QStyledItemDelegate {
-public:
-    explicit RowListDelegate(RowListView* list) : QStyledItemDelegate(list), m_list(list) {}
+RowListDelegate::RowListDelegate(RowListView* list) : QStyledItemDelegate(list), m_list(list) {}
 
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const int row = index.row(), col = index.column();
-        const QRect r = option.rect;
-        p->save();
-        bool drawn = false;
-        if (m_list->rowBackground)
-            p->fillRect(r, m_list->rowBackground(row));
-        else
-            drawn = listparts::runPaintHook(*p, m_list->cellBackgroundPaint, r, row, col);
-        if (!drawn && (option.state & QStyle::State_Selected))
-            p->fillRect(r, RowListView::selectionColour());
-        if (col == m_list->checkColumn())
-            drawCheckBox(*p, m_list->checkBoxRect(r), m_list->isChecked(row));
-        // An empty cell has no text to fit, colour or place.
-        if (!listparts::runPaintHook(*p, m_list->cellTextPaint, r, row, col) && !m_list->cell(row, col).isEmpty()) {
-            const int width = m_list->cellTextWidth(r, col);
-            const QFont font = m_list->cellFont(row, col, width);
-            std::optional<QColor> colour;
-            if (m_list->cellTextColour)
-                colour = m_list->cellTextColour(row, col);
-            p->setPen(colour ? *colour : QColor(Qt::black));
-            const QRect at = m_list->cellTextRect(r, row, col, font);
-            const RowListView::Align a = m_list->columnAlign(col);
-            const Qt::Alignment h = a == RowListView::Align::Centre ? Qt::AlignHCenter
-                                    : a == RowListView::Align::Left  ? Qt::AlignLeft
-                                                                     : Qt::AlignRight;
-            p->setClipRect(r);
-            const QString shown = m_list->shownText(row, col, font, width);
-            if (shown.size() == m_list->cell(row, col).size())
-                m_list->m_lines.line(shown, font).draw(*p, at, h);
-            else   // cut short: it starts where the cell's text starts
-                m_list->m_lines.line(shown, font).draw(*p, at, Qt::AlignLeft);
-        }
-        listparts::drawGridLines(*p, r, m_list->m_gridH, m_list->m_gridV);
-        p->restore();
+QColor RowListDelegate::colourOf(const QVariant& value, const QColor& otherwise)
+{
+    if (value.metaType() == QMetaType::fromType<QColor>())
+        return value.value<QColor>();
+    if (value.metaType() == QMetaType::fromType<QBrush>())
+        return value.value<QBrush>().color();
+    return otherwise;
+}
+
+void RowListDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const int row = index.row(), col = index.column();
+    const QRect r = option.rect;
+    p->save();
+    paintBackground(*p, r, index, option.state & QStyle::State_Selected);
+    if (col == m_list->checkColumn())
+        drawCheckBox(*p, m_list->checkBoxRect(r), m_list->isChecked(row));
+    paintText(*p, r, index);
+    listparts::drawGridLines(*p, r, m_list->m_gridH, m_list->m_gridV);
+    p->restore();
+}
+
+void RowListDelegate::paintBackground(QPainter& p, const QRect& cell, const QModelIndex& index, bool selected) const
+{
+    if (const QVariant fill = index.data(Qt::BackgroundRole); fill.isValid())
+        p.fillRect(cell, colourOf(fill, Qt::white));
+    if (selected)
+        if (const QVariant fill = index.data(RowListModel::SelectedBackgroundRole); fill.isValid())
+            p.fillRect(cell, colourOf(fill, RowListModel::selectionColour()));
+}
+
+void RowListDelegate::paintText(QPainter& p, const QRect& r, const QModelIndex& index) const
+{
+    const int row = index.row(), col = index.column();
+    // An empty cell has no text to fit, colour or place.
+    const QString& text = m_list->cell(row, col);
+    if (text.isEmpty())
+        return;
+    const int width = m_list->cellTextWidth(r, col);
+    const QFont font = m_list->cellFont(row, col, width);
+    p.setPen(colourOf(index.data(Qt::ForegroundRole), Qt::black));
+    const QRect at = m_list->cellTextRect(r, row, col, font);
+    const RowListView::Align a = m_list->columnAlign(col);
+    const Qt::Alignment h = a == RowListView::Align::Centre ? Qt::AlignHCenter
+                            : a == RowListView::Align::Left  ? Qt::AlignLeft
+                                                             : Qt::AlignRight;
+    p.setClipRect(r);
+    const QString shown = m_list->shownText(row, col, font, width);
+    if (shown.size() == text.size())
+        m_list->m_lines.line(shown, font).draw(p, at, h);
+    else   // cut short: it starts where the cell's text starts
+        m_list->m_lines.line(shown, font).draw(p, at, Qt::AlignLeft);
+}
+
+void RowListDelegate::drawCheckBox(QPainter& p, const QRect& box, bool on)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QColor(0x55, 0x55, 0x55));
+    p.setBrush(Qt::white);
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+    if (on) {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        QPen tick(QColor(0x10, 0x10, 0x10), 2);
+        p.setPen(tick);
+        const QPointF a(box.left() + 2.5, box.center().y() + 0.5), b(box.left() + box.width() * 0.42, box.bottom() - 2.5),
+            c(box.right() - 2, box.top() + 2.5);
+        p.drawLine(a, b);
+        p.drawLine(b, c);
     }
+    p.restore();
+}
 
-    static void drawCheckBox(QPainter& p, const QRect& box, bool on)
-    {
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(QColor(0x55, 0x55, 0x55));
-        p.setBrush(Qt::white);
-        p.drawRect(box.adjusted(0, 0, -1, -1));
-        if (on) {
-            p.setRenderHint(QPainter::Antialiasing, true);
-            QPen tick(QColor(0x10, 0x10, 0x10), 2);
-            p.setPen(tick);
-            const QPointF a(box.left() + 2.5, box.center().y() + 0.5), b(box.left() + box.width() * 0.42, box.bottom() - 2.5),
-                c(box.right() - 2, box.top() + 2.5);
-            p.drawLine(a, b);
-            p.drawLine(b, c);
-        }
-        p.restore();
+QWidget* RowListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        const RowListView::Align a = m_list->columnAlign(index.column());
+        line->setAlignment(a == RowListView::Align::Left     ? Qt::AlignLeft
+                           : a == RowListView::Align::Centre ? Qt::AlignHCenter
+                                                             : Qt::AlignRight);
+        line->setFont(m_list->font());
     }
+    m_list->editorOpened(editor, index.row(), index.column());
+    return editor;
+}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-            const RowListView::Align a = m_list->columnAlign(index.column());
-            line->setAlignment(a == RowListView::Align::Left     ? Qt::AlignLeft
-                               : a == RowListView::Align::Centre ? Qt::AlignHCenter
-                                                                 : Qt::AlignRight);
-            line->setFont(m_list->font());
-        }
-        m_list->editorOpened(editor, index.row(), index.column());
-        return editor;
+// The owner sees an editor's keys before the delegate's own handling of Tab, Return and Escape.
+bool RowListDelegate::eventFilter(QObject* editor, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && m_list->cellKeyDown && editor->property("listRow").isValid()) {
+        const int row = editor->property("listRow").toInt();
+        const int column = editor->property("listColumn").toInt();
+        if (m_list->cellKeyDown(row, column, static_cast<QKeyEvent*>(event)))
+            return true;
     }
+    return QStyledItemDelegate::eventFilter(editor, event);
+}
 
-    // The owner sees an editor's keys before the delegate's own handling of Tab, Return and Escape.
-    bool eventFilter(QObject* editor, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress && m_list->cellKeyDown && editor->property("listRow").isValid()) {
-            const int row = editor->property("listRow").toInt();
-            const int column = editor->property("listColumn").toInt();
-            if (m_list->cellKeyDown(row, column, static_cast<QKeyEvent*>(event)))
-                return true;
-        }
-        return QStyledItemDelegate::eventFilter(editor, event);
-    }
-
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::setEditorData(editor, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
-            line->selectAll();
-    }
-
-private:
-    RowListView* m_list;
-};
+void RowListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    QStyledItemDelegate::setEditorData(editor, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->selectAll();
+}
 
 // ---------------------------------------------------------------- header
 
@@ -527,8 +553,10 @@ private:
 
 // ---------------------------------------------------------------- view
 
-RowListView::RowListView(QWidget* parent) : QTableView(parent), m_model(new RowListModel(this))
+RowListView::RowListView(QWidget* parent, RowListModel* model)
+    : QTableView(parent), m_model(model ? model : new RowListModel(this))
 {
+    m_model->setParent(this);
     setHorizontalHeader(new RowListHeader(this));
     setModel(m_model);
     setItemDelegate(new RowListDelegate(this));
@@ -538,7 +566,6 @@ RowListView::RowListView(QWidget* parent) : QTableView(parent), m_model(new RowL
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setMinimumSectionSize(8);
     horizontalHeader()->setStretchLastSection(false);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &RowListView::headerClicked);
     setEditTriggers(QAbstractItemView::EditKeyPressed);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setDragEnabled(false);   // drags start here, in mouseMoveEvent
@@ -759,7 +786,14 @@ QFont RowListView::cellFont(int row, int column, int width) const
         m_fit = std::make_shared<FontFit>();
         m_fit->from = font();
     }
-    const FontFit::Variant& v = m_fit->variant(font(), cellBold(row, column), cellItalic(row, column));
+    // The model's font gives the weight and slant; the list's the rest.
+    bool bold = false, italic = false;
+    if (const QVariant styled = m_model->data(m_model->index(row, column), Qt::FontRole); styled.isValid()) {
+        const QFont f = styled.value<QFont>();
+        bold = f.bold();
+        italic = f.italic();
+    }
+    const FontFit::Variant& v = m_fit->variant(font(), bold, italic);
     // Most cells fit at the list's own size, and the sum of their letters' advances says so
     // without shaping the text; a list paints hundreds a time.
     const QString& text = m_model->cell(row, column);
@@ -985,11 +1019,14 @@ void RowListView::mouseDoubleClickEvent(QMouseEvent* event)
 
 QMimeData* RowListView::rowDragData(int row) const
 {
-    if (row < 0 || row >= rowCount() || (!rowDragText && !m_rowsMovable))
+    if (row < 0 || row >= rowCount())
+        return nullptr;
+    const std::optional<QString> text = m_model->rowDragText(row);
+    if (!text && !m_rowsMovable)
         return nullptr;
     auto* data = new QMimeData;
-    if (rowDragText)
-        data->setText(rowDragText(row));
+    if (text)
+        data->setText(*text);
     if (m_rowsMovable)
         data->setData(kRowMime, QByteArray::number(quintptr(this)) + ' ' + QByteArray::number(row));
     return data;
@@ -1052,12 +1089,6 @@ void RowListView::dropEvent(QDropEvent* event)
     event->accept();
     if (now != from)
         emit rowMoved(from, now);
-}
-
-void RowListView::headerClicked(int column)
-{
-    if (sortColumn)
-        sortColumn(column);
 }
 
 void RowListView::resizeEvent(QResizeEvent* event)

@@ -1,9 +1,11 @@
 #pragma once
 // The long lists of the program (the library's stock and holdings lists, the review table): a
-// table model over a vector of plain row values, and a view that paints the rows itself:
-// background, selection, a check box in the check column, text aligned by column (left,
-// centred, right or on the decimal point, moved by the column's offset) in the colour the
-// owner gives. Only the rows on screen are painted, so tens of thousands of rows cost little.
+// table model over a vector of plain row values, and a view whose delegate paints the rows
+// from the model's roles: background, selection, a check box in the check column, text aligned
+// by column (left, centred, right or on the decimal point, moved by the column's offset) in the
+// model's colour and font. A list with a look of its own subclasses the model (its roles and
+// its sort) and, where its text is laid out otherwise, the delegate. Only the rows on screen
+// are painted, so tens of thousands of rows cost little.
 //
 // The view keeps the cell-level calls of the form's list box (cell, setCell, cellTag, listIndex,
 // editCell ...), so the code that reads and writes a list's cells works on either.
@@ -13,6 +15,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVariant>
 #include <functional>
@@ -36,9 +39,18 @@ struct ListRow {
     enum : quint8 { Italic = 1, Bold = 2 };
 };
 
+// Answers Qt::DisplayRole and EditRole (the cell's text), CheckStateRole (the check column),
+// FontRole (a font with only the cell's bold and italic set, to be resolved against the
+// list's) and SelectedBackgroundRole; a subclass adds BackgroundRole, ForegroundRole and its
+// own. Its sort() is what the list's owner asks for on a header press.
 class RowListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    enum Role {
+        // The fill of a selected cell, over its BackgroundRole; none draws no selection.
+        SelectedBackgroundRole = Qt::UserRole + 1,
+    };
+
     explicit RowListModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -79,12 +91,21 @@ public:
     // Moves one row to stand before the row that is now at `to` (the row count: to the end).
     void moveRow(int from, int to);
 
+    // The fill of the selected rows; coloured text stays readable on it.
+    static QColor selectionColour() { return {0xC4, 0xD9, 0xF7}; }
+
+    // The text a dragged row carries out of the list; none (the default) starts no drag.
+    virtual std::optional<QString> rowDragText(int) const { return std::nullopt; }
+
 signals:
     void checkChanged(int row);
 
-private:
+protected:
+    // Told after the text of a cell changed, for a model whose look follows its texts.
+    virtual void cellChanged(int row, int column);
     bool valid(int row, int column) const;
 
+private:
     std::vector<ListRow> m_rows;
     int m_columns = 1;
     QStringList m_headings;
@@ -97,7 +118,8 @@ class RowListView : public QTableView {
 public:
     enum class Align : quint8 { Left, Centre, Right, Decimal };
 
-    explicit RowListView(QWidget* parent = nullptr);
+    // The list shows `model` (a RowListModel of its own where none is given) and owns it.
+    explicit RowListView(QWidget* parent = nullptr, RowListModel* model = nullptr);
     ~RowListView() override;
 
     RowListModel* listModel() const { return m_model; }
@@ -181,28 +203,18 @@ public:
 
     // Rows may be dragged within the list to a new place.
     void setRowsMovable(bool on) { m_rowsMovable = on; }
-    // The text a dragged row carries out of the list; none (the default) starts no drag.
-    std::function<QString(int row)> rowDragText;
-    // The data of a drag of `row`: its text and the row for a move within this list.
+    // The data of a drag of `row`: the model's text of it and the row for a move within this list.
     QMimeData* rowDragData(int row) const;
+
+    // The owner's say in what the user does, asked before the list's own handling: each
+    // answers whether the owner took the event. A header press is the header's sectionClicked.
     // Told when a drag of `row` is about to start; true declines it.
     std::function<bool(int row)> dragRow;
-
-    // Hooks. Paint hooks get the painter translated to the cell's top-left corner and the cell's
-    // size; one that returns true has drawn its part.
-    std::function<bool(QPainter&, int row, int column, QSize size)> cellBackgroundPaint;
-    // A plain fill of each row's cells, in place of cellBackgroundPaint; the selection is
-    // drawn over it.
-    std::function<QColor(int row)> rowBackground;
-    std::function<bool(QPainter&, int row, int column, QSize size)> cellTextPaint;
-    // The colour of a cell's text; none keeps the list's own (black).
-    std::function<std::optional<QColor>(int row, int column)> cellTextColour;
     std::function<bool(int row, int column, QKeyEvent* key)> cellKeyDown;   // true: key taken
     std::function<bool(int row, int column, QPoint inCell)> cellClick;     // true: no default
-    std::function<bool(int column)> sortColumn;                            // true: handled
 
     // The fill of the selected rows; coloured text stays readable on it.
-    static QColor selectionColour() { return {0xC4, 0xD9, 0xF7}; }
+    static QColor selectionColour() { return RowListModel::selectionColour(); }
 
 signals:
     void cellAction(int row, int column);        // an edit changed the cell, or its check box changed
@@ -226,7 +238,6 @@ private:
     friend class RowListDelegate;
     static QRect checkBoxRect(const QRect& cell);
     void applyColumnWidths();
-    void headerClicked(int column);
     void editorOpened(QWidget* editor, int row, int column);
     int dropRowAt(QPoint at) const;
 
@@ -248,4 +259,32 @@ private:
     bool m_rowsMovable = false;
     QPoint m_pressAt{-1, -1};
     int m_pressRow = -1;
+};
+
+// Paints a cell from its model's roles: BackgroundRole, then on a selected row
+// SelectedBackgroundRole, the check box of the check column, the text (fitted, aligned and cut
+// as the list lays it out) in ForegroundRole's colour (black where none) and FontRole's weight
+// and slant, and the grid lines. Edits a cell in a line editor.
+class RowListDelegate : public QStyledItemDelegate {
+public:
+    explicit RowListDelegate(RowListView* list);
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+
+    // The colour a role's value gives (a QColor or a QBrush); `otherwise` for none.
+    static QColor colourOf(const QVariant& value, const QColor& otherwise);
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override;
+    // The cell's fill; `selected` as the list shows the row.
+    virtual void paintBackground(QPainter& p, const QRect& cell, const QModelIndex& index, bool selected) const;
+    // The cell's text; the painter is saved around the whole cell.
+    virtual void paintText(QPainter& p, const QRect& cell, const QModelIndex& index) const;
+    RowListView* list() const { return m_list; }
+
+private:
+    static void drawCheckBox(QPainter& p, const QRect& box, bool on);
+    RowListView* m_list;
 };

@@ -109,10 +109,14 @@ int CompareCells(SortKind kind, const QString& a, const QString& b)
 
 void SortRows(RowListView& list, int column, SortKind kind, Qt::SortOrder order)
 {
-    const int rows = list.rowCount();
+    SortRows(*list.listModel(), column, kind, order);
+}
+
+void SortRows(RowListModel& model, int column, SortKind kind, Qt::SortOrder order)
+{
+    const int rows = model.rowCount();
     std::vector<int> from(size_t(std::max(rows, 0)));
     std::iota(from.begin(), from.end(), 0);
-    const RowListModel& model = *list.listModel();
     const auto sortBy = [&](auto less) {
         std::stable_sort(from.begin(), from.end(), [&](int x, int y) {
             return order == Qt::AscendingOrder ? less(x, y) : less(y, x);
@@ -139,7 +143,7 @@ void SortRows(RowListView& list, int column, SortKind kind, Qt::SortOrder order)
             keys[size_t(r)] = &model.cell(r, column);
         sortBy([&](int x, int y) { return CompareCells(kind, *keys[size_t(x)], *keys[size_t(y)]) < 0; });
     }
-    list.listModel()->permute(from);
+    model.permute(from);
 }
 
 Qt::SortOrder SortState::press(int column)

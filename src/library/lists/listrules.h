@@ -8,6 +8,7 @@
 #include <QString>
 #include <optional>
 
+class RowListModel;
 class RowListView;
 class LibraryToolbar;
 
@@ -34,6 +35,7 @@ int CompareCells(SortKind kind, const QString& a, const QString& b);
 
 // Reorders the rows of the list by the cells of `column`, keeping equal rows in their order;
 // every cell moves with its row (texts, tags, check marks), and so does the selection.
+void SortRows(RowListModel& model, int column, SortKind kind, Qt::SortOrder order);
 void SortRows(RowListView& list, int column, SortKind kind, Qt::SortOrder order);
 
 // The direction a header press sorts in: ascending for a column not sorted before, the

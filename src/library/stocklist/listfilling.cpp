@@ -177,11 +177,8 @@ void LibraryWindow::resort(RowListView* list)
 {
     const bool stocks = list == m_StockLibrary;
     const librarylists::SortState& state = stocks ? m_stockSort : m_holdingSort;
-    if (state.column() < 0)
-        return;
-    const int key = stocks ? librarylists::StockSortColumn(state.column()) : librarylists::HoldingSortColumn(state.column());
-    const librarylists::SortKind kind = stocks ? librarylists::StockSortKind(key) : librarylists::HoldingSortKind(key);
-    librarylists::SortRows(*list, key, kind, state.order());
+    if (state.column() >= 0)
+        list->listModel()->sort(state.column(), state.order());
 }
 
 void LibraryWindow::ListRowsChanged(RowListView* list)

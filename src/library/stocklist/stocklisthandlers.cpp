@@ -101,10 +101,8 @@ void LibraryWindow::SortList(RowListView* list, int column)
     const bool stocks = list == m_StockLibrary;
     librarylists::SortState& state = stocks ? m_stockSort : m_holdingSort;
     const Qt::SortOrder order = state.press(column);
-    const int key = stocks ? librarylists::StockSortColumn(column) : librarylists::HoldingSortColumn(column);
-    const librarylists::SortKind kind = stocks ? librarylists::StockSortKind(key) : librarylists::HoldingSortKind(key);
     m_filling = true;
-    librarylists::SortRows(*list, key, kind, order);
+    list->listModel()->sort(column, order);
     m_filling = false;
     list->horizontalHeader()->setSortIndicator(column, order);
 }

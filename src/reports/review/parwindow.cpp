@@ -13,9 +13,9 @@
 #include "controls/lists/celltext.h"
 #include "controls/lists/rowlist.h"
 #include "controls/toolbars/analysistoolbars.h"
+#include "reports/review/reviewlist.h"
 #include "reports/review/reviewprint.h"
 #include "reports/review/reviewtable.h"
-#include "reports/review/wrapheights.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -67,7 +67,11 @@ void PARwindow::createControls()
 {
     QWidget* c = contentArea();
 
-    m_lbPAR = new RowListView(c);
+    auto* model = new review::ReviewListModel(RowToggle);
+    m_lbPAR = new RowListView(c, model);
+    QAbstractItemDelegate* plain = m_lbPAR->itemDelegate();
+    m_lbPAR->setItemDelegate(new review::ReviewDelegate(m_lbPAR));
+    delete plain;
     m_lbPAR->setObjectName(QStringLiteral("lbPAR"));
     m_lbPAR->setGeometry(0, 7, 800, 555);
     m_lbPAR->setColumnCount(review::kColumns);
@@ -121,14 +125,10 @@ void PARwindow::createControls()
 
     setTabOrder(m_lbPAR, m_lbKey);
 
-    m_lbPAR->cellTextPaint = [this](QPainter& g, int row, int column, QSize size) {
-        return lbPAR_CellTextPaint(g, row, column, size);
-    };
-    m_lbPAR->cellBackgroundPaint = [this](QPainter& g, int row, int column, QSize size) {
-        return lbPAR_CellBackgroundPaint(g, row, column, size);
-    };
     m_lbPAR->cellClick = [this](int row, int column, QPoint) { return lbPAR_CellClick(row, column); };
-    m_lbPAR->sortColumn = [this](int column) { return lbPAR_HeaderPressed(column); };
+    connect(m_lbPAR->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { lbPAR_HeaderPressed(column); });
+    connect(model, &review::ReviewListModel::incompleteRow, m_stwarning, [this] { m_stwarning->setVisible(true); });
     m_lbPAR->dragRow = [this](int row) { return lbPAR_DragRow(row); };
     m_lbKey->sortColumn = [this](int column) { return lbKey_HeaderPressed(column); };
     connect(m_PARtoolbar1, &PARtoolbar::Action, this, &PARwindow::PARtoolbar1_Action);
@@ -209,6 +209,7 @@ void PARwindow::FillTable()
     numpages = review::ReviewPages(Filecount);
     const int n = std::min<int>(Filecount, int(ssgdata.size()));
     std::vector<ListRow> rows(size_t(std::max(n, 0)));
+    std::vector<char> incomplete(rows.size(), 0);
     parallel::forEach(n, 32, [&](qsizetype i) {
         ListRow& r = rows[size_t(i)];
         r.cells.resize(review::kColumns);
@@ -216,8 +217,12 @@ void PARwindow::FillTable()
             r.styles.resize(review::kColumns, 0);
             r.styles[review::Name] = ListRow::Bold | ListRow::Italic;
         }
+        // What the painting shows is worked out once, here.
+        incomplete[size_t(i)] = review::ReviewListModel::styleRow(r);
     });
     m_lbPAR->setRows(std::move(rows));
+    if (std::find(incomplete.begin(), incomplete.end(), 1) != incomplete.end())
+        m_stwarning->setVisible(true);
     fitColumns();
 }
 
@@ -391,36 +396,12 @@ PARwindow::CellStyle PARwindow::StyleCell(int row, int column)
     return red ? CellStyle{review::kRed, true} : CellStyle{review::kBlack, false};
 }
 
-bool PARwindow::lbPAR_CellTextPaint(QPainter& g, int row, int column, QSize size)
+bool PARwindow::lbPAR_CellBackgroundPaint(QPainter& g, int row, int column, QSize size)
 {
-    const CellStyle style = StyleCell(row, column);
-    QFont f = m_lbPAR->font();
-    f.setBold(m_lbPAR->cellBold(row, column));
-    f.setItalic(style.italic || (column == review::Name && m_lbPAR->cellItalic(row, column)));
-    g.setFont(f);
-    g.setPen(QColor(style.color));
-    QString text = m_lbPAR->cell(row, column);
-    const bool multiLine = (column >= review::EPS && column <= review::TwelveMoEPS) || column == review::AvePE;
-    if (multiLine) {
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        const int x = 2;
-        // What the fonts measured serves every review window.
-        static review::WrapHeights heights;
-        const double t = heights.height(g, text, size.width() - x);
-        const int y = int(std::trunc(size.height() / 2.0 - std::trunc(t) / 4));
-        // y is the first baseline; the rectangle starts one ascent above it.
-        g.drawText(QRect(x, y - g.fontMetrics().ascent(), size.width() - x, size.height()), Qt::TextWordWrap, text);
-    } else {
-        g.drawText(QRect(2, 0, size.width() - 4, size.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   text);
-    }
-    return true;
-}
-
-bool PARwindow::lbPAR_CellBackgroundPaint(QPainter& g, int row, int, QSize size)
-{
-    const bool highlight = m_lbPAR->rowSelected(row) && !RowToggle;
-    g.fillRect(QRect(QPoint(), size), highlight ? QColor(0xF7, 0xFD, 0x95) : QColor(Qt::white));
+    // As the list's delegate fills the cell.
+    const QModelIndex i = m_lbPAR->model()->index(row, column);
+    const QVariant fill = i.data(m_lbPAR->rowSelected(row) ? int(RowListModel::SelectedBackgroundRole) : int(Qt::BackgroundRole));
+    g.fillRect(QRect(QPoint(), size), RowListDelegate::colourOf(fill, Qt::white));
     return true;
 }
 
@@ -449,32 +430,11 @@ bool PARwindow::lbPAR_HeaderPressed(int column)
     }
     m_sortOrder = column == m_sortColumn && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     m_sortColumn = column;
-    sortRows(column, m_sortOrder);
+    m_lbPAR->clearSelection();
+    m_lbPAR->listModel()->sort(column, m_sortOrder);
     header->setSortIndicatorShown(true);
     header->setSortIndicator(column, m_sortOrder);
     return true;   // sorted here, by value
-}
-
-void PARwindow::sortRows(int column, Qt::SortOrder order)
-{
-    const int rows = m_lbPAR->rowCount(), cols = m_lbPAR->columnCount();
-    std::vector<QStringList> cells(static_cast<size_t>(rows));
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c)
-            cells[size_t(r)] << m_lbPAR->cell(r, c);
-    std::vector<int> order_(static_cast<size_t>(rows));
-    std::iota(order_.begin(), order_.end(), 0);
-    const auto less = [&](int a, int b) {
-        if (column == review::Name)
-            return cells[size_t(a)][column].compare(cells[size_t(b)][column], Qt::CaseInsensitive) < 0;
-        return review::SortValue(cells[size_t(a)], column) < review::SortValue(cells[size_t(b)], column);
-    };
-    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-        return order == Qt::AscendingOrder ? less(a, b) : less(b, a);
-    });
-    // Rows move whole, with their tags and styles.
-    m_lbPAR->clearSelection();
-    m_lbPAR->listModel()->permute(order_);
 }
 
 void PARwindow::lbPAR_MouseMove(int x, int y)

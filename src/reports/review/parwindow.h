@@ -63,9 +63,10 @@ public:
 
     // ---- List handlers ----
     // Name cut, red test, tag and warning of one cell; returns its text colour and italic flag.
+    // The table works these out when it is filled and when a cell changes; painting only reads.
     struct CellStyle { QRgb color = 0; bool italic = false; };
     CellStyle StyleCell(int row, int column);
-    bool lbPAR_CellTextPaint(QPainter& g, int row, int column, QSize size);
+    // A cell's fill as the list paints it, into a painter at the cell's corner.
     bool lbPAR_CellBackgroundPaint(QPainter& g, int row, int column, QSize size);
     bool lbPAR_CellClick(int row, int column);
     bool lbPAR_DragRow(int row);
@@ -99,7 +100,6 @@ private:
     void placeKey(bool shown);
     void fitColumns();
     int widestName() const;
-    void sortRows(int column, Qt::SortOrder order);
     int windowHeight() const;
 
     RowListView* m_lbPAR = nullptr;

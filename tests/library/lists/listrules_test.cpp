@@ -2,6 +2,7 @@
 #include "listfixture.h"
 
 #include "controls/toolbars/librarytoolbar.h"
+#include "library/lists/listmodels.h"
 #include "library/lists/listrules.h"
 
 #include <QAction>
@@ -132,6 +133,43 @@ TEST(ListRules, HeaderPressesSortDateColumnsByTheirKeysAndKeepCheckMarks)
     SortState hs;
     SortHoldingsList(*holdings, hs, 6);
     EXPECT_EQ(column(*holdings, 0), (QStringList{"Y", "X"}));
+}
+
+TEST(ListModels, StockAndHoldingRowsAnswerTheirLookAsRolesAndSortByAPressedColumn)
+{
+    const QColor red(0xFF, 0, 0), blue(0, 0, 0xFF), green(0, 0x99, 0);
+    StockListModel stocks;
+    stocks.setColumns(12);
+    stocks.addRow({"A", "", "", "", "", "0.4", "16", "9", "", "", "2026-10-1"});
+    stocks.addRow({"B", "", "", "", "", "1.5", "12", "", "", "", "2025-1-5"});
+    const auto role = [](const QAbstractItemModel& m, int row, int column, int r) { return m.index(row, column).data(r); };
+    struct Case { int row, column; QColor colour; };
+    for (const Case& c : {Case{0, 5, red}, {1, 5, blue}, {0, 6, green}, {0, 7, red}})
+        EXPECT_EQ(role(stocks, c.row, c.column, Qt::ForegroundRole).value<QColor>(), c.colour) << c.row << " " << c.column;
+    EXPECT_FALSE(role(stocks, 1, 6, Qt::ForegroundRole).isValid());   // 12: the list's own colour
+    EXPECT_FALSE(role(stocks, 0, 1, Qt::ForegroundRole).isValid());
+    EXPECT_EQ(role(stocks, 0, 3, Qt::BackgroundRole).value<QColor>(), RowBackground(0));
+    EXPECT_EQ(role(stocks, 1, 3, Qt::BackgroundRole).value<QColor>(), RowBackground(1));
+    // A dragged stock row carries the stock's ID, a holding its ticker.
+    stocks.setTag(0, 0, 41);
+    EXPECT_EQ(stocks.rowDragText(0), QStringLiteral("41"));
+    // "KVR Date" sorts by its hidden key.
+    stocks.sort(2, Qt::AscendingOrder);
+    EXPECT_EQ(stocks.cell(0, 0), "B");
+    stocks.sort(2, Qt::DescendingOrder);
+    EXPECT_EQ(stocks.cell(0, 0), "A");
+
+    HoldingsListModel holdings;
+    holdings.setColumns(12);
+    holdings.addRow({"X", "", "", "", "", "", "12/5/2026", "", "-5.00", "2.00", "", "2026-12-5"});
+    holdings.addRow({"Y", "", "", "", "", "", "2/1/2026", "", "5.00", "2.00", "", "2026-2-1"});
+    EXPECT_EQ(role(holdings, 0, 9, Qt::ForegroundRole).value<QColor>(), red);
+    EXPECT_EQ(role(holdings, 1, 8, Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    EXPECT_FALSE(role(holdings, 0, 7, Qt::ForegroundRole).isValid());
+    EXPECT_EQ(role(holdings, 1, 0, Qt::BackgroundRole).value<QColor>(), RowBackground(1));
+    EXPECT_EQ(holdings.rowDragText(1), QStringLiteral("Y"));
+    holdings.sort(6, Qt::AscendingOrder);
+    EXPECT_EQ(holdings.cell(0, 0), "Y");
 }
 
 TEST(ListRules, SortStateAlternatesOnTheSameColumn)

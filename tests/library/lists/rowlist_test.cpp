@@ -15,9 +15,10 @@
 
 namespace {
 
-std::unique_ptr<RowListView> makeView(const QList<QStringList>& rows, int columns, const QString& widths)
+std::unique_ptr<RowListView> makeView(const QList<QStringList>& rows, int columns, const QString& widths,
+                                      RowListModel* model = nullptr)
 {
-    auto view = std::make_unique<RowListView>();
+    auto view = std::make_unique<RowListView>(nullptr, model);
     view->setColumnCount(columns);
     view->setHasHeading(true);
     for (int c = 0; c < columns; ++c)
@@ -126,12 +127,16 @@ TEST(RowListView, AWideNumberStaysWholeInANarrowColumn)
 
 TEST(RowListView, ColouredTextStaysReadableOnTheSelectedRow)
 {
-    auto view = makeView({{"0.4", "x"}, {"0.3", "y"}}, 2, QStringLiteral("50%, 50%"));
-    view->cellTextColour = [](int, int column) -> std::optional<QColor> {
-        if (column == 0)
-            return QColor(0xFF, 0, 0);
-        return std::nullopt;
+    // A model whose first column's text is red.
+    struct RedFirstColumn : RowListModel {
+        QVariant data(const QModelIndex& index, int role) const override
+        {
+            if (role == Qt::ForegroundRole && index.column() == 0)
+                return QColor(0xFF, 0, 0);
+            return RowListModel::data(index, role);
+        }
     };
+    auto view = makeView({{"0.4", "x"}, {"0.3", "y"}}, 2, QStringLiteral("50%, 50%"), new RedFirstColumn);
     view->setListIndex(0);
     const QImage shot = view->viewport()->grab().toImage();
     for (int r = 0; r < 2; ++r) {
@@ -146,9 +151,12 @@ TEST(RowListView, ColouredTextStaysReadableOnTheSelectedRow)
 
 TEST(RowListView, ARowDroppedOnTheListMovesThere)
 {
-    auto view = makeView({{"A"}, {"B"}, {"C"}, {"D"}}, 1, QStringLiteral("100%"));
+    // A model whose dragged rows carry their first cell.
+    struct FirstCellDrags : RowListModel {
+        std::optional<QString> rowDragText(int row) const override { return cell(row, 0); }
+    };
+    auto view = makeView({{"A"}, {"B"}, {"C"}, {"D"}}, 1, QStringLiteral("100%"), new FirstCellDrags);
     view->setRowsMovable(true);
-    view->rowDragText = [&](int row) { return view->cell(row, 0); };
     QSignalSpy moves(view.get(), &RowListView::rowMoved);
     struct Case { int from, ontoRow; bool lowerHalf; QStringList order; };
     const Case cases[] = {

@@ -218,6 +218,85 @@ TEST_F(PARwindowTest, PaintingCutsLongNamesOnce)
     EXPECT_TRUE(w.stwarning()->isHidden());   // every analysis is complete
 }
 
+TEST_F(PARwindowTest, PaintingChangesNoCellAndTheWarningFollowsTheData)
+{
+    // Many complete rows, a long name, and an unfinished analysis far below the shown rows.
+    std::vector<SSGRecord> records;
+    records.push_back(stock("ABCDEFGHIJKLMNOPQRSTUVWXYZ", "0.50", "0.55", "2.5"));
+    for (int i = 0; i < 40; ++i)
+        records.push_back(stock(QStringLiteral("Stock %1").arg(i).toLatin1().constData(), "1", "1", "2"));
+    records.push_back(stock("Unfinished", "1", "1", ""));
+    window = new PARwindow();
+    window->SetRecords(std::move(records));
+    window->FillTable();
+    RowListView* list = window->lbPAR();
+    // The warning shows when the table is filled, before any row is painted.
+    EXPECT_FALSE(window->stwarning()->isHidden());
+    const auto snapshot = [list] {
+        QStringList out;
+        for (int r = 0; r < list->rowCount(); ++r)
+            for (int c = 0; c < list->columnCount(); ++c)
+                out << list->cell(r, c) + QLatin1Char('|') + list->cellTag(r, c).toString();
+        return out;
+    };
+    const QStringList before = snapshot();
+    EXPECT_EQ(list->cell(0, 1), "ABCDEFGHIJKLMNOPQRSTUVW.....");
+    window->show();
+    list->grab();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(PARwindowTest, RowsNeverShownPrintTheirWeakFiguresRed)
+{
+    std::vector<SSGRecord> records;
+    for (int i = 0; i < 30; ++i)
+        records.push_back(stock(QStringLiteral("Stock %1").arg(i).toLatin1().constData(), "1", "1", "2", "20"));   // RV 90
+    records.push_back(stock("Weak", "1", "1", "2", "10"));   // RV 180
+    PARwindow& w = open(std::move(records));
+    RowListView* list = w.lbPAR();
+    const int last = list->rowCount() - 1;
+    ASSERT_FALSE(list->viewport()->rect().intersects(list->visualRect(list->model()->index(last, 10))));
+    EXPECT_EQ(w.getcellcolor(last, 10), 0xFF0000u);
+    EXPECT_EQ(w.getcellcolor(0, 10), 0x000000u);
+}
+
+TEST_F(PARwindowTest, TheListPaintsTheColoursAndTheHighlightTheModelGives)
+{
+    PARwindow& w = openThree();
+    RowListView* list = w.lbPAR();
+    list->setRowSelected(0, true);
+    const auto shot = [list] { return list->viewport()->grab().toImage(); };
+    const auto cellOf = [list](int row, int column) { return list->visualRect(list->model()->index(row, column)); };
+    const auto count = [](const QImage& image, const QRect& r, auto test) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += test(image.pixelColor(x, y));
+        return n;
+    };
+    const auto darkest = [&](const QImage& image, const QRect& r) {
+        int least = 255;
+        count(image, r, [&](const QColor& c) { least = std::min(least, c.red()); return false; });
+        return least;
+    };
+    const auto red = [](const QColor& c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; };
+    QImage image = shot();
+    // Alpha's EPS is weak: red; Beta is unfinished: grey, not black; Alpha's price black.
+    EXPECT_GT(count(image, cellOf(0, 4), red), 5);
+    EXPECT_EQ(count(image, cellOf(1, 4), red), 0);
+    EXPECT_NEAR(darkest(image, cellOf(1, 9)), 0x55, 0x10);
+    EXPECT_LT(darkest(image, cellOf(0, 9)), 0x30);
+    // The selected row is highlighted until a click on it hides the highlight.
+    const QPoint corner = cellOf(0, 9).topLeft() + QPoint(3, 3);
+    EXPECT_EQ(image.pixelColor(corner), QColor(0xF7, 0xFD, 0x95));
+    EXPECT_EQ(image.pixelColor(cellOf(2, 9).topLeft() + QPoint(3, 3)), QColor(Qt::white));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellOf(0, 2).center());
+    ASSERT_TRUE(w.RowToggle);
+    image = shot();
+    EXPECT_EQ(image.pixelColor(corner), QColor(Qt::white));
+}
+
 TEST_F(PARwindowTest, NamesAndFiguresAreWholeInTheirColumns)
 {
     // Names of 28 painted characters (cut) and one bold italic (unfinished), beside full figures.

@@ -1,0 +1,60 @@
+#include "library/lists/listmodels.h"
+
+#include "app/app.h"
+#include "core/platform/clock.h"
+#include "library/lists/holdingvalues.h"
+#include "library/lists/listrules.h"
+
+namespace librarylists {
+
+QVariant LibraryListModel::data(const QModelIndex& index, int role) const
+{
+    if (role == Qt::BackgroundRole && valid(index.row(), index.column()))
+        return RowBackground(index.row());
+    return RowListModel::data(index, role);
+}
+
+QVariant StockListModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::ForegroundRole || !valid(index.row(), index.column()))
+        return LibraryListModel::data(index, role);
+    const int column = index.column();
+    // Only the date column's colour depends on the clock, which is not cheap to read.
+    QDateTime now;
+    if (column == 2) {
+        App* app = App::instance();
+        now = app ? app->services().clock->now() : QDateTime::currentDateTime();
+    }
+    if (const std::optional<QColor> colour = StockTextColour(column, cell(index.row(), column), now))
+        return *colour;
+    return {};
+}
+
+void StockListModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    const int key = StockSortColumn(column);
+    SortRows(*this, key, StockSortKind(key), order);
+}
+
+QVariant HoldingsListModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::ForegroundRole || !valid(index.row(), index.column()))
+        return LibraryListModel::data(index, role);
+    using namespace holdingcol;
+    if (const std::optional<QColor> colour
+        = HoldingTextColour(index.column(), cell(index.row(), Gain), cell(index.row(), PercentGain)))
+        return *colour;
+    return {};
+}
+
+void HoldingsListModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    const int key = HoldingSortColumn(column);
+    SortRows(*this, key, HoldingSortKind(key), order);
+}
+
+} // namespace librarylists

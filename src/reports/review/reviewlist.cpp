@@ -1,0 +1,155 @@
+#include "reports/review/reviewlist.h"
+
+#include "reports/review/reviewtable.h"
+#include "reports/review/wrapheights.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace review {
+
+ReviewListModel::ReviewListModel(const bool& highlightHidden, QObject* parent)
+    : RowListModel(parent), m_highlightHidden(highlightHidden)
+{
+}
+
+QVariant ReviewListModel::data(const QModelIndex& index, int role) const
+{
+    const int row = index.row(), column = index.column();
+    if (!valid(row, column))
+        return RowListModel::data(index, role);
+    switch (role) {
+    case Qt::BackgroundRole:
+        return QColor(Qt::white);
+    case SelectedBackgroundRole:
+        return m_highlightHidden ? QColor(Qt::white) : highlightColour();
+    case Qt::ForegroundRole:
+        return QColor(CellColor(cell(row, USDS), tag(row, column).toString()));
+    case Qt::FontRole: {
+        // Red figures are italic; so is the name of an unfinished analysis, bold as well.
+        const bool red = !cell(row, USDS).isEmpty() && tag(row, column).toString() == QLatin1String("Red");
+        QFont f;
+        f.setBold(style(row, column, ListRow::Bold));
+        f.setItalic(red || (column == Name && style(row, column, ListRow::Italic)));
+        return f;
+    }
+    default:
+        return RowListModel::data(index, role);
+    }
+}
+
+bool ReviewListModel::styleRow(ListRow& row)
+{
+    if (row.cells.size() < size_t(kColumns))
+        return false;
+    QString& name = row.cells[Name];
+    if (const QString cut = CutName(name); cut != name)
+        name = cut;
+    if (row.cells[USDS].isEmpty())
+        return true;
+    if (row.tags.size() < row.cells.size())
+        row.tags.resize(row.cells.size());
+    for (int c = 0; c < kShownColumns; ++c)
+        row.tags[size_t(c)] = CellIsRed(row.cells, c) ? QStringLiteral("Red") : QStringLiteral("Black");
+    return false;
+}
+
+bool ReviewListModel::restyleRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return false;
+    // Through the model's own setters, so the views hear of the new name and tags.
+    m_restyling = true;
+    const QString name = cell(row, Name);
+    if (const QString cut = CutName(name); cut != name)
+        setCell(row, Name, cut);
+    const std::vector<QString>& cells = rows()[size_t(row)].cells;
+    const bool incomplete = cell(row, USDS).isEmpty();
+    if (!incomplete)
+        for (int c = 0; c < kShownColumns; ++c) {
+            const QString tagged = CellIsRed(cells, c) ? QStringLiteral("Red") : QStringLiteral("Black");
+            if (tag(row, c).toString() != tagged)
+                setTag(row, c, tagged);
+        }
+    m_restyling = false;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::ForegroundRole, Qt::FontRole});
+    return incomplete;
+}
+
+void ReviewListModel::cellChanged(int row, int)
+{
+    if (m_restyling)
+        return;
+    if (restyleRow(row))
+        emit incompleteRow(row);
+}
+
+void ReviewListModel::sort(int column, Qt::SortOrder order)
+{
+    if (!SortsBy(column) || column >= columnCount())
+        return;
+    const int n = rowCount(), cols = columnCount();
+    std::vector<QStringList> cells(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < cols; ++c)
+            cells[size_t(r)] << cell(r, c);
+    std::vector<int> from(static_cast<size_t>(n));
+    std::iota(from.begin(), from.end(), 0);
+    const auto less = [&](int a, int b) {
+        if (column == Name)
+            return cells[size_t(a)][column].compare(cells[size_t(b)][column], Qt::CaseInsensitive) < 0;
+        return SortValue(cells[size_t(a)], column) < SortValue(cells[size_t(b)], column);
+    };
+    std::stable_sort(from.begin(), from.end(), [&](int a, int b) {
+        return order == Qt::AscendingOrder ? less(a, b) : less(b, a);
+    });
+    // Rows move whole, with their tags and styles.
+    permute(from);
+}
+
+void ReviewDelegate::paintBackground(QPainter& p, const QRect& cell, const QModelIndex& index, bool) const
+{
+    // The highlight follows the rows the list has selected whole.
+    const bool selected = list()->rowSelected(index.row());
+    const QVariant fill = index.data(selected ? int(RowListModel::SelectedBackgroundRole) : int(Qt::BackgroundRole));
+    p.fillRect(cell, colourOf(fill, Qt::white));
+}
+
+void ReviewDelegate::paintText(QPainter& p, const QRect& cell, const QModelIndex& index) const
+{
+    QFont f = list()->font();
+    if (const QVariant styled = index.data(Qt::FontRole); styled.isValid())
+        f = styled.value<QFont>().resolve(f);
+    p.save();
+    p.translate(cell.topLeft());
+    p.setClipRect(QRect(QPoint(), cell.size()));
+    paintCellText(p, cell.size(), index.column(), list()->cell(index.row(), index.column()), f,
+                  colourOf(index.data(Qt::ForegroundRole), Qt::black));
+    p.restore();
+}
+
+void ReviewDelegate::paintCellText(QPainter& g, QSize size, int column, const QString& cellText, const QFont& font,
+                                   const QColor& colour)
+{
+    g.setFont(font);
+    g.setPen(colour);
+    QString text = cellText;
+    const bool multiLine = (column >= EPS && column <= TwelveMoEPS) || column == AvePE;
+    if (multiLine) {
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const int x = 2;
+        // What the fonts measured serves every review window.
+        static WrapHeights heights;
+        const double t = heights.height(g, text, size.width() - x);
+        const int y = int(std::trunc(size.height() / 2.0 - std::trunc(t) / 4));
+        // y is the first baseline; the rectangle starts one ascent above it.
+        g.drawText(QRect(x, y - g.fontMetrics().ascent(), size.width() - x, size.height()), Qt::TextWordWrap, text);
+    } else {
+        g.drawText(QRect(2, 0, size.width() - 4, size.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   text);
+    }
+}
+
+} // namespace review
