@@ -8,6 +8,7 @@
 // its own pictures of the Graph, Analysis and Extended Data tabs and of the printed form.
 //
 // Runs on the offscreen platform with the test services: nothing is printed, mailed or fetched.
+#include "support/testhome.h"
 #include "analysis/entry/splitwindow.h"
 #include "analysis/prefproceduredialog.h"
 #include "analysis/record/ssgrecord.h"
@@ -261,13 +262,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: kvr_screens <output folder> <record file>\n");
         return 2;
     }
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QTemporaryDir home;
-    setenv("HOME", home.path().toLocal8Bit().constData(), 1);
-    setenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit().constData(), 1);
-    setenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit().constData(), 1);
-    QStandardPaths::setTestModeEnabled(true);
+    UseOffscreenAndTemporaryHome(home);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("KVR");
