@@ -316,8 +316,7 @@ int main(int argc, char** argv)
     library->resize(full);
 
     // The analysis window with the full record, every tab.
-    app.streamin = recordText(records[0]);
-    auto* analysis = new ssWindow();
+    auto* analysis = new ssWindow(recordText(records[0]));
     analysis->show();
     settle();
     static const char* const tabs[] = {"company-data", "graph", "analysis", "performance", "data-graphs",
@@ -351,8 +350,7 @@ int main(int argc, char** argv)
     // Data tab, as a user who prints before looking at the tab does.
     printTo(app, QStringLiteral("print-ssg-form"), [&] { analysis->menus()->dispatch("FilePrintBoth"); });
     for (int t : {0, 3, 4, 1}) {
-        app.streamin = recordText(records[0]);
-        auto* fresh = new ssWindow();
+        auto* fresh = new ssWindow(recordText(records[0]));
         fresh->show();
         settle();
         fresh->form().tabPanel()->setValue(t);
@@ -363,8 +361,7 @@ int main(int argc, char** argv)
 
     // The further records: the tabs whose drawing depends most on the figures, and the form.
     for (const auto& [name, record] : looks) {
-        app.streamin = recordText(record);
-        auto* look = new ssWindow();
+        auto* look = new ssWindow(recordText(record));
         look->show();
         settle();
         for (int t : {1, 2, 7}) {
