@@ -55,7 +55,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-void RegisterPrefsWindow(App& app);
 
 namespace {
 
@@ -283,7 +282,6 @@ int main(int argc, char** argv)
     SetResourceFolder(QFileInfo::exists(built) ? built : QStringLiteral(KVR_SOURCE_RESOURCES));
     App app(Services::makeTest());
     InstallProgramWindows(app);
-    RegisterPrefsWindow(app);
     app.SetDefaults();
     app.ConnectToDB();
     if (!app.StocksDB || !app.L) {
@@ -373,8 +371,8 @@ int main(int argc, char** argv)
     }
 
     // Preferences, every tab.
-    if (app.NewPrefsWindow) {
-        QWidget* prefs = app.NewPrefsWindow();
+    {
+        QWidget* prefs = app.windows().newPreferences();
         prefs->show();
         settle();
         auto* p = qobject_cast<PrefsWindow*>(prefs);

@@ -373,6 +373,14 @@ void App::bindHandlers()
     m_handlers.bind(QStringLiteral("HelpCheckforUpdates"), [this] { return _HelpCheckforUpdates_Action(); });
     m_handlers.bind(QStringLiteral("HelpTavrinWebsite"), [this] { return _HelpTavrinWebsite_Action(); });
     m_handlers.bind(QStringLiteral("Preferences"), [this] { return _Preferences_Action(); });
+    m_handlers.bind(QStringLiteral("HelpKVRHelp"), [this] {
+        windows().showHelp();
+        return true;
+    });
+    m_handlers.bind(QStringLiteral("HelpNewsReader"), [this] {
+        windows().showNewsReader();
+        return true;
+    });
 }
 
 void App::Event_EnableMenuItems(WindowMenuBar& bar)
@@ -394,8 +402,7 @@ void App::Event_OpenDocument(const QString& file)
 
 bool App::_FileAboutMarrowby_Action()
 {
-    if (ShowAboutWindow)
-        ShowAboutWindow();
+    windows().showAbout();
     return false;
 }
 
@@ -425,13 +432,7 @@ bool App::_HelpTavrinWebsite_Action()
 
 bool App::_Preferences_Action()
 {
-    if (NewPrefsWindow) {
-        if (QWidget* window = NewPrefsWindow()) {
-            if (SetPrefsFreeData)
-                SetPrefsFreeData(FreeData, window);
-            window->show();
-        }
-    }
+    windows().showPreferences();
     return false;
 }
 

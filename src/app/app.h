@@ -151,12 +151,6 @@ public:
     bool _FilePageSetup_Action() { return false; }
     bool _FileSaveAs_Action() { return false; }
 
-    // Windows built by later work register here; an empty hook leaves the command without effect.
-    std::function<void()> ShowAboutWindow;
-    std::function<void(const QString& page)> ShowTestPage;   // a new window showing a page's raw text
-    std::function<QWidget*()> NewPrefsWindow;   // set up from the settings, not yet shown
-    std::function<void(bool freeData, QWidget* window)> SetPrefsFreeData;
-
     // Pause of the start-up, in milliseconds (80 ticks).
     int startupPauseMs = 1334;
 

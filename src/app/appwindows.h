@@ -4,6 +4,7 @@
 // windows install the same one.
 
 class QString;
+class QWidget;
 
 class AppWindows {
 public:
@@ -21,6 +22,17 @@ public:
     virtual void newAnalysis() = 0;
     // File > Open...: a record file into the front analysis window, or a new one.
     virtual void importRecord() = 0;
+    // The about box.
+    virtual void showAbout() = 0;
+    // The help viewer, and the news reader.
+    virtual void showHelp() = 0;
+    virtual void showNewsReader() = 0;
+    // A new window showing a page's raw text.
+    virtual void showPage(const QString& page) = 0;
+    // A new preferences window, set up from the settings and not yet shown.
+    virtual QWidget* newPreferences() = 0;
+    // "Preferences...": a new preferences window with every data service to choose from, shown.
+    virtual void showPreferences() = 0;
     // Closes every window, each saving what it saves; false when one stays open.
     virtual bool closeAll() = 0;
     // The update check; a silent one opens no window unless a newer version is published.

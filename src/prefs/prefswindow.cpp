@@ -331,15 +331,3 @@ void PrefsWindow::Cancel_Action()
     close();
 }
 
-// ---------------------------------------------------------------- registration
-
-void RegisterPrefsWindow(App& app)
-{
-    app.NewPrefsWindow = [&app]() -> QWidget* { return new PrefsWindow(app); };
-    // The free-data box lies outside the window's pages, so a window opened with it ticked could
-    // never leave free data: the window opens with every data service to choose from.
-    app.SetPrefsFreeData = [](bool, QWidget* window) {
-        if (auto* prefs = qobject_cast<PrefsWindow*>(window))
-            prefs->SetFreeData(false);
-    };
-}

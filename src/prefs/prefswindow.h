@@ -5,12 +5,9 @@
 // location changed; Cancel closes it and writes nothing. The line style, the cash-flow plot,
 // the zoning and the free-data option take effect the moment they change.
 //
-// The program registers the window with the application once, after making the App:
-//   RegisterPrefsWindow(app);
-// which sets App::NewPrefsWindow and App::SetPrefsFreeData for the "Preferences..." command.
-// A window's own Preferences command (review, comparison) builds and shows it without the
-// free-data step:
-//   if (QWidget* w = App::instance()->NewPrefsWindow()) w->show();
+// The application opens it through its windows (AppWindows::showPreferences for the
+// "Preferences..." command; a window's own Preferences command, in the review and comparison
+// windows, shows AppWindows::newPreferences without the free-data step).
 #include "app/app.h"
 #include "controls/form/formbuilder.h"
 
@@ -135,5 +132,3 @@ private:
     Form* m_form = nullptr;
 };
 
-// Sets App::NewPrefsWindow (a new window, set up and hidden) and App::SetPrefsFreeData.
-void RegisterPrefsWindow(App& app);

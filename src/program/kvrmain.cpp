@@ -3,9 +3,7 @@
 #include "app/app.h"
 #include "core/filetypes.h"
 #include "controls/form/formfonts.h"
-#include "prefs/prefswindow.h"
 #include "program/programwindows.h"
-#include "web/webextras.h"
 
 #include <QApplication>
 #include <QFileOpenEvent>
@@ -67,8 +65,6 @@ int kvrMain(int argc, char** argv)
     buildFileTypes();
     App app(Services::makeReal());
     InstallProgramWindows(app);
-    RegisterPrefsWindow(app);
-    RegisterWebExtras(app);
     std::unique_ptr<QObject> openDocuments = InstallOpenDocumentFilter(app);
 
     // Record files named on the command line open as the shell's documents do.

@@ -199,7 +199,6 @@ protected:
 
 TEST_F(RecordKeeping, SaveToLibraryAfterTheLibraryChangedAddsARowToTheLibraryNowOpen)
 {
-    RegisterPrefsWindow(*app);
     SSGRecord alpha = fullRecord();
     alpha.setLine(R::TickerSymbol, QStringLiteral("ALFA"));
     alpha.setLine(R::CompanyName, QStringLiteral("Alpha Corp"));

@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QTest>
 
-void RegisterPrefsWindow(App& app);
 
 namespace {
 
@@ -117,8 +116,7 @@ TEST_F(CaptionFit, AnalysisTabsWithAFullRecord)
 
 TEST_F(CaptionFit, PreferencesEveryTab)
 {
-    RegisterPrefsWindow(*app);
-    auto* prefs = qobject_cast<PrefsWindow*>(app->NewPrefsWindow());
+    auto* prefs = qobject_cast<PrefsWindow*>(app->windows().newPreferences());
     ASSERT_TRUE(prefs);
     windows << prefs;
     prefs->show();

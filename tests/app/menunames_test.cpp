@@ -11,7 +11,6 @@
 #include "web/feedtestwindow.h"
 #include "web/helpwindow.h"
 #include "web/readerwindow.h"
-#include "web/webextras.h"
 #include "web/webwindow.h"
 
 #include <QDirIterator>
@@ -48,7 +47,6 @@ protected:
     {
         AppFixture::SetUp();
         app->startupPauseMs = 0;
-        RegisterWebExtras(*app);
         app->Event_Open();
     }
 };

@@ -83,9 +83,8 @@ TEST_F(Startup, BlankKeyLinesAreNoSecretsAndTheKeyringBoxWaitsForOne)
     EXPECT_EQ(app->DadarudUva, "");
 
     // The first secret at stake brings the box, once.
-    RegisterPrefsWindow(*app);
     for (const char* password : {"s3cret", "n3wer"}) {
-        auto* prefs = qobject_cast<PrefsWindow*>(app->NewPrefsWindow());
+        auto* prefs = qobject_cast<PrefsWindow*>(app->windows().newPreferences());
         ASSERT_TRUE(prefs);
         prefs->show();
         prefs->control<QLineEdit>("efPassword2")->setText(QString::fromLatin1(password));

@@ -29,7 +29,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-void RegisterPrefsWindow(App& app);
 
 namespace {
 
@@ -322,8 +321,7 @@ TEST_F(WindowLooks, ReportThumbnailsShowTheirWholePicture)
 
 TEST_F(WindowLooks, PreferencesLineIsSmoothAndTheChartHeadingIsNoChoice)
 {
-    RegisterPrefsWindow(*app);
-    auto* prefs = qobject_cast<PrefsWindow*>(app->NewPrefsWindow());
+    auto* prefs = qobject_cast<PrefsWindow*>(app->windows().newPreferences());
     ASSERT_TRUE(prefs);
     windows << prefs;
     prefs->show();

@@ -39,7 +39,6 @@
 #include "web/readerwindow.h"
 #include "web/stockquote.h"
 #include "web/updatewindow.h"
-#include "web/webextras.h"
 #include "web/webwindow.h"
 #include "support/librarywindowaccess.h"
 #include "support/webwindowaccess.h"
@@ -81,7 +80,6 @@
 #include <thread>
 #include <unistd.h>
 
-void RegisterPrefsWindow(App& app);
 
 extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
 
@@ -516,7 +514,7 @@ QList<WindowKind> windowKinds()
                   }});
     for (int tab = 0; tab < 4; ++tab)
         kinds.append({QStringLiteral("prefs%1").arg(tab), [tab](Run& r) -> QWidget* {
-                          QWidget* w = r.app->NewPrefsWindow();
+                          QWidget* w = r.app->windows().newPreferences();
                           w->show();
                           if (auto* p = qobject_cast<PrefsWindow*>(w))
                               if (auto* panel = p->control<FormTabPanel>(QStringLiteral("TabPanel1")); panel && tab < panel->count())
@@ -997,7 +995,10 @@ private:
             record(QStringLiteral("type '%1' into %2").arg(QLatin1Char(c)).arg(where));
             tap(win, c);
         } else {
-            const int k = m_rng.pick(keys);
+            int k = m_rng.pick(keys);
+            // The Menu key is a keyboard context-menu event too: not for a kind that skips those.
+            while (k == Qt::Key_Menu && m_kind.skip.contains(QLatin1Char('x')))
+                k = m_rng.pick(keys);
             Qt::KeyboardModifiers mods = k == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
             if (k != Qt::Key_Backtab && m_rng.chance(15))
                 mods = m_rng.chance(50) ? Qt::ShiftModifier : Qt::ControlModifier;
@@ -1265,8 +1266,6 @@ int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int sec
     run.app = &app;
     app.startupPauseMs = 0;
     InstallProgramWindows(app);
-    RegisterPrefsWindow(app);
-    RegisterWebExtras(app);
     app.SetDefaults();
     app.ConnectToDB();
     if (!app.StocksDB || !app.L) {

@@ -133,7 +133,6 @@ TEST_F(PrefsAccounts, CorvaneLinkOpensTheServiceSite)
 
 TEST_F(PrefsAccounts, PreferencesCommandOpensAShownWindow)
 {
-    RegisterPrefsWindow(*app);
     app->FreeData = true;
     app->_Preferences_Action();
     QList<QPointer<PrefsWindow>> opened;

@@ -33,10 +33,9 @@ protected:
     PrefsWindow& open(bool freeDataStep = true)
     {
         delete w.data();
-        RegisterPrefsWindow(*app);
-        w = qobject_cast<PrefsWindow*>(app->NewPrefsWindow());
+        w = qobject_cast<PrefsWindow*>(app->windows().newPreferences());
         if (freeDataStep)
-            app->SetPrefsFreeData(app->FreeData, w);
+            w->SetFreeData(false);
         w->show();
         return *w;
     }

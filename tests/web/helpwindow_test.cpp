@@ -2,7 +2,6 @@
 #include "../app/appfixture.h"
 #include "web/aboutwindow.h"
 #include "web/helpwindow.h"
-#include "web/webextras.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -135,7 +134,6 @@ TEST_F(HelpTest, OneHelpWindowAndANewOneAfterClosing)
 
 TEST_F(HelpTest, TheHelpItemOpensTheViewerFromTheApplication)
 {
-    RegisterWebExtras(*app);
     EXPECT_TRUE(app->menuHandlers().run("HelpKVRHelp"));
     help = WinHelpWindow::WinHelpWindowInstance();
     EXPECT_TRUE(help->isVisible());
@@ -249,7 +247,6 @@ TEST_F(HelpTest, TheAboutBoxDrawsTheIconInItsOwnColours)
 
 TEST_F(HelpTest, TheAboutCommandWaitsUntilTheBoxIsClosed)
 {
-    RegisterWebExtras(*app);
     bool wasShown = false;
     QTimer::singleShot(100, [&] {
         if (AboutWindow* box = AboutWindow::instance(); box->isVisible()) {

@@ -7,7 +7,6 @@
 #include "web/feeds.h"
 #include "web/feedtestwindow.h"
 #include "web/readerwindow.h"
-#include "web/webextras.h"
 #include "support/readerwindowaccess.h"
 #include "support/smallwindowsaccess.h"
 
@@ -177,7 +176,6 @@ TEST_F(ReaderTest, TheFeedsAreReadOnceASecondAfterOpening)
 TEST_F(ReaderTest, TheHelpMenusNewsReaderItemOpensANewReader)
 {
     fixedConnectivity(app->services()).setOnline(false);
-    RegisterWebExtras(*app);
     const QWidgetList before = QApplication::topLevelWidgets();
     EXPECT_TRUE(app->menuHandlers().run("HelpNewsReader"));
     for (QWidget* w : QApplication::topLevelWidgets())

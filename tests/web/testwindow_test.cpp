@@ -7,7 +7,6 @@
 #include "support/loopbackserver.h"
 #include "support/toplevels.h"
 #include "web/feedtestwindow.h"
-#include "web/webextras.h"
 #include "support/smallwindowsaccess.h"
 
 #include <QPlainTextEdit>
@@ -23,7 +22,6 @@ protected:
     void SetUp() override
     {
         AnalysisWindowFixture::SetUp();
-        RegisterWebExtras(*app);
         window = new ssWindow();
         window->show();
         AddNewTopLevels(before);

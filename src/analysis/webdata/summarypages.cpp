@@ -8,6 +8,7 @@
 #include "analysis/webdata/freedata.h"
 #include "analysis/webdata/pagecut.h"
 #include "app/app.h"
+#include "app/appwindows.h"
 #include "core/numtext.h"
 
 #include <QClipboard>
@@ -65,8 +66,8 @@ void HTTPannounce_PageReceived(FreeDataContext& f, const QByteArray& body)
     if (!page)
         return;
     // The raw page opens in a window of its own; a build without the web windows has no hook.
-    if (const App* app = App::instance(); app && app->ShowTestPage)
-        app->ShowTestPage(*page);
+    if (App* app = App::instance())
+        app->windows().showPage(*page);
     if (auto date = cutAfter(*page, ascii("EARNINGS_DATE-value"), 65, 19)) {
         QString t = *date;
         for (const char* tag : {"</td>", "<td", "</span>", "\"> ", "\"", ">", "!"})

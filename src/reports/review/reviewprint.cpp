@@ -2,6 +2,7 @@
 
 #include "controls/print/printsurface.h"
 #include "app/app.h"
+#include "app/appwindows.h"
 #include "core/platform/clock.h"
 #include "core/platform/dialogs.h"
 #include "core/platform/printtarget.h"
@@ -41,8 +42,8 @@ QStringList wrapLine(const PrintSurface& g, const QString& line, double width)
 
 void OpenPreferencesWindow()
 {
-    if (App* app = App::instance(); app && app->NewPrefsWindow)
-        if (QWidget* prefs = app->NewPrefsWindow())
+    if (App* app = App::instance())
+        if (QWidget* prefs = app->windows().newPreferences())
             prefs->show();
 }
 

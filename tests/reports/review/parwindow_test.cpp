@@ -1,5 +1,6 @@
 // The Portfolio Analysis Review window: its size rules, the column key, the filled table with
 // its colours, tags and sorting, and its print and page-setup commands.
+#include "program/programwindows.h"
 #include "controls/print/printsurface.h"
 #include "controls/lists/rowlist.h"
 #include "app/appfixture.h"
@@ -558,11 +559,18 @@ TEST_F(PARwindowTest, PageSetupRemindsOfLandscapeAndKeepsAConfirmedSetUp)
 
 TEST_F(PARwindowTest, ClosesWithoutAQuestionAndOpensPreferencesEachTime)
 {
-    QList<QPointer<QWidget>> prefs;
-    app->NewPrefsWindow = [&prefs]() -> QWidget* {
-        prefs << new QWidget;
-        return prefs.last();
+    // The program's windows, but each preferences window is a plain widget the test counts.
+    struct CountedPreferences : ProgramWindowSet {
+        CountedPreferences(App& a, QList<QPointer<QWidget>>& made) : ProgramWindowSet(a), made(made) {}
+        QWidget* newPreferences() override
+        {
+            made << new QWidget;
+            return made.last();
+        }
+        QList<QPointer<QWidget>>& made;
     };
+    QList<QPointer<QWidget>> prefs;
+    app->setWindows(std::make_unique<CountedPreferences>(*app, prefs));
     PARwindow& w = open();
     w.menus()->dispatch(QStringLiteral("Preferences"));
     w._Preferences_Action();
