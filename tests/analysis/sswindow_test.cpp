@@ -1051,6 +1051,46 @@ TEST_F(SsWindowTest, ToolbarPrintReportsOnlyOnThePrintableTabs)
 }
 
 
+// The toolbar's buttons as the user presses them: a click on each one's button reaches its
+// command (the tests above run the commands themselves).
+TEST_F(SsWindowTest, ClickedToolbarButtonsAskForTheQuoteOpenTheBrowserAndPrint)
+{
+    LoopbackServer server;
+    server.addRoute("/investing/stock/SWI", 200, {}, "<html>profile</html>");
+    app->services().endpoints->pointAllAt(server.base());
+    auto* target = dynamic_cast<PdfPrintTarget*>(app->services().print.get());
+    ASSERT_TRUE(target);
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
+    QByteArray received;
+    w->add("HTTPDescription_ContentReceived", [&](QObject*, FormEvent& e) {
+        received = e.value.toByteArray();
+        return false;
+    });
+    const auto click = [w](QAction* item) {
+        QWidget* button = w->toolbar()->widgetForAction(item);
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    };
+
+    w->view().setText("efTickerSymbol", "SWI");
+    click(w->toolbar()->QuoteButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 5000));
+    EXPECT_EQ(server.lastRequest().path, "/investing/stock/SWI");
+
+    QList<QPointer<WebWindow>> opened;
+    click(w->toolbar()->WebButton);
+    AddNewTopLevels(opened);
+    auto cleanup = qScopeGuard([&] { DeleteAll(opened); });
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0]->eftickersymbol()->text(), "SWI");
+
+    target->setOutputPath(dir.filePath(QStringLiteral("clicked.pdf")));
+    w->form().tabPanel()->setValue(0);
+    click(w->toolbar()->PrintButton);
+    EXPECT_TRUE(QFileInfo::exists(target->outputPath()));
+}
+
 // Types `text` into a field of the window and moves the focus away from it.
 void typeAndLeave(ssWindow* w, const char* name, const QString& text)
 {

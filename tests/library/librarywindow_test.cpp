@@ -564,6 +564,56 @@ TEST_F(LibraryWindowTest, DeletePortfolioAsksAndRemovesItsRowsButNotItsStocks)
     EXPECT_EQ(Lib(w).StockLibrary()->rowCount(), 3);
 }
 
+// The removing items as the user presses them: a click on each one's button in the toolbar.
+TEST_F(LibraryWindowTest, ClickedDeleteButtonsAskAndRemove)
+{
+    LibraryWindow& w = open();
+    const auto click = [this, &w](QAction* item) {
+        QWidget* button = toolbar().widgetForAction(item);
+        ASSERT_TRUE(button);
+        Lib(w).TimerToolbar()->start();   // the toolbar timer follows the ticks and selections
+        ASSERT_TRUE(QTest::qWaitFor([item] { return item->isEnabled(); }, 2000)) << item->objectName().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    };
+    tick(rowOf("AAPL"));
+    dialogs().queueButton(DialogButton::Yes);
+    click(toolbar().DeleteStock);
+    EXPECT_EQ(dialogs().messages(), QStringList({"Are you sure you want to delete the selected 1 stocks from your library?"}));
+    EXPECT_EQ(tickers(), QStringList({"BAC", "MSFT"}));
+
+    choose(1);
+    dialogs().queueButton(DialogButton::Yes);
+    click(toolbar().DeletePortfolio);
+    ASSERT_EQ(dialogs().messages().size(), 2);
+    EXPECT_EQ(dialogs().messages().last(), "Are you sure you want to delete the selected portfolio from the list?");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM PortfolioList"), QStringList({"0"}));
+
+    choose(Lib(w).libraryList()->ListCount() - 1);   // the investment portfolio, now the last row
+    dialogs().queueButton(DialogButton::Yes);
+    click(toolbar().DeleteInvestments);
+    ASSERT_EQ(dialogs().messages().size(), 3);
+    EXPECT_EQ(dialogs().messages().last(), "Do you want to delete this investment portfolio?");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM InvestList"), QStringList({"0"}));
+}
+
+// The Web item as the user presses it, with a stock ticked (which enables it).
+TEST_F(LibraryWindowTest, ClickedWebButtonOpensABrowser)
+{
+    LoopbackServer server;   // nothing the browser may load leaves this machine
+    app->services().endpoints->pointAllAt(server.base());
+    open();
+    tick(0);
+    QWidget* button = toolbar().widgetForAction(toolbar().Web);
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(toolbar().Web->isEnabled());
+    QList<QPointer<WebWindow>> opened;
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    AddNewTopLevels(opened);
+    auto cleanup = qScopeGuard([&] { DeleteAll(opened); });
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0]->windowTitle(), "Web Browser");
+}
+
 TEST_F(LibraryWindowTest, PortfolioDeletionsNeedTheSourceListAndTheRightKindOfRow)
 {
     LibraryWindow& w = open();

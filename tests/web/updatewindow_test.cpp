@@ -5,6 +5,7 @@
 #include "web/updatewindow.h"
 #include "support/smallwindowsaccess.h"
 
+#include <QPushButton>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -264,6 +265,18 @@ TEST_F(UpdateWindowTest, OneWindowAtATime)
     ASSERT_TRUE(closedSoon());
     EXPECT_NE(updateWindow::UpdateWindowInstance(), nullptr);
     window = updateWindow::UpdateWindowInstance();
+}
+
+// The window's button as the user presses it.
+TEST_F(UpdateWindowTest, AClickOnItsButtonClosesTheWindow)
+{
+    server.addSilent("/updates/update3.xml");
+    window = updateWindow::UpdateWindowInstance();
+    window->show();
+    QPushButton* button = Update(window).PushButton1();
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_TRUE(closedSoon());
 }
 
 TEST_F(UpdateWindowTest, TheOfferNamesItsThreeAnswersAndEachDoesItsOwnThing)
