@@ -41,11 +41,8 @@ void ProgramWindowSet::showLibrary()
 
 void ProgramWindowSet::libraryChanged()
 {
-    if (!m_app.L) {
-        auto* library = new LibraryWindow();
-        library->show();
-        m_app.L = library;
-    }
+    if (!m_app.L)
+        showLibrary();
     m_app.L->UpdateLibraryList();
 }
 

@@ -21,7 +21,6 @@ struct WinHelpWindowTestAccess {
     int& ShownTopic() const { return w.ShownTopic; }
 
     bool lbHelp1_CellClick(int row, int column, int x, int y) const { return w.lbHelp1_CellClick(row, column, x, y); }
-    void WinHTMLviewer_Open() const { w.WinHTMLviewer_Open(); }
 };
 
 struct AboutWindowTestAccess {
@@ -36,7 +35,6 @@ struct AboutWindowTestAccess {
     QLabel* StaticText2() const { return w.StaticText2(); }
     QLabel* Canvas1() const { return w.Canvas1(); }
 
-    void versionText_Open() const { w.versionText_Open(); }
     void Event_Open() const { w.Event_Open(); }
 };
 

@@ -19,21 +19,14 @@ struct ReaderWindowTestAccess {
     QTimer* Timer1() const { return w.Timer1(); }
     QWebEngineView* ItemViewer() const { return w.ItemViewer(); }
 
-    QString& printersettings() const { return w.printersettings; }
-    bool& Hotkey() const { return w.Hotkey; }
 
     void Event_Open() const { w.Event_Open(); }
-    void Timer1_Action() const { w.Timer1_Action(); }
     bool Event_KeyDown(int key) const { return w.Event_KeyDown(key); }
     bool ItemViewer_CancelLoad(const QUrl& url) const { return w.ItemViewer_CancelLoad(url); }
-    void FeedGetterSocket_Error(const QString& url) const { w.FeedGetterSocket_Error(url); }
     void AddFeed(const QString& url) const { w.AddFeed(url); }
     void CallData() const { w.CallData(); }
     void ParseAndAddFeed(const QString& url, const QString& content) const { w.ParseAndAddFeed(url, content); }
-    void NextHeadline() const { w.NextHeadline(); }
-    void PrevHeadline() const { w.PrevHeadline(); }
     void ViewItem(const FeedNode* item) const { w.ViewItem(item); }
-    FeedDocument FeedOfRow(int row) const { return w.FeedOfRow(row); }
     const FeedNode* HeadlineOfRow(int row) const { return w.HeadlineOfRow(row); }
 };
 

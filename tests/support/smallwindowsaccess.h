@@ -24,8 +24,6 @@ struct StockQuoteTestAccess {
     QTimer* Timer1() const { return w.Timer1(); }
 
     void PushButton1_Action() const { w.PushButton1_Action(); }
-    void TCPSocket1_PageReceived(const QString& page) const { w.TCPSocket1_PageReceived(page); }
-    void Timer1_Action() const { w.Timer1_Action(); }
 };
 
 struct updateWindowTestAccess {
@@ -39,10 +37,6 @@ struct updateWindowTestAccess {
     QPushButton* PushButton1() const { return w.PushButton1(); }
 
     void Event_Open() const { w.Event_Open(); }
-    void hp_PageReceived(const QString& content) const { w.hp_PageReceived(content); }
-    void hp_Error(int code) const { w.hp_Error(code); }
-    void hp_ReceiveProgress(qint64 received, qint64 total) const { w.hp_ReceiveProgress(received, total); }
-    void hp_DownloadComplete(const QString& url, const QString& file) const { w.hp_DownloadComplete(url, file); }
     void PushButton1_Action() const { w.PushButton1_Action(); }
     void download(const QString& url) const { w.download(url); }
     void StartDownload(const QString& url) const { w.StartDownload(url); }
@@ -55,16 +49,9 @@ struct TestWindowTestAccess {
     TestWindowTestAccess(Test* window) : w(*window) {}
 
     QListWidget* FeedListBox() const { return w.FeedListBox(); }
-    QWebEngineView* HTMLViewer1() const { return w.HTMLViewer1(); }
     QTextEdit* TextArea1() const { return w.TextArea1(); }
 
-    void HTMLViewer1_Open() const { w.HTMLViewer1_Open(); }
-    void FeedgetterSocket_PageReceived(const QString& url, const QString& content) const
-    {
-        w.FeedgetterSocket_PageReceived(url, content);
-    }
     void ParseFeed(const QString& url, const QString& content) const { w.ParseFeed(url, content); }
-    FeedDocument FeedOfRow(int row) const { return w.FeedOfRow(row); }
 };
 
 using Quote = StockQuoteTestAccess;

@@ -34,7 +34,6 @@ struct WebWindowTestAccess {
     bool& BackbuttonPushed() const { return w.BackbuttonPushed; }
     QString& PrinterSettings() const { return w.PrinterSettings; }
 
-    static QUrl StartPageURL() { return WebWindow::StartPageURL(); }
     static QUrl ChartPageURL(const QString& ticker) { return WebWindow::ChartPageURL(ticker); }
     void LoadURL(const QUrl& url) const { w.LoadURL(url); }
 
