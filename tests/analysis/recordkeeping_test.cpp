@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QDate>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -415,6 +416,31 @@ TEST_F(RecordKeeping, WhatIsSavedIsTheSameWhicheverTabsWereShown)
     // An export after the save writes the record the save computed.
     EXPECT_EQ(differingLines(QString::fromUtf8(readFile(exportAtOnce)), QString::fromUtf8(readFile(exportVisited))),
               "");
+}
+
+// Text of several lines pasted into a field stays on the field's one record line: the saved
+// record keeps its 537 lines.
+TEST_F(RecordKeeping, TextOfSeveralLinesPastedIntoAFieldKeepsTheRecordWhole)
+{
+    ssWindow* w = openFile(writeRecord(QStringLiteral("SWI.ssg"), bytesOf(fullRecord())));
+    ASSERT_TRUE(w);
+    showTab(w, 0);
+    auto* field = w->control<QLineEdit>(QStringLiteral("efPrefDiv"));
+    ASSERT_TRUE(field);
+    QApplication::setActiveWindow(w);
+    field->setFocus();
+    field->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("1.5\r\n2"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(field->text().startsWith(QStringLiteral("1.5")));
+    QTest::keyClick(field, Qt::Key_Tab);   // leaving the field stores it
+    const QString saved = saveToLibrary(w);
+    QStringList lines = saved.split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    EXPECT_EQ(lines.size(), R::LastLine);
+    EXPECT_FALSE(saved.contains(QLatin1Char('\n') + QStringLiteral("2\r\n")));
+    EXPECT_FALSE(recordField(saved, R::PrefDiv).contains(QLatin1Char('\n')));
 }
 
 TEST_F(RecordKeeping, WhatIsExportedIsTheSameWhicheverTabsWereShown)

@@ -100,7 +100,17 @@ void SSGRecord::setLine(int n, const QString& text)
 {
     if (!validLine(n))
         return;
-    m_slots[n].text = text;
+    // A line break would split the line in two and move every later line of the record: a
+    // text of several lines (pasted into a field, say) keeps to its line, each break a blank.
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
+        QString one = text;
+        one.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        one.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        one.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        m_slots[n].text = one;
+    } else {
+        m_slots[n].text = text;
+    }
     m_slots[n].from = -1;
 }
 

@@ -89,6 +89,18 @@ TEST(SSGRecordText, LineZeroAndOverflowLineAreNeverWritten)
     EXPECT_EQ(recordText(r), QStringLiteral("\r\n").repeated(SSGRecord::LastLine));
 }
 
+TEST(SSGRecordText, ALineBreakInALinesTextNeverSplitsTheLine)
+{
+    for (const char* text : {"1.5\r\n2", "1.5\n2", "1.5\r2"}) {
+        SCOPED_TRACE(text);
+        SSGRecord r;
+        r.setLine(SSGRecord::PrefDiv, QString::fromLatin1(text));
+        EXPECT_EQ(r.line(SSGRecord::PrefDiv), QStringLiteral("1.5 2"));
+        EXPECT_EQ(recordText(r).count(QStringLiteral("\r\n")), SSGRecord::LastLine);
+        EXPECT_EQ(recordText(r).count(QLatin1Char('\n')), SSGRecord::LastLine);
+    }
+}
+
 struct ParseCase {
     const char* name;
     QString text;
