@@ -2,6 +2,7 @@
 
 #include "analysis/record/ssgrecord.h"
 #include "core/numtext.h"
+#include "reports/review/reviewtable.h"
 
 #include <cmath>
 #include <limits>
@@ -118,14 +119,20 @@ StockColumn ComparisonColumn(const SSGRecord& r)
     auto& c = out.cells;
     // A line whose record values are missing stays empty: a stock never analysed shows no
     // verdict (no zone word, no ratio of zeros), and an empty cell is never marked best.
+    // Until the analysis is complete a zero in a line the analysis fills is an empty field's
+    // placeholder, as the review reads it.
+    const bool incomplete = r.isEmpty(SSGRecord::UpDownRatio);
+    const auto placeholder = [&](int line) {
+        return incomplete && review::FilledByAnalysis(line) && numtext::holdsNumber(r.line(line)) && r.value(line) == 0;
+    };
     const auto held = [&](std::initializer_list<int> lines) {
         for (int line : lines)
-            if (!numtext::holdsNumber(r.line(line)))
+            if (!numtext::holdsNumber(r.line(line)) || placeholder(line))
                 return false;
         return true;
     };
     const auto asStored = [&](int row, int line) {
-        if (!r.isEmpty(line))
+        if (!r.isEmpty(line) && !placeholder(line))
             c[row] = kBlanks + r.line(line);
     };
 

@@ -132,6 +132,31 @@ void PARwindow::createControls()
     m_lbPAR->dragRow = [this](int row) { return lbPAR_DragRow(row); };
     m_lbKey->sortColumn = [this](int column) { return lbKey_HeaderPressed(column); };
     connect(m_PARtoolbar1, &PARtoolbar::Action, this, &PARwindow::PARtoolbar1_Action);
+    // The table's columns are fitted to their figures, resized with the window and by hand:
+    // the key's letters follow them wherever they are drawn.
+    connect(m_lbPAR->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { followColumns(); });
+}
+
+void PARwindow::followColumns()
+{
+    QHeaderView* table = m_lbPAR->horizontalHeader();
+    QHeaderView* key = m_lbKey->horizontalHeader();
+    // The key stands a little right of the table: its first heading is narrower by as much.
+    const int shift = key->viewport()->mapTo(this, QPoint()).x() - table->viewport()->mapTo(this, QPoint()).x();
+    // A column dragged past the table's edge is cut there, in the key as in the table.
+    const int room = listparts::columnsRoom(*m_lbKey);
+    QStringList widths;
+    int edge = 0;
+    for (int c = 0; c < m_lbKey->columnCount(); ++c) {
+        const int right = std::min(room, table->sectionViewportPosition(c) + table->sectionSize(c) - shift);
+        widths << QString::number(std::max(0, right - edge));
+        edge = std::max(edge, right);
+    }
+    const QString spec = widths.join(QLatin1Char(','));
+    if (spec != m_keyWidths) {
+        m_keyWidths = spec;
+        m_lbKey->setColumnWidths(spec);
+    }
 }
 
 void PARwindow::SetRecords(std::vector<review::ReviewRecord> records)
@@ -186,6 +211,8 @@ void PARwindow::Open()
 void PARwindow::Resized()
 {
     m_lbPAR->setDefaultRowHeight(review::RowHeightFor(windowHeight()));
+    shareColumns();    // a wider table gives the names back their room
+    followColumns();   // the key has moved with the window
 }
 
 void PARwindow::closeEvent(QCloseEvent* event)
@@ -231,7 +258,6 @@ void PARwindow::fitColumns()
     // Each shown column asks for the room of its widest line, so the names, which the design's
     // widths would cut, take it from the columns with room to spare.
     constexpr int kPadding = 5;        // the text's inset on both sides and an italic's overhang
-    constexpr int kHeadingInset = 4;   // a heading's on either side
     std::vector<int> least(size_t(review::kColumns), 0);
     QFont italic = m_lbPAR->font();
     italic.setItalic(true);
@@ -284,17 +310,45 @@ void PARwindow::fitColumns()
     least[review::Name] = widestName();
     if (least[review::Name] > 0)
         least[review::Name] += kPadding;
-    // Headings keep their own size too as far as the room allows (an equal part of what each
-    // lacks); a heading that is not whole is drawn smaller, as the list does.
+    m_contentWidths = std::move(least);
+    shareColumns();
+}
+
+void PARwindow::shareColumns()
+{
+    if (m_contentWidths.empty())
+        return;
+    constexpr int kHeadingInset = 3;   // a heading's on either side, as the header draws it
+    constexpr int kSortArrow = 12;     // the arrow's room beside a sorted heading
+    std::vector<int> least = m_contentWidths;
+    // A column is never narrower than its heading, with room for the arrow beside the sorted
+    // one. The figures come next; the names, which show their whole text as a tip, take what
+    // is left when the window is too narrow for them too.
     const QFontMetrics hm(m_lbPAR->horizontalHeader()->font());
-    std::vector<int> lacks(least.size(), 0);
-    for (int c = 0; c < review::kShownColumns; ++c)
-        lacks[size_t(c)] = std::max(0, hm.horizontalAdvance(m_lbPAR->heading(c)) + 2 * kHeadingInset - least[size_t(c)]);
-    const int cells = std::accumulate(least.begin(), least.end(), 0);
-    const int lacking = std::accumulate(lacks.begin(), lacks.end(), 0);
-    const double share = lacking > 0 ? std::clamp(double(listparts::columnsRoom(*m_lbPAR) - cells) / lacking, 0.0, 1.0) : 0.0;
-    for (size_t c = 0; c < least.size(); ++c)
-        least[c] += int(lacks[c] * share);
+    std::vector<int> heading(least.size(), 0), over(least.size(), 0);
+    for (int c = 0; c < review::kShownColumns; ++c) {
+        heading[size_t(c)] = hm.horizontalAdvance(m_lbPAR->heading(c).trimmed()) + 2 * kHeadingInset
+                             + (c == m_sortColumn ? kSortArrow : 0);
+        over[size_t(c)] = std::max(0, least[size_t(c)] - heading[size_t(c)]);
+    }
+    int left = listparts::columnsRoom(*m_lbPAR) - std::accumulate(heading.begin(), heading.end(), 0);
+    const auto shareOut = [&](const std::vector<size_t>& columns) {
+        int wanted = 0;
+        for (size_t c : columns)
+            wanted += over[c];
+        const double share = wanted > 0 ? std::clamp(double(left) / wanted, 0.0, 1.0) : 0.0;
+        for (size_t c : columns) {
+            const int given = int(over[c] * share);
+            least[c] = heading[c] + given;
+            left -= given;
+        }
+    };
+    std::vector<size_t> figures;
+    for (size_t c = 0; c < size_t(review::kShownColumns); ++c)
+        if (c != size_t(review::Name))
+            figures.push_back(c);
+    shareOut(figures);
+    shareOut({size_t(review::Name)});
     m_lbPAR->setColumnLeastWidths(std::move(least));
 }
 
@@ -423,7 +477,10 @@ bool PARwindow::lbPAR_HeaderPressed(int column)
     QHeaderView* header = m_lbPAR->horizontalHeader();
     if (!review::SortsBy(column)) {
         header->setSortIndicatorShown(false);
-        m_sortColumn = -1;
+        if (m_sortColumn >= 0) {
+            m_sortColumn = -1;
+            shareColumns();
+        }
         RowToggle = true;
         m_lbPAR->viewport()->update();
         return true;
@@ -434,13 +491,19 @@ bool PARwindow::lbPAR_HeaderPressed(int column)
     m_lbPAR->listModel()->sort(column, m_sortOrder);
     header->setSortIndicatorShown(true);
     header->setSortIndicator(column, m_sortOrder);
+    shareColumns();   // the arrow needs its room beside the heading
     return true;   // sorted here, by value
 }
 
 void PARwindow::lbPAR_MouseMove(int x, int y)
 {
+    // The heading under the pointer as the header lays its sections out, fitted to the
+    // table's figures, not as the design's widths would place them.
     QHeaderView* header = m_lbPAR->horizontalHeader();
-    if (review::OverSortableHeading(x, y, m_lbPAR->width()))
+    const QPoint at = header->mapFrom(m_lbPAR, QPoint(x, y));
+    const bool overHeading = !header->isHidden() && at.y() >= 0 && at.y() < header->height();
+    const int column = overHeading ? header->logicalIndexAt(at.x()) : -1;
+    if (column >= 0 && review::SortsBy(column))
         header->setCursor(CheckmarkCursor());
     else
         header->setCursor(Qt::ArrowCursor);
@@ -498,6 +561,7 @@ void PARwindow::placeKey(bool shown)
         m_lbKey->move(m_lbKey->x(), -10);
     }
     m_lbKey->setVisible(shown);
+    followColumns();
     if (QAction* item = m_menus->item(QStringLiteral("ViewShowKey")))
         item->setText(shown ? QStringLiteral("Hide Column Key") : QStringLiteral("Show Column Key"));
 }

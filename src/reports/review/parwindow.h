@@ -99,6 +99,8 @@ private:
     void createControls();
     void placeKey(bool shown);
     void fitColumns();
+    void shareColumns();
+    void followColumns();
     int widestName() const;
     int windowHeight() const;
 
@@ -107,6 +109,8 @@ private:
     FormListBox* m_lbKey = nullptr;
     PARtoolbar* m_PARtoolbar1 = nullptr;
     WindowMenuBar* m_menus = nullptr;
+    QString m_keyWidths;
+    std::vector<int> m_contentWidths;   // each column's widest line, as fitColumns measured it
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

@@ -191,6 +191,23 @@ private:
 
 } // namespace
 
+bool FilledByAnalysis(int line)
+{
+    switch (line) {
+    case SSGRecord::AverageHighPE:
+    case SSGRecord::AverageLowPE:
+    case SSGRecord::EstEPSGrowth:
+    case SSGRecord::AveragePE:
+    case SSGRecord::ForecastHighPrice:
+    case SSGRecord::CompoundAnnualReturn:
+    case SSGRecord::HistoricalEPSGrowth:
+    case SSGRecord::HistoricalSalesGrowth:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool FillReviewRow(const ReviewRecord& record, QString* c)
 {
     const RowLines r(record);
@@ -202,21 +219,8 @@ bool FillReviewRow(const ReviewRecord& record, QString* c)
     // Until the analysis is complete (an up/down ratio stands), a zero in a line that a save
     // writes from an analysis field is the placeholder of an empty field, not a figure.
     const bool incomplete = r.isEmpty(SSGRecord::UpDownRatio);
-    const auto analysed = [](int line) {
-        switch (line) {
-        case SSGRecord::AverageHighPE:
-        case SSGRecord::AverageLowPE:
-        case SSGRecord::EstEPSGrowth:
-        case SSGRecord::AveragePE:
-        case SSGRecord::ForecastHighPrice:
-        case SSGRecord::CompoundAnnualReturn:
-            return true;
-        default:
-            return false;
-        }
-    };
     const auto held = [&](int line) {
-        return r.held(line) && !(incomplete && analysed(line) && r.value(line) == 0);
+        return r.held(line) && !(incomplete && FilledByAnalysis(line) && r.value(line) == 0);
     };
     const auto shown = [&](int line, int decimals) {
         if (held(line))
@@ -442,14 +446,6 @@ bool SortsBy(int column)
 double SortValue(const QStringList& cells, int column)
 {
     return num(cells.value(column >= EPS && column <= TwelveMoEPS ? column + 14 : column));
-}
-
-bool OverSortableHeading(double x, double y, double W)
-{
-    if (!(y > 0 && y < 16))
-        return false;
-    const auto within = [&](double from, double to) { return x > from * W && x < to * W; };
-    return within(0.039, 0.15) || within(0.206, 0.645) || within(0.71, 0.9075);
 }
 
 int RowHeightFor(int windowHeight)

@@ -41,6 +41,10 @@ ReviewRow ReviewRowOf(const ReviewRecord& r);
 // The same row written into `cells` (kColumns of them); true when the analysis is unfinished.
 bool FillReviewRow(const ReviewRecord& r, QString* cells);
 
+// Whether a line is one a save writes from an analysis field, so that, until the analysis is
+// complete (an up/down ratio stands), a zero in it is the placeholder of an empty field.
+bool FilledByAnalysis(int line);
+
 // Pages of the printed review: 13 stocks a page, at least one.
 int ReviewPages(int stocks);
 
@@ -63,9 +67,6 @@ constexpr QRgb kBlack = 0x000000;
 // Header clicks: whether the column sorts, and the value a row sorts by.
 bool SortsBy(int column);
 double SortValue(const QStringList& cells, int column);
-
-// Whether the pointer at (x, y) of a list W wide stands over the heading of a sortable column.
-bool OverSortableHeading(double x, double y, double W);
 
 // Default row height for a window height.
 int RowHeightFor(int windowHeight);

@@ -131,6 +131,32 @@ TEST(ComparisonLines, AStockNeverAnalysedShowsNoVerdict)
     EXPECT_EQ(cellOf(ComparisonColumn(noSales), 8), "   NMF");
 }
 
+TEST(ComparisonLines, TheZerosASaveWritesForEmptyAnalysisFieldsShowEmpty)
+{
+    // A stock saved before it was analysed holds zeros where the analysis fields were empty:
+    // the growth rates, the average P/Es. Until an up/down ratio stands they are no figures.
+    const std::initializer_list<std::pair<int, const char*>> placeholders = {
+        {143, ".00"}, {131, ".00"}, {126, "0"}, {111, ".00"}, {112, ".00"}, {91, "40"}};
+    const StockColumn never = ComparisonColumn(recordOf(placeholders));
+    for (int row : {2, 4, 5, 19, 20, 21})
+        EXPECT_EQ(cellOf(never, row), "<none>") << row;
+    EXPECT_EQ(cellOf(never, 15), "   $40.00");
+    // A finished analysis shows its zeros: they are figures then.
+    SSGRecord done = recordOf(placeholders);
+    done.setLine(133, QStringLiteral("2.5"));
+    const StockColumn c = ComparisonColumn(done);
+    EXPECT_EQ(cellOf(c, 2), "   .00");
+    EXPECT_EQ(cellOf(c, 4), "   .00");
+    EXPECT_EQ(cellOf(c, 5), "   .00");
+    EXPECT_EQ(cellOf(c, 19), ".00");
+    EXPECT_EQ(cellOf(c, 20), ".00");
+    EXPECT_EQ(cellOf(c, 21), ".00");
+    // Figures other than zero show whether the analysis is finished or not.
+    const StockColumn started = ComparisonColumn(recordOf({{143, "8.5"}, {111, "20"}}));
+    EXPECT_EQ(cellOf(started, 2), "   8.5");
+    EXPECT_EQ(cellOf(started, 19), "20.00");
+}
+
 TEST(ComparisonLines, ZonesAndThePriceInThem)
 {
     SSGRecord r = recordOf({{110, "20"}, {151, "50"}, {91, "35"}, {93, "1.20"}});
@@ -179,6 +205,7 @@ TEST(ComparisonLines, ExpectedAnnualReturnAndPEG)
     EXPECT_EQ(cellOf(ComparisonColumn(r), 40), "<none>");
     r.setLine(92, QStringLiteral("18"));
     r.setLine(126, QStringLiteral("0"));
+    r.setLine(133, QStringLiteral("2.5"));   // a finished analysis: its zero growth is a figure
     EXPECT_EQ(cellOf(ComparisonColumn(r), 40), "NMF");
     r.setLine(91, QStringLiteral("0"));
     EXPECT_EQ(cellOf(ComparisonColumn(r), 39), "NMF");

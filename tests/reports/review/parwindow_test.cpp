@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QWindow>
 #include <numeric>
+#include <set>
 
 namespace {
 
@@ -74,6 +75,19 @@ protected:
     {
         return open({stock("Alpha", "0.50", "0.55", "2.5"), stock("Beta", "0.40", "0.60", ""),
                      stock("Gamma", "1.00", "1.00", "3.0", "10")});
+    }
+
+    // A table whose columns the figures and names fit: long names, four-digit quarters, an
+    // unfinished analysis among complete ones.
+    PARwindow& openFull()
+    {
+        SSGRecord full = stock("Brookfield Gears & Pulleys Incorporated", "0.50", "0.55", "2.5");
+        for (int line = 205; line <= 217; ++line)
+            full.setLine(line, QStringLiteral("1234.56"));
+        full.setLine(111, QStringLiteral("45.5"));
+        full.setLine(112, QStringLiteral("12.25"));
+        full.setLine(255, QStringLiteral("12/31/23"));
+        return open({full, stock("Northwind Traders Holdings", "0.40", "0.60", ""), stock("Sample Widgets Inc", "1", "1", "3")});
     }
 
     QStringList names() const
@@ -312,8 +326,10 @@ TEST_F(PARwindowTest, NamesAndFiguresAreWholeInTheirColumns)
     list->grab();   // the painting cuts the long names
     ASSERT_EQ(list->cell(0, 1).size(), 28);
 
+    // At the least width the headings and the figures stand whole; the names give way.
     std::vector<int> shown(18);
     std::iota(shown.begin(), shown.end(), 0);
+    shown.erase(shown.begin() + 1);
     const auto fontOf = [&](int row, int column) {
         QFont f = list->font();
         f.setBold(list->cellBold(row, column));
@@ -446,14 +462,102 @@ TEST_F(PARwindowTest, CheckmarkCursorOverTheSortableHeadings)
 {
     PARwindow& w = open();
     QHeaderView* header = w.lbPAR()->horizontalHeader();
-    const int W = w.lbPAR()->width();
-    w.lbPAR_MouseMove(int(0.1 * W), 8);
+    const auto over = [&](int column, int dx) {
+        return header->mapTo(w.lbPAR(), QPoint(header->sectionViewportPosition(column) + dx, header->height() / 2));
+    };
+    QPoint at = over(1, 3);
+    w.lbPAR_MouseMove(at.x(), at.y());
     EXPECT_EQ(header->cursor().shape(), Qt::BitmapCursor);
-    w.lbPAR_MouseMove(int(0.15 * W), 8);
+    at = over(3, 3);   // "Est EPS" does not sort
+    w.lbPAR_MouseMove(at.x(), at.y());
     EXPECT_EQ(header->cursor().shape(), Qt::ArrowCursor);
-    w.lbPAR_MouseMove(int(0.3 * W), 8);
+    at = over(1, 3);
+    w.lbPAR_MouseMove(at.x(), header->mapTo(w.lbPAR(), QPoint(0, header->height())).y() + 2);   // over the rows
+    EXPECT_EQ(header->cursor().shape(), Qt::ArrowCursor);
+    w.lbPAR_MouseMove(at.x(), at.y());
     w.lbPAR_MouseExit();
     EXPECT_EQ(header->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(PARwindowTest, TheCheckmarkFollowsTheHeadingsAsDrawn)
+{
+    // The columns are fitted to the figures, far from the design's widths: over every heading
+    // of the filled table, near both its ends, the mouse shows the check mark where a click
+    // sorts and the arrow where it does not.
+    PARwindow& w = openFull();
+    QHeaderView* header = w.lbPAR()->horizontalHeader();
+    QWindow* window = w.windowHandle();
+    ASSERT_TRUE(window);
+    const std::set<int> sortable = {1, 2, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15};
+    for (int c = 0; c < 18; ++c)
+        for (int dx : {3, header->sectionSize(c) / 2, header->sectionSize(c) - 3}) {
+            QTest::mouseMove(window, header->viewport()->mapTo(&w, QPoint(header->sectionViewportPosition(c) + dx, 8)));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(header->cursor().shape(), sortable.count(c) ? Qt::BitmapCursor : Qt::ArrowCursor)
+                << "heading " << c << " at " << dx;
+        }
+}
+
+TEST_F(PARwindowTest, TheKeyStandsOverTheColumnsAsDrawn)
+{
+    // Each letter of the key over the column that carries it on the printed form, at the
+    // design size, when the window is wider and after a column is dragged wider by hand.
+    PARwindow& w = openFull();
+    w.PARtoolbar1()->ColumnKey->trigger();
+    QCoreApplication::processEvents();
+    QHeaderView* table = w.lbPAR()->horizontalHeader();
+    QHeaderView* key = w.lbKey()->horizontalHeader();
+    const auto edges = [&](QHeaderView* h, int c) {
+        const int left = h->viewport()->mapTo(&w, QPoint(h->sectionViewportPosition(c), 0)).x();
+        return std::make_pair(left, left + h->sectionSize(c));
+    };
+    const auto expectOver = [&](const char* when) {
+        // What lies past the table's edge is not drawn, in the table or in the key.
+        const int edge = table->viewport()->mapTo(&w, QPoint(table->viewport()->width(), 0)).x();
+        for (int c = 0; c < 18; ++c) {
+            auto [tl, tr] = edges(table, c);
+            auto [kl, kr] = edges(key, c);
+            tl = std::min(tl, edge), tr = std::min(tr, edge), kl = std::min(kl, edge), kr = std::min(kr, edge);
+            if (c > 0)
+                EXPECT_LE(std::abs(kl - tl), 1) << when << ": column " << c;
+            EXPECT_LE(std::abs(kr - tr), 1) << when << ": column " << c;
+        }
+    };
+    ASSERT_GT(std::abs(table->sectionSize(1) - int(0.08 * w.lbPAR()->viewport()->width())), 10)
+        << "the names should have widened their column";
+    expectOver("design size");
+    w.resize(1200, w.height());
+    QCoreApplication::processEvents();
+    expectOver("wider window");
+    table->resizeSection(4, table->sectionSize(4) + 30);
+    QCoreApplication::processEvents();
+    expectOver("a column dragged wider");
+}
+
+TEST_F(PARwindowTest, EveryHeadingStandsWholeOverItsFittedColumn)
+{
+    // Wide figures and names take room from the other columns; no heading is cut or drawn
+    // smaller for it, not even beside the sort arrow of its own column.
+    PARwindow& w = openFull();
+    RowListView* list = w.lbPAR();
+    QHeaderView* header = list->horizontalHeader();
+    const QFont own = header->font();
+    const int ownSize = QFontInfo(own).pixelSize();
+    for (int c = 0; c < 18; ++c) {
+        const bool sorts = c == 1 || c == 2 || (c >= 4 && c <= 10) || (c >= 12 && c <= 15);
+        if (sorts) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2));
+            QCoreApplication::processEvents();
+            ASSERT_EQ(header->sortIndicatorSection(), c);
+        }
+        // The room the header gives a heading: its section less the margins and the arrow.
+        const int room = header->sectionSize(c) - 2 * 3 - (sorts ? 12 : 0);
+        const QFont drawn = list->headingFont(c, room);
+        EXPECT_EQ(QFontInfo(drawn).pixelSize(), ownSize) << list->heading(c).toStdString() << " drawn smaller";
+        EXPECT_LE(QFontMetrics(own).horizontalAdvance(list->heading(c).trimmed()), room)
+            << list->heading(c).toStdString() << " cut";
+    }
 }
 
 TEST_F(PARwindowTest, TheRealMouseOverTheRowsAndHeadingsSetsTheCursor)

@@ -221,18 +221,6 @@ TEST(ReviewSort, SortableColumnsAndTheirValues)
     EXPECT_EQ(SortValue(nmf, CurrPE), 0.0);
 }
 
-TEST(ReviewHeadings, CheckmarkBandsOverTheSortableHeadings)
-{
-    const double W = 800;
-    const struct { double x, y; bool over; } cases[] = {
-        {40, 8, true},   {31.2, 8, false}, {119.9, 8, true}, {120, 8, false}, {200, 8, true},
-        {516, 8, false}, {600, 8, true},   {726, 8, false},  {40, 0, false},  {40, 16, false},
-        {40, 1, true},   {40, 15, true},   {140, 8, false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(OverSortableHeading(c.x, c.y, W), c.over) << c.x << "," << c.y;
-}
-
 TEST(ReviewRowHeight, FollowsTheWindowHeight)
 {
     const std::pair<int, int> cases[] = {{580, 39}, {750, 39}, {751, 42}, {900, 42}, {901, 47}};
