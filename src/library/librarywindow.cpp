@@ -21,6 +21,7 @@
 #include "controls/toolbars/librarytoolbar.h"
 #include "core/platform/clock.h"
 #include "core/platform/dialogs.h"
+#include "library/holdings/tickerroom.h"
 #include "library/lists/holdingvalues.h"
 #include "library/lists/listmodels.h"
 #include "library/lists/listrules.h"
@@ -131,6 +132,7 @@ void LibraryWindow::_CreateControls0()
     m_lbInvestments->setGeometry(onCanvas(125, 39, 775, 623));
     m_lbInvestments->setGridLines(FormGrid::None, FormGrid::ThinDotted);
     m_lbInvestments->hide();
+    new librarylists::TickerRoom(m_lbInvestments);
 
     m_StockLibrary = new RowListView(m_Canvas1, new librarylists::StockListModel);
     setupList(m_StockLibrary, QStringLiteral("StockLibrary"), 12,
