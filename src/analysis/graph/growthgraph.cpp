@@ -172,9 +172,14 @@ public:
         valueLabels(g);
         quarterlyPoints(g);
         marks(g);
+        // The bars and lines keep to the plot too; their labels are placed once they stand,
+        // clear of them.
+        g.setClip(plotArea());
         priceBars(g);
         fits(g);
         projections(g);
+        g.noClip();
+        placeLabels(g);
         FillQuarterlyResultBox(g);
         return s;
     }
@@ -311,7 +316,8 @@ private:
         double widest = 0;
         for (int j = 0; j <= s.cycles; ++j)
             widest = std::max(widest, m.horizontalAdvance(decadeLabel(s.lowCycle + j)));
-        const int needed = int(std::ceil(widest)) + 4 + 2;
+        // A label ends 4 pixels left of the axis and starts right of the frame's column 0.
+        const int needed = int(std::ceil(widest + 4 + 1));
         if (needed <= P.Xoffset || needed > W() / 3)
             return;
         P.Xoffset = needed;
@@ -567,21 +573,34 @@ private:
             if (cashLabel)
                 labels.push_back({numtext::fmt(cv, QStringLiteral("-#.00")), newCash.x() - 24, newCash.y() - 12});
         }
-        for (const Label& l : labels)
-            placeText(g, l.text, l.x, l.y);
+        pending = std::move(labels);
     }
 
     struct Label {
         QString text;
         int x, y;
+        int ownStroke = -1;   // the line it labels, which it may touch
     };
 
-    // Draws a label where it covers no label drawn before it, the ruler's and the quarterly
-    // results box: moved up or down by the least distance that frees it.
-    void placeText(Surface& g, const QString& text, int x, int y)
+    void placeLabels(Surface& g)
+    {
+        g.setTextSize(12);
+        g.setColor(kBlack);
+        for (const Label& l : pending)
+            placeText(g, l.text, l.x, l.y);
+        pending.clear();
+    }
+
+    // Draws a label where it covers no label drawn before it, the ruler's, the quarterly
+    // results box, a price bar or a projection line (but the one it labels): moved up or down
+    // by the least distance that frees it.
+    void placeText(Surface& g, const QString& text, int x, int y, int ownStroke = -1)
     {
         constexpr double gap = 2;
-        const double d = labelplace::freeShift(g.textBox(text, x, y, gap), taken);
+        std::vector<labelplace::Stroke> others = strokes;
+        if (ownStroke >= 0 && size_t(ownStroke) < others.size())
+            others.erase(others.begin() + ownStroke);
+        const double d = labelplace::freeShift(g.textBox(text, x, y, gap), taken, others);
         const int shifted = y + (d < 0 ? int(std::floor(d)) : int(std::ceil(d)));
         g.text(text, x, shifted);
         taken.push_back(g.textBox(text, x, shifted, gap));
@@ -655,6 +674,7 @@ private:
         g.line(x, yl, x, yh);
         g.line(x - 2, yl, x + 2, yl);
         g.line(x - 2, yh, x + 2, yh);
+        taken.push_back(QRectF(QPointF(x - 3, std::min(yl, yh) - 1), QPointF(x + 3, std::max(yl, yh) + 1)));
     }
 
     void priceBars(Surface& g)
@@ -673,6 +693,7 @@ private:
                 g.setPenHeight(1);
                 g.setPenWidth(2);
                 g.fillOval(xc - 2, yOf(price) - 2, 6, 6);
+                taken.push_back(QRectF(xc - 2, yOf(price) - 2, 6, 6));
             }
         }
     }
@@ -797,6 +818,7 @@ private:
         return p ? value * p.value : 0;
     }
 
+    // The line now, its label once both lines stand.
     void projectionLine(Surface& g, int x1, int y1, int x2, int y2, const QString& label)
     {
         g.setColor(kRed);
@@ -804,7 +826,9 @@ private:
         g.setPenHeight(4);
         g.setTextSize(14);
         g.line(x1, y1, x2, y2, app.UseDottedLine ? QStringLiteral("1111000000") : QString());
-        placeText(g, label, truncated(right() - g.stringWidth(label) - 5), y2 - 5);
+        // A mostly level line is as thick as the pen is high.
+        strokes.push_back({QPointF(x1, y1), QPointF(x2, y2), 4});
+        projectionLabels.push_back({label, truncated(right() - g.stringWidth(label) - 5), y2 - 5, int(strokes.size()) - 1});
     }
 
     void projections(Surface& g)
@@ -849,6 +873,12 @@ private:
             projectionLine(g, xOf(X(last)), yOf(sales(last)), endX, yOf(plotted), label);
             win.ProjSales = numtext::num(numtext::fmt(win.sScaleFactor * plotted, QStringLiteral("#.00")));
         }
+        g.noClip();
+        g.setColor(kRed);
+        g.setTextSize(14);
+        for (const Label& l : projectionLabels)
+            placeText(g, l.text, l.x, l.y, l.ownStroke);
+        projectionLabels.clear();
     }
 
     void FillQuarterlyResultBox(Surface& g)
@@ -928,6 +958,9 @@ private:
     // The quarterly results box, and the room the labels drawn so far take.
     std::optional<QRect> box;
     std::vector<QRectF> taken;
+    std::vector<labelplace::Stroke> strokes;
+    // Labels waiting for the bars and lines they keep clear of.
+    std::vector<Label> pending, projectionLabels;
 };
 
 } // namespace

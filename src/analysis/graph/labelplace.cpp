@@ -12,10 +12,36 @@ bool covers(const QRectF& box, const std::vector<QRectF>& taken)
     return std::any_of(taken.begin(), taken.end(), [&](const QRectF& t) { return t.intersects(box); });
 }
 
+// What of a line stands in the way of a box moving up or down between `left` and `right`:
+// from its highest to its lowest point over that span, as thick as its pen. Empty when the
+// line passes beside the span.
+QRectF inTheWay(const Stroke& s, double left, double right)
+{
+    const double half = s.width / 2;
+    QPointF a = s.from, b = s.to;
+    if (a.x() > b.x())
+        std::swap(a, b);
+    const double lo = left - half, hi = right + half;
+    if (b.x() < lo || a.x() > hi)
+        return {};
+    double top = std::min(a.y(), b.y()), bottom = std::max(a.y(), b.y());
+    if (b.x() > a.x()) {
+        const auto yAt = [&](double x) { return a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()); };
+        const double y1 = yAt(std::max(a.x(), lo)), y2 = yAt(std::min(b.x(), hi));
+        top = std::min(y1, y2);
+        bottom = std::max(y1, y2);
+    }
+    return QRectF(QPointF(lo, top - half), QPointF(hi, bottom + half));
+}
+
 } // namespace
 
-double freeShift(const QRectF& box, const std::vector<QRectF>& taken)
+double freeShift(const QRectF& box, const std::vector<QRectF>& drawn, const std::vector<Stroke>& strokes)
 {
+    std::vector<QRectF> taken = drawn;
+    for (const Stroke& s : strokes)
+        if (const QRectF r = inTheWay(s, box.left(), box.right()); !r.isNull())
+            taken.push_back(r);
     if (!covers(box, taken))
         return 0;
     // The box comes free, if anywhere nearer than past all of them, just above or just below

@@ -1,14 +1,22 @@
 #pragma once
-// Keeps the texts of a graph from printing one over another: a label that would cover one
-// already placed is moved up or down by the least distance at which it covers none.
+// Keeps the texts of a graph from printing one over another or under a bar or line: a label
+// that would cover something already drawn is moved up or down by the least distance at
+// which it covers nothing.
+#include <QPointF>
 #include <QRectF>
 #include <vector>
 
 namespace labelplace {
 
-// The vertical shift (negative: up) that frees `box` from every box of `taken`; 0 when it
-// is free where it stands.
-double freeShift(const QRectF& box, const std::vector<QRectF>& taken);
+// A straight line as a pen of `width` draws it from `from` to `to`.
+struct Stroke {
+    QPointF from, to;
+    double width = 1;
+};
+
+// The vertical shift (negative: up) that frees `box` from every box of `taken` and every line
+// of `strokes`; 0 when it is free where it stands.
+double freeShift(const QRectF& box, const std::vector<QRectF>& taken, const std::vector<Stroke>& strokes = {});
 
 // A text's box from its baseline start, its width and its font's ascent and descent, widened
 // by `gap` on every side so that two labels never quite touch.

@@ -53,8 +53,16 @@ struct FrontPage {
     double YW = 0, LST = 1, TS = 0, CH = 0;
     int X0 = 0, E = 0, N = 1;
     double trendBasis = 0;
-    // The room the graph's labels drawn so far take: the ruler's, the values', the projections'.
+    // The room the graph's labels, bars and dots drawn so far take, and its projection lines.
     std::vector<QRectF> taken;
+    std::vector<labelplace::Stroke> strokes;
+    struct Label {
+        QString text;
+        double x, y;
+        int ownStroke = -1;   // the line it labels, which it may touch
+    };
+    // The series' value labels, placed once the bars and lines they keep clear of stand.
+    std::vector<Label> pending;
 
     QString text(const char* name) const { return c.form.text(QString::fromLatin1(name)); }
     double X(int i) const { return at(c.ThePlot.Xvalue, i); }
@@ -78,12 +86,15 @@ struct FrontPage {
         return l.ok ? yLog(l.value) : GB;
     }
 
-    // Draws a label where it covers none drawn before it, moved up or down by the least
-    // distance that frees it.
-    void place(const QString& label, double lx, double ly)
+    // Draws a label where it covers no label, bar or projection line drawn before it (but the
+    // line it labels), moved up or down by the least distance that frees it.
+    void place(const QString& label, double lx, double ly, int ownStroke = -1)
     {
         constexpr double gap = 1.5;
-        ly += labelplace::freeShift(g.textBox(label, lx, ly, gap), taken);
+        std::vector<labelplace::Stroke> others = strokes;
+        if (ownStroke >= 0 && size_t(ownStroke) < others.size())
+            others.erase(others.begin() + ownStroke);
+        ly += labelplace::freeShift(g.textBox(label, lx, ly, gap), taken, others);
         g.drawText(label, lx, ly);
         taken.push_back(g.textBox(label, lx, ly, gap));
     }
@@ -104,6 +115,18 @@ struct FrontPage {
         g.drawLine(xb, yL, xb, yH);
         g.drawLine(xb - 2, yL, xb + 2, yL);
         g.drawLine(xb - 2, yH, xb + 2, yH);
+        taken.push_back(QRectF(QPointF(xb - 2.5, std::min(yL, yH) - 0.5), QPointF(xb + 2.5, std::max(yL, yH) + 0.5)));
+    }
+
+    // The series, bars and lines stay inside the graph, whatever their values.
+    void clipToGraph() { g.setClip(QRectF(QPointF(GL, GT), QPointF(GR, GB))); }
+    void placePending()
+    {
+        font(10);
+        g.setColor(kBlack);
+        for (const Label& l : pending)
+            place(l.text, l.x, l.y);
+        pending.clear();
     }
 
     void prepare();
@@ -252,7 +275,8 @@ void FrontPage::frame()
     g.setSize(10);
     for (const Rate& r : rates) {
         g.drawText(QString::fromLatin1(r.label), GR + 1, rateY(r.constant));
-        taken.push_back(g.textBox(QString::fromLatin1(r.label), GR + 1, rateY(r.constant), 0));
+        // A label right-aligned at the graph's edge would otherwise read on into the rate.
+        taken.push_back(g.textBox(QString::fromLatin1(r.label), GR + 1, rateY(r.constant), 2));
     }
     taken.push_back(QRectF(GL, GT, kBoxWidth, kBoxHeight));
 }
@@ -262,6 +286,7 @@ void FrontPage::series()
     const int first = firstRow();
     Point startE, startS, startP, curE, curS, curP;
     bool firstPoint = true, eBottom = false, pBottom = false, haveLine = false;
+    clipToGraph();
     for (int i = first; i <= 10; ++i) {
         if (left(i))
             continue;
@@ -329,20 +354,21 @@ void FrontPage::series()
     }
     g.setColor(kBlack);
     if (haveLine && L > 0) {
-        place(numtext::fmt(s(L), QStringLiteral("#")), curE.x + 12, curS.y - 12);
+        const auto label = [&](const QString& t, double lx, double ly) { pending.push_back({t, lx, ly}); };
+        label(numtext::fmt(s(L), QStringLiteral("#")), curE.x + 12, curS.y - 12);
         const double cLC = LC > 0 ? cf(LC) : 0.0;
         if (p(L) < 0 && e(L) < 0) {
-            place(numtext::fmt(p(L), QStringLiteral("-#")) + QStringLiteral(" Pretax Inc"), curE.x + 14, curP.y - 36);
-            place(numtext::fmt(e(L), QStringLiteral("-#.00")) + QStringLiteral(" EPS"), curE.x + 14, curE.y - 12);
+            label(numtext::fmt(p(L), QStringLiteral("-#")) + QStringLiteral(" Pretax Inc"), curE.x + 14, curP.y - 36);
+            label(numtext::fmt(e(L), QStringLiteral("-#.00")) + QStringLiteral(" EPS"), curE.x + 14, curE.y - 12);
         } else if (cLC < 0) {
             if (c.app.PlotCashFlow && haveCash)
-                place(numtext::fmt(cLC, QStringLiteral("-#.00")) + QStringLiteral("  Cash Flow"), curC.x - 24,
-                           curC.y - 24);
+                label(numtext::fmt(cLC, QStringLiteral("-#.00")) + QStringLiteral("  Cash Flow"), curC.x - 24,
+                      curC.y - 24);
         } else {
-            place(numtext::fmt(p(L), QStringLiteral("-#")), curE.x + 14, curP.y - 12);
-            place(numtext::fmt(e(L), QStringLiteral("-#.00")), curE.x + 14, curE.y - 12);
+            label(numtext::fmt(p(L), QStringLiteral("-#")), curE.x + 14, curP.y - 12);
+            label(numtext::fmt(e(L), QStringLiteral("-#.00")), curE.x + 14, curE.y - 12);
             if (c.app.PlotCashFlow && haveCash)
-                place(numtext::fmt(cLC, QStringLiteral("-#.00")), curC.x - 24, curC.y - 12);
+                label(numtext::fmt(cLC, QStringLiteral("-#.00")), curC.x - 24, curC.y - 12);
         }
     }
 
@@ -363,6 +389,7 @@ void FrontPage::series()
             from = true;
         }
     }
+    g.noClip();
     if (c.state.plotqtrs)
         for (int q = 1; q <= quarters; ++q) {
             const double v = c.state.QTRdata[size_t(q)];
@@ -393,12 +420,14 @@ void FrontPage::series()
                  y(p(i) / pScale()));
     }
 
+    clipToGraph();
     for (int i = first; i <= 10; ++i) {
         const double lo = at(c.ThePlot.YrLowPrice, i), hi = at(c.ThePlot.YrHighPrice, i);
         if (lo <= 0 || hi <= 0)
             continue;
         priceBar(x(X(i)), y(lo), y(hi));
     }
+    g.noClip();
 }
 
 // The growth rate in percent of a fitted yearly factor 10^slope.
@@ -433,6 +462,7 @@ double FrontPage::trendLine(LinearReg& fit, QRgb color)
 void FrontPage::priceAndTrend()
 {
     const int x52 = x(X(10) + 1);
+    clipToGraph();
     if (!text("efYearHigh").isEmpty() && !text("efYearLow").isEmpty()) {
         priceBar(x52, y(c.ssgdata.value(SSGRecord::YearLow)), y(c.ssgdata.value(SSGRecord::YearHigh)));
     }
@@ -440,6 +470,7 @@ void FrontPage::priceAndTrend()
         const int yp = y(c.ssgdata.value(SSGRecord::CurrentPrice));
         g.setColor(kRed);
         g.fillOval(x52 - 2, yp - 2, 6, 6);
+        taken.push_back(QRectF(x52 - 2, yp - 2, 6, 6));
     }
 
     const auto newFit = [&] {
@@ -487,6 +518,7 @@ void FrontPage::priceAndTrend()
                                                           numtext::fmt(growthRate(sales.slope), QStringLiteral("-#.00")) +
                                                           QStringLiteral("%"));
     trendLine(sales, kRed);
+    g.noClip();
 }
 
 void FrontPage::projections()
@@ -502,17 +534,22 @@ void FrontPage::projections()
         const numtext::Guarded r = numtext::safePow(f, years);
         return r ? r.value : 0.0;
     };
+    // The lines first, then their labels, each clear of the other line.
+    std::vector<Label> labels;
     const auto draw = [&](int xs, int ys, int ye, const QString& label) {
         g.setColor(kRed);
         g.setPenWidth(1);
         g.setPenHeight(2);
         g.setFamily(kArial);
         g.setSize(10);
+        clipToGraph();
         if (c.app.UseDottedLine && xe > xs)
             g.drawPatternLine(xs, ys, xe, ye, QStringLiteral("110000"));
         else
             g.drawLine(xs, ys, xe, ye);
-        place(label, GR - g.stringWidth(label) - 1, ye);
+        g.noClip();
+        strokes.push_back({QPointF(xs, ys), QPointF(xe, ye), 2});
+        labels.push_back({label, GR - g.stringWidth(label) - 1, double(ye), int(strokes.size()) - 1});
     };
 
     const QString epsGrowth = text("EstEPSGrowth");
@@ -547,6 +584,10 @@ void FrontPage::projections()
         const QString T = numtext::fmt(s(k) * F, QStringLiteral("-#.0"));
         draw(x(X(k)), y(s(k) / sScale()), y(s(k) / sScale() * F), T);
     }
+    g.setColor(kRed);
+    for (const Label& l : labels)
+        place(l.text, l.x, l.y, l.ownStroke);
+    placePending();
 
     font(9);
     g.setColor(kBlack);

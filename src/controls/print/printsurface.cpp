@@ -194,3 +194,13 @@ void PrintSurface::fillRect(double x, double y, double w, double h)
     put(op(PrintOp::FillRect, x, y, w, h));
     m_painter.fillRect(QRectF(x, y, w, h), QColor(m_color));
 }
+
+void PrintSurface::setClip(const QRectF& area)
+{
+    m_painter.setClipRect(area);
+}
+
+void PrintSurface::noClip()
+{
+    m_painter.setClipping(false);
+}

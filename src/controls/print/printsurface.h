@@ -76,6 +76,9 @@ public:
     void drawRect(double x, double y, double w, double h);
     void fillOval(double x, double y, double w, double h);
     void fillRect(double x, double y, double w, double h);
+    // Later drawing shows only inside `area` until noClip().
+    void setClip(const QRectF& area);
+    void noClip();
 
 private:
     QFont font() const;

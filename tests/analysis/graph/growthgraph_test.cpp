@@ -1052,3 +1052,109 @@ TEST(GrowthGraphMarks, PointsOutsideThePlotDrawNoLetter)
 }
 
 } // namespace
+
+namespace {
+
+// Whether a drawn line, as thick as its pen, passes through `box`: points along it, a pixel
+// apart, each as wide as the pen.
+bool crosses(const GraphOp& line, const QRectF& box)
+{
+    const double dx = line.x2 - line.x1, dy = line.y2 - line.y1;
+    const bool level = std::abs(dx) >= std::abs(dy);
+    const double half = (level ? line.penHeight : line.penWidth) / 2.0;
+    const int steps = int(std::max(std::abs(dx), std::abs(dy))) + 1;
+    for (int k = 0; k <= steps; ++k) {
+        const QPointF p(line.x1 + dx * k / steps, line.y1 + dy * k / steps);
+        const QRectF dot = level ? QRectF(p.x() - 0.5, p.y() - half, 1, 2 * half) : QRectF(p.x() - half, p.y() - 0.5, 2 * half, 1);
+        if (dot.intersects(box))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(GrowthGraphLabels, ValueLabelsKeepClearOfPriceBarsAndProjectionLines)
+{
+    // The latest sales, divided by their factor, stand where the 52-week bar and the current
+    // price do; projected at every rate up to 60 %, the lines sweep across the labels' places.
+    int moved = 0;
+    for (int rate = 0; rate <= 60; rate += 4) {
+        Graph g(600, 400);
+        g.prices({0, 10, 12, 13, 15, 18, 20, 22, 24, 26, 28}, {0, 6, 7, 8, 9, 11, 13, 15, 17, 19, 21}, "34", "18", "25");
+        g.form.setText("EstEPSGrowth", QString::number(rate));
+        g.form.setText("EstSalesGrowth", QString::number(rate / 2));
+        g.draw();
+        std::vector<GraphOp> obstacles;
+        std::vector<QRectF> dots;
+        for (const GraphOp& op : g.ops) {
+            if (op.kind == GraphOp::Line && op.color == kBlackRgb && op.penWidth == 2)
+                obstacles.push_back(op);   // price bars and their ticks
+            if (op.kind == GraphOp::Line && op.color == qRgb(255, 0, 0) && op.penHeight == 4)
+                obstacles.push_back(op);   // projection lines
+            if (op.kind == GraphOp::FillOval)
+                dots.push_back(QRectF(op.x1, op.y1, op.x2, op.y2));
+        }
+        for (const char* t : {"2500", "400", "3.10"}) {
+            const GraphOp* label = g.text(QString::fromLatin1(t));
+            ASSERT_NE(label, nullptr) << t;
+            const QFontMetricsF fm(chartsurface::font("Arial", 12, false), &g.plot.offScrGraph);
+            const QRectF box(label->x1, label->y1 - fm.ascent(), fm.horizontalAdvance(label->text), fm.ascent() + fm.descent());
+            for (const GraphOp& o : obstacles)
+                EXPECT_FALSE(crosses(o, box)) << "rate " << rate << ": " << t << " crossed by the line from (" << o.x1 << ","
+                                              << o.y1 << ") to (" << o.x2 << "," << o.y2 << ")";
+            for (const QRectF& d : dots)
+                EXPECT_FALSE(d.intersects(box)) << "rate " << rate << ": " << t << " under the current price";
+        }
+        moved += g.text("2500")->y1 != [&] {
+            // Where the label stands by the rule: 12 above the sales point, 12 right of the EPS point.
+            return g.win.plotHeight - g.plot.Yinset - int(std::round((std::log10(25.0) - g.scale.lowCycle) * g.scale.cycleHeight)) - 12;
+        }();
+    }
+    EXPECT_GT(moved, 0) << "the bar should stand where the sales label does";
+}
+
+TEST(GrowthGraphPrices, NothingOfABarIsDrawnLeftOfTheAxis)
+{
+    // The first year's bar stands on the value axis, clear of the year's marks: its left half
+    // and its ticks would lie over the axis's ticks.
+    Graph g(600, 400);
+    g.prices({0, 8, 12, 13, 15, 18, 20, 22, 24, 26, 28}, {0, 3, 7, 8, 9, 11, 13, 15, 17, 19, 21}, "", "", "");
+    g.draw();
+    const int x = g.plot.Xoffset;
+    const auto y = [&](double v) {
+        return g.win.plotHeight - g.plot.Yinset - int(std::round((std::log10(v) - g.scale.lowCycle) * g.scale.cycleHeight));
+    };
+    ASSERT_TRUE(g.hasLine(kBlackRgb, x, y(3), x, y(8)));
+    std::set<int> ticks;   // the rows of the axis's own ticks
+    for (const GraphOp& op : g.lines(kBlackRgb))
+        if (op.y1 == op.y2 && op.x1 == x - 3 && op.x2 == x)
+            ticks.insert(op.y1);
+    int ink = 0;
+    for (int row = y(8) - 1; row <= y(3) + 1; ++row)
+        for (int left = x - 3; left < x; ++left)
+            ink += !ticks.count(row) && qGray(g.plot.offScrGraph.pixel(left, row)) < 100;
+    EXPECT_EQ(ink, 0);
+}
+
+TEST(GrowthGraphGrid, ThePlotStartsThirtyPixelsInWhenItsLabelsFit)
+{
+    // A penny stock: the axis reaches down to 0.001, whose label fits left of an axis 30
+    // pixels in, one pixel clear of the picture's frame.
+    Graph g(795, 600);
+    g.everyYear(3, 0.2, 0.004, 0.006);
+    g.draw();
+    ASSERT_EQ(g.scale.lowCycle, -3);
+    ASSERT_NE(g.text("0.001"), nullptr);
+    EXPECT_EQ(g.plot.Xoffset, 30);
+    const QFontMetricsF fm(chartsurface::font("Arial", 10, false), &g.plot.offScrGraph);
+    for (const GraphOp& op : g.ops)
+        if (op.kind == GraphOp::Text && op.x1 < g.plot.Xoffset && (op.text.startsWith(QLatin1Char('0')) || op.text == "1")) {
+            EXPECT_GE(op.x1, 1) << op.text.toStdString();
+            EXPECT_LE(op.x1 + fm.horizontalAdvance(op.text), g.plot.Xoffset - 3) << op.text.toStdString();
+        }
+    // The first year's label centred on the axis, as on any other graph.
+    const GraphOp* year = g.text(QStringLiteral("2008"));
+    ASSERT_NE(year, nullptr);
+    EXPECT_EQ(year->x1, 30 - (int(std::round(fm.horizontalAdvance("2008") / 2)) - 1));
+}

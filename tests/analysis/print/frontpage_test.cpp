@@ -454,3 +454,92 @@ TEST_F(PrintedFrontPage, QuarterlyRulesAreHairlinesAfterTheProjections)
 }
 
 } // namespace
+
+namespace {
+
+// Whether a printed line, as thick as its pen, passes through `box`: points along it, a
+// quarter point apart.
+bool crosses(const PrintOp& line, const QRectF& box)
+{
+    const double dx = line.x2 - line.x1, dy = line.y2 - line.y1;
+    const bool level = std::abs(dx) >= std::abs(dy);
+    const double half = (level ? line.penHeight : line.penWidth) / 2.0;
+    const int steps = int(4 * std::max(std::abs(dx), std::abs(dy))) + 1;
+    for (int k = 0; k <= steps; ++k) {
+        const QPointF p(line.x1 + dx * k / steps, line.y1 + dy * k / steps);
+        if (QRectF(p.x() - half, p.y() - half, 2 * half, 2 * half).intersects(box))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(PrintedFrontPage, LabelsKeepClearOfPriceBarsProjectionLinesAndTheRuler)
+{
+    // A cyclical stock: prices around the latest sales at their scale, the 52-week bar and
+    // the current price beside the latest point, projections at every rate up to 60 %.
+    state.ThePlot.sYvalue[10] = 2400;
+    state.ThePlot.pYvalue[10] = 1212;
+    state.pScaleFactor = 100;
+    for (int i = 1; i <= 10; ++i) {
+        state.ThePlot.YrHighPrice[size_t(i)] = 20 + 2 * i;
+        state.ThePlot.YrLowPrice[size_t(i)] = 10 + i;
+    }
+    form.setText(QStringLiteral("efYearHigh"), QStringLiteral("34"));
+    form.setText(QStringLiteral("efYearLow"), QStringLiteral("18"));
+    record.setLine(R::YearHigh, QStringLiteral("34"));
+    record.setLine(R::YearLow, QStringLiteral("18"));
+    record.setLine(R::CurrentPrice, QStringLiteral("25"));
+    const QStringList values = {"2400", "1212", "2.50"};
+    const QStringList rates = {"5%", "10%", "15%", "20%", "25%", "30%"};
+    for (int rate = 0; rate <= 60; rate += 3) {
+        form.setText(QStringLiteral("EstEPSGrowth"), QString::number(rate));
+        form.setText(QStringLiteral("EstSalesGrowth"), QString::number(rate / 2));
+        print();
+        std::vector<const PrintOp*> obstacles = page.find(PrintOp::Line, [](const PrintOp& o) {
+            return (o.color == qRgb(0, 0, 0) && o.penWidth == 2) || (o.color == kRed && o.penHeight == 2);
+        });
+        const auto dots = page.find(PrintOp::FillOval);
+        for (const PrintOp* label : page.find(PrintOp::Text, [&](const PrintOp& o) { return values.contains(o.text); })) {
+            const QRectF box = boxOf(*label);
+            for (const PrintOp* o : obstacles)
+                EXPECT_FALSE(crosses(*o, box)) << "rate " << rate << ": " << label->text.toStdString() << " crossed at ("
+                                               << o->x1 << "," << o->y1 << ")-(" << o->x2 << "," << o->y2 << ")";
+            for (const PrintOp* d : dots)
+                EXPECT_FALSE(QRectF(d->x1, d->y1, d->x2, d->y2).intersects(box)) << "rate " << rate;
+        }
+        // A projected value at the graph's edge never reads on into a rate beside it.
+        for (const PrintOp* label : page.find(PrintOp::Text, [](const PrintOp& o) { return o.color == kRed; }))
+            for (const PrintOp* r : page.find(PrintOp::Text, [&](const PrintOp& o) { return rates.contains(o.text); }))
+                EXPECT_FALSE(boxOf(*label).adjusted(-3, 0, 3, 0).intersects(boxOf(*r)))
+                    << "rate " << rate << ": " << label->text.toStdString() << " beside " << r->text.toStdString();
+    }
+}
+
+TEST_F(PrintedFrontPage, NothingOfTheSeriesPrintsOutsideTheGraph)
+{
+    // The first price bar stands on the value axis, clear of the year's marks: its ticks and
+    // half of its stem would stand left of it, among the scale's own ticks.
+    state.ThePlot.YrHighPrice[1] = 6;
+    state.ThePlot.YrLowPrice[1] = 2;
+    page = RecordedPage();
+    const double k = 4;   // pixels a point
+    page.paint([&](PrintSurface& g) { PrintGraph(c, &g); }, 612, 792, int(72 * k));
+    ASSERT_FALSE(page.find(PrintOp::Line, [](const PrintOp& o) { return o.x1 == 55 && o.x2 == 55 && o.penWidth == 2; }).empty())
+        << "the first year's bar should stand on the axis";
+    std::vector<double> ticks;   // the scale's ticks and labels stand left of the axis
+    for (const PrintOp* o : page.find(PrintOp::Line, [](const PrintOp& o) { return o.x1 == 55 - 3 && o.x2 == 55; }))
+        ticks.push_back(o->y1);
+    const auto bar = page.find(PrintOp::Line, [](const PrintOp& o) { return o.x1 == 55 && o.x2 == 55 && o.penWidth == 2; });
+    const double top = std::min(bar[0]->y1, bar[0]->y2) - 1, bottom = std::max(bar[0]->y1, bar[0]->y2) + 1;
+    int ink = 0;
+    for (int y = int(top * k); y <= int(bottom * k); ++y) {
+        const double pt = y / k;
+        if (std::any_of(ticks.begin(), ticks.end(), [&](double t) { return std::abs(t - pt) < 1.5; }))
+            continue;
+        for (int x = int((55 - 2.5) * k); x < int((55 - 0.75) * k); ++x)
+            ink += qGray(page.image.pixel(x, y)) < 128;
+    }
+    EXPECT_EQ(ink, 0);
+}
