@@ -3,6 +3,7 @@
 #include "analysis/sswindow.h"
 #include "analysis/windowparts.h"
 
+#include "analysis/performance/namelabel.h"
 #include "analysis/performance/performance.h"
 #include "analysis/performance/performancetables.h"
 #include "analysis/performance/ratiocharts.h"
@@ -10,6 +11,8 @@
 #include "app/app.h"
 #include "controls/chart/graphcanvas.h"
 #include "controls/kinds/formlistbox.h"
+
+#include <QLabel>
 
 void ssWindow::plotPerformanceCharts()
 {
@@ -23,6 +26,9 @@ void ssWindow::plotPerformanceCharts()
 
 void ssWindow::bindChartHandlers()
 {
+    // The company's name over the quarterly history and the Graph tab's title.
+    namelabel::KeepNameWhole(control<QLabel>(QStringLiteral("stCoName")), false);
+    namelabel::KeepNameWhole(control<QLabel>(QStringLiteral("GraphTitle")), true);
     BindPerformanceChartHandlers(*this);
     BindPerformanceTableHandlers(*this);
     BindRatioChartHandlers(*this, [this](const std::function<void(RatioChartsContext&)>& run) {

@@ -4,10 +4,13 @@
 
 #include "analysis/evaluation/formview.h"
 #include "analysis/record/ssgrecord.h"
+#include "controls/form/formbuilder.h"
 #include "controls/chart/surface.h"
 #include "core/numtext.h"
 
 #include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -32,6 +35,8 @@ constexpr int kYears = 10;
 constexpr int kFirstYearColumn = 3;
 constexpr int kLatestFive = 5;   // years 5 to 9
 constexpr int kSmallestName = 7;  // text size below which a name is no longer readable
+constexpr int kSmallestFigure = 9;   // a figure shrinks no further to fit its column; it is cut
+constexpr int kFigureInset = 2;      // between a figure and its column's lines
 
 struct Geometry {
     int W, H;
@@ -51,11 +56,35 @@ struct Geometry {
 struct Panel {
     QPainter& g;
     Geometry geo;
+    std::vector<GraphInfoCut>* cut = nullptr;
 
     void centred(const QString& s, int column, double baseline)
     {
         const int t = int(std::trunc((geo.c - cs::textWidth(g, s)) / 2));
         cs::text(g, s, QPointF(column * geo.c + t, baseline));
+    }
+    // A year's figure, centred in its column and kept inside it: drawn smaller where it does
+    // not fit, and cut with "..." where even the smallest size does not.
+    void figure(const QString& s, int column, double baseline)
+    {
+        const QFont own = g.font();
+        const double room = geo.c - 2 * kFigureInset;
+        QString shown = s;
+        for (int size = own.pixelSize(); cs::textWidth(g, shown) > room; --size) {
+            if (size <= kSmallestFigure) {
+                while (!shown.isEmpty() && cs::textWidth(g, shown + QStringLiteral("...")) > room)
+                    shown.chop(1);
+                shown += QStringLiteral("...");
+                if (cut) {
+                    const QFontMetricsF m(g.font(), g.device());
+                    cut->push_back({QRect(column * geo.c, int(baseline - m.ascent()), geo.c, int(std::ceil(m.height()))), s});
+                }
+                break;
+            }
+            cs::setTextSize(g, size - 1);
+        }
+        centred(shown, column, baseline);
+        g.setFont(own);
     }
     void atAverage(const QString& s) { cs::text(g, s, QPointF(14 * geo.c, geo.valueBaseline)); }
     void title(const char* s)
@@ -128,7 +157,7 @@ void section2Chart(Panel& p, const FormView& form, int row)
     if (counted > 0)
         p.atAverage(average(sum));
     for (int i = 0; i < kYears; ++i)
-        p.centred(form.cell(kSection2, row, i), kFirstYearColumn + i, p.geo.valueBaseline);
+        p.figure(form.cell(kSection2, row, i), kFirstYearColumn + i, p.geo.valueBaseline);
 }
 
 void debtChart(Panel& p, const SSGRecord& rec)
@@ -145,7 +174,7 @@ void debtChart(Panel& p, const SSGRecord& rec)
         const QString t = numtext::fmt(v, mask);
         if (t.size() > 7)
             cs::setTextSize(p.g, 13);
-        p.centred(t, kFirstYearColumn + i, p.geo.valueBaseline);
+        p.figure(t, kFirstYearColumn + i, p.geo.valueBaseline);
     }
     cs::setTextSize(p.g, 16);
     p.atAverage(average(sum));
@@ -162,7 +191,7 @@ void debtToEquityChart(Panel& p, const SSGRecord& rec)
             numtext::num(rec.annual(R::AnnualSharesOutstanding, i)) * numtext::num(rec.annual(R::AnnualBookValue, i));
         // A year without equity shows "NMF" and stays out of the average.
         const numtext::Guarded ratio = numtext::safeDiv(numtext::num(debt) * 100, equity);
-        p.centred(numtext::fmt(ratio, QStringLiteral("-#.00")), kFirstYearColumn + i, p.geo.valueBaseline);
+        p.figure(numtext::fmt(ratio, QStringLiteral("-#.00")), kFirstYearColumn + i, p.geo.valueBaseline);
         if (ratio && i >= kLatestFive)
             sum += ratio.value;
     }
@@ -191,9 +220,9 @@ void peChart(Panel& p, const SSGRecord& rec)
     for (int i = 0; i < kYears; ++i) {
         const double eps = numtext::num(rec.annual(R::AnnualEPS, i));
         cs::setColor(p.g, kHighPE);
-        p.centred(peText(numtext::num(rec.annual(R::AnnualHighPrice, i)), eps), kFirstYearColumn + i, baseline(0));
+        p.figure(peText(numtext::num(rec.annual(R::AnnualHighPrice, i)), eps), kFirstYearColumn + i, baseline(0));
         cs::setColor(p.g, kLowPE);
-        p.centred(peText(numtext::num(rec.annual(R::AnnualLowPrice, i)), eps), kFirstYearColumn + i, baseline(1));
+        p.figure(peText(numtext::num(rec.annual(R::AnnualLowPrice, i)), eps), kFirstYearColumn + i, baseline(1));
     }
     const double x = 13 * p.geo.c + 8;
     cs::setColor(p.g, kHighPE);
@@ -204,10 +233,43 @@ void peChart(Panel& p, const SSGRecord& rec)
 
 } // namespace
 
-void DrawGraphInfo(QPainter& g, int width, int height, const SSGRecord& ssgdata, const FormView& form,
-                   qint64 Chartselected)
+FigureTips::FigureTips(QWidget* panel) : QObject(panel)
 {
-    Panel p{g, Geometry(width, height)};
+    setObjectName(QStringLiteral("FigureTips"));
+    panel->installEventFilter(this);
+}
+
+FigureTips& FigureTips::of(QWidget* panel)
+{
+    if (auto* tips = panel->findChild<FigureTips*>(QStringLiteral("FigureTips"), Qt::FindDirectChildrenOnly))
+        return *tips;
+    return *new FigureTips(panel);
+}
+
+QString FigureTips::tipAt(QPoint at) const
+{
+    for (const GraphInfoCut& c : m_cut)
+        if (c.where.contains(at))
+            return c.text;
+    return {};
+}
+
+bool FigureTips::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (const QString tip = tipAt(help->pos()); !tip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), tip, static_cast<QWidget*>(watched));
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void DrawGraphInfo(QPainter& g, int width, int height, const SSGRecord& ssgdata, const FormView& form,
+                   qint64 Chartselected, std::vector<GraphInfoCut>* cut)
+{
+    Panel p{g, Geometry(width, height), cut};
     const Geometry& geo = p.geo;
     g.save();
     g.setRenderHint(QPainter::Antialiasing, false);
@@ -274,9 +336,12 @@ void GraphInfo_Paint(RatioChartsContext& c, QPainter& g, int width, int height)
     if (width <= 0 || height <= 0)
         return;
     c.state.mypic = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    std::vector<GraphInfoCut> cut;
     {
         QPainter pic(&c.state.mypic);
-        DrawGraphInfo(pic, width, height, c.ssgdata, c.form, c.state.Chartselected);
+        DrawGraphInfo(pic, width, height, c.ssgdata, c.form, c.state.Chartselected, &cut);
     }
     g.drawImage(QRect(0, 0, width, height), c.state.mypic);
+    if (auto* panel = c.controls.find<QWidget>(QStringLiteral("GraphInfo")))
+        FigureTips::of(panel).show(std::move(cut));
 }

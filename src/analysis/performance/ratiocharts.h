@@ -20,9 +20,12 @@
 #include "analysis/state/analysisstate.h"
 #include "core/dataset.h"
 
+#include <QObject>
+#include <QRect>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <vector>
 
 class Dialogs;
 class Form;
@@ -73,9 +76,29 @@ void values_CellAction(RatioChartsContext& c, FormListBox& list, int row, int co
 // ---- Information panel ----
 // Paints the panel for Chartselected into a new mypic of width x height and copies it onto `g`.
 void GraphInfo_Paint(RatioChartsContext& c, QPainter& g, int width, int height);
-// The panel itself, drawn on any surface of that size.
+// A figure of the panel cut to fit its column: where it stands and its whole text.
+struct GraphInfoCut {
+    QRect where;
+    QString text;
+};
+// The panel itself, drawn on any surface of that size; the figures it cuts go to `cut`.
 void DrawGraphInfo(QPainter& g, int width, int height, const SSGRecord& ssgdata, const FormView& form,
-                   qint64 Chartselected);
+                   qint64 Chartselected, std::vector<GraphInfoCut>* cut = nullptr);
+
+// The whole text of a cut figure as the tooltip over it. One per panel, made on first use.
+class FigureTips : public QObject {
+public:
+    static FigureTips& of(QWidget* panel);
+    void show(std::vector<GraphInfoCut> cut) { m_cut = std::move(cut); }
+    QString tipAt(QPoint at) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit FigureTips(QWidget* panel);
+    std::vector<GraphInfoCut> m_cut;
+};
 
 using RatioChartsRunner = std::function<void(const std::function<void(RatioChartsContext&)>&)>;
 void BindRatioChartHandlers(FormHandlerTable& host, RatioChartsRunner withContext);

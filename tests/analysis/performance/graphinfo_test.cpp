@@ -9,7 +9,10 @@
 #include "controls/kinds/formlistbox.h"
 #include "printto.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -272,7 +275,7 @@ TEST_F(Panel, DebtFiguresShrinkWhenTheirTextsGrowAndTheAverageStaysFullSize)
     for (const RecordedText* t : figures)
         sizes << t->text + u':' + QString::number(t->font.pixelSize());
     EXPECT_EQ(sizes, (QStringList{"Acme:16", "10.0:14", "10.0:14", "10.0:14", "10.0:14", "10.0:14", "10.0:14",
-                                  "100000.0:13", "10.0:13", "10.0:13", "10.0:13", "20008.00:16"}));
+                                  "100000.0:10", "10.0:13", "10.0:13", "10.0:13", "20008.00:16"}));
 
     for (int i = 0; i < 10; ++i)
         rec.setAnnual(R::AnnualDebt, i, QString());
@@ -298,6 +301,41 @@ TEST_F(Panel, DebtToEquityLeavesYearsWithoutDebtBlankAndStillDividesByFive)
                                     "250.00", "250.00", "200.00"}));
     const auto line = onBaseline(ValueBaseline);
     EXPECT_NEAR(centre(*line[8]), 11 * C + C / 2.0, 1.0);   // year 8 after the blank year 7
+}
+
+TEST_F(Panel, EveryFigureStaysInItsColumn)
+{
+    // Negative equity: ratios of some four hundred per cent either side of zero, each seven
+    // characters, and a P/E chart of three-digit ratios.
+    for (int i = 0; i < 10; ++i) {
+        rec.setAnnual(R::AnnualDebt, i, QString::number(350 + 7 * i));
+        rec.setAnnual(R::AnnualSharesOutstanding, i, QStringLiteral("10"));
+        rec.setAnnual(R::AnnualBookValue, i, i % 2 ? QStringLiteral("9") : QStringLiteral("-9"));
+        rec.setAnnual(R::AnnualHighPrice, i, QStringLiteral("987.65"));
+        rec.setAnnual(R::AnnualLowPrice, i, QStringLiteral("-876.54"));
+        rec.setAnnual(R::AnnualEPS, i, QStringLiteral("1"));
+    }
+    const int lowerBand = int(H / 1.8);
+    for (qint64 chart : {4, 5, 3}) {
+        if (chart == 3)
+            for (int i = 0; i < 10; ++i)
+                rec.setAnnual(R::AnnualDebt, i, QStringLiteral("-12345678.9"));
+        const QImage image = picture(chart);
+        // No ink on or beside the lines between the years' columns, under the years.
+        for (int k = 3; k <= 13; ++k)
+            for (int y = lowerBand + 2; y < H - 2; ++y)
+                for (int x = k * C - 1; x <= k * C + 1; ++x)
+                    EXPECT_GT(qGray(image.pixel(x, y)), 150) << "chart " << chart << ", line " << k << " at " << x << "," << y;
+    }
+    // What cannot be shown whole even smaller ends in "..." and keeps its whole text.
+    std::vector<GraphInfoCut> cut;
+    QImage image(W, H, QImage::Format_ARGB32_Premultiplied);
+    QPainter g(&image);
+    DrawGraphInfo(g, W, H, rec, form, 3, &cut);
+    ASSERT_EQ(cut.size(), 10u);
+    EXPECT_EQ(cut[0].text, "-12345678.9");
+    EXPECT_EQ(cut[0].where.left(), 3 * C);
+    EXPECT_EQ(cut[0].where.width(), C);
 }
 
 TEST_F(Panel, PeFiguresAreRedAboveGreenBelowWithALegendAndNoAverage)
@@ -379,6 +417,17 @@ TEST(GraphInfoOnTheForm, PaintKeepsThePanelAsLastPaintedAndShowsIt)
     EXPECT_EQ(state.Chartselected, 3);
     info->grab();
     EXPECT_NE(state.mypic, before);
+
+    // A debt too long for its column, even smaller, shows its whole text over it as a tip.
+    for (int i = 0; i < 10; ++i)
+        ssgdata.setAnnual(R::AnnualDebt, i, QStringLiteral("-12345678.9"));
+    info->grab();
+    const QPoint over(3 * C + C / 2, ValueBaseline - 4);
+    QHelpEvent help(QEvent::ToolTip, over, info->mapToGlobal(over));
+    QApplication::sendEvent(info, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "-12345678.9");
+    QToolTip::hideText();
 }
 
 } // namespace
