@@ -287,7 +287,11 @@ int headerBand(ReportSurface& page, const PrintSetup& setup)
         page.fillRect(x, top, w + px4, s.rowHeight);
         page.setColor(kHeaderFrame);
         page.drawRect(x, top, w + px4, s.rowHeight);
-        const QString text = truncateToWidth(page, s.headings[c], w, true);
+        // The shortening lets its "..." reach a few points past the column, where the cell
+        // would break the heading onto a line under its band: it is shortened until it fits.
+        QString text = truncateToWidth(page, s.headings[c], w, true);
+        while (text.size() > 3 && page.stringWidth(text) > w)
+            text = text.left(text.size() - 4) + QStringLiteral("...");
         page.setColor(kBlack);
         page.drawText(text, x + px2 + whole(0.5 * (w - page.stringWidth(text))), s.currentY - px2, w);
         x += w + px4;

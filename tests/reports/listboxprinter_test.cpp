@@ -426,6 +426,28 @@ TEST_F(LibraryPrint, ARowThatWouldEndBelowThePageStartsANewPageWithAHeaderAtTheT
     EXPECT_EQ(r.find(ReportOp::Text, [](const ReportOp& o) { return o.text == QStringLiteral("Stock Library"); }).size(), 1u);
 }
 
+TEST_F(LibraryPrint, EveryHeadingStaysOnOneLineInItsBandOnEveryPage)
+{
+    // The later pages' headings are two sizes larger: "KVR EPS % " is shortened there, and its
+    // "..." must not break onto a line under the band.
+    print(stockList(2));
+    print(stockList(20), 60 + 8 * listboxPrinter().rowHeight);
+    ASSERT_GE(r.pageBreaks(), 1);
+    const QStringList headings = {"Ticker", "Name", "KVR Date", "Price", "Quote Date", "Up/Down", "Proj. Rtn", "KVR", "ACE", "Yield"};
+    int laterPages = 0;
+    for (const ReportOp* o : r.texts()) {
+        if (o->wrap <= 0 || !std::any_of(headings.begin(), headings.end(), [&](const QString& h) { return o->text.startsWith(h); }))
+            continue;
+        EXPECT_LE(widthOf(*o), o->wrap) << o->text.toStdString() << " at size " << o->size;
+        laterPages += o->size == 9;
+    }
+    EXPECT_GE(laterPages, 10);
+    const auto breakAt = std::find_if(r.ops.begin(), r.ops.end(), [](const ReportOp& o) { return o.kind == ReportOp::PageBreak; });
+    const auto shortened = std::find_if(breakAt, r.ops.end(), [](const ReportOp& o) { return o.text.startsWith(QStringLiteral("KVR E")); });
+    ASSERT_NE(shortened, r.ops.end());
+    EXPECT_TRUE(shortened->text.endsWith(QStringLiteral("..."))) << shortened->text.toStdString();
+}
+
 TEST_F(LibraryPrint, TheLastPrintedRowGetsTheClosingLineAndTheFooterUnderIt)
 {
     listboxPrinter().footerText = QStringLiteral("Total: $12,345.00");
