@@ -59,7 +59,6 @@ struct FrontPage {
     struct Label {
         QString text;
         double x, y;
-        int ownStroke = -1;   // the line it labels, which it may touch
     };
     // The series' value labels, placed once the bars and lines they keep clear of stand.
     std::vector<Label> pending;
@@ -86,15 +85,12 @@ struct FrontPage {
         return l.ok ? yLog(l.value) : GB;
     }
 
-    // Draws a label where it covers no label, bar or projection line drawn before it (but the
-    // line it labels), moved up or down by the least distance that frees it.
-    void place(const QString& label, double lx, double ly, int ownStroke = -1)
+    // Draws a label where it covers no label, bar or projection line drawn before it, its own
+    // line too, moved up or down by the least distance that frees it.
+    void place(const QString& label, double lx, double ly)
     {
         constexpr double gap = 1.5;
-        std::vector<labelplace::Stroke> others = strokes;
-        if (ownStroke >= 0 && size_t(ownStroke) < others.size())
-            others.erase(others.begin() + ownStroke);
-        ly += labelplace::freeShift(g.textBox(label, lx, ly, gap), taken, others);
+        ly += labelplace::freeShift(g.textBox(label, lx, ly, gap), taken, strokes);
         g.drawText(label, lx, ly);
         taken.push_back(g.textBox(label, lx, ly, gap));
     }
@@ -534,7 +530,7 @@ void FrontPage::projections()
         const numtext::Guarded r = numtext::safePow(f, years);
         return r ? r.value : 0.0;
     };
-    // The lines first, then their labels, each clear of the other line.
+    // The lines first, then their labels, clear of both lines.
     std::vector<Label> labels;
     const auto draw = [&](int xs, int ys, int ye, const QString& label) {
         g.setColor(kRed);
@@ -549,7 +545,7 @@ void FrontPage::projections()
             g.drawLine(xs, ys, xe, ye);
         g.noClip();
         strokes.push_back({QPointF(xs, ys), QPointF(xe, ye), 2});
-        labels.push_back({label, GR - g.stringWidth(label) - 1, double(ye), int(strokes.size()) - 1});
+        labels.push_back({label, GR - g.stringWidth(label) - 1, double(ye)});
     };
 
     const QString epsGrowth = text("EstEPSGrowth");
@@ -586,7 +582,7 @@ void FrontPage::projections()
     }
     g.setColor(kRed);
     for (const Label& l : labels)
-        place(l.text, l.x, l.y, l.ownStroke);
+        place(l.text, l.x, l.y);
     placePending();
 
     font(9);

@@ -1095,10 +1095,19 @@ TEST(GrowthGraphLabels, ValueLabelsKeepClearOfPriceBarsAndProjectionLines)
             if (op.kind == GraphOp::FillOval)
                 dots.push_back(QRectF(op.x1, op.y1, op.x2, op.y2));
         }
+        // The value labels, and the projected values at the lines' ends, their own lines too.
+        std::vector<const GraphOp*> labels;
         for (const char* t : {"2500", "400", "3.10"}) {
-            const GraphOp* label = g.text(QString::fromLatin1(t));
-            ASSERT_NE(label, nullptr) << t;
-            const QFontMetricsF fm(chartsurface::font("Arial", 12, false), &g.plot.offScrGraph);
+            labels.push_back(g.text(QString::fromLatin1(t)));
+            ASSERT_NE(labels.back(), nullptr) << t;
+        }
+        for (const GraphOp& op : g.ops)
+            if (op.kind == GraphOp::Text && op.color == qRgb(255, 0, 0) && op.textSize == 14)
+                labels.push_back(&op);
+        ASSERT_EQ(labels.size(), 5u);
+        for (const GraphOp* label : labels) {
+            const std::string t = label->text.toStdString();
+            const QFontMetricsF fm(chartsurface::font("Arial", label->textSize, false), &g.plot.offScrGraph);
             const QRectF box(label->x1, label->y1 - fm.ascent(), fm.horizontalAdvance(label->text), fm.ascent() + fm.descent());
             for (const GraphOp& o : obstacles)
                 EXPECT_FALSE(crosses(o, box)) << "rate " << rate << ": " << t << " crossed by the line from (" << o.x1 << ","

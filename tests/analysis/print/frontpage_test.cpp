@@ -501,7 +501,10 @@ TEST_F(PrintedFrontPage, LabelsKeepClearOfPriceBarsProjectionLinesAndTheRuler)
             return (o.color == qRgb(0, 0, 0) && o.penWidth == 2) || (o.color == kRed && o.penHeight == 2);
         });
         const auto dots = page.find(PrintOp::FillOval);
-        for (const PrintOp* label : page.find(PrintOp::Text, [&](const PrintOp& o) { return values.contains(o.text); })) {
+        // The value labels, and the projected values at the lines' ends, their own lines too.
+        const auto labels = page.find(PrintOp::Text, [&](const PrintOp& o) { return values.contains(o.text) || o.color == kRed; });
+        ASSERT_EQ(labels.size(), 5u);
+        for (const PrintOp* label : labels) {
             const QRectF box = boxOf(*label);
             for (const PrintOp* o : obstacles)
                 EXPECT_FALSE(crosses(*o, box)) << "rate " << rate << ": " << label->text.toStdString() << " crossed at ("
