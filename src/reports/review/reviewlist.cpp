@@ -147,8 +147,11 @@ void ReviewDelegate::paintCellText(QPainter& g, QSize size, int column, const QS
         // y is the first baseline; the rectangle starts one ascent above it.
         g.drawText(QRect(x, y - g.fontMetrics().ascent(), size.width() - x, size.height()), Qt::TextWordWrap, text);
     } else {
-        g.drawText(QRect(2, 0, size.width() - 4, size.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   text);
+        // A name the window is too narrow for ends in dots, as the other lists show it, rather
+        // than at the cell's edge in the middle of a letter.
+        const QRect room(2, 0, size.width() - 4, size.height());
+        g.drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   g.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, room.width())));
     }
 }
 

@@ -86,6 +86,8 @@ protected:
             full.setLine(line, QStringLiteral("1234.56"));
         full.setLine(111, QStringLiteral("45.5"));
         full.setLine(112, QStringLiteral("12.25"));
+        full.setLine(318, QStringLiteral("987.6"));
+        full.setLine(322, QStringLiteral("1234.5"));
         full.setLine(255, QStringLiteral("12/31/23"));
         return open({full, stock("Northwind Traders Holdings", "0.40", "0.60", ""), stock("Sample Widgets Inc", "1", "1", "3")});
     }
@@ -315,13 +317,7 @@ TEST_F(PARwindowTest, TheListPaintsTheColoursAndTheHighlightTheModelGives)
 TEST_F(PARwindowTest, NamesAndFiguresAreWholeInTheirColumns)
 {
     // Names of 28 painted characters (cut) and one bold italic (unfinished), beside full figures.
-    SSGRecord full = stock("Brookfield Gears & Pulleys Incorporated", "0.50", "0.55", "2.5");
-    for (int line = 205; line <= 217; ++line)
-        full.setLine(line, QStringLiteral("1234.56"));
-    full.setLine(318, QStringLiteral("987.6"));
-    full.setLine(322, QStringLiteral("1234.5"));
-    full.setLine(255, QStringLiteral("12/31/23"));
-    PARwindow& w = open({full, stock("Northwind Traders Holdings", "0.40", "0.60", ""), stock("Sample Widgets Inc", "1", "1", "3")});
+    PARwindow& w = openFull();
     RowListView* list = w.lbPAR();
     list->grab();   // the painting cuts the long names
     ASSERT_EQ(list->cell(0, 1).size(), 28);
