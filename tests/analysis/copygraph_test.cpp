@@ -74,6 +74,29 @@ TEST_F(CopyGraph, CopyOnTheGraphTabWithTheGrowthFieldFocusedCopiesTheGraph)
     EXPECT_TRUE(varied);
 }
 
+TEST_F(CopyGraph, CtrlCOnTheGraphTabCopiesTheGraphAsTheMenuDoes)
+{
+    w->form().tabPanel()->setValue(1);
+    QCoreApplication::processEvents();
+    auto* growth = w->control<QLineEdit>(QStringLiteral("EstSalesGrowth"));
+    ASSERT_TRUE(growth);
+    growth->setFocus(Qt::TabFocusReason);
+    growth->deselect();
+    ASSERT_EQ(QApplication::focusWidget(), growth);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+
+    QTest::keyClick(growth, Qt::Key_C, Qt::ControlModifier);
+    const QImage picture = QApplication::clipboard()->image();
+    ASSERT_FALSE(picture.isNull()) << QApplication::clipboard()->text().toStdString();
+    EXPECT_GT(picture.width(), 100);
+
+    // With text selected the key copies the text, as the field's own Copy does.
+    growth->setText(QStringLiteral("12.5"));
+    growth->selectAll();
+    QTest::keyClick(growth, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "12.5");
+}
+
 TEST_F(CopyGraph, CopyWithTextSelectedCopiesTheTextOnTheGraphTab)
 {
     w->form().tabPanel()->setValue(1);
