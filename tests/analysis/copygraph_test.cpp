@@ -46,19 +46,28 @@ protected:
         copy->trigger();
     }
 
+    // The Graph tab shown with the focus in its empty-selected growth field, as the tab leaves
+    // it, and a text on the clipboard; null when the field cannot have the focus.
+    QLineEdit* growthFieldFocusedOnTheGraphTab()
+    {
+        w->form().tabPanel()->setValue(1);
+        QCoreApplication::processEvents();
+        auto* growth = w->control<QLineEdit>(QStringLiteral("EstSalesGrowth"));
+        if (!growth)
+            return nullptr;
+        growth->setFocus(Qt::TabFocusReason);
+        growth->deselect();
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        return QApplication::focusWidget() == growth ? growth : nullptr;
+    }
+
     QPointer<ssWindow> w;
 };
 
 TEST_F(CopyGraph, CopyOnTheGraphTabWithTheGrowthFieldFocusedCopiesTheGraph)
 {
-    w->form().tabPanel()->setValue(1);
-    QCoreApplication::processEvents();
-    auto* growth = w->control<QLineEdit>(QStringLiteral("EstSalesGrowth"));
+    QLineEdit* growth = growthFieldFocusedOnTheGraphTab();
     ASSERT_TRUE(growth);
-    growth->setFocus(Qt::TabFocusReason);
-    growth->deselect();
-    ASSERT_EQ(QApplication::focusWidget(), growth);
-    QApplication::clipboard()->setText(QStringLiteral("before"));
 
     copyFromMenu();
     const QImage picture = QApplication::clipboard()->image();
@@ -76,14 +85,8 @@ TEST_F(CopyGraph, CopyOnTheGraphTabWithTheGrowthFieldFocusedCopiesTheGraph)
 
 TEST_F(CopyGraph, CtrlCOnTheGraphTabCopiesTheGraphAsTheMenuDoes)
 {
-    w->form().tabPanel()->setValue(1);
-    QCoreApplication::processEvents();
-    auto* growth = w->control<QLineEdit>(QStringLiteral("EstSalesGrowth"));
+    QLineEdit* growth = growthFieldFocusedOnTheGraphTab();
     ASSERT_TRUE(growth);
-    growth->setFocus(Qt::TabFocusReason);
-    growth->deselect();
-    ASSERT_EQ(QApplication::focusWidget(), growth);
-    QApplication::clipboard()->setText(QStringLiteral("before"));
 
     QTest::keyClick(growth, Qt::Key_C, Qt::ControlModifier);
     const QImage picture = QApplication::clipboard()->image();

@@ -30,6 +30,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <functional>
+#include <vector>
 #include <iostream>
 
 namespace {
@@ -134,6 +135,23 @@ protected:
             f.prepend(called + QStringLiteral(": "));
         return faults;
     }
+    // Each window made, walked and put away again.
+    using WindowsToOpen = std::vector<std::pair<const char*, std::function<QWidget*()>>>;
+    QStringList faultsOfEach(const WindowsToOpen& windows, const std::function<void(QWidget*)>& putAway)
+    {
+        QStringList faults;
+        for (const auto& [called, make] : windows) {
+            QPointer<QWidget> w = make();
+            if (!w) {
+                faults << QString::fromLatin1(called) + QStringLiteral(": no window");
+                continue;
+            }
+            faults << faultsOf(w, QString::fromLatin1(called));
+            if (w)
+                putAway(w);
+        }
+        return faults;
+    }
     // Every tab of a tab panel in turn.
     QStringList faultsOfEveryTab(QWidget* window, FormTabPanel* panel, const QString& called)
     {
@@ -173,7 +191,7 @@ TEST_F(AccessibleTree, EveryControlOfTheLibraryAnalysisAndPreferencesWindowsHasA
 
 TEST_F(AccessibleTree, EveryControlOfTheOtherWindowsAndDialogsHasARoleANameAndItsState)
 {
-    const std::pair<const char*, std::function<QWidget*()>> windows[] = {
+    const WindowsToOpen windows = {
         {"review", [] { return new PARwindow(); }},
         {"comparison", [] { return new CARwindow(); }},
         {"portfolio order", [this] { return new PortfolioListWindow(app->store()); }},
@@ -183,31 +201,19 @@ TEST_F(AccessibleTree, EveryControlOfTheOtherWindowsAndDialogsHasARoleANameAndIt
         {"update", [] { return updateWindow::UpdateWindowInstance(); }},
         {"about", [] { return AboutWindow::instance(); }},
     };
-    QStringList faults;
-    for (const auto& [called, make] : windows) {
-        QPointer<QWidget> w = make();
-        ASSERT_TRUE(w) << called;
-        faults << faultsOf(w, QString::fromLatin1(called));
-        w->hide();
-    }
+    const QStringList faults = faultsOfEach(windows, [](QWidget* w) { w->hide(); });
     EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 TEST_F(AccessibleTree, EveryControlOfTheWebWindowsHasARoleANameAndItsState)
 {
-    const std::pair<const char*, std::function<QWidget*()>> windows[] = {
+    const WindowsToOpen windows = {
         {"web browser", [] { return new WebWindow(); }},
         {"news reader", [] { return new ReaderWindow(); }},
         {"feed page", [] { return new ::Test(); }},
         {"help", [] { return WinHelpWindow::WinHelpWindowInstance(); }},
     };
-    QStringList faults;
-    for (const auto& [called, make] : windows) {
-        QPointer<QWidget> w = make();
-        ASSERT_TRUE(w) << called;
-        faults << faultsOf(w, QString::fromLatin1(called));
-        w->close();
-    }
+    const QStringList faults = faultsOfEach(windows, [](QWidget* w) { w->close(); });
     EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
 }
 
