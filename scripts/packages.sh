@@ -10,6 +10,7 @@ PACKAGES=(
   clang libclang-rt-14-dev sqlite3
   fonts-liberation poppler-utils xvfb xauth
   openbox at-spi2-core dbus-daemon python3-pyatspi xdotool xclip imagemagick
+  lintian appstream
 )
 
 missing=()

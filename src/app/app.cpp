@@ -9,6 +9,7 @@
 #include "app/prefsfile.h"
 #include "app/resources.h"
 #include "app/savedlocation.h"
+#include "app/unusablelibrary.h"
 #include "core/sqlconnection.h"
 #include "app/symbolsdb.h"
 #include "core/numtext.h"
@@ -172,7 +173,7 @@ void App::StocksVersionCheck()
     libraryschema::addOrderTables(*StocksDB);
 }
 
-bool App::openLibrary(const QString& file)
+bool App::openLibrary(const QString& file, QString* unusable)
 {
     StocksDB = std::make_unique<SqlConnection>(QStringLiteral("stocks"), file);
     if (!QFileInfo::exists(file)) {
@@ -181,28 +182,29 @@ bool App::openLibrary(const QString& file)
         dialogs().message(kCreateFailed, DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
         return false;
     }
-    if (!StocksDB->connect()) {
-        DisplayDatabaseError(false);
+    // What is wrong with a file that is there: told at once, or handed to the caller.
+    const auto refuse = [&](const QString& text) {
+        if (unusable)
+            *unusable = text;
+        else
+            dialogs().message(text, DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
         return false;
-    }
+    };
+    if (!StocksDB->connect())
+        return refuse(DatabaseErrorText(StocksDB.get()));
     if (!libraryschema::hasStocksTable(*StocksDB)) {
         // An empty SQLite file becomes a library; a database of something else is left alone.
         if (StocksDB->tableNames().isEmpty())
             return libraryschema::createTables(*StocksDB);
-        dialogs().message(QStringLiteral("Database Error\r\n\r\nThe file is not a Stock Library:\r\n") +
-                              QDir::toNativeSeparators(file),
-                          DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
-        return false;
+        return refuse(QStringLiteral("Database Error\r\n\r\nThe file is not a Stock Library:\r\n") +
+                      QDir::toNativeSeparators(file));
     }
     // Triggers, views and the like would run against our writes: such a file is not used.
     if (const QStringList foreign = libraryschema::foreignObjects(*StocksDB); !foreign.isEmpty()) {
-        dialogs().message(QStringLiteral("Database Error\r\n\r\nThe file is not a Stock Library:\r\n") +
-                              QDir::toNativeSeparators(file) +
-                              QStringLiteral("\r\n\r\nIt holds what a Stock Library does not: ") +
-                              foreign.join(QStringLiteral(", ")),
-                          DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
         StocksDB->close();
-        return false;
+        return refuse(QStringLiteral("Database Error\r\n\r\nThe file is not a Stock Library:\r\n") +
+                      QDir::toNativeSeparators(file) + QStringLiteral("\r\n\r\nIt holds what a Stock Library does not: ") +
+                      foreign.join(QStringLiteral(", ")));
     }
     libraryschema::addWebsiteColumn(*StocksDB);
     StocksVersionCheck();
@@ -220,10 +222,21 @@ void App::ConnectToDB()
                               DialogButton::Ok, MessageIcon::Warning);
     }
 
-    // A library that cannot be opened is reported; the default library takes its place.
-    bool connected = openLibrary(file);
-    if (!connected && QFileInfo(file).absoluteFilePath() != QFileInfo(DefaultLibraryFile()).absoluteFilePath())
+    // A library that cannot be opened is reported; the default library takes its place. The
+    // same unusable file is told of once, not at every start: the preferences show it as not
+    // in use until the user chooses again.
+    const bool other = QFileInfo(file).absoluteFilePath() != QFileInfo(DefaultLibraryFile()).absoluteFilePath();
+    QString unusable;
+    bool connected = openLibrary(file, other ? &unusable : nullptr);
+    if (other && !connected) {
+        if (!unusable.isEmpty() && !unusablelibrary::Noted(dblocation, file)) {
+            dialogs().message(unusable, DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
+            unusablelibrary::Note(dblocation, file);
+        }
         connected = openLibrary(DefaultLibraryFile());
+    } else if (connected) {
+        unusablelibrary::Forget();
+    }
     if (!connected) {
         StocksDB.reset();
         Quit();

@@ -167,7 +167,9 @@ public:
 
 private:
     bool createLibraryFile();
-    bool openLibrary(const QString& file);
+    // Opens or creates the library file. What makes a file that is there unusable goes into
+    // `unusable` when given, else into a message box.
+    bool openLibrary(const QString& file, QString* unusable = nullptr);
 
     void bindHandlers();
 

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
@@ -347,6 +348,31 @@ void WindowMenuBar::refresh()
 
 namespace {
 
+// The text control that holds the focus: a combo box's field, or the widget itself.
+QWidget* focusedText(QMainWindow* window)
+{
+    QWidget* focused = window ? window->focusWidget() : nullptr;
+    if (!focused || !focused->isVisible())
+        return nullptr;
+    if (auto* combo = qobject_cast<QComboBox*>(focused); combo && combo->lineEdit())
+        return combo->lineEdit();
+    return focused;
+}
+
+// A text control of the window that has the focus and nothing selected: Copy there is the
+// window's own Copy (the shown chart).
+bool focusedTextWithoutSelection(QMainWindow* window)
+{
+    QWidget* focused = focusedText(window);
+    if (auto* field = qobject_cast<QLineEdit*>(focused))
+        return !field->hasSelectedText();
+    if (auto* text = qobject_cast<QTextEdit*>(focused))
+        return !text->textCursor().hasSelection();
+    if (auto* text = qobject_cast<QPlainTextEdit*>(focused))
+        return !text->textCursor().hasSelection();
+    return false;
+}
+
 // Cut, Copy and Paste chosen from the menu act on the window's focused text field first, as
 // their keys do; false when no text field of the window holds the focus, and for Copy when the
 // field has nothing selected.
@@ -359,20 +385,9 @@ bool editFocusedText(QMainWindow* window, const QString& itemName)
         command = Copy;
     else if (itemName.compare(QLatin1String("EditPaste"), Qt::CaseInsensitive) == 0)
         command = Paste;
-    QWidget* focused = window ? window->focusWidget() : nullptr;
-    if (command == None || !focused || !focused->isVisible())
+    QWidget* focused = focusedText(window);
+    if (command == None || !focused || (command == Copy && focusedTextWithoutSelection(window)))
         return false;
-    if (auto* combo = qobject_cast<QComboBox*>(focused); combo && combo->lineEdit())
-        focused = combo->lineEdit();
-    // Copy with nothing selected in the field is the window's own Copy (the shown chart).
-    if (command == Copy) {
-        if (auto* field = qobject_cast<QLineEdit*>(focused); field && !field->hasSelectedText())
-            return false;
-        if (auto* text = qobject_cast<QTextEdit*>(focused); text && !text->textCursor().hasSelection())
-            return false;
-        if (auto* text = qobject_cast<QPlainTextEdit*>(focused); text && !text->textCursor().hasSelection())
-            return false;
-    }
     if (auto* field = qobject_cast<QLineEdit*>(focused)) {
         command == Cut ? field->cut() : command == Copy ? field->copy() : field->paste();
         return true;
@@ -417,8 +432,16 @@ bool WindowMenuBar::eventFilter(QObject* watched, QEvent* event)
         // comes from the focus widget, asked of Qt: `watched` may be an object of a view that
         // is being torn down and may not be touched.
         QWidget* focus = QApplication::focusWidget();
-        if (watched == m_window || (focus && focus->window() == m_window))
+        if (watched == m_window || (focus && focus->window() == m_window)) {
             refresh();
+            // A text field takes Copy's key even with nothing selected, and would copy
+            // nothing: the key goes to the menu item instead, which does the window's Copy.
+            QAction* copy = item(QStringLiteral("EditCopy"));
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (watched == focus && copy && copy->isEnabled() && !copy->shortcut().isEmpty()
+                && QKeySequence(key->keyCombination()) == copy->shortcut() && focusedTextWithoutSelection(m_window))
+                return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

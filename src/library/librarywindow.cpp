@@ -11,6 +11,7 @@
 #include "controls/kinds/matchlist.h"
 #include "controls/form/formfonts.h"
 #include "controls/kinds/bevelbutton.h"
+#include "controls/kinds/drawncontrol.h"
 #include "controls/kinds/formcanvas.h"
 #include "controls/kinds/formlabel.h"
 #include "controls/kinds/formlistbox.h"
@@ -244,6 +245,15 @@ void LibraryWindow::_CreateControls0()
     m_lbInvestments->setAccessibleName(QStringLiteral("Holdings"));
     m_Matchlist->setAccessibleName(QStringLiteral("Matching symbols"));
     m_CheckButton->setAccessibleName(QStringLiteral("Tick all"));
+    // Drawn, so a screen reader learns here that it is a check box and what it shows.
+    SetDrawnControl(m_CheckButton, QAccessible::CheckBox, [this] { return TickAllState(); });
+    for (RowListView* list : {m_StockLibrary, m_lbInvestments}) {
+        const auto changed = [this] { DrawnControlStateChanged(m_CheckButton); };
+        connect(list->listModel(), &QAbstractItemModel::dataChanged, this, changed);
+        connect(list->listModel(), &QAbstractItemModel::modelReset, this, changed);
+        connect(list->listModel(), &QAbstractItemModel::rowsInserted, this, changed);
+        connect(list->listModel(), &QAbstractItemModel::rowsRemoved, this, changed);
+    }
     m_libraryList->setAccessibleName(QStringLiteral("Portfolios"));
     m_libraryList->LibraryList()->setAccessibleName(QStringLiteral("Portfolios"));
     m_libraryList->rowEditField()->setAccessibleName(QStringLiteral("Portfolio name"));

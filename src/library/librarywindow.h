@@ -114,6 +114,8 @@ private:
     // Delete or Backspace: the selected stock leaves the library, or the chosen portfolio.
     void StockLibrary_KeyDown(int key);
     void CheckButton_MouseDown();
+    // What "Tick all" shows: whether the list it acts on is ticked all, in part or not at all.
+    Qt::CheckState TickAllState() const;
 
     // ---- Ticker entry (tickerentry/tickerentryhandlers.cpp, web/webhandlers.cpp) ----
     // Refills the match list with the symbols (and from five characters the company names)

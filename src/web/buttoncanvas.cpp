@@ -1,5 +1,7 @@
 #include "web/buttoncanvas.h"
 
+#include "controls/kinds/drawncontrol.h"
+
 #include "app/resources.h"
 
 #include <QMouseEvent>
@@ -11,6 +13,7 @@ ButtonCanvas::ButtonCanvas(QWidget* parent) : QWidget(parent)
     // Transparent: the window shows through around the picture.
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
+    SetDrawnControl(this, QAccessible::Button);
 }
 
 QPixmap ButtonCanvas::PictureNow() const

@@ -47,6 +47,7 @@ Test::Test(QWidget* parent) : QMainWindow(parent)
 
     m_FeedListBox = new QListWidget(c);
     m_FeedListBox->setObjectName(QStringLiteral("FeedListBox"));
+    m_FeedListBox->setAccessibleName(QStringLiteral("Feeds"));
     m_FeedListBox->setGeometry(25, 30, 658, 11);
     m_FeedListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
@@ -64,6 +65,7 @@ Test::Test(QWidget* parent) : QMainWindow(parent)
 
     m_TextArea1 = new QTextEdit(c);
     m_TextArea1->setObjectName(QStringLiteral("TextArea1"));
+    m_TextArea1->setAccessibleName(QStringLiteral("Page text"));
     m_TextArea1->setGeometry(33, 77, 662, 454);
     m_TextArea1->setAcceptRichText(false);
     m_TextArea1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

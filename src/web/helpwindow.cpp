@@ -124,6 +124,7 @@ WinHelpWindow::WinHelpWindow()
 
     m_lbHelp1 = new HelpListBox(c);
     m_lbHelp1->setObjectName(QStringLiteral("lbHelp1"));
+    m_lbHelp1->setAccessibleName(QStringLiteral("Help topics"));
     m_lbHelp1->setGeometry(18, 18, 167, 540);
     m_lbHelp1->setFont(FormFont(nullptr, 12));
     m_lbHelp1->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -99,8 +99,10 @@ ReaderWindow::ReaderWindow(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(c);
 
     m_FeedListBox = list(c, "FeedListBox", {18, 56, 160, 110});
+    m_FeedListBox->setAccessibleName(QStringLiteral("Feeds"));
     m_FeedListBox->setFont(FormFont(nullptr, 10));
     m_HeadlinesListBox = list(c, "HeadlinesListBox", {187, 56, 593, 110});
+    m_HeadlinesListBox->setAccessibleName(QStringLiteral("Headlines"));
     // Set on the list itself: a desktop theme's own list font would otherwise replace it.
     m_HeadlinesListBox->setFont(FormSystemFont());
     m_Canvas1 = new QLabel(c);

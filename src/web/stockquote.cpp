@@ -70,6 +70,19 @@ StockQuote::StockQuote()
     m_stInternetRqd->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_stInternetRqd->setStyleSheet(QStringLiteral("color: #4CA821;"));
 
+    // The names the tests find the controls by, and what a screen reader says of each: the
+    // heading above a field is no label Qt knows of.
+    const std::pair<QWidget*, const char*> names[] = {
+        {m_ticker, "ticker"}, {m_QuoteText, "QuoteText"}, {m_PushButton1, "PushButton1"},
+        {m_progresswheel1, "progresswheel1"}, {m_efYrRange, "efYrRange"}, {m_stInternetRqd, "stInternetRqd"},
+    };
+    for (const auto& [w, name] : names)
+        w->setObjectName(QString::fromLatin1(name));
+    m_ticker->setAccessibleName(QStringLiteral("Symbol"));
+    m_QuoteText->setAccessibleName(QStringLiteral("Delayed Quote"));
+    m_efYrRange->setAccessibleName(QStringLiteral("52 Week Range"));
+    m_progresswheel1->setAccessibleName(QStringLiteral("Fetching the quote"));
+
     setTabOrder(m_ticker, m_QuoteText);
     setTabOrder(m_QuoteText, m_PushButton1);
     setTabOrder(m_PushButton1, m_efYrRange);

@@ -188,6 +188,7 @@ void WebWindow::createControls()
     m_StaticText1 = centredLabel(c, "StaticText1", "Charts", 31, 0);
 
     m_NewsMenu = place(new QComboBox(c), "NewsMenu", 131, 18, 125, 19);
+    m_NewsMenu->setAccessibleName(QStringLiteral("News"));
     m_NewsMenu->setFont(FormFont(nullptr, 9));
     m_NewsMenu->addItem(QString());
     for (const WebMenuPage& p : NewsMenuPages())
@@ -207,6 +208,7 @@ void WebWindow::createControls()
     m_stWebPrint->setEnabled(false);
 
     m_pmDataMenu = place(new QComboBox(c), "pmDataMenu", 260, 18, 125, 19);
+    m_pmDataMenu->setAccessibleName(QStringLiteral("Research"));
     m_pmDataMenu->setFont(FormFont(nullptr, 9));
     m_pmDataMenu->addItem(QString());
     m_pmDataMenu->addItems(DataMenuFirstRows());
@@ -215,6 +217,7 @@ void WebWindow::createControls()
     m_StaticText3 = centredLabel(c, "StaticText3", "Data", 286, 0);
 
     m_efURLAddressbar = place(new QLineEdit(c), "efURLAddressbar", 509, 14, 285, 18);
+    m_efURLAddressbar->setAccessibleName(QStringLiteral("Address"));
     m_efURLAddressbar->setFont(FormFont(nullptr, 10));
     {
         QPalette p = m_efURLAddressbar->palette();
@@ -224,6 +227,7 @@ void WebWindow::createControls()
     m_efURLAddressbar->installEventFilter(this);
 
     m_btnBackButton = place(new ButtonCanvas(c), "btnBackButton", 479, 14, 28, 24);
+    m_btnBackButton->setAccessibleName(QStringLiteral("Back"));
 
     m_ProgressBar1 = place(new QProgressBar(c), "ProgressBar1", 509, 32, 283, 14);
     m_ProgressBar1->setRange(0, 100);
@@ -235,6 +239,7 @@ void WebWindow::createControls()
     m_PWwebpage->setVisible(false);
 
     m_eftickersymbol = place(new QLineEdit(c), "eftickersymbol", 391, 15, 65, 20);
+    m_eftickersymbol->setAccessibleName(QStringLiteral("Ticker"));
     m_eftickersymbol->setFont(FormFont(nullptr, 10));
     m_eftickersymbol->setAlignment(Qt::AlignCenter);
     m_eftickersymbol->setMaxLength(7);

@@ -46,19 +46,28 @@ protected:
         copy->trigger();
     }
 
+    // The Graph tab shown with the focus in its empty-selected growth field, as the tab leaves
+    // it, and a text on the clipboard; null when the field cannot have the focus.
+    QLineEdit* growthFieldFocusedOnTheGraphTab()
+    {
+        w->form().tabPanel()->setValue(1);
+        QCoreApplication::processEvents();
+        auto* growth = w->control<QLineEdit>(QStringLiteral("EstSalesGrowth"));
+        if (!growth)
+            return nullptr;
+        growth->setFocus(Qt::TabFocusReason);
+        growth->deselect();
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        return QApplication::focusWidget() == growth ? growth : nullptr;
+    }
+
     QPointer<ssWindow> w;
 };
 
 TEST_F(CopyGraph, CopyOnTheGraphTabWithTheGrowthFieldFocusedCopiesTheGraph)
 {
-    w->form().tabPanel()->setValue(1);
-    QCoreApplication::processEvents();
-    auto* growth = w->control<QLineEdit>(QStringLiteral("EstSalesGrowth"));
+    QLineEdit* growth = growthFieldFocusedOnTheGraphTab();
     ASSERT_TRUE(growth);
-    growth->setFocus(Qt::TabFocusReason);
-    growth->deselect();
-    ASSERT_EQ(QApplication::focusWidget(), growth);
-    QApplication::clipboard()->setText(QStringLiteral("before"));
 
     copyFromMenu();
     const QImage picture = QApplication::clipboard()->image();
@@ -72,6 +81,23 @@ TEST_F(CopyGraph, CopyOnTheGraphTabWithTheGrowthFieldFocusedCopiesTheGraph)
         for (int x = 0; x < picture.width() && !varied; x += 7)
             varied = picture.pixel(x, y) != first;
     EXPECT_TRUE(varied);
+}
+
+TEST_F(CopyGraph, CtrlCOnTheGraphTabCopiesTheGraphAsTheMenuDoes)
+{
+    QLineEdit* growth = growthFieldFocusedOnTheGraphTab();
+    ASSERT_TRUE(growth);
+
+    QTest::keyClick(growth, Qt::Key_C, Qt::ControlModifier);
+    const QImage picture = QApplication::clipboard()->image();
+    ASSERT_FALSE(picture.isNull()) << QApplication::clipboard()->text().toStdString();
+    EXPECT_GT(picture.width(), 100);
+
+    // With text selected the key copies the text, as the field's own Copy does.
+    growth->setText(QStringLiteral("12.5"));
+    growth->selectAll();
+    QTest::keyClick(growth, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "12.5");
 }
 
 TEST_F(CopyGraph, CopyWithTextSelectedCopiesTheTextOnTheGraphTab)

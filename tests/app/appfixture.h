@@ -48,6 +48,7 @@ protected:
         const QString prefs = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
         QFile::remove(prefs + QStringLiteral("/KVR3 prefs"));
         QFile::remove(prefs + QStringLiteral("/KVR3_window"));
+        QFile::remove(prefs + QStringLiteral("/KVR3 unusable library"));
     }
 
     void setSymbolTexts(const QByteArray& symbols, const QByteArray& industries, const QByteArray& corvane)

@@ -249,12 +249,25 @@ def clipboard_text(d):
     return r.stdout
 
 
+def set_clipboard_text(d, text):
+    import subprocess
+    # xclip stays in the background as the clipboard's owner until another takes it.
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode(), env=d.env,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
+    d.wait_for(lambda: clipboard_text(d) == text, "the clipboard holding %r" % text, 10)
+
+
 def copy_graph(d):
-    """Edit > Copy on the Graph tab puts the growth graph on the clipboard; a value copied from
-    one field pastes into another."""
+    """Ctrl+C and Edit > Copy on the Graph tab put the growth graph on the clipboard, also with
+    the focus in an empty field; a value copied from one field pastes into another."""
     w = open_from_command_line(d, record_file(d, "SWI.ssg", "SWI", "Sample Widgets Inc"))
     tab(d, w, "Graph")
     time.sleep(0.5)
+    set_clipboard_text(d, "before")
+    d.key("ctrl+c")
+    d.wait_for(lambda: any(t.startswith("image/") for t in clipboard_targets(d)),
+               "Ctrl+C putting a picture on the clipboard (it holds %r)" % clipboard_targets(d), 10)
+    set_clipboard_text(d, "before")
     d.menu(w, "Edit", "Copy")
     d.wait_for(lambda: any(t.startswith("image/") for t in clipboard_targets(d)),
                "a picture on the clipboard (it holds %r)" % clipboard_targets(d), 10)
@@ -539,6 +552,28 @@ def tick(d, library, ticker):
     d.click_at(e.x + 9, e.y + e.height // 2)
 
 
+def tick_all(d):
+    """"Tick all" is a check box on the accessibility bus: its toggle action ticks every stock
+    and it reads as checked; a click on it unticks them again and it reads as not checked."""
+    library = library_with_sample(d)
+    import_ssg(d, library, record_file(d, "OTH.ssg", "OTH", "Other Widgets Corp", price="30.00"))
+    d.wait_for(lambda: len(d.table_rows(stock_list(d, library))) == 2, "two stocks listed")
+    box = d.find(library, "check box", "Tick all")
+    d.check(not checked(d, box), "Tick all reads as not checked with no stock ticked")
+    action = box.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    d.check("Toggle" in names, "Tick all offers its toggle (it offers %r)" % names)
+    action.doAction(names.index("Toggle"))
+
+    def ticks():
+        return [checked(d, stock_row_cell(d, library, t, 0)) for t in ("SWI", "OTH")]
+    d.wait_for(lambda: ticks() == [True, True], "both stocks ticked (%r)" % ticks())
+    d.wait_for(lambda: checked(d, d.find(library, "check box", "Tick all")), "Tick all read as checked")
+    d.click(d.find(library, "check box", "Tick all"))
+    d.wait_for(lambda: ticks() == [False, False], "both stocks unticked (%r)" % ticks())
+    d.wait_for(lambda: not checked(d, d.find(library, "check box", "Tick all")), "Tick all read as not checked")
+
+
 def review_and_comparison(d):
     """Two ticked stocks open the portfolio review and the comparison; the mouse crosses their
     rows; the review prints to a PDF that names both stocks."""
@@ -654,4 +689,5 @@ ALL = {
     "preferences": preferences,
     "review_and_comparison": review_and_comparison,
     "fetch_with_market_prefix": fetch_with_market_prefix,
+    "tick_all": tick_all,
 }

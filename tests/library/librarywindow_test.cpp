@@ -182,10 +182,26 @@ TEST_F(LibraryWindowTest, MembersStandAtTheirPlacesInWindowCoordinates)
         {Lib(w).stBottomStatus(), {259, 663, 283, 12}, true},   // the fill shows the count
         {Lib(w).stPortTotal(), {505, 663, 325, 12}, false},
     };
+    // The source list opens no narrower than its first row's name needs (wider than its design
+    // width in some fonts); the canvas right of it then takes the rest, its controls across it
+    // in proportion.
+    const int source = Lib(w).libraryList()->width();
+    EXPECT_GE(source, 125);
+    const double f = (900.0 - source) / 775.0;
+    const auto opened = [&](const Place& p) {
+        if (p.control == Lib(w).libraryList())
+            return QRect(0, 0, source, p.at.height());
+        if (p.control == Lib(w).Canvas1())
+            return QRect(source, 0, 900 - source, p.at.height());
+        if (p.control->parentWidget() != Lib(w).Canvas1())
+            return p.at;
+        const int left = int(std::lround((p.at.left() - 125) * f)), right = int(std::lround((p.at.right() + 1 - 125) * f));
+        return QRect(source + left, p.at.top(), right - left, p.at.height());
+    };
     for (const Place& p : places) {
         ASSERT_TRUE(p.control);
         const QPoint origin = p.control->parentWidget()->mapTo(w.contentArea(), QPoint());
-        EXPECT_EQ(p.control->geometry().translated(origin), p.at) << p.control->objectName().toStdString();
+        EXPECT_EQ(p.control->geometry().translated(origin), opened(p)) << p.control->objectName().toStdString();
         EXPECT_EQ(!p.control->isHidden(), p.visible) << p.control->objectName().toStdString();
     }
     EXPECT_EQ(w.contentArea()->size(), QSize(900, 675));
@@ -1496,19 +1512,42 @@ TEST_F(LibraryWindowTest, SourceListGripStopsShortOfTheListsAndItsWidthOutlastsA
     EXPECT_LE(list->mapTo(area, QPoint(list->width(), 0)).x(), area->width() + 1);
 }
 
-TEST_F(LibraryWindowTest, SourceListAtTheSmallestWindowShowsItsNamesWhole)
+// The program's own fonts and pictures, as the user sees the window, until the guard goes:
+// "Stock Library" in bold is wider there, and its picture pushes the name to the right.
+static auto inTheProgramsLook()
 {
-    // In the program's own fonts, as the user sees it: "Stock Library" in bold is wider there.
-    // With its pictures, which push the names to the right.
     const QFont before = QApplication::font();
     SetResourceFolder(QStringLiteral(KVR_RESOURCES_DIR));
     ResetResourceCache();
-    const auto restore = qScopeGuard([&] {
+    ApplyFormFonts();
+    return qScopeGuard([before] {
         QApplication::setFont(before);
         SetResourceFolder(QString());
         ResetResourceCache();
     });
-    ApplyFormFonts();
+}
+
+TEST_F(LibraryWindowTest, TheFirstStepOfASourceListDragMovesItsEdgeByTheStep)
+{
+    const auto restore = inTheProgramsLook();
+    LibraryWindow& w = open();
+    QApplication::processEvents();
+    LibraryListbox* source = Lib(w).libraryList();
+    QWidget* inner = source->LibraryList();
+    const int opened = source->width();
+    const QPoint grip(opened - 2, 8);
+    QTest::mousePress(inner, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(inner, grip + QPoint(10, 0));
+    EXPECT_EQ(source->width(), opened + 10);
+    QTest::mouseMove(inner, grip + QPoint(20, 0));
+    QTest::mouseRelease(inner, Qt::LeftButton, {}, grip + QPoint(20, 0));
+    EXPECT_EQ(source->width(), opened + 20);
+    EXPECT_EQ(Lib(w).Canvas1()->x(), source->width());
+}
+
+TEST_F(LibraryWindowTest, SourceListAtTheSmallestWindowShowsItsNamesWhole)
+{
+    const auto restore = inTheProgramsLook();
     LibraryWindow& w = open();
     w.resize(w.minimumSizeHint().expandedTo(w.minimumSize()));
     QApplication::processEvents();

@@ -197,6 +197,56 @@ TEST_F(PrefsOpen, GeneralTabShowsTheLibraryInUseAfterAStartOverAPreferenceFile)
     EXPECT_EQ(fieldColor("efDatabase"), 0x000000u);
 }
 
+TEST_F(PrefsOpen, AnUnusableLibraryIsToldOfOnceAndShownAsNotInUse)
+{
+    app->startupPauseMs = 0;
+    QTemporaryDir dir;
+    const QString junk = dir.filePath("junk.rsd"), foreign = dir.filePath("recipes.rsd");
+    writeFile(junk, QByteArray(4096, 'x'));
+    {
+        SqlConnection db("recipes", foreign);
+        ASSERT_TRUE(db.createDatabaseFile());
+        ASSERT_TRUE(db.exec("CREATE TABLE Recipes (Name varchar)"));
+    }
+    const std::pair<QString, const char*> cases[] = {
+        {junk, "Database Error: 26\r\n\r\nfile is not a database"},
+        {foreign, "Database Error\r\n\r\nThe file is not a Stock Library:"},
+    };
+    for (const auto& [file, told] : cases) {
+        SCOPED_TRACE(file.toStdString());
+        const QString location = MakeSavedLocation(file);
+        QStringList lines(26);
+        lines[19] = location;
+        writeFile(prefsfile::PrefsFilePath(), (lines.join("\r\n") + "\r\n").toUtf8());
+        // Told at the first start, not at the next; the default library serves both times.
+        for (int start = 0; start < 2; ++start) {
+            dialogs().clear();
+            app->Event_Open();
+            ASSERT_TRUE(app->StocksDB);
+            EXPECT_EQ(app->StocksDB->databaseFile(), App::DefaultLibraryFile());
+            EXPECT_EQ(app->dblocation, location);
+            if (start == 0) {
+                ASSERT_EQ(dialogs().messages().size(), 1);
+                EXPECT_TRUE(dialogs().messages().first().startsWith(QString::fromLatin1(told)))
+                    << dialogs().messages().first().toStdString();
+            } else {
+                EXPECT_EQ(dialogs().messages(), QStringList());
+            }
+            open();
+            showTab(0);
+            EXPECT_TRUE(radio("rbDatabase", 0)->isChecked());
+            EXPECT_EQ(fieldColor("efDatabase"), 0x7E7E7Eu);
+            EXPECT_EQ(Prefs(w).copies().dbpath, location);
+        }
+    }
+    // The file changed since it was told of: told again.
+    writeFile(foreign, QByteArray(8192, 'y'));
+    dialogs().clear();
+    app->Event_Open();
+    EXPECT_EQ(dialogs().messages().size(), 1);
+    EXPECT_EQ(app->StocksDB->databaseFile(), App::DefaultLibraryFile());
+}
+
 TEST_F(PrefsOpen, AnOlderFilesFreeDataLeavesEveryOfferedServiceToChoose)
 {
     QStringList lines(26);

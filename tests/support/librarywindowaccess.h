@@ -42,6 +42,7 @@ struct LibraryWindowTestAccess {
     // ---- Handlers ----
     void LibraryToolbar1_Action(QAction* item) const { w.LibraryToolbar1_Action(item); }
     void NewPortfolio() const { w.NewPortfolio(); }
+    void NewInvestment() const { w.NewInvestment(); }
     void OpenPARdata() const { w.OpenPARdata(); }
     ssWindow* OpenStockRow(int row) const { return w.OpenStockRow(row); }
     void SortList(RowListView* list, int column) const { w.SortList(list, column); }

@@ -44,6 +44,16 @@ void takeSymbol(TickerEntryContext& c, const QString& symbol) { c.form.setText(k
 
 bool isKey(const QString& key, const char* one) { return key == QLatin1String(one); }
 
+// The fetch button the window shows for the data service in use: "Fetch Data" under free
+// data, "Fetch SSG" otherwise; the other one is hidden.
+QAbstractButton* shownFetchButton(const TickerEntryContext& c)
+{
+    auto* freeData = c.controls.find<QAbstractButton>(QStringLiteral("pbFreeData"));
+    if (freeData && !freeData->isHidden())
+        return freeData;
+    return c.controls.find<QAbstractButton>(QStringLiteral("pbFetchSSG"));
+}
+
 } // namespace
 
 bool LooksUpTicker(const QString& text)
@@ -137,7 +147,7 @@ bool Matchlist_CellClick(TickerEntryContext& c, int row)
     if (!list)
         return false;
     takeSymbol(c, list->cell(row, 0));
-    if (auto* fetch = c.controls.find<QAbstractButton>(QStringLiteral("pbFetchSSG")))
+    if (QAbstractButton* fetch = shownFetchButton(c))
         fetch->click();
     // Setting the text showed the list again.
     closeList(c);

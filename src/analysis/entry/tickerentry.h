@@ -2,7 +2,7 @@
 // The ticker field of the Company Data tab and its drop-down match list: every change of the
 // ticker text looks it up in the symbol database and lists the matching symbols and company
 // names under the field; the Down arrow moves into the list, a click on a row takes its symbol
-// and fetches the record, Return takes it without fetching, Escape closes the list. Leaving
+// and fetches the stock's data, Return takes it without fetching, Escape closes the list. Leaving
 // the field writes the ticker into record line 237.
 //
 // The window binds them once, before bindEvaluationHandlers (which then skips these names):
@@ -12,7 +12,8 @@
 //   });
 // It adds efTickerSymbol_TextChange, efTickerSymbol_KeyDown, efTickerSymbol_LostFocus and the
 // Matchlist handlers CellClick, KeyDown, GotFocus, Open, CellBackgroundPaint, MouseMove and
-// MouseExit. A click on a row presses pbFetchSSG, so its Action handler runs.
+// MouseExit. A click on a row presses the fetch button on show (pbFreeData under free data,
+// else pbFetchSSG), so its Action handler runs.
 #include <QList>
 #include "analysis/state/analysisstate.h"
 

@@ -94,7 +94,7 @@ const FormRow kRows[] = {
 
     // Totals and averages box under the grid
     {.name = "Canvas7", .kind = FormKind::Canvas, .page = 3, .at = {27, 206, 719, 46},
-     .handlers = "Paint"},
+     .handlers = "Paint", .accessibleName = "Totals and averages"},
     {.name = "StaticText27", .parent = "Canvas7", .page = 3, .at = {41, 238, 221, 14},
      .text = "AVERAGE PRICE EARNINGS RATIO="},
     {.name = "StaticText87", .parent = "Canvas7", .page = 3, .at = {409, 236, 221, 16},

@@ -36,7 +36,7 @@ const FormRow kRows[] = {
     {.name = "efYearHigh", .kind = K::TextField, .page = 1, .at = {450, 81, 65, 18}, .tabOrder = 9, .handlers = "LostFocus TextChange"},
     {.name = "efYearLow", .kind = K::TextField, .page = 1, .at = {568, 81, 70, 18}, .tabOrder = 10, .handlers = "LostFocus TextChange"},
     {.name = "efFiscalYear", .kind = K::TextField, .page = 1, .at = {108, 313, 70, 18}, .tabOrder = 16, .handlers = "LostFocus KeyDown"},
-    {.name = "efQtrEnds", .kind = K::TextField, .page = 1, .at = {108, 339, 70, 18}, .tabOrder = 17, .handlers = "LostFocus KeyDown"},
+    {.name = "efQtrEnds", .kind = K::TextField, .page = 1, .at = {108, 339, 70, 18}, .tabOrder = 17, .handlers = "LostFocus KeyDown", .accessibleName = "Latest Quarter Ends"},
 
     {.name = "lbQTRdata", .kind = K::ListBox, .page = 1, .at = {183, 314, 340, 95}, .text = kQuarterly, .tabOrder = 18, .look = {.noFocusRing = true, .anchors = LTR, .columns = 4, .gridH = Dotted, .gridV = Dotted, .rowHeight = 13}, .handlers = "CellAction Open CellKeyDown SortColumn CellBackgroundPaint"},
     {.name = "lbAnnualData", .kind = K::ListBox, .page = 1, .at = {10, 438, 765, 152}, .text = kAnnual, .tabOrder = 19, .look = {.noFocusRing = true, .anchors = AnchorLeft | AnchorRight | AnchorBottom, .columns = 10, .gridH = Dotted, .gridV = Dotted, .multiSelect = true}, .handlers = "CellKeyDown CellAction SortColumn Open CellBackgroundPaint"},

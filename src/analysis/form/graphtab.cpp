@@ -41,7 +41,8 @@ const FormRow kRows[] = {
     {.name = "plotCanv", .kind = FormKind::Canvas, .page = 2, .at = {11, 57, 530, 527},
      .tooltip = "Click the year labels to ignore a data point", .look = {.anchors = kAllSides},
      .handlers = "Open Paint MouseDown MouseMove MouseExit ConstructContextualMenu "
-                 "ContextualMenuAction"},
+                 "ContextualMenuAction",
+     .accessibleName = "Growth graph"},
     {.name = "Data", .kind = FormKind::ListBox, .page = 2, .at = {11, 21, 1, 33}, .text = kDataRows,
      .tabOrder = 42,
      .look = {.fontSize = 12, .hidden = true, .noFocusRing = true, .columns = 8, .noHeader = true},

@@ -71,7 +71,7 @@ const FormRow kRows[] = {
               .columns = 8, .columnWidths = "30%, 10%, 10%,10%,10%,10%,10%,10%",
               .gridH = FormGrid::ThinDotted, .gridV = FormGrid::ThinSolid, .rowHeight = 17,
               .multiSelect = true, .scrollV = true},
-     .handlers = "CellTextPaint Open CellBackgroundPaint CellClick"},
+     .handlers = "CellTextPaint Open CellBackgroundPaint CellClick", .accessibleName = "KVR Score"},
     {.name = "Label1", .page = 9, .at = {9, 565, 762, 25},
      .text = "KVR Score is not a substitute for performing your own analysis. Your analysis "
              "affects the grade assigned.\r\nYou must visit the Graph Tab and the Analysis Tab to "

@@ -1,4 +1,5 @@
 #include "controls/chart/graphcanvas.h"
+#include "controls/kinds/drawncontrol.h"
 
 #include "controls/chart/surface.h"
 #include "controls/elastic/elasticwindow.h"
@@ -54,6 +55,7 @@ GraphCanvas::GraphCanvas(QWidget* parent) : QWidget(parent)
         prtlabels << QString();
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    SetDrawnPicture(this, QAccessible::Chart);
     Event_Open();
 }
 

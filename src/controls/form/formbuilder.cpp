@@ -5,6 +5,7 @@
 #include "controls/form/formfonts.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/bevelbutton.h"
+#include "controls/kinds/drawncontrol.h"
 #include "controls/kinds/formcanvas.h"
 #include "controls/kinds/formlabel.h"
 #include "controls/kinds/formlistbox.h"
@@ -473,6 +474,8 @@ private:
                 fail(row, QStringLiteral("a backdrop on a control that is no canvas"));
             canvas->setBackdrop(FormPicture(str(look.backdrop)));   // none loaded: no backdrop
         }
+        if (pressedDrawing(row))
+            SetDrawnControl(w, QAccessible::Button);
         w->setProperty("formPage", row.page);
         w->setProperty("formAnchors", int(look.anchors));
         if (const QFont& f = fontOf(look); w->font() != f)
@@ -668,6 +671,19 @@ private:
         }
     }
 
+    // A canvas or a rectangle that a click works and that draws nothing of its own is a button.
+    static bool pressedDrawing(const FormRow& row)
+    {
+        if (row.kind != FormKind::Canvas && row.kind != FormKind::Rectangle)
+            return false;
+        bool click = false, paint = false;
+        for (const auto& [event, method] : FormHandlersOf(row, QString())) {
+            click = click || event == QLatin1String("MouseDown");
+            paint = paint || event == QLatin1String("Paint");
+        }
+        return click && !paint;
+    }
+
     // Controls without a caption of their own take the text of the label in front of them (on
     // their line, to the left) or else just above them, so a screen reader and the desktop
     // tests can find them; the last resort is the help tag, then the words of the member's name.
@@ -700,8 +716,12 @@ private:
         for (size_t i = 0; i < mForm->mControls.size(); ++i) {
             const FormRow& row = *mForm->mRows[i];
             auto* w = qobject_cast<QWidget*>(mForm->mControls[i]);
-            if (!w || !needsName(row.kind) || !w->accessibleName().isEmpty())
+            if (!w || !(needsName(row.kind) || pressedDrawing(row)) || !w->accessibleName().isEmpty())
                 continue;
+            if (row.accessibleName) {
+                w->setAccessibleName(str(row.accessibleName));
+                continue;
+            }
             if (auto* b = qobject_cast<QAbstractButton*>(w); b && !clean(b->text()).isEmpty())
                 continue;
             // A push button without a caption is named for what it does: its help tag or its name.
@@ -715,7 +735,8 @@ private:
             // on the line of the field's first row; a picture or an uncaptioned box may have it behind.
             const bool captionAbove = row.kind == FormKind::ListBox || row.kind == FormKind::TextArea
                                       || row.kind == FormKind::ChartCanvas || row.kind == FormKind::Canvas;
-            const bool captionBehind = row.kind == FormKind::Canvas || row.kind == FormKind::RadioButton
+            const bool captionBehind = row.kind == FormKind::Canvas || row.kind == FormKind::Rectangle
+                                       || row.kind == FormKind::RadioButton
                                        || row.kind == FormKind::CheckBox;
             const int lineTop = at.top - 2;
             const int lineBottom = at.top + std::min(at.height, 24) + 2;

@@ -102,4 +102,6 @@ struct FormRow {
     const char* tooltip = nullptr;
     FormLook look = {};
     const char* handlers = nullptr;   // "LostFocus TextChange KeyDown"
+    // What a screen reader calls the control where no caption near it says what it holds.
+    const char* accessibleName = nullptr;
 };

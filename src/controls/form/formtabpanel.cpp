@@ -1,5 +1,7 @@
 #include "controls/form/formtabpanel.h"
 
+#include "controls/kinds/drawncontrol.h"
+
 #include <QEvent>
 #include <QHash>
 #include <QPainter>
@@ -56,6 +58,8 @@ private:
 FormTabPanel::FormTabPanel(QWidget* window, const QStringList& tabs) : QWidget(window), mWindow(window)
 {
     setFocusPolicy(Qt::NoFocus);
+    // The pane the pages lie on; the tabs are the bar's.
+    SetDrawnPicture(this, QAccessible::Pane);
     mBar = new SmallTabBar(window);
     mBar->setElideMode(Qt::ElideNone);
     mBar->setDrawBase(false);

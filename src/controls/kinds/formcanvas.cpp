@@ -1,10 +1,14 @@
 #include "controls/kinds/formcanvas.h"
 
+#include "controls/kinds/drawncontrol.h"
+
 #include <QPainter>
 
 FormCanvas::FormCanvas(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    // A picture until its owner makes it a control a click works.
+    SetDrawnPicture(this);
 }
 
 void FormCanvas::setBackdrop(const QPixmap& picture)

@@ -1,10 +1,13 @@
 #include "controls/kinds/formrectangle.h"
 
+#include "controls/kinds/drawncontrol.h"
+
 #include <QPainter>
 
 FormRectangle::FormRectangle(int radius, QWidget* parent) : QWidget(parent), mRadius(radius)
 {
     setFocusPolicy(Qt::NoFocus);
+    SetDrawnPicture(this, QAccessible::Graphic);
     if (radius == 0)
         mFill = Qt::white;
 }

@@ -1,10 +1,13 @@
 #include "controls/kinds/formseparator.h"
 
+#include "controls/kinds/drawncontrol.h"
+
 #include <QPainter>
 
 FormSeparator::FormSeparator(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    SetDrawnPicture(this, QAccessible::Separator);
 }
 
 void FormSeparator::paintEvent(QPaintEvent*)

@@ -1,5 +1,7 @@
 #include "controls/kinds/progresswheel.h"
 
+#include "controls/kinds/drawncontrol.h"
+
 #include <QPainter>
 #include <QTimerEvent>
 #include <QtMath>
@@ -11,6 +13,8 @@ constexpr int kSpokes = 8;
 ProgressWheel::ProgressWheel(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    SetDrawnPicture(this, QAccessible::Animation);
+    setAccessibleName(QStringLiteral("Working"));
 }
 
 void ProgressWheel::showEvent(QShowEvent*)

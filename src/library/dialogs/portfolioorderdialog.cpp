@@ -125,6 +125,8 @@ PortfolioListWindow::PortfolioListWindow(const Store& store, QWidget* parent) : 
 
     m_PortfolioList = new OrderList(QStringLiteral("PortfolioList"), QStringLiteral("Portfolio Name"), this);
     m_InvestmentList = new OrderList(QStringLiteral("InvestmentList"), QStringLiteral("Investment Portfolio Name"), this);
+    m_PortfolioList->setAccessibleName(QStringLiteral("Portfolios"));
+    m_InvestmentList->setAccessibleName(QStringLiteral("Investment portfolios"));
     m_SaveButton = new QPushButton(QStringLiteral("Save"), this);
     m_SaveButton->setObjectName(QStringLiteral("SaveButton"));
     m_SaveButton->setDefault(true);

@@ -22,10 +22,18 @@
 #include <QSqlQuery>
 #include <optional>
 
+namespace {
+int leastSourceWidth(const LibraryListbox& source);
+}
+
 void LibraryWindow::libraryList_Open()
 {
     UpdatePortfolioList();
     m_libraryList->SetSelectedIndex(0);
+    // The list opens as wide as a drag of its grip may make it at the least, so the first
+    // drag step moves its edge by the distance dragged and no more.
+    if (m_libraryList->width() < leastSourceWidth(*m_libraryList))
+        PlaceSourceList(m_libraryList->width());
 }
 
 void LibraryWindow::libraryList_Change()

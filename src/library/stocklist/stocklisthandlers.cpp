@@ -83,10 +83,27 @@ void LibraryWindow::StockLibrary_GotFocus()
     applyStates(librarylists::ListGotFocus());
 }
 
+namespace {
+// "Tick all" acts on the holdings when an investment portfolio is chosen, else on the stocks.
+RowListView* tickAllList(const LibraryListbox& source, RowListView* stocks, RowListView* holdings)
+{
+    const bool invest = source.rowTag(source.SelectedIndex()).toString().endsWith(QLatin1Char('i'));
+    return invest ? holdings : stocks;
+}
+} // namespace
+
+Qt::CheckState LibraryWindow::TickAllState() const
+{
+    const RowListView* list = tickAllList(*m_libraryList, m_StockLibrary, m_lbInvestments);
+    const qsizetype ticked = TickedRows(list).size();
+    if (ticked == 0)
+        return Qt::Unchecked;
+    return ticked == list->rowCount() ? Qt::Checked : Qt::PartiallyChecked;
+}
+
 void LibraryWindow::CheckButton_MouseDown()
 {
-    const bool invest = m_libraryList->rowTag(m_libraryList->SelectedIndex()).toString().endsWith(QLatin1Char('i'));
-    RowListView* list = invest ? m_lbInvestments : m_StockLibrary;
+    RowListView* list = tickAllList(*m_libraryList, m_StockLibrary, m_lbInvestments);
     const auto [states, tick] = librarylists::CheckAllPressed(librarylists::AnyChecked(*list));
     m_filling = true;
     librarylists::SetAllChecked(*list, tick);

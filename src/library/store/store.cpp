@@ -14,12 +14,16 @@ Store Store::over(SqlConnection& db, Dialogs& dialogs, qint64* numberOfStocks)
     return Store{db, dialogs, [d, shown](bool rollBack) { ReportDatabaseError(d, *shown, rollBack); }, numberOfStocks};
 }
 
-void ReportDatabaseError(SqlConnection* db, Dialogs& dialogs, bool rollBack)
+QString DatabaseErrorText(SqlConnection* db)
 {
     const int code = db ? db->errorCode() : 0;
     const QString message = db ? db->errorMessage() : QString();
-    dialogs.message(QStringLiteral("Database Error: ") + numtext::dtf(code) + QStringLiteral("\r\n\r\n") + message,
-                    DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
+    return QStringLiteral("Database Error: ") + numtext::dtf(code) + QStringLiteral("\r\n\r\n") + message;
+}
+
+void ReportDatabaseError(SqlConnection* db, Dialogs& dialogs, bool rollBack)
+{
+    dialogs.message(DatabaseErrorText(db), DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
     if (rollBack && db)
         db->rollback();
 }

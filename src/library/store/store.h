@@ -33,6 +33,8 @@ struct Store {
 
 // "Database Error: <code>" CR LF CR LF <message> of the connection's last error, as a warning;
 // rolls the connection back when asked.
+// "Database Error: <code>", an empty line and the connection's last error message.
+QString DatabaseErrorText(SqlConnection* db);
 void ReportDatabaseError(SqlConnection* db, Dialogs& dialogs, bool rollBack);
 
 // One change of rows: begun on construction; rolled back on destruction unless finished, so

@@ -52,6 +52,7 @@ void CARwindow::createControls()
 {
     m_lbCAR = new FormListBox(this);
     m_lbCAR->setObjectName(QStringLiteral("lbCAR"));
+    m_lbCAR->setAccessibleName(QStringLiteral("Stock comparison"));
     m_lbCAR->setColumnCount(kColumns);
     m_lbCAR->setHasHeading(true);
     for (int c = 0; c < kColumns; ++c)

@@ -73,6 +73,7 @@ void PARwindow::createControls()
     m_lbPAR->setItemDelegate(new review::ReviewDelegate(m_lbPAR));
     delete plain;
     m_lbPAR->setObjectName(QStringLiteral("lbPAR"));
+    m_lbPAR->setAccessibleName(QStringLiteral("Portfolio review"));
     m_lbPAR->setGeometry(0, 7, 800, 555);
     m_lbPAR->setColumnCount(review::kColumns);
     m_lbPAR->setHasHeading(true);
