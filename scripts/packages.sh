@@ -9,7 +9,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev sqlite3
   fonts-liberation poppler-utils xvfb xauth
-  openbox at-spi2-core dbus-daemon python3-pyatspi xdotool xclip imagemagick
+  openbox at-spi2-core dbus-daemon dbus-bin python3-pyatspi xdotool xclip imagemagick
+  gnome-keyring gcr libsecret-tools
 )
 
 missing=()
