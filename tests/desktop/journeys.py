@@ -691,9 +691,12 @@ def keyring_prompt_at_save(d, password):
     save_account(d, library, "pat@example.org", password)
     prompt = keyring_prompt(d)
     d.check(says(d, prompt, "new keyring"), "the prompt asks for a new keyring")
-    time.sleep(1)
-    d.check(preferences_open(d), "the preferences window stays while the keyring asks")
-    no_box_about_the_keyring(d)
+    # The user reads the prompt and thinks of a password: the program waits as long.
+    end = time.time() + 8
+    while time.time() < end:
+        d.check(preferences_open(d), "the preferences window stays while the keyring asks")
+        no_box_about_the_keyring(d)
+        time.sleep(0.5)
     return library, prompt
 
 
