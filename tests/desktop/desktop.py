@@ -34,20 +34,8 @@ class JourneySkipped(Exception):
     """The journey needs a tool this machine lacks (scripts/packages.sh installs it)."""
 
 
-# The session bus of a journey: the standard policy, and only the services in `servicedir`.
-SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=%(runtime)s</listen>
-  <servicedir>%(services)s</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
+# The session bus of a journey, shared with the C++ tests' sessions.
+SESSION_BUS_CONFIG = os.path.join(FIXTURES, "dbus", "session-bus.conf")
 
 KEYRING_DAEMON = "gnome-keyring-daemon"
 # The keyring's own windows (create a keyring, unlock it) come from this prompter.
@@ -181,9 +169,11 @@ class Desktop:
             raise JourneyFailure("Xvfb did not start")
         self.env["DISPLAY"] = ":" + display
         bus_config = os.path.join(self.root, "session-bus.conf")
+        with open(SESSION_BUS_CONFIG) as f:
+            config = f.read()
         with open(bus_config, "w") as f:
-            f.write(SESSION_BUS_CONFIG % {"runtime": os.path.join(self.root, "runtime"),
-                                          "services": os.path.join(self.root, "dbus-services")})
+            f.write(config.replace("@RUNTIME@", os.path.join(self.root, "runtime"))
+                    .replace("@SERVICES@", os.path.join(self.root, "dbus-services")))
         r, w = os.pipe()
         self._spawn(["dbus-daemon", "--config-file=%s" % bus_config, "--nofork", "--nopidfile",
                      "--print-address=%d" % w],

@@ -111,11 +111,16 @@ def field(d, window, name):
     return d.find(window, "text", name)
 
 
-def set_field(d, window, name, value):
-    f = field(d, window, name)
+def retype(d, f, value):
+    """A field's text replaced as typed: a click into it, select all, the new text."""
     d.click(f)
     d.key("ctrl+a")
     d.type(value)
+
+
+def set_field(d, window, name, value):
+    f = field(d, window, name)
+    retype(d, f, value)
     d.key("Tab")
     return f
 
@@ -290,9 +295,7 @@ def print_to_file(d, box, path, previous=None):
     offered = d.text_of(out)
     if previous is not None:
         d.check(offered != previous, "the print dialog offers the previous job's file %r" % offered)
-    d.click(out)
-    d.key("ctrl+a")
-    d.type(path)
+    retype(d, out, path)
     answer(d, box, "Print")
     return offered
 
@@ -594,10 +597,7 @@ def save_account(d, library, user, password):
     if not checked(d, service):
         d.click(service)
     for name, value in (("User Name", user), ("Password", password)):
-        f = d.find(prefs, "text", lambda n, name=name: (n or "").startswith(name))
-        d.click(f)
-        d.key("ctrl+a")
-        d.type(value)
+        retype(d, d.find(prefs, "text", lambda n, name=name: (n or "").startswith(name)), value)
     answer(d, prefs, "Save")
     return prefs
 

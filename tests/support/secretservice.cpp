@@ -10,20 +10,6 @@
 
 namespace {
 
-const char* const kBusConfig = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=%1</listen>
-  <servicedir>%2</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)";
-
 const QString kKeyringPassword = QStringLiteral("test-keyring");
 
 bool runTool(const QProcessEnvironment& env, const QString& program, const QStringList& args, QByteArray* out = nullptr,
@@ -71,12 +57,16 @@ SecretServiceSession::SecretServiceSession(Keyring keyring)
     for (const char* sub : {"run", "services", "home/.local/share"})
         QDir().mkpath(root + QLatin1Char('/') + QLatin1String(sub));
     QFile::setPermissions(root + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile templ(QStringLiteral(KVR_FIXTURES_DIR "/dbus/session-bus.conf"));
     QFile config(root + QStringLiteral("/session-bus.conf"));
-    if (!config.open(QIODevice::WriteOnly)) {
+    if (!templ.open(QIODevice::ReadOnly) || !config.open(QIODevice::WriteOnly)) {
         m_unavailable = QStringLiteral("no bus configuration written");
         return;
     }
-    config.write(QString::fromLatin1(kBusConfig).arg(root + QStringLiteral("/run"), root + QStringLiteral("/services")).toUtf8());
+    config.write(QString::fromUtf8(templ.readAll())
+                     .replace(QStringLiteral("@RUNTIME@"), root + QStringLiteral("/run"))
+                     .replace(QStringLiteral("@SERVICES@"), root + QStringLiteral("/services"))
+                     .toUtf8());
     config.close();
 
     const QString busDaemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
