@@ -9,8 +9,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev sqlite3
   fonts-liberation poppler-utils xvfb xauth
-  openbox at-spi2-core dbus-daemon python3-pyatspi xdotool xclip imagemagick
+  openbox at-spi2-core dbus-daemon dbus-bin python3-pyatspi xdotool xclip imagemagick
   lintian appstream
+  gnome-keyring gcr libsecret-tools
 )
 
 missing=()

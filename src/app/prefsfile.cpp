@@ -95,12 +95,30 @@ QList<Secret> secretsOf(const App& app)
             {24, kDadarudUvaItem, key}};
 }
 
-// Hands each secret to the credential store. A secret the store has not confirmed stays in
-// `inFile` (line number to text), so the file keeps it; the user is told once a run.
-// Returns how many secrets the store took.
-int keepSecrets(App& app, QHash<int, QString>* inFile)
+// Where secrets are handed to the credential store: reading the file at start-up, or saving it.
+enum class Road { Start, Save };
+
+struct Handed {
+    int taken = 0;             // the keyring holds them
+    bool notUnlocked = false;  // the keyring was not unlocked for one of them
+};
+
+// True when the text carries a secret in clear on one of its secret lines.
+bool carriesClearSecrets(const QString& text)
 {
-    int taken = 0;
+    return carriesSecret(Line(text, 2)) || carriesSecret(Line(text, 17)) || carriesSecret(Line(text, 23), true)
+           || carriesSecret(Line(text, 24), true);
+}
+
+// Hands each secret to the credential store. Without a keyring a secret stays in `inFile`
+// (line number to text), so the file keeps it; the user is told when the file first comes to
+// carry a secret in clear, not again while it does (`before`: the file as it is). A keyring
+// left locked is the user's choice for this save: the secret is kept for the session and not
+// written in clear, unless the file already carries it so.
+Handed keepSecrets(App& app, QHash<int, QString>* inFile, Road road, const QString& before)
+{
+    const bool fileInClear = carriesClearSecrets(before);
+    Handed out;
     bool atStake = false;
     for (const Secret& s : secretsOf(app)) {
         const QString name = QString::fromLatin1(s.item);
@@ -108,16 +126,28 @@ int keepSecrets(App& app, QHash<int, QString>* inFile)
             app.credentials().remove(name);
             continue;
         }
-        if (app.credentials().store(name, s.value)) {
-            ++taken;
-            continue;
+        // One cancelled prompt answers for the rest of this save: the keyring is not asked again.
+        const auto stored = out.notUnlocked ? CredentialStore::Stored::NotUnlocked : app.credentials().store(name, s.value);
+        switch (stored) {
+        case CredentialStore::Stored::Kept:
+            ++out.taken;
+            break;
+        case CredentialStore::Stored::NoKeyring:
+            inFile->insert(s.line, s.value);
+            atStake = true;
+            break;
+        case CredentialStore::Stored::NotUnlocked:
+            out.notUnlocked = true;
+            if (Line(before, s.line) == s.value)
+                inFile->insert(s.line, s.value);
+            break;
         }
-        inFile->insert(s.line, s.value);
-        atStake = true;
     }
-    if (atStake && app.credentials().firstUnprotectedSecret())
+    if (atStake && !fileInClear && app.credentials().firstUnprotectedSecret())
         app.dialogs().message(UnprotectedSecretsText(), DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
-    return taken;
+    if (out.notUnlocked && road == Road::Save)
+        app.dialogs().message(NotUnlockedText(), DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
+    return out;
 }
 
 QByteArray fileText(App& app, const QHash<int, QString>& secretLines)
@@ -163,6 +193,12 @@ QString UnprotectedSecretsText()
                           "here. They stay in the preference file \"KVR3 prefs\" as they are.");
 }
 
+QString NotUnlockedText()
+{
+    return QStringLiteral("The password was not stored in the keyring: the keyring was not unlocked. It is kept for "
+                          "this session only; save again to store it.");
+}
+
 QString PreferencesFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -196,8 +232,7 @@ QString Line(const QString& text, int n)
 bool ApplyPrefs(App& app, const QString& text)
 {
     auto line = [&](int n) { return Line(text, n); };
-    const bool clearSecrets = carriesSecret(line(2)) || carriesSecret(line(17)) || carriesSecret(line(23), true)
-                              || carriesSecret(line(24), true);
+    const bool clearSecrets = carriesClearSecrets(text);
 
     app.email = line(1);
     app.password = secret(app, line(2), kPasswordItem);
@@ -300,8 +335,11 @@ bool WritePrefs(App& app)
     const QString path = PrefsFilePath();
     if (path.isEmpty())
         return false;
+    QString before;
+    if (QFileInfo::exists(path))
+        readWhole(path, &before);
     QHash<int, QString> inFile;
-    keepSecrets(app, &inFile);
+    keepSecrets(app, &inFile, Road::Save, before);
     return writeWhole(path, fileText(app, inFile));
 }
 
@@ -313,11 +351,13 @@ ReadResult ReadPrefs(App& app)
     QString text;
     if (!readWhole(path, &text))
         return ReadResult::Failed;
-    if (ApplyPrefs(app, text)) {
-        // Secrets in clear leave the file only once the store holds them; while it holds none
-        // of them the file stays as it is.
+    // Secrets in clear leave the file only once the store holds them; while it holds none of
+    // them, or the keyring was left locked, the file stays as it is. A keyring the user just
+    // left locked is not asked again.
+    if (ApplyPrefs(app, text) && !app.credentials().unlockDeclined()) {
         QHash<int, QString> inFile;
-        if (keepSecrets(app, &inFile) > 0)
+        const Handed handed = keepSecrets(app, &inFile, Road::Start, text);
+        if (handed.taken > 0 && !handed.notUnlocked)
             writeWhole(path, fileText(app, inFile));
     }
     return ReadResult::Read;

@@ -4,7 +4,8 @@
 //
 // The two passwords and the two service keys live in the credential store once it has confirmed
 // that it holds them; their lines are then written empty. On a machine without a keyring the
-// file keeps them, and the user is told so once a run.
+// file keeps them, and the user is told so when the file first comes to carry one. A keyring
+// the user leaves locked at a save keeps the secret for the session only, out of the file.
 
 #include <QByteArray>
 #include <QString>
@@ -28,6 +29,8 @@ extern const char* const kDadarudUvaItem;
 
 // What the user is told when a secret cannot be protected on this machine.
 QString UnprotectedSecretsText();
+// What the user is told when the keyring was not unlocked for a secret being saved.
+QString NotUnlockedText();
 
 // Line n (from 1) of a text split at CR LF; empty beyond the end. Nothing is trimmed.
 QString Line(const QString& text, int n);

@@ -4,6 +4,7 @@
 
 #include "app/prefsfile.h"
 #include "core/platform/credentialstore.h"
+#include "support/secretservice.h"
 
 #include <functional>
 
@@ -173,7 +174,7 @@ TEST_F(PrefsFile, SecretsInClearAreMovedOutOfTheFileAtOnce)
     EXPECT_EQ(app->credentials().read("DadarudUva"), "abc==");
 }
 
-TEST_F(PrefsFile, WithoutAKeyringTheFileKeepsItsSecretsAndTheUserIsToldOnce)
+TEST_F(PrefsFile, WithoutAKeyringTheFileKeepsItsSecrets)
 {
     memoryCredentials(app->services()).setKeyring(false);
     const QByteArray original =
@@ -183,9 +184,8 @@ TEST_F(PrefsFile, WithoutAKeyringTheFileKeepsItsSecretsAndTheUserIsToldOnce)
     EXPECT_EQ(app->password, "pw1");
     EXPECT_EQ(app->password2, "pw2");
     EXPECT_EQ(readFile(prefsfile::PrefsFilePath()), original) << "nothing is moved out of the file";
-    EXPECT_EQ(dialogs().messages(), QStringList({prefsfile::UnprotectedSecretsText()}));
 
-    // A save keeps them on their lines too; the user has been told already.
+    // A save keeps them on their lines too.
     app->password2 = "pw3";
     ASSERT_TRUE(prefsfile::WritePrefs(*app));
     const QString file = QString::fromUtf8(readFile(prefsfile::PrefsFilePath()));
@@ -193,7 +193,6 @@ TEST_F(PrefsFile, WithoutAKeyringTheFileKeepsItsSecretsAndTheUserIsToldOnce)
     EXPECT_EQ(prefsfile::Line(file, 17), "pw3");
     EXPECT_EQ(prefsfile::Line(file, 23), "");
     EXPECT_EQ(prefsfile::Line(file, 24), "abc==");
-    EXPECT_EQ(dialogs().messages().size(), 1);
 
     // The next start reads them back as they were.
     App next(Services::makeTest());
@@ -201,6 +200,31 @@ TEST_F(PrefsFile, WithoutAKeyringTheFileKeepsItsSecretsAndTheUserIsToldOnce)
     EXPECT_EQ(next.password, "pw1");
     EXPECT_EQ(next.password2, "pw3");
     EXPECT_EQ(next.DadarudUva, "abc==");
+}
+
+// The box about the missing keyring comes when the file first comes to carry a secret in clear;
+// later starts and saves, while the file carries it, say nothing more.
+TEST_F(PrefsFile, WithoutAKeyringTheUserIsToldOnceNotAtEveryStart)
+{
+    memoryCredentials(app->services()).setKeyring(false);
+    writeFile(prefsfile::PrefsFilePath(), prefsText({{1, "me"}, {6, "StockCentral"}, {16, "sc"}}).toUtf8());
+    ASSERT_EQ(prefsfile::ReadPrefs(*app), prefsfile::ReadResult::Read);
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+    app->password2 = "pw2";
+    ASSERT_TRUE(prefsfile::WritePrefs(*app));
+    EXPECT_EQ(dialogs().messages(), QStringList({prefsfile::UnprotectedSecretsText()}));
+
+    for (const char* password : {"pw2", "pw3"}) {
+        SCOPED_TRACE(password);
+        App next(Services::makeTest());
+        memoryCredentials(next.services()).setKeyring(false);
+        ASSERT_EQ(prefsfile::ReadPrefs(next), prefsfile::ReadResult::Read);
+        next.password2 = QString::fromLatin1(password);
+        ASSERT_TRUE(prefsfile::WritePrefs(next));
+        EXPECT_EQ(prefsfile::Line(QString::fromUtf8(readFile(prefsfile::PrefsFilePath())), 17), password);
+        EXPECT_TRUE(scriptedDialogs(next.services()).messages().isEmpty())
+            << scriptedDialogs(next.services()).messages().join("/").toStdString();
+    }
 }
 
 TEST_F(PrefsFile, WithoutAKeyringAndWithoutSecretsNothingIsTold)
@@ -217,9 +241,9 @@ TEST_F(PrefsFile, ASecretLeavesTheFileOnlyWhenTheStoreTookIt)
     // A store that takes only some items: those stay out of the file, the others stay in it.
     class Picky : public MemoryCredentialStore {
     public:
-        bool store(const QString& item, const QString& secret) override
+        Stored store(const QString& item, const QString& secret) override
         {
-            return item == QLatin1String("password2") && MemoryCredentialStore::store(item, secret);
+            return item == QLatin1String("password2") ? MemoryCredentialStore::store(item, secret) : Stored::NoKeyring;
         }
     };
     Services services = Services::makeTest();
@@ -231,6 +255,46 @@ TEST_F(PrefsFile, ASecretLeavesTheFileOnlyWhenTheStoreTookIt)
     EXPECT_EQ(prefsfile::Line(file, 2), "pw1");
     EXPECT_EQ(prefsfile::Line(file, 17), "");
     EXPECT_EQ(picky.credentials().read("password2"), "pw2");
+}
+
+// A keyring locked at start-up asks once for all the secrets, not once for each. Left locked,
+// the file stays as it is, a save writes no secret in clear that the file did not carry, and
+// erases nothing it could not read.
+TEST_F(PrefsFile, ALockedKeyringAtStartUpIsAskedOnce)
+{
+    SecretServiceSession session(SecretServiceSession::Keyring::Unlocked);
+    if (!session.unavailable().isEmpty())
+        GTEST_SKIP() << session.unavailable().toStdString();
+    {
+        KeychainCredentialStore before;
+        for (const char* item : {"password2", "Quandl", "DadarudUva"})
+            ASSERT_EQ(before.store(item, QStringLiteral("v-") + item), CredentialStore::Stored::Kept);
+    }
+    ASSERT_TRUE(session.lockAll());
+
+    Services services = Services::makeTest();
+    services.credentials = std::make_unique<KeychainCredentialStore>();
+    App run(std::move(services));
+    const QByteArray original = prefsText({{1, "me"}, {2, "clearpw"}, {6, "StockCentral"}, {16, "sc"}}).toUtf8();
+    writeFile(prefsfile::PrefsFilePath(), original);
+    ASSERT_EQ(prefsfile::ReadPrefs(run), prefsfile::ReadResult::Read);
+    EXPECT_EQ(session.prompts(), 1);
+    EXPECT_EQ(run.password, "clearpw");
+    EXPECT_EQ(run.password2, "");
+    EXPECT_EQ(run.Quandl, "");
+    EXPECT_EQ(readFile(prefsfile::PrefsFilePath()), original);
+    EXPECT_TRUE(scriptedDialogs(run.services()).messages().isEmpty());
+
+    // A save while it is still locked asks again, and is told it was not unlocked.
+    run.password2 = "typed";
+    ASSERT_TRUE(prefsfile::WritePrefs(run));
+    EXPECT_EQ(scriptedDialogs(run.services()).messages(), QStringList({prefsfile::NotUnlockedText()}));
+    const QString file = QString::fromUtf8(readFile(prefsfile::PrefsFilePath()));
+    EXPECT_EQ(prefsfile::Line(file, 2), "clearpw") << "what the file carried it keeps";
+    EXPECT_EQ(prefsfile::Line(file, 17), "");
+    EXPECT_FALSE(file.contains("typed"));
+    for (const char* item : {"password2", "Quandl"})
+        EXPECT_EQ(session.items({"user", item, "server", "KVR"}), 1) << item << " is still in the keyring";
 }
 
 TEST_F(PrefsFile, MissingFilesChangeNothing)

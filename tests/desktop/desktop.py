@@ -1,6 +1,10 @@
 """A desktop of its own for one journey: Xvfb, openbox, a D-Bus session with the accessibility
 bus, a loopback web server, and the program as a separate process with its own HOME.
 
+The session bus activates nothing that the machine happens to have installed: it offers the
+secret service (the password keyring) only when the journey starts one with `use_keyring()`,
+so a journey's result does not depend on whether gnome-keyring is installed.
+
 The journey drives the program only as a person would: it finds controls in the accessibility
 tree by role and name, clicks and types through the X server (xdotool), and reads what the
 tree, the library's SQLite file and the written files say. It never calls into the program.
@@ -24,6 +28,18 @@ FIXTURES = os.path.join(os.path.dirname(HERE), "fixtures")
 
 class JourneyFailure(AssertionError):
     pass
+
+
+class JourneySkipped(Exception):
+    """The journey needs a tool this machine lacks (scripts/packages.sh installs it)."""
+
+
+# The session bus of a journey, shared with the C++ tests' sessions.
+SESSION_BUS_CONFIG = os.path.join(FIXTURES, "dbus", "session-bus.conf")
+
+KEYRING_DAEMON = "gnome-keyring-daemon"
+# The keyring's own windows (create a keyring, unlock it) come from this prompter.
+KEYRING_PROMPTER = "/usr/libexec/gcr-prompter"
 
 
 def _read_fd_line(fd, timeout):
@@ -100,7 +116,8 @@ class Desktop:
         self.runs = 0
         self.root = tempfile.mkdtemp(prefix="kvr-journey-%s-" % name)
         self.home = os.path.join(self.root, "home")
-        for d in ("home", "home/Documents", "home/.config", "home/.local/share", "home/.cache", "runtime", "files"):
+        for d in ("home", "home/Documents", "home/.config", "home/.local/share", "home/.cache", "runtime", "files",
+                  "dbus-services"):
             os.makedirs(os.path.join(self.root, d), exist_ok=True)
         os.chmod(os.path.join(self.root, "runtime"), 0o700)
         self.files = os.path.join(self.root, "files")
@@ -131,7 +148,7 @@ class Desktop:
         return self
 
     def __exit__(self, kind, value, tb):
-        if kind is not None:
+        if kind is not None and not issubclass(kind, JourneySkipped):
             self.record_failure("%s: %s" % (kind.__name__, value))
         self.stop()
         return False
@@ -151,8 +168,15 @@ class Desktop:
         if not display:
             raise JourneyFailure("Xvfb did not start")
         self.env["DISPLAY"] = ":" + display
+        bus_config = os.path.join(self.root, "session-bus.conf")
+        with open(SESSION_BUS_CONFIG) as f:
+            config = f.read()
+        with open(bus_config, "w") as f:
+            f.write(config.replace("@RUNTIME@", os.path.join(self.root, "runtime"))
+                    .replace("@SERVICES@", os.path.join(self.root, "dbus-services")))
         r, w = os.pipe()
-        self._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=%d" % w],
+        self._spawn(["dbus-daemon", "--config-file=%s" % bus_config, "--nofork", "--nopidfile",
+                     "--print-address=%d" % w],
                     pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         address = _read_fd_line(r, 20)
@@ -190,6 +214,67 @@ class Desktop:
         self.server.stop()
         if os.environ.get("KVR_JOURNEY_KEEP") != "1":
             shutil.rmtree(self.root, ignore_errors=True)
+
+    # ------------------------------------------------------------------ the keyring
+
+    def bus_has(self, name):
+        """True while `name` has an owner on the journey's session bus."""
+        out = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                              "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:" + name],
+                             env=self.env, capture_output=True, text=True, timeout=10).stdout
+        return "boolean true" in out
+
+    def use_keyring(self, mode, password="journey-keyring"):
+        """Starts a gnome-keyring daemon of this journey's own, before the program starts.
+
+        "unlocked": its login keyring made and unlocked with `password`, as after a desktop login;
+        "new": no keyring at all, so the first secret stored asks for a new one through the
+        prompter's window. Without a call the bus has no secret service at all."""
+        daemon = shutil.which(KEYRING_DAEMON)
+        if not daemon or not os.path.exists(KEYRING_PROMPTER):
+            raise JourneySkipped("%s or %s is missing (scripts/packages.sh installs gnome-keyring)"
+                                 % (KEYRING_DAEMON, KEYRING_PROMPTER))
+        services = os.path.join(self.root, "dbus-services")
+        for name in ("org.gnome.keyring.SystemPrompter", "org.gnome.keyring.PrivatePrompter"):
+            with open(os.path.join(services, name + ".service"), "w") as f:
+                f.write("[D-BUS Service]\nName=%s\nExec=%s\n" % (name, KEYRING_PROMPTER))
+        subprocess.run(["dbus-send", "--session", "--type=method_call", "--dest=org.freedesktop.DBus",
+                        "/org/freedesktop/DBus", "org.freedesktop.DBus.ReloadConfig"], env=self.env, timeout=10)
+        self.keyring_password = password
+        argv = [daemon, "--foreground", "--components=secrets",
+                "--control-directory=%s" % os.path.join(self.root, "runtime", "keyring")]
+        log = open(os.path.join(self.root, "keyring.log"), "wb")
+        if mode == "unlocked":
+            p = subprocess.Popen(argv + ["--unlock"], env=self.env, stdin=subprocess.PIPE, stdout=log,
+                                 stderr=subprocess.STDOUT, start_new_session=True)
+            p.stdin.write(password.encode())
+            p.stdin.close()
+        elif mode == "new":
+            p = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                                 start_new_session=True)
+        else:
+            raise ValueError("no keyring mode %r" % mode)
+        self.procs.append(p)
+        self._wait(lambda: self.bus_has("org.freedesktop.secrets"), 15, "the keyring on the session bus")
+
+    def keyring_lookup(self, **attributes):
+        """The secret the keyring holds for these attributes (secret-tool lookup), or None."""
+        argv = ["secret-tool", "lookup"]
+        for k, v in attributes.items():
+            argv += [k, v]
+        r = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=20)
+        return r.stdout if r.returncode == 0 else None
+
+    def prompter_windows(self):
+        """The keyring prompter's windows on the accessibility bus."""
+        desktop = self.atspi.Registry.getDesktop(0)
+        out = []
+        for i in range(desktop.childCount):
+            with contextlib.suppress(Exception):
+                a = desktop.getChildAtIndex(i)
+                if a is not None and a.name == "gcr-prompter":
+                    out.extend(self._children(a))
+        return out
 
     # ------------------------------------------------------------------ the program
 

@@ -111,11 +111,16 @@ def field(d, window, name):
     return d.find(window, "text", name)
 
 
-def set_field(d, window, name, value):
-    f = field(d, window, name)
+def retype(d, f, value):
+    """A field's text replaced as typed: a click into it, select all, the new text."""
     d.click(f)
     d.key("ctrl+a")
     d.type(value)
+
+
+def set_field(d, window, name, value):
+    f = field(d, window, name)
+    retype(d, f, value)
     d.key("Tab")
     return f
 
@@ -303,9 +308,7 @@ def print_to_file(d, box, path, previous=None):
     offered = d.text_of(out)
     if previous is not None:
         d.check(offered != previous, "the print dialog offers the previous job's file %r" % offered)
-    d.click(out)
-    d.key("ctrl+a")
-    d.type(path)
+    retype(d, out, path)
     answer(d, box, "Print")
     return offered
 
@@ -621,6 +624,27 @@ def dismiss_notices(d, library, seconds=2):
         time.sleep(0.2)
 
 
+def save_account(d, library, user, password):
+    """The data-service account typed on the Stock Data tab of the preferences, then Save."""
+    prefs = open_preferences(d, library)
+    tab(d, prefs, "Stock Data")
+    service = d.find(prefs, None, "Data Service")
+    if not checked(d, service):
+        d.click(service)
+    for name, value in (("User Name", user), ("Password", password)):
+        retype(d, d.find(prefs, "text", lambda n, name=name: (n or "").startswith(name)), value)
+    answer(d, prefs, "Save")
+    return prefs
+
+
+def preferences_open(d):
+    return [w for w in d.windows() if w.name == "Preferences"]
+
+
+def wait_preferences_closed(d):
+    d.wait_for(lambda: not preferences_open(d), "the preferences window closed")
+
+
 def fetch_with_market_prefix(d):
     """Fetch SSG from the StockCentral data service (the loopback server) for a ticker typed with
     its market prefix stores the stock; a refusal page gives its message and stores nothing."""
@@ -641,19 +665,9 @@ def fetch_with_market_prefix(d):
     d.server.respond = respond
 
     library = start(d)
-    prefs = open_preferences(d, library)
-    tab(d, prefs, "Stock Data")
-    service = d.find(prefs, None, "Data Service")
-    if not checked(d, service):
-        d.click(service)
-    for name, value in (("User Name", "pat@example.org"), ("Password", "s3cret")):
-        f = d.find(prefs, "text", lambda n, name=name: (n or "").startswith(name))
-        d.click(f)
-        d.key("ctrl+a")
-        d.type(value)
-    answer(d, prefs, "Save")
+    save_account(d, library, "pat@example.org", "s3cret")
     dismiss_notices(d, library)
-    d.wait_for(lambda: not [w for w in d.windows() if w.name == "Preferences"], "the preferences window closed")
+    wait_preferences_closed(d)
 
     ticker = d.find(library, "text", "Ticker")
     d.click(ticker)
@@ -677,6 +691,88 @@ def fetch_with_market_prefix(d):
     d.check(d.sql("SELECT ID, StockTicker, SSG FROM Stocks") == before, "the refusal changed nothing")
 
 
+# ---------------------------------------------------------------------- the keyring
+
+NO_KEYRING = "No password keyring answers on this machine"
+NOT_UNLOCKED = "The password was not stored in the keyring: the keyring was not unlocked."
+# The attributes under which the keyring keeps the data-service password.
+PASSWORD2 = {"user": "password2", "server": "KVR"}
+
+
+def preference_lines(d):
+    with open(os.path.join(d.config, "KVR3 prefs"), "rb") as f:
+        return f.read().split(b"\r\n")
+
+
+def keyring_prompt(d, timeout=20):
+    """The keyring's own window asking for a keyring password."""
+    return d.wait_for(lambda: next(iter(d.prompter_windows()), None), "the keyring's prompt", timeout)
+
+
+def says(d, window, text):
+    return any(text in (label.name or "") or text in (d.text_of(label) or "")
+               for label in d.find_all(window, "label", limit=60))
+
+
+def no_box_about_the_keyring(d):
+    d.check(not [w for w in d.windows() if says(d, w, NO_KEYRING)], "no box says there is no keyring")
+
+
+def keyring_prompt_at_save(d, password):
+    """A keyring installed but no keyring made yet: the account saved, the keyring's prompt
+    for a new keyring shows while the preferences window stays."""
+    d.use_keyring("new")
+    library = start(d)
+    save_account(d, library, "pat@example.org", password)
+    prompt = keyring_prompt(d)
+    d.check(says(d, prompt, "new keyring"), "the prompt asks for a new keyring")
+    # The user reads the prompt and thinks of a password: the program waits as long.
+    end = time.time() + 8
+    while time.time() < end:
+        d.check(preferences_open(d), "the preferences window stays while the keyring asks")
+        no_box_about_the_keyring(d)
+        time.sleep(0.5)
+    return library, prompt
+
+
+def keyring_created_at_first_save(d):
+    """The keyring's prompt for a new keyring answered: the password is in the keyring and not
+    in the preference file."""
+    library, prompt = keyring_prompt_at_save(d, "s3cret")
+    fields = d.find_all(prompt, "password text")
+    d.check(len(fields) == 2, "the prompt has a password and its confirmation (%d fields)" % len(fields))
+    for f in fields:
+        d.click(f)
+        d.type(d.keyring_password)
+    d.click(d.find(prompt, "push button", "Continue"))
+    wait_preferences_closed(d)
+    d.wait_for(lambda: d.keyring_lookup(**PASSWORD2) == "s3cret", "the password in the keyring")
+    no_box_about_the_keyring(d)
+    lines = preference_lines(d)
+    d.check(lines[15] == b"pat@example.org" and lines[16] == b"", "the file keeps the user name, not the password")
+    d.check(b"s3cret" not in b"".join(lines), "the password is nowhere in the preference file")
+
+
+def keyring_prompt_cancelled(d):
+    """The keyring's prompt cancelled: the program says the password was not stored, keeps it
+    for this session (Fetch SSG sends it) and writes it nowhere."""
+    library, prompt = keyring_prompt_at_save(d, "s3cret")
+    d.click(d.find(prompt, "push button", "Cancel"))
+    box = dialog_with(d, NOT_UNLOCKED)
+    d.check(says(d, box, "It is kept for this session only; save again to store it."), "the box says what happens next")
+    answer(d, box, "OK")
+    wait_preferences_closed(d)
+    no_box_about_the_keyring(d)
+    lines = preference_lines(d)
+    d.check(lines[16] == b"" and b"s3cret" not in b"".join(lines), "the password is nowhere in the preference file")
+    d.check(d.keyring_lookup(**PASSWORD2) is None, "the keyring holds no password")
+
+    d.click(d.find(library, "text", "Ticker"))
+    d.type("SWX")
+    d.click(d.find(library, "push button", "Fetch SSG"))
+    d.wait_for(lambda: [r for r in d.server.requests if "s3cret" in r], "a request with the session's password")
+
+
 ALL = {
     "portfolios_by_keyboard": portfolios_by_keyboard,
     "open_over_edited_window": open_over_edited_window,
@@ -690,4 +786,6 @@ ALL = {
     "review_and_comparison": review_and_comparison,
     "fetch_with_market_prefix": fetch_with_market_prefix,
     "tick_all": tick_all,
+    "keyring_created_at_first_save": keyring_created_at_first_save,
+    "keyring_prompt_cancelled": keyring_prompt_cancelled,
 }

@@ -7,7 +7,10 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import journeys  # noqa: E402
-from desktop import Desktop  # noqa: E402
+from desktop import Desktop, JourneySkipped  # noqa: E402
+
+# What ctest counts as skipped (SKIP_RETURN_CODE).
+SKIPPED = 77
 
 
 def main():
@@ -21,8 +24,12 @@ def main():
         sys.stderr.write("no journey %r; the journeys: %s\n" % (name, " ".join(journeys.ALL)))
         return 2
     started = time.time()
-    with Desktop(name, program, out_dir) as d:
-        journey(d)
+    try:
+        with Desktop(name, program, out_dir) as d:
+            journey(d)
+    except JourneySkipped as e:
+        print("journey %s skipped: %s" % (name, e))
+        return SKIPPED
     print("journey %s passed in %.1f s" % (name, time.time() - started))
     return 0
 

@@ -100,6 +100,32 @@ TEST_F(PrefsSave, WithoutAKeyringSaveKeepsThePasswordInTheFileAndTellsOnce)
     EXPECT_EQ(dialogs().messages(), QStringList({prefsfile::UnprotectedSecretsText()}));
 }
 
+// A keyring that answers but is not unlocked (its prompt cancelled) is the user's choice for
+// this save: said so, the password kept for the session, nothing written in clear; the next
+// save stores it.
+TEST_F(PrefsSave, AKeyringLeftLockedKeepsThePasswordForTheSessionOnly)
+{
+    memoryCredentials(app->services()).setUnlocked(false);
+    open();
+    field("efEmail2")->setText("sc@example.org");
+    field("efPassword2")->setText("s3cret");
+    button("Apply")->click();
+    ASSERT_TRUE(closedAndGone());
+    EXPECT_EQ(dialogs().messages(), QStringList({prefsfile::NotUnlockedText()}));
+    EXPECT_EQ(fileLines().value(16), "");
+    EXPECT_FALSE(readFile(prefsfile::PrefsFilePath()).contains("s3cret"));
+    EXPECT_EQ(app->password2, "s3cret");
+
+    memoryCredentials(app->services()).setUnlocked(true);
+    open();
+    EXPECT_EQ(field("efPassword2")->text(), "s3cret");
+    button("Apply")->click();
+    ASSERT_TRUE(closedAndGone());
+    EXPECT_EQ(dialogs().messages().size(), 1);
+    EXPECT_EQ(app->credentials().read(prefsfile::kPassword2Item).value_or(""), "s3cret");
+    EXPECT_FALSE(readFile(prefsfile::PrefsFilePath()).contains("s3cret"));
+}
+
 TEST_F(PrefsSave, WithoutAKeyringThePreferenceAndWindowSizeFilesAreTheOwnersAlone)
 {
     memoryCredentials(app->services()).setKeyring(false);

@@ -15,6 +15,9 @@ int main(int argc, char** argv)
     setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox", 0);
     QTemporaryDir home;
     UseOffscreenAndTemporaryHome(home);
+    // No test reaches the machine's session bus and its keyring: a test that needs a bus makes
+    // one of its own (support/secretservice.h).
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kvr-tests-have-no-session-bus", 1);
     // The web viewer shares its GL context with the application's; it must be set first.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

@@ -142,7 +142,7 @@ TEST(Services, TestServicesAreDoublesAndReachOnlyLoopback)
     EXPECT_EQ(fixedClock(s).today(), QDate(2024, 3, 15));
     fixedConnectivity(s).setOnline(false);
     EXPECT_FALSE(s.connectivity->isOnline());
-    EXPECT_TRUE(s.credentials->store("x", "y"));
+    EXPECT_EQ(s.credentials->store("x", "y"), CredentialStore::Stored::Kept);
     EXPECT_EQ(memoryCredentials(s).count(), 1);
     EXPECT_TRUE(s.urls->open(QUrl("https://example.com")));
     EXPECT_EQ(recordingUrls(s).opened.size(), 1);
