@@ -16,6 +16,7 @@
 #include "library/store/libraryfile.h"
 #include "library/store/recordfiles.h"
 #include "library/store/store.h"
+#include "library/work/longwork.h"
 #include "reports/libraryprint.h"
 
 #include <QUrl>
@@ -38,7 +39,8 @@ bool LibraryWindow::_FileExportDatabase_Action()
     if (m_StockLibrary->isVisible())
         for (int r : TickedRows(m_StockLibrary))
             ids << m_StockLibrary->cellTag(r, 0).toLongLong();
-    librarystore::ExportDatabase(app->store(), ids);
+    LongWork work(this, m_ProgressWheel1, m_STworking);
+    librarystore::ExportDatabase(app->store(), ids, work.counting(QStringLiteral("Exporting")));
     return true;
 }
 
@@ -47,7 +49,12 @@ bool LibraryWindow::_FileImportDatabase_Action()
     App* app = App::instance();
     if (!app || !app->StocksDB)
         return true;
-    if (librarystore::ImportDataBase(app->store()))
+    std::optional<qint64> added;
+    {
+        LongWork work(this, m_ProgressWheel1, m_STworking);
+        added = librarystore::ImportDataBase(app->store(), work.counting(QStringLiteral("Importing")));
+    }
+    if (added)
         UpdateLibraryList();
     return true;
 }

@@ -87,7 +87,7 @@ void LibraryWindow::CheckButton_MouseDown()
 {
     const bool invest = m_libraryList->rowTag(m_libraryList->SelectedIndex()).toString().endsWith(QLatin1Char('i'));
     RowListView* list = invest ? m_lbInvestments : m_StockLibrary;
-    const auto [states, tick] = librarylists::CheckAllPressed(librarylists::AnyChecked(*list));
+    const auto [states, tick] = librarylists::CheckAllPressed(librarylists::AnyChecked(*list), invest);
     m_filling = true;
     librarylists::SetAllChecked(*list, tick);
     m_filling = false;
