@@ -564,6 +564,7 @@ void LibraryWindow::dropEvent(QDropEvent* event)
         {
             LongWork work(this, m_ProgressWheel1, m_STworking);
             added = !librarystore::ImportRecordFiles(app->store(), paths, work.counting(QStringLiteral("Importing"))).isEmpty();
+            work.turn();   // the window paints after the commit, before the refill
         }
         if (added)
             UpdateLibraryList();

@@ -53,6 +53,7 @@ bool LibraryWindow::_FileImportDatabase_Action()
     {
         LongWork work(this, m_ProgressWheel1, m_STworking);
         added = librarystore::ImportDataBase(app->store(), work.counting(QStringLiteral("Importing")));
+        work.turn();   // the window paints after the commit, before the refill
     }
     if (added)
         UpdateLibraryList();

@@ -272,7 +272,9 @@ std::optional<qint64> ImportLibrary(const Store& store, const QString& path, con
         if (!change.commit())
             return std::nullopt;
     }
-    store.recount();
+    // Counted by what the change added: a count of a large library's rows takes a while.
+    if (store.numberOfStocks)
+        *store.numberOfStocks += added;
     if (!leftOut.isEmpty())
         TellNamedList(store.dialogs,
                       NameAtMost(QStringLiteral("%1 imported; %2 held no stock record and %3 left out:")

@@ -495,6 +495,7 @@ void BatchUpdateSSGdata(LibraryWebParts& w)
         }
     }
     storeNow();
+    work->turn();   // the window shows the last group before the refill
     for (int later = next; later < count; ++later)
         failures << stocks[size_t(later)].ticker + QStringLiteral(": ") + NotTriedText();
     // The list shows what is stored before the closing message is read.
