@@ -17,13 +17,9 @@
 #include <QScrollBar>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
-#include <QThreadPool>
 #include <QToolTip>
 #include <QHelpEvent>
 #include <algorithm>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <array>
 #include <cstdlib>
 
@@ -199,11 +195,13 @@ namespace {
 // Replaced rows ride on a posted event of low priority and are freed with it, once the events
 // before it (the repaint that shows the new rows) are done; a long list is freed a slice at a
 // turn of the event loop, so no turn waits long for it. Freed on another thread, they made the
-// allocator's lock contended while the next fill allocated.
+// allocator's lock contended while the next fill allocated. The memory stays with the
+// allocator for the next fill: given back to the system (malloc_trim), every fill of a large
+// list paid a page fault for each fresh page, and the trim's page advice stalled every thread.
 constexpr size_t kFreeAtATurn = 2000;
 
 struct RowsRelease : QEvent {
-    explicit RowsRelease(std::vector<ListRow>&& r, bool trim) : QEvent(kind()), rows(std::move(r)), trimAfter(trim) {}
+    explicit RowsRelease(std::vector<ListRow>&& r) : QEvent(kind()), rows(std::move(r)) {}
     static QEvent::Type kind()
     {
         static const auto type = QEvent::Type(QEvent::registerEventType());
@@ -215,22 +213,11 @@ struct RowsRelease : QEvent {
             // This turn frees the last slice; the rest goes on to the next turn.
             std::vector<ListRow> rest = std::move(rows);
             rest.erase(rest.end() - qsizetype(kFreeAtATurn), rest.end());
-            QCoreApplication::postEvent(QCoreApplication::instance(), new RowsRelease(std::move(rest), trimAfter),
-                                        Qt::LowEventPriority);
-            trimAfter = false;
+            QCoreApplication::postEvent(QCoreApplication::instance(), new RowsRelease(std::move(rest)), Qt::LowEventPriority);
         }
         std::vector<ListRow>().swap(rows);
-#ifdef __GLIBC__
-        // The rows were made on several threads, so their memory sits in several of the
-        // allocator's arenas, which keep it after it is freed. A very large list gives it back
-        // to the system once its last slice is freed; the trim's page advice runs on the pool,
-        // off the thread that paints.
-        if (trimAfter)
-            QThreadPool::globalInstance()->start([] { malloc_trim(0); });
-#endif
     }
     std::vector<ListRow> rows;
-    bool trimAfter = false;
 };
 
 void dropRows(std::vector<ListRow>&& rows)
@@ -239,8 +226,7 @@ void dropRows(std::vector<ListRow>&& rows)
         std::vector<ListRow>().swap(rows);
         return;
     }
-    const bool trim = rows.size() >= 10000;
-    QCoreApplication::postEvent(QCoreApplication::instance(), new RowsRelease(std::move(rows), trim), Qt::LowEventPriority);
+    QCoreApplication::postEvent(QCoreApplication::instance(), new RowsRelease(std::move(rows)), Qt::LowEventPriority);
 }
 } // namespace
 

@@ -746,6 +746,7 @@ TEST_F(BatchUpdateTest, TheClosingMessageOfManyStocksNamesTheFirstTwentyAndFitsT
                 QTest::mouseClick(b, Qt::LeftButton);   // "Show Details..."
         QApplication::processEvents();
         withDetails = box->frameGeometry().size();
+        box->grab().save(QStringLiteral("/tmp/batch_closing_box.png"));
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
     QTimer::singleShot(150, &w, [&] {
@@ -811,6 +812,7 @@ TEST_F(BatchUpdateTest, TheWorkingLabelShowsItsWholeTextAtFiveDigitCounts)
     pressUpdateData();
     watch.stop();
     ASSERT_FALSE(shot.isNull()) << "no five-digit count was shown";
+    shot.save(QStringLiteral("/tmp/batch_label_5digits.png"));
     // The text is drawn whole: its last glyph ends where the text does, short of the label's edge.
     const int advance = label->fontMetrics().horizontalAdvance(text);
     int right = -1;
