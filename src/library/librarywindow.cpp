@@ -33,6 +33,7 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QPointer>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -561,12 +562,14 @@ void LibraryWindow::dropEvent(QDropEvent* event)
         if (!app || !app->StocksDB || paths.isEmpty())
             return;
         bool added = false;
+        const QPointer<LibraryWindow> alive(this);
         {
             LongWork work(this, m_ProgressWheel1, m_STworking);
             added = !librarystore::ImportRecordFiles(app->store(), paths, work.counting(QStringLiteral("Importing"))).isEmpty();
-            work.turn();   // the window paints after the commit, before the refill
+            if (added && !app->quitRequested())
+                work.turn();   // the window paints after the commit, before the refill
         }
-        if (added)
+        if (added && alive)
             UpdateLibraryList();
         return;
     }

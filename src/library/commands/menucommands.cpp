@@ -19,6 +19,7 @@
 #include "library/work/longwork.h"
 #include "reports/libraryprint.h"
 
+#include <QPointer>
 #include <QUrl>
 
 void LibraryWindow::Event_EnableMenuItems(WindowMenuBar& bar)
@@ -50,12 +51,14 @@ bool LibraryWindow::_FileImportDatabase_Action()
     if (!app || !app->StocksDB)
         return true;
     std::optional<qint64> added;
+    const QPointer<LibraryWindow> alive(this);
     {
         LongWork work(this, m_ProgressWheel1, m_STworking);
         added = librarystore::ImportDataBase(app->store(), work.counting(QStringLiteral("Importing")));
-        work.turn();   // the window paints after the commit, before the refill
+        if (added && !app->quitRequested())
+            work.turn();   // the window paints after the commit, before the refill
     }
-    if (added)
+    if (added && alive)
         UpdateLibraryList();
     return true;
 }

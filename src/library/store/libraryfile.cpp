@@ -272,9 +272,7 @@ std::optional<qint64> ImportLibrary(const Store& store, const QString& path, con
         if (!change.commit())
             return std::nullopt;
     }
-    // Counted by what the change added: a count of a large library's rows takes a while.
-    if (store.numberOfStocks)
-        *store.numberOfStocks += added;
+    store.recount();
     if (!leftOut.isEmpty())
         TellNamedList(store.dialogs,
                       NameAtMost(QStringLiteral("%1 imported; %2 held no stock record and %3 left out:")

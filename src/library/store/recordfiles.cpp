@@ -173,9 +173,8 @@ QList<qint64> ImportRecordFiles(const Store& store, const QStringList& paths, co
         if (!ids.isEmpty() && !change.commit())
             ids.clear();
     }
-    // Counted by what the change added: a count of a large library's rows takes a while.
-    if (!ids.isEmpty() && store.numberOfStocks)
-        *store.numberOfStocks += ids.size();
+    if (!ids.isEmpty())
+        store.recount();
     if (!refused.isEmpty()) {
         store.dialogs.beep();
         TellNamedList(store.dialogs, NameAtMost(QStringLiteral("Import Error\r\n\r\nThese files were not imported:"), refused));

@@ -412,8 +412,12 @@ void BatchUpdateSSGdata(LibraryWebParts& w)
     RowListView* list = w.StockLibrary;
     auto work = std::make_unique<LongWork>(w.window, w.ProgressWheel1, w.STworking,
                                            w.TickedRows(list).size() >= kWorkingLabelFrom);
-    const auto finish = [&w, &work] {
+    // The program's close may take the window while the batch lets it handle its events.
+    const QPointer<LibraryWindow> alive(w.window);
+    const auto finish = [&w, &work, alive] {
         work.reset();
+        if (!alive)
+            return;
         w.window->setProperty(kRunning, false);
         w.window->UpdateLibraryList();
     };
@@ -495,14 +499,15 @@ void BatchUpdateSSGdata(LibraryWebParts& w)
         }
     }
     storeNow();
-    work->turn();   // the window shows the last group before the refill
+    if (!a->quitRequested())
+        work->turn();   // the window shows the last group before the refill
     for (int later = next; later < count; ++later)
         failures << stocks[size_t(later)].ticker + QStringLiteral(": ") + NotTriedText();
     // The list shows what is stored before the closing message is read.
     closing.dismiss();
     finish();
     if (!failures.isEmpty())
-        librarystore::TellNamedList(a->dialogs(), NotUpdatedMessage(updated, failures), w.window);
+        librarystore::TellNamedList(a->dialogs(), NotUpdatedMessage(updated, failures), alive.data());
 }
 
 } // namespace libraryweb
