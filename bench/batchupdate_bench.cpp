@@ -9,6 +9,12 @@
 //     checks each file and refills the list at the end.
 // Targets: each at most 3 times its yardstick at 1,000 and 5,000 stocks, and linear in size.
 //
+// The same operations at 5,000 and 20,000 stocks, with Import Database (an export file of
+// every stock; yardstick: one INSERT ... SELECT from the attached file) and Export Database,
+// also report "gap_ms": the longest time between two turns of the event loop while the
+// operation runs from it (median over the runs; "gap_max_ms" the longest of all). Target:
+// none over 1 s, the work between them showing the wheel and a count and heeding Escape.
+//
 //   build/bench/batchupdate_bench --benchmark_counters_tabular=true
 //
 // "cpu_ratio" sets the thread's processor time of the operation against the yardstick's; the
@@ -35,9 +41,9 @@
 // in one transaction; the records go to and from SQLite as UTF-8 bytes (its own conversion
 // from UTF-16 was a fifth of the batch), the record folder is found once a batch, a reply is
 // split once, and the window handles its events (paints the label and the list) after each
-// group and at most every 100 ms. What is left is the work the yardstick does not do: each
-// reply's check, the parse of the stored and the received record, the merge, and the list's
-// rows of the stocks stored. A drop stores all its files in one transaction and refills the
+// group and once a frame (12 ms) between stocks. What is left is the work the yardstick does
+// not do: each reply's check, the parse of the stored and the received record, the merge, and
+// the list's rows of the stocks stored. A drop stores all its files in one transaction and refills the
 // list once.
 #include "benchapp.h"
 #include "analysis/record/ssgrecord.h"

@@ -7,6 +7,11 @@
 //
 //   build/bench/librarylist_bench --benchmark_counters_tabular=true
 //
+// BM_FirstSearchKey (the whole library on show, the first letter typed) and
+// BM_SwitchToPortfolioGap report "gap_ms", the longest time between two turns of the event
+// loop from the change until the rows it replaced are freed (median over the runs;
+// "gap_max_ms" the longest of all).
+//
 // Between two operations the benchmark lets the event loop run (`idle`), as it does between
 // two things a user does: the window paints, and a list lets go of the rows it replaced.
 // An operation is timed without the paint that follows it, which BM_ListPaint times on its
