@@ -9,6 +9,12 @@
 //     checks each file and refills the list at the end.
 // Targets: each at most 3 times its yardstick at 1,000 and 5,000 stocks, and linear in size.
 //
+// The same operations at 5,000 and 20,000 stocks, with Import Database (an export file of
+// every stock; yardstick: one INSERT ... SELECT from the attached file) and Export Database,
+// also report "gap_ms": the longest time between two turns of the event loop while the
+// operation runs from it (median over the runs; "gap_max_ms" the longest of all). Target:
+// none over 1 s, the work between them showing the wheel and a count and heeding Escape.
+//
 //   build/bench/batchupdate_bench --benchmark_counters_tabular=true
 //
 // "cpu_ratio" sets the thread's processor time of the operation against the yardstick's; the
@@ -35,14 +41,15 @@
 // in one transaction; the records go to and from SQLite as UTF-8 bytes (its own conversion
 // from UTF-16 was a fifth of the batch), the record folder is found once a batch, a reply is
 // split once, and the window handles its events (paints the label and the list) after each
-// group and at most every 100 ms. What is left is the work the yardstick does not do: each
-// reply's check, the parse of the stored and the received record, the merge, and the list's
-// rows of the stocks stored. A drop stores all its files in one transaction and refills the
+// group and once a frame (12 ms) between stocks. What is left is the work the yardstick does
+// not do: each reply's check, the parse of the stored and the received record, the merge, and
+// the list's rows of the stocks stored. A drop stores all its files in one transaction and refills the
 // list once.
 #include "benchapp.h"
 #include "analysis/record/ssgrecord.h"
 #include "app/app.h"
 #include "program/programwindows.h"
+#include "library/store/libraryfile.h"
 #include "library/store/libraryschema.h"
 #include "app/savedlocation.h"
 #include "core/sqlconnection.h"
@@ -52,6 +59,7 @@
 #include "core/platform/testdoubles.h"
 #include "library/librarywindow.h"
 #include "controls/lists/rowlist.h"
+#include "app/menus.h"
 #include "support/librarywindowaccess.h"
 
 #include <QAction>
@@ -247,6 +255,14 @@ void report(benchmark::State& state, const std::vector<Timing>& ops, const std::
     state.counters["us_per_stock"] = op * 1000 / double(state.range(0));
 }
 
+// The longest wait between two turns of the event loop: the median over the runs and the
+// longest of all.
+void reportGaps(benchmark::State& state, const std::vector<double>& gaps)
+{
+    state.counters["gap_ms"] = median(gaps);
+    state.counters["gap_max_ms"] = gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
+}
+
 // Out of line, so that a profiler finds them by name.
 [[gnu::noinline]] void updateData(LibraryWindow* w)
 {
@@ -272,13 +288,15 @@ void BM_UpdateDataFolder(benchmark::State& state)
         ids.push_back(q.value(0).toLongLong());
     q = QSqlQuery();
     std::vector<Timing> ops, yards;
+    std::vector<double> gaps;
     for (auto _ : state) {
         yards.push_back(updateYardstick(s, ids));
         s.window->UpdateLibraryList();
         for (int r = 0; r < list->rowCount(); ++r)
             list->setChecked(r, true);
         QApplication::processEvents();
-        const Timing t = timeOf([&] { updateData(s.window); });
+        Timing t;
+        gaps.push_back(longestGapMs([&] { t = timeOf([&] { updateData(s.window); }); }));
         state.SetIterationTime(t.ms / 1000.0);
         ops.push_back(t);
         if (!s.dialogs().messages().isEmpty()) {
@@ -296,6 +314,7 @@ void BM_UpdateDataFolder(benchmark::State& state)
     if (!found)
         state.SkipWithError("not every stock was updated");
     report(state, ops, yards);
+    reportGaps(state, gaps);
 }
 
 void BM_DropRecordFiles(benchmark::State& state)
@@ -308,12 +327,14 @@ void BM_DropRecordFiles(benchmark::State& state)
         urls << QUrl::fromLocalFile(f);
     data.setUrls(urls);
     std::vector<Timing> ops, yards;
+    std::vector<double> gaps;
     for (auto _ : state) {
         yards.push_back(insertYardstick(s));
         s.db().exec(QStringLiteral("DELETE FROM Stocks"));
         s.window->UpdateLibraryList();
         QApplication::processEvents();
-        const Timing t = timeOf([&] { dropFiles(s.window, &data); });
+        Timing t;
+        gaps.push_back(longestGapMs([&] { t = timeOf([&] { dropFiles(s.window, &data); }); }));
         state.SetIterationTime(t.ms / 1000.0);
         ops.push_back(t);
         if (!s.dialogs().messages().isEmpty() || Lib(s.window).StockLibrary()->rowCount() != n) {
@@ -324,9 +345,94 @@ void BM_DropRecordFiles(benchmark::State& state)
         QApplication::processEvents();
     }
     report(state, ops, yards);
+    reportGaps(state, gaps);
+}
+
+// The menu item of the library window, as a user chooses it.
+void chooseMenu(LibraryWindow* w, const char* item)
+{
+    w->menus()->refresh();
+    w->menus()->item(QString::fromLatin1(item))->trigger();
+}
+
+// Import Database of an export file of every stock, against the same rows copied by one
+// INSERT ... SELECT from the attached file in one transaction.
+void BM_ImportDatabase(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    Session s(n, true);
+    const QString file = s.dir.filePath(QStringLiteral("all.rsd"));
+    QList<qint64> ids;
+    for (int i = 1; i <= n; ++i)
+        ids << i;
+    librarystore::ExportLibrary(s.app->store(), ids, file);
+    std::vector<Timing> ops, yards;
+    std::vector<double> gaps;
+    const auto dropAdded = [&] {
+        s.db().exec(QStringLiteral("DELETE FROM Stocks WHERE ID > ?"), {n});
+        s.app->NumberofStocks = n;
+        s.window->UpdateLibraryList();
+        QApplication::processEvents();
+    };
+    for (auto _ : state) {
+        yards.push_back(timeOf([&] {
+            SqlConnection& db = s.db();
+            db.exec(QStringLiteral("ATTACH DATABASE ? AS db2"), {file});
+            db.begin();
+            const QString columns = librarystore::copiedColumns().join(QStringLiteral(", "));
+            db.exec(QStringLiteral("INSERT INTO main.Stocks (%1) SELECT %1 FROM db2.Stocks").arg(columns));
+            db.commit();
+            db.exec(QStringLiteral("DETACH DATABASE db2"));
+        }));
+        dropAdded();
+        s.dialogs().queuePath(file);
+        Timing t;
+        gaps.push_back(longestGapMs([&] { t = timeOf([&] { chooseMenu(s.window, "FileImportDatabase"); }); }));
+        state.SetIterationTime(t.ms / 1000.0);
+        ops.push_back(t);
+        if (!s.dialogs().messages().isEmpty() || Lib(s.window).StockLibrary()->rowCount() != 2 * n) {
+            state.SkipWithError("the import did not add every stock");
+            return;
+        }
+        dropAdded();
+    }
+    report(state, ops, yards);
+    reportGaps(state, gaps);
+}
+
+// Export Database of every stock ticked.
+void BM_ExportDatabase(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    Session s(n, true);
+    RowListView* list = Lib(s.window).StockLibrary();
+    const QString file = s.dir.filePath(QStringLiteral("out.rsd"));
+    std::vector<Timing> ops;
+    std::vector<double> gaps;
+    for (auto _ : state) {
+        for (int r = 0; r < list->rowCount(); ++r)
+            list->setChecked(r, true);
+        QApplication::processEvents();
+        QFile::remove(file);
+        s.dialogs().queuePath(file);
+        Timing t;
+        gaps.push_back(longestGapMs([&] { t = timeOf([&] { chooseMenu(s.window, "FileExportDatabase"); }); }));
+        state.SetIterationTime(t.ms / 1000.0);
+        ops.push_back(t);
+        if (!s.dialogs().messages().isEmpty() || !QFile::exists(file)) {
+            state.SkipWithError("the export failed");
+            return;
+        }
+    }
+    report(state, ops, {});
+    reportGaps(state, gaps);
 }
 
 } // namespace
 
 BENCHMARK(BM_UpdateDataFolder)->Arg(100)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_UpdateDataFolder)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DropRecordFiles)->Arg(100)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_DropRecordFiles)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportDatabase)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportDatabase)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

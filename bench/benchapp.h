@@ -28,3 +28,34 @@ inline double median(std::vector<double> v)
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+// The longest time, in ms, between two turns of the event loop while `op` runs from it and for
+// `tailMs` after it (the work it leaves posted, such as the freeing of replaced rows): what a
+// user waits for with the window neither painting nor heeding a key.
+template <typename F>
+double longestGapMs(F&& op, int tailMs = 150)
+{
+    QElapsedTimer clock;
+    qint64 last = 0, longest = 0;
+    QTimer beat;
+    beat.setInterval(0);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        op();
+        QTimer::singleShot(tailMs, &loop, [&] { loop.quit(); });
+    });
+    clock.start();
+    beat.start();
+    loop.exec();
+    beat.stop();
+    return double(std::max(longest, clock.nsecsElapsed() - last)) / 1e6;
+}

@@ -7,6 +7,11 @@
 //
 //   build/bench/librarylist_bench --benchmark_counters_tabular=true
 //
+// BM_FirstSearchKey (the whole library on show, the first letter typed) and
+// BM_SwitchToPortfolioGap report "gap_ms", the longest time between two turns of the event
+// loop from the change until the rows it replaced are freed (median over the runs;
+// "gap_max_ms" the longest of all).
+//
 // Between two operations the benchmark lets the event loop run (`idle`), as it does between
 // two things a user does: the window paints, and a list lets go of the rows it replaced.
 // An operation is timed without the paint that follows it, which BM_ListPaint times on its
@@ -364,6 +369,47 @@ void BM_SwitchToPortfolio(benchmark::State& state)
     sources->SetSelectedIndex(0);
 }
 
+// The first key typed in the search field, the whole library on show: its refill, the paint
+// and the freeing of the rows it replaced, as the longest time between two turns of the event
+// loop ("gap_ms", the median over the runs; "gap_max_ms", the longest).
+void BM_FirstSearchKey(benchmark::State& state)
+{
+    Session& s = session(int(state.range(0)));
+    QLineEdit* field = Lib(s.window).DWsearchfield1();
+    std::vector<double> gaps;
+    for (auto _ : state) {
+        field->clear();
+        for (int k = 0; k < 10; ++k)
+            idle();
+        const double gap = longestGapMs([&] { field->setText(QStringLiteral("C")); }, 300);
+        state.SetIterationTime(gap / 1000.0);
+        gaps.push_back(gap);
+    }
+    field->clear();
+    state.counters["gap_ms"] = median(gaps);
+    state.counters["gap_max_ms"] = gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
+}
+
+// The switch from the whole library to a portfolio of 1,000 stocks, the same way.
+void BM_SwitchToPortfolioGap(benchmark::State& state)
+{
+    Session& s = session(int(state.range(0)));
+    LibraryListbox* sources = Lib(s.window).libraryList();
+    std::vector<double> gaps;
+    for (auto _ : state) {
+        sources->SetSelectedIndex(0);
+        for (int k = 0; k < 10; ++k)
+            idle();
+        QApplication::processEvents(QEventLoop::AllEvents, 400);   // the rows replaced before are freed
+        const double gap = longestGapMs([&] { switchToPortfolio(sources); }, 300);
+        state.SetIterationTime(gap / 1000.0);
+        gaps.push_back(gap);
+    }
+    sources->SetSelectedIndex(0);
+    state.counters["gap_ms"] = median(gaps);
+    state.counters["gap_max_ms"] = gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
+}
+
 void BM_RefillAfterSaveToLibrary(benchmark::State& state)
 {
     Session& s = session(int(state.range(0)));
@@ -515,6 +561,8 @@ BENCHMARK(BM_SearchKeystroke)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benc
 BENCHMARK(BM_HeaderSort)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListPaint)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchToPortfolio)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSearchKey)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SwitchToPortfolioGap)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RefillAfterSaveToLibrary)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenStock)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ReviewWindow)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);

@@ -19,6 +19,8 @@ enum class MessageIcon { None, Information, Warning, Critical, Question };
 struct MessageLabels {
     QString title;
     QString yes, no, cancel, ok;
+    // A long text the box keeps behind a details button, in a scrolling field.
+    QString details;
 };
 
 class Dialogs {

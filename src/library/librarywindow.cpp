@@ -30,10 +30,12 @@
 #include "library/store/recordfiles.h"
 #include "library/store/store.h"
 #include "library/web/webparts.h"
+#include "library/work/longwork.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QPointer>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -183,7 +185,8 @@ void LibraryWindow::_CreateControls0()
     m_STworking = new FormLabel(m_Canvas1);
     setupLabel(m_STworking, QStringLiteral("STworking"), QStringLiteral("Working, please wait..."), 0, false, Qt::AlignLeft);
     m_STworking->setStyleSheet(QStringLiteral("color: #2A2A2A;"));
-    m_STworking->setGeometry(onCanvas(356, 10, 162, 20));
+    // Wide enough for "Updating TICKERAB, 20,000 of 20,000", up to the search field.
+    m_STworking->setGeometry(onCanvas(356, 10, 312, 20));
     m_STworking->hide();
 
     m_DWsearchfield1 = new QLineEdit(m_Canvas1);
@@ -567,9 +570,19 @@ void LibraryWindow::dropEvent(QDropEvent* event)
         // Every record file of the drop, and those of a dropped folder, in one change and one
         // refill.
         const QStringList paths = librarystore::DroppedRecordFiles(droppedRecordPaths(data));
-        if (app && app->StocksDB && !paths.isEmpty() && !librarystore::ImportRecordFiles(app->store(), paths).isEmpty())
-            UpdateLibraryList();
         event->acceptProposedAction();
+        if (!app || !app->StocksDB || paths.isEmpty())
+            return;
+        bool added = false;
+        const QPointer<LibraryWindow> alive(this);
+        {
+            LongWork work(this, m_ProgressWheel1, m_STworking);
+            added = !librarystore::ImportRecordFiles(app->store(), paths, work.counting(QStringLiteral("Importing"))).isEmpty();
+            if (added && !app->quitRequested())
+                work.turn();   // the window paints after the commit, before the refill
+        }
+        if (added && alive)
+            UpdateLibraryList();
         return;
     }
     const QPoint at = m_libraryList->mapFrom(this, event->position().toPoint());

@@ -176,7 +176,7 @@ TEST_F(LibraryWindowTest, MembersStandAtTheirPlacesInWindowCoordinates)
         {Lib(w).efTickerSymbol(), {167, 10, 80, 20}, true},
         {Lib(w).SearchStatus(), {674, 22, 222, 20}, true},
         {Lib(w).Matchlist(), {167, 36, 234, 150}, false},
-        {Lib(w).STworking(), {356, 10, 162, 20}, false},
+        {Lib(w).STworking(), {356, 10, 312, 20}, false},   // room for the batch's longest count
         {Lib(w).DWsearchfield1(), {674, 2, 222, 22}, true},
         {Lib(w).libraryList(), {0, 0, 125, 663}, true},
         {Lib(w).stBottomStatus(), {259, 663, 283, 12}, true},   // the fill shows the count
@@ -503,6 +503,27 @@ TEST_F(LibraryWindowTest, CheckButtonTicksAllRowsThenClearsThem)
     choose(2);   // an investment portfolio: its holdings are ticked
     QTest::mouseClick(Lib(w).CheckButton(), Qt::LeftButton);
     EXPECT_EQ(Lib::TickedRows(Lib(w).lbInvestments()), QList<int>({0}));
+}
+
+TEST_F(LibraryWindowTest, UpdateDataStaysDisabledWhileHoldingsAreTicked)
+{
+    // "Update Data" renews the stock list's stocks; it has nothing to do for ticked holdings.
+    LibraryWindow& w = open();
+    choose(2);
+    RowListView* holdings = Lib(w).lbInvestments();
+    ASSERT_EQ(holdings->rowCount(), 1);
+    QTest::mouseClick(holdings->viewport(), Qt::LeftButton, {}, holdings->checkBoxRect(0).center());
+    ASSERT_EQ(Lib::TickedRows(holdings), QList<int>({0}));
+    EXPECT_TRUE(toolbar().DeleteStock->isEnabled());
+    EXPECT_FALSE(toolbar().UpdateData->isEnabled());
+    QTest::mouseClick(Lib(w).CheckButton(), Qt::LeftButton);   // clears the tick
+    QTest::mouseClick(Lib(w).CheckButton(), Qt::LeftButton);   // ticks every holding
+    ASSERT_EQ(Lib::TickedRows(holdings), QList<int>({0}));
+    EXPECT_FALSE(toolbar().UpdateData->isEnabled());
+    // Back on the stock list, ticks enable it again.
+    choose(0);
+    QTest::mouseClick(Lib(w).CheckButton(), Qt::LeftButton);
+    EXPECT_TRUE(toolbar().UpdateData->isEnabled());
 }
 
 // ---------------------------------------------------------------- removing
@@ -1019,7 +1040,7 @@ TEST_F(LibraryWindowTest, TickingAHoldingSwitchesTheToolbar)
     choose(2);
     Lib(w).lbInvestments()->setChecked(0, true);
     EXPECT_TRUE(toolbar().DeleteStock->isEnabled());
-    EXPECT_TRUE(toolbar().UpdateData->isEnabled());
+    EXPECT_FALSE(toolbar().UpdateData->isEnabled());   // it updates the stock list's stocks only
     EXPECT_FALSE(toolbar().DeleteInvestments->isEnabled());
     Lib(w).lbInvestments()->setChecked(0, false);
     EXPECT_FALSE(toolbar().DeleteStock->isEnabled());

@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 
@@ -95,6 +97,78 @@ TEST_F(RecordImportTest, TheImportCommandTakesSeveralFiles)
     EXPECT_EQ(tickers(), QStringList({"AAA", "BBB"}));
     EXPECT_EQ(refills.count(), 1);
     EXPECT_GE(rowOf("BBB"), 0);
+}
+
+TEST_F(RecordImportTest, ADropOfManyFilesShowsItsCountAndEscapeStopsIt)
+{
+    LibraryWindow& w = open();
+    QStringList files;
+    for (int i = 0; i < 300; ++i)
+        files << recordFile(QStringLiteral("f%1.ssg").arg(i), QStringLiteral("F%1").arg(i));
+    QString label;
+    bool wheel = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &w, [&] {
+        if (!label.isEmpty() || !Lib(w).STworking()->isVisible())
+            return;
+        label = Lib(w).STworking()->text();
+        wheel = Lib(w).ProgressWheel1()->isVisible();
+        QTest::keyClick(Lib(w).StockLibrary(), Qt::Key_Escape);
+    });
+    watch.start(0);
+    drop(files);
+    watch.stop();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Importing \\d+ of 300$")).match(label).hasMatch()) << label.toStdString();
+    EXPECT_TRUE(wheel);
+    // Stopped: the drop's one change is rolled back whole, and nothing more is said.
+    EXPECT_TRUE(tickers().isEmpty());
+    EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join("/").toStdString();
+    EXPECT_FALSE(Lib(w).ProgressWheel1()->isVisible());
+    EXPECT_FALSE(Lib(w).STworking()->isVisible());
+    EXPECT_TRUE(noOpenTransaction());
+    // The next drop goes through.
+    drop(files.mid(0, 3));
+    EXPECT_EQ(tickers(), QStringList({"F0", "F1", "F2"}));
+}
+
+TEST_F(RecordImportTest, ImportDatabaseLeavesOutRowsThatHoldNoRecordAndNamesThem)
+{
+    const QString other = dir.filePath("other.rsd");
+    {
+        SqlConnection lib(QStringLiteral("otherlib"), other);
+        ASSERT_TRUE(lib.createDatabaseFile());
+        ASSERT_TRUE(libraryschema::createTables(lib));
+        const QString insert = QStringLiteral("INSERT INTO Stocks (StockTicker, Name, SSG) VALUES (?, ?, ?)");
+        ASSERT_TRUE(lib.exec(insert, {"GOOD", "Good Inc.", makeRecordText("GOOD", "Good Inc.")}));
+        ASSERT_TRUE(lib.exec(insert, {"BLOB", "Blob Inc.", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16).repeated(40)}));
+        ASSERT_TRUE(lib.exec(insert, {"HTML", "Page Inc.",
+                                      QStringLiteral("<!DOCTYPE html>\r\n<html><body>\r\n<p>Moved</p>\r\n</body></html>\r\n").repeated(20)}));
+        ASSERT_TRUE(lib.exec(insert, {"NULL", "Null Inc.", QVariant()}));
+        // 50 MB of record-like lines: more than any record.
+        ASSERT_TRUE(lib.exec("INSERT INTO Stocks (StockTicker, Name, SSG) "
+                             "VALUES ('HUGE', 'Huge Inc.', replace(hex(zeroblob(8738134)), '00', '12.5' || char(13) || char(10)))"));
+        ASSERT_TRUE(lib.exec(insert, {"", "No ticker", QByteArray()}));
+        ASSERT_TRUE(lib.exec(insert, {"LAST", "Last Inc.", makeRecordText("LAST", "Last Inc.")}));
+    }
+    LibraryWindow& w = open();
+    dialogs().queuePath(other);
+    w.menus()->refresh();
+    QAction* import = w.menus()->item("FileImportDatabase");
+    ASSERT_TRUE(import && import->isEnabled());
+    import->trigger();
+    EXPECT_EQ(tickers(), QStringList({"GOOD", "LAST"}));
+    EXPECT_EQ(rows("SELECT SSG FROM Stocks WHERE StockTicker = 'LAST'"), QStringList({makeRecordText("LAST", "Last Inc.")}));
+    EXPECT_GE(rowOf("LAST"), 0);
+    EXPECT_EQ(app->NumberofStocks, 2);
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    const QStringList lines = dialogs().messages().first().split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.value(0), "2 stocks were imported; 5 rows held no stock record and were left out:");
+    ASSERT_EQ(lines.size(), 6);
+    const char* named[] = {"BLOB: ", "HTML: ", "NULL: ", "HUGE: ", "Row 6: "};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(lines[i + 1].startsWith(QLatin1String(named[i]))) << lines[i + 1].toStdString();
+    EXPECT_NE(lines[1], lines[2]);   // each says what its row holds
+    EXPECT_TRUE(noOpenTransaction());
 }
 
 } // namespace

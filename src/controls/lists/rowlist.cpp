@@ -20,9 +20,6 @@
 #include <QToolTip>
 #include <QHelpEvent>
 #include <algorithm>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <array>
 #include <cstdlib>
 
@@ -196,8 +193,13 @@ bool RowListModel::columnEditable(int column) const
 
 namespace {
 // Replaced rows ride on a posted event of low priority and are freed with it, once the events
-// before it (the repaint that shows the new rows) are done. Freed on another thread, they made
-// the allocator's lock contended while the next fill allocated.
+// before it (the repaint that shows the new rows) are done; a long list is freed a slice at a
+// turn of the event loop, so no turn waits long for it. Freed on another thread, they made the
+// allocator's lock contended while the next fill allocated. The memory stays with the
+// allocator for the next fill: given back to the system (malloc_trim), every fill of a large
+// list paid a page fault for each fresh page, and the trim's page advice stalled every thread.
+constexpr size_t kFreeAtATurn = 2000;
+
 struct RowsRelease : QEvent {
     explicit RowsRelease(std::vector<ListRow>&& r) : QEvent(kind()), rows(std::move(r)) {}
     static QEvent::Type kind()
@@ -207,25 +209,20 @@ struct RowsRelease : QEvent {
     }
     ~RowsRelease() override
     {
-        const size_t count = rows.size();
+        if (rows.size() > kFreeAtATurn && QCoreApplication::instance()) {
+            // This turn frees the last slice; the rest goes on to the next turn.
+            std::vector<ListRow> rest = std::move(rows);
+            rest.erase(rest.end() - qsizetype(kFreeAtATurn), rest.end());
+            QCoreApplication::postEvent(QCoreApplication::instance(), new RowsRelease(std::move(rest)), Qt::LowEventPriority);
+        }
         std::vector<ListRow>().swap(rows);
-#ifdef __GLIBC__
-        // The rows were made on several threads, so their memory sits in several of the
-        // allocator's arenas, which keep it after it is freed. A very large list gives it back
-        // to the system (the next fill pays for fresh pages, so smaller ones keep it).
-        if (count >= 10000)
-            malloc_trim(0);
-#else
-        Q_UNUSED(count);
-#endif
     }
     std::vector<ListRow> rows;
 };
 
 void dropRows(std::vector<ListRow>&& rows)
 {
-    constexpr size_t kFreeHere = 2000;
-    if (rows.size() < kFreeHere || !QCoreApplication::instance()) {
+    if (rows.size() < kFreeAtATurn || !QCoreApplication::instance()) {
         std::vector<ListRow>().swap(rows);
         return;
     }

@@ -29,6 +29,8 @@ DialogButton QtDialogs::showLabelledMessage(const QString& text, DialogButtons b
     box.setText(text);
     if (!explanation.isEmpty())
         box.setInformativeText(explanation);
+    if (!labels.details.isEmpty())
+        box.setDetailedText(labels.details);
     switch (icon) {
     case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;

@@ -16,8 +16,10 @@
 #include "library/store/libraryfile.h"
 #include "library/store/recordfiles.h"
 #include "library/store/store.h"
+#include "library/work/longwork.h"
 #include "reports/libraryprint.h"
 
+#include <QPointer>
 #include <QUrl>
 
 void LibraryWindow::Event_EnableMenuItems(WindowMenuBar& bar)
@@ -38,7 +40,8 @@ bool LibraryWindow::_FileExportDatabase_Action()
     if (m_StockLibrary->isVisible())
         for (int r : TickedRows(m_StockLibrary))
             ids << m_StockLibrary->cellTag(r, 0).toLongLong();
-    librarystore::ExportDatabase(app->store(), ids);
+    LongWork work(this, m_ProgressWheel1, m_STworking);
+    librarystore::ExportDatabase(app->store(), ids, work.counting(QStringLiteral("Exporting")));
     return true;
 }
 
@@ -47,7 +50,15 @@ bool LibraryWindow::_FileImportDatabase_Action()
     App* app = App::instance();
     if (!app || !app->StocksDB)
         return true;
-    if (librarystore::ImportDataBase(app->store()))
+    std::optional<qint64> added;
+    const QPointer<LibraryWindow> alive(this);
+    {
+        LongWork work(this, m_ProgressWheel1, m_STworking);
+        added = librarystore::ImportDataBase(app->store(), work.counting(QStringLiteral("Importing")));
+        if (added && !app->quitRequested())
+            work.turn();   // the window paints after the commit, before the refill
+    }
+    if (added && alive)
         UpdateLibraryList();
     return true;
 }

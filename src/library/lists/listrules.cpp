@@ -307,10 +307,11 @@ ToolbarStates ListGotFocus()
     return s;
 }
 
-std::pair<ToolbarStates, bool> CheckAllPressed(bool anyChecked)
+std::pair<ToolbarStates, bool> CheckAllPressed(bool anyChecked, bool holdings)
 {
     ToolbarStates s;
-    s.deleteStock = s.updateData = s.web = !anyChecked;
+    s.deleteStock = s.web = !anyChecked;
+    s.updateData = !anyChecked && !holdings;
     return {s, !anyChecked};
 }
 
@@ -334,7 +335,8 @@ ToolbarStates HoldingCheckChanged(bool anyTicked)
     ToolbarStates s;
     if (anyTicked) {
         s.deletePortfolio = s.deleteInvestments = false;
-        s.deleteStock = s.updateData = true;
+        s.deleteStock = true;
+        s.updateData = false;
         s.portListGotFocus = false;
     } else {
         s.deleteStock = s.updateData = s.web = false;

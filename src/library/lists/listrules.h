@@ -120,10 +120,11 @@ ToolbarStates StockLostFocus();
 ToolbarStates ListGotFocus();
 // The check-all button: `anyChecked` before the press; the button then clears all marks when
 // some were set, else sets them all (the second member is the new mark of every row).
-std::pair<ToolbarStates, bool> CheckAllPressed(bool anyChecked);
+// "Update Data" updates the stock list's stocks only: ticked holdings leave it disabled.
+std::pair<ToolbarStates, bool> CheckAllPressed(bool anyChecked, bool holdings = false);
 ToolbarStates HoldingLostFocus();
 ToolbarStates HoldingCellClicked();
-// A holding's tick changed; `anyTicked` after the change.
+// A holding's tick changed; `anyTicked` after the change. "Update Data" stays disabled.
 ToolbarStates HoldingCheckChanged(bool anyTicked);
 
 } // namespace librarylists

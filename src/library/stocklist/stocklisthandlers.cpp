@@ -104,7 +104,7 @@ Qt::CheckState LibraryWindow::TickAllState() const
 void LibraryWindow::CheckButton_MouseDown()
 {
     RowListView* list = tickAllList(*m_libraryList, m_StockLibrary, m_lbInvestments);
-    const auto [states, tick] = librarylists::CheckAllPressed(librarylists::AnyChecked(*list));
+    const auto [states, tick] = librarylists::CheckAllPressed(librarylists::AnyChecked(*list), list == m_lbInvestments);
     m_filling = true;
     librarylists::SetAllChecked(*list, tick);
     m_filling = false;

@@ -3,6 +3,8 @@
 #include "core/filetypes.h"
 #include "core/sqlconnection.h"
 #include "core/dialogs.h"
+#include "analysis/record/ssgrecord.h"
+#include "library/store/namedlist.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -110,7 +112,7 @@ bool isLibrary(SqlConnection& db)
     return !db.error();
 }
 
-bool writeExport(const Store& store, const QList<qint64>& stockIds, const QString& file)
+bool writeExport(const Store& store, const QList<qint64>& stockIds, const QString& file, const Progress& progress)
 {
     SqlConnection out(QStringLiteral("export"), file);
     out.handle().setConnectOptions(kUriOption);
@@ -133,11 +135,18 @@ bool writeExport(const Store& store, const QList<qint64>& stockIds, const QStrin
     out.begin();
     QSqlQuery copy = out.prepare(
         QStringLiteral("INSERT INTO main.Stocks (%1) SELECT %1 FROM db2.Stocks WHERE ID = ?").arg(columns));
+    qint64 done = 0;
     for (const qint64 id : stockIds) {
         if (out.error())
             break;
+        if (progress && !progress(done, stockIds.size())) {
+            copy.finish();
+            out.rollback();
+            return false;
+        }
         copy.bindValue(0, id);
         out.run(copy);
+        ++done;
     }
     copy.finish();
     if (out.error() || !out.commit()) {
@@ -148,9 +157,50 @@ bool writeExport(const Store& store, const QList<qint64>& stockIds, const QStrin
     return true;
 }
 
+// The stocks of db2 copied into the library within the change in hand, each record checked
+// first: a row that holds no record is named in `leftOut`. The record column is read up to one
+// byte past the largest record, so a huge one is refused without being read whole. False when
+// the copy failed or was stopped.
+bool copyRecords(const Store& store, const Progress& progress, qint64& added, QStringList& leftOut)
+{
+    SqlConnection& db = store.db;
+    const QStringList& columns = copiedColumns();
+    const qsizetype ssg = columns.indexOf(QStringLiteral("SSG"));
+    QStringList read;
+    for (const QString& c : columns)
+        read << (c == QLatin1String("SSG") ? QStringLiteral("substr(CAST(SSG AS BLOB), 1, ?)") : c);
+    const qint64 total = store::scalar(db, QStringLiteral("SELECT COUNT(*) FROM db2.Stocks"));
+    QSqlQuery rows = db.select(QStringLiteral("SELECT ID, %1 FROM db2.Stocks ORDER BY ID").arg(read.join(QStringLiteral(", "))),
+                               {MaxRecordBytes + 1});
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    QSqlQuery insert = db.prepare(QStringLiteral("INSERT INTO main.Stocks (%1) VALUES (%2)")
+                                      .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    qint64 done = 0;
+    while (rows.next()) {
+        if (progress && !progress(done, total))
+            return false;
+        ++done;
+        const RecordCheck check = checkRecordBytes(rows.value(int(ssg) + 1).toByteArray());
+        if (!check.ok()) {
+            const QString ticker = rows.value(1).toString().trimmed();
+            leftOut << (ticker.isEmpty() ? QStringLiteral("Row %1").arg(rows.value(0).toLongLong()) : ticker)
+                           + QStringLiteral(": ") + check.message();
+            continue;
+        }
+        for (qsizetype c = 0; c < columns.size(); ++c)
+            insert.bindValue(int(c), c == ssg ? QVariant(check.text) : rows.value(int(c) + 1));
+        if (!db.run(insert))
+            return false;
+        ++added;
+    }
+    return !db.error();
+}
+
 } // namespace
 
-bool ExportLibrary(const Store& store, const QList<qint64>& stockIds, const QString& path)
+bool ExportLibrary(const Store& store, const QList<qint64>& stockIds, const QString& path, const Progress& progress)
 {
     // Built under a new name beside the chosen file, so an existing file's tables are never
     // written into and the chosen file is replaced only by a finished export.
@@ -161,7 +211,7 @@ bool ExportLibrary(const Store& store, const QList<qint64>& stockIds, const QStr
         return false;
     }
     building.close();
-    if (!writeExport(store, stockIds, building.fileName()))
+    if (!writeExport(store, stockIds, building.fileName(), progress))
         return false;
     std::error_code ec;
     std::filesystem::rename(building.fileName().toStdString(), target.absoluteFilePath().toStdString(), ec);
@@ -173,16 +223,16 @@ bool ExportLibrary(const Store& store, const QList<qint64>& stockIds, const QStr
     return true;
 }
 
-bool ExportDatabase(const Store& store, const QList<qint64>& stockIds)
+bool ExportDatabase(const Store& store, const QList<qint64>& stockIds, const Progress& progress)
 {
     const QString path = store.dialogs.saveFile(QStringLiteral("Export Database"), store::suggestedPath(QStringLiteral("untitled.rsd")),
                                                 nameFiltersFor(ApplicationRsdType()).join(QStringLiteral(";;")));
     if (path.isEmpty())
         return false;
-    return ExportLibrary(store, stockIds, path);
+    return ExportLibrary(store, stockIds, path, progress);
 }
 
-std::optional<qint64> ImportLibrary(const Store& store, const QString& path)
+std::optional<qint64> ImportLibrary(const Store& store, const QString& path, const Progress& progress)
 {
     SqlConnection& db = store.db;
     if (!QFileInfo(path).isFile()) {
@@ -208,25 +258,38 @@ std::optional<qint64> ImportLibrary(const Store& store, const QString& path)
         return std::nullopt;
     }
     qint64 added = 0;
+    QStringList leftOut;
     {
         Change change(store);
-        const QString columns = copiedColumns().join(QStringLiteral(", "));
-        db.exec(QStringLiteral("INSERT INTO main.Stocks (%1) SELECT %1 FROM db2.Stocks").arg(columns));
-        added = store::scalar(db, QStringLiteral("SELECT changes()"));
+        if (!copyRecords(store, progress, added, leftOut)) {
+            // A failed step is reported; a stop asked for says nothing more.
+            if (db.error())
+                change.fail();
+            else
+                change.abandon();
+            return std::nullopt;
+        }
         if (!change.commit())
             return std::nullopt;
     }
     store.recount();
+    if (!leftOut.isEmpty())
+        TellNamedList(store.dialogs,
+                      NameAtMost(QStringLiteral("%1 imported; %2 held no stock record and %3 left out:")
+                                     .arg(added == 1 ? QStringLiteral("1 stock was") : CountText(added) + QStringLiteral(" stocks were"),
+                                          leftOut.size() == 1 ? QStringLiteral("1 row") : CountText(leftOut.size()) + QStringLiteral(" rows"),
+                                          leftOut.size() == 1 ? QStringLiteral("was") : QStringLiteral("were")),
+                                 leftOut));
     return added;
 }
 
-std::optional<qint64> ImportDataBase(const Store& store)
+std::optional<qint64> ImportDataBase(const Store& store, const Progress& progress)
 {
     const QString path = store.dialogs.openFile(QStringLiteral("Import Database"), QString(),
                                                 nameFiltersFor(ApplicationRsdType()).join(QStringLiteral(";;")));
     if (path.isEmpty())
         return std::nullopt;
-    return ImportLibrary(store, path);
+    return ImportLibrary(store, path, progress);
 }
 
 } // namespace librarystore

@@ -27,16 +27,19 @@ const QStringList& copiedColumns();
 // Writes the stocks (library IDs, in this order) into a new export file at `path`; they get
 // the IDs 1..n there. The file is built beside the chosen one and replaces it only when the
 // whole export succeeded. False after a message.
-bool ExportLibrary(const Store& store, const QList<qint64>& stockIds, const QString& path);
+// A stop through `progress` leaves no file.
+bool ExportLibrary(const Store& store, const QList<qint64>& stockIds, const QString& path, const Progress& progress = {});
 // The menu command: asks for the file ("untitled.rsd"); false when cancelled or failed.
 // `stockIds` are the ticked stocks of the visible stock list (none while holdings are shown).
-bool ExportDatabase(const Store& store, const QList<qint64>& stockIds);
+bool ExportDatabase(const Store& store, const QList<qint64>& stockIds, const Progress& progress = {});
 
 // Copies every stock of the file into the library in one change and recounts the library.
-// A file that is no library, or whose copy fails, is reported and adds nothing.
-// Returns the number of stocks added.
-std::optional<qint64> ImportLibrary(const Store& store, const QString& path);
+// A file that is no library, or whose copy fails or is stopped through `progress`, adds
+// nothing (the failure is reported). A row that holds no stock record (no text, binary data,
+// a web page, more than any record) is left out and named in a message; the others are
+// imported. Returns the number of stocks added.
+std::optional<qint64> ImportLibrary(const Store& store, const QString& path, const Progress& progress = {});
 // The menu command: asks for the file; nullopt when cancelled or failed.
-std::optional<qint64> ImportDataBase(const Store& store);
+std::optional<qint64> ImportDataBase(const Store& store, const Progress& progress = {});
 
 } // namespace librarystore

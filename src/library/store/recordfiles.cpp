@@ -4,6 +4,7 @@
 #include "core/filetypes.h"
 #include "core/sqlconnection.h"
 #include "core/dialogs.h"
+#include "library/store/namedlist.h"
 #include "library/store/portfoliostore.h"
 #include "library/store/recordreads.h"
 
@@ -128,7 +129,7 @@ std::optional<qint64> ImportRecordFile(const Store& store, const QString& path)
     return StoreRecordBytes(store, bytes);
 }
 
-QList<qint64> ImportRecordFiles(const Store& store, const QStringList& paths)
+QList<qint64> ImportRecordFiles(const Store& store, const QStringList& paths, const Progress& progress)
 {
     if (paths.size() == 1) {
         const auto id = ImportRecordFile(store, paths.first());
@@ -140,7 +141,13 @@ QList<qint64> ImportRecordFiles(const Store& store, const QStringList& paths)
         Change change(store);
         QSqlQuery insert = store.db.prepare(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
                                                            "VALUES (?, ?, ?, ?, ?, ?)"));
+        qint64 done = 0;
         for (const QString& path : paths) {
+            if (progress && !progress(done++, paths.size())) {
+                insert = QSqlQuery();
+                change.abandon();
+                return {};
+            }
             QFile file(path);
             QByteArray bytes;
             if (!path.isEmpty() && file.open(QIODevice::ReadOnly))
@@ -168,8 +175,10 @@ QList<qint64> ImportRecordFiles(const Store& store, const QStringList& paths)
     }
     if (!ids.isEmpty())
         store.recount();
-    if (!refused.isEmpty())
-        refuse(store, QStringLiteral("Import Error\r\n\r\nThese files were not imported:\r\n") + refused.join(QStringLiteral("\r\n")));
+    if (!refused.isEmpty()) {
+        store.dialogs.beep();
+        TellNamedList(store.dialogs, NameAtMost(QStringLiteral("Import Error\r\n\r\nThese files were not imported:"), refused));
+    }
     return ids;
 }
 

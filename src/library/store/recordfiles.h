@@ -27,8 +27,9 @@ std::optional<qint64> ImportRecordFile(const Store& store, const QString& path);
 // Several files (dropped at once, a dropped folder's record files, the import command's choice)
 // stored in one change, the stock counted once; one file goes the road above. Files that are no
 // record are refused, and named in one message at the end, the others stored. The IDs of the
-// new stocks; empty when nothing was stored (a failed change is reported and rolled back whole).
-QList<qint64> ImportRecordFiles(const Store& store, const QStringList& paths);
+// new stocks; empty when nothing was stored (a failed change is reported and rolled back whole,
+// a stop through `progress` rolls back without a message).
+QList<qint64> ImportRecordFiles(const Store& store, const QStringList& paths, const Progress& progress = {});
 // The record files a drop brings: its files, and the ".ssg" files of its folders (by name).
 QStringList DroppedRecordFiles(const QStringList& paths);
 // The import command: asks for record files. False when the user cancelled (the command is

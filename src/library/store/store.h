@@ -11,6 +11,10 @@
 class Dialogs;
 class SqlConnection;
 
+// How far long work is (`done` of `total`); false from it stops the work, whose change is then
+// rolled back whole.
+using Progress = std::function<bool(qint64 done, qint64 total)>;
+
 struct Store {
     SqlConnection& db;
     Dialogs& dialogs;

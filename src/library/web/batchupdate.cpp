@@ -20,13 +20,13 @@
 #include "library/store/store.h"
 #include "library/web/libraryquotes.h"
 #include "library/web/recordfetch.h"
+#include "library/work/longwork.h"
 
 #include <QApplication>
 #include <algorithm>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QKeyEvent>
+#include <QEventLoop>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -48,9 +48,6 @@ bool same(const QString& a, const char* b)
 {
     return numtext::sameText(a, QString::fromLatin1(b));
 }
-
-// Between stocks that come this fast, the window handles its events at most this often.
-constexpr int kEventsEveryMs = 100;
 
 BatchReply failed(const QString& why, bool stop = false)
 {
@@ -75,17 +72,44 @@ BatchReply replyRecord(const WebReply& reply, const QString& ticker)
     return r;
 }
 
-BatchReply fetchSync(WebRequest request, bool secret, const QString& ticker)
+// The wait for a reply, which Escape ends at once (the stock is then not tried) as does the
+// program's close. No answer within the time-out, or no connection, ends the batch: the
+// stocks after it would wait as long.
+BatchReply fetchWaiting(WebRequest request, bool secret, const QString& ticker, LongWork* work)
 {
     if (secret && !MayCarrySecret(request.url))
         return failed(InsecureFeedText(), true);
-    request.timeoutMs = kBatchTimeoutMs;
+    request.timeoutMs = BatchTimeoutMs();
     request.maxBytes = MaxRecordBytes;
-    const WebReply reply = App::instance()->services().web->sendSync(request);
-    // The wait ends when the program closes; the stocks after this one are not asked for.
-    if (reply.error == WebError::Aborted && App::instance()->quitRequested())
+    App& a = *App::instance();
+    WebClient& web = *a.services().web;
+    static const QString socket = QStringLiteral("BatchUpdate");
+    WebReply reply;
+    bool done = false;
+    QEventLoop loop;
+    web.send(socket, request, &loop, [&](const WebReply& r) {
+        reply = r;
+        done = true;
+        loop.quit();
+    });
+    if (work)
+        work->onStop = [&web] { web.abort(socket); };
+    // The batch's work takes the input meanwhile (Escape); without it, input waits.
+    if (!done && !(work && work->stopAsked()) && !a.quitRequested())
+        loop.exec(work ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    if (work)
+        work->onStop = nullptr;
+    // Ended without an answer: by the program's quit, after which no loop waits again.
+    if (!done)
+        web.abort(socket);
+    if (work && work->stopAsked())
+        return failed(NotTriedText(), true);
+    if (a.quitRequested() && (!done || reply.error == WebError::Aborted))
         return failed(ProgramClosingText(), true);
-    return replyRecord(reply, ticker);
+    BatchReply r = replyRecord(reply, ticker);
+    if (reply.error == WebError::Timeout || reply.error == WebError::Network)
+        r.stop = true;
+    return r;
 }
 
 // `folder`: the record folder as the setting resolves.
@@ -213,7 +237,7 @@ void mergeInto(StoredRow& row, const Staged& s)
 // is stored (the report names the error) and its stocks are named. Stocks whose row is gone
 // are named and passed over. The rows of the stocks stored show their new columns. False when
 // the batch must end.
-bool storeGroup(const Store& store, RowListView* list, std::vector<Staged>& group, QStringList& failures)
+bool storeGroup(const Store& store, RowListView* list, std::vector<Staged>& group, QStringList& failures, int& updated)
 {
     if (group.empty())
         return true;
@@ -262,6 +286,7 @@ bool storeGroup(const Store& store, RowListView* list, std::vector<Staged>& grou
             return false;
         }
     }
+    updated += int(stored.size());
     // The list shows what is stored; it is sorted again by the refill at the end.
     for (const auto& [s, row] : stored) {
         if (s->row >= list->rowCount() || list->cellTag(s->row, 0).toString() != s->id)
@@ -275,55 +300,6 @@ bool storeGroup(const Store& store, RowListView* list, std::vector<Staged>& grou
     group.clear();
     return true;
 }
-
-// While a batch runs, the library window takes no input but Escape, which ends the batch after
-// the stock in hand; the input of a message box the batch shows goes to it. The key may arrive
-// during a wait for a reply or, held back by that wait, when the batch lets the window handle
-// its events between two stocks.
-class BatchInput : public QObject {
-public:
-    explicit BatchInput(LibraryWindow& w) : m_window(&w) { qApp->installEventFilter(this); }
-    ~BatchInput() override { qApp->removeEventFilter(this); }
-    bool stopAsked() const { return m_stop; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::ShortcutOverride:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
-            break;
-        default:
-            return false;
-        }
-        // Input reaches a window's widgets through the application; the windows themselves pass it on.
-        QWidget* widget = qobject_cast<QWidget*>(watched);
-        if (!widget)
-            return false;
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && (widget == modal || modal->isAncestorOf(widget)))
-            return false;
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && m_window
-            && widget->window() == m_window.data())
-            m_stop = true;
-        if (event->type() == QEvent::ShortcutOverride)
-            event->accept();   // no menu shortcut runs during the batch
-        return true;
-    }
-
-private:
-    QPointer<LibraryWindow> m_window;
-    bool m_stop = false;
-};
 
 } // namespace
 
@@ -365,21 +341,27 @@ void MergeServiceRecord(const SSGRecord& received, SSGRecord& stored)
     stored = std::move(merged);
 }
 
-BatchReply BatchRecordText(const QString& ticker)
+BatchReply BatchRecordText(const QString& ticker, LongWork* work)
 {
     App& a = *App::instance();
     using pagecut::encoded;
     if (same(a.DataService, "NAIC"))
-        return fetchSync(MemberRecordRequest(a.email, a.password, a.Preparer, ticker, false), true, ticker);
+        return fetchWaiting(MemberRecordRequest(a.email, a.password, a.Preparer, ticker, false), true, ticker, work);
     if (same(a.DataService, "StockCentral"))
-        return fetchSync(StockCentralRecordRequest(a.email2, a.password2, ticker), true, ticker);
+        return fetchWaiting(StockCentralRecordRequest(a.email2, a.password2, ticker), true, ticker, work);
     if (same(a.DataService, "Corvane"))
-        return fetchSync(WebRequest(pagecut::serviceUrl(QStringLiteral("CorvaneSsgService"),
-                                                        QStringLiteral("/sa32/") + encoded(ticker) + QStringLiteral(".ssg"), {})),
-                         false, ticker);
+        return fetchWaiting(WebRequest(pagecut::serviceUrl(QStringLiteral("CorvaneSsgService"),
+                                                           QStringLiteral("/sa32/") + encoded(ticker) + QStringLiteral(".ssg"), {})),
+                            false, ticker, work);
     if (same(a.DataService, "Folder"))
         return readRecordFile(ResolveSavedLocation(a.ssglocation), a, ticker);
     return failed(QStringLiteral("no data service is chosen"), true);
+}
+
+int& BatchTimeoutMs()
+{
+    static int timeout = kBatchTimeoutMs;
+    return timeout;
 }
 
 QString ProgramClosingText()
@@ -387,14 +369,29 @@ QString ProgramClosingText()
     return QStringLiteral("the program was closed before the data service answered");
 }
 
-QString NotUpdatedText(const QStringList& failures)
+QString NotTriedText()
 {
-    return QStringLiteral("These stocks were not updated:\r\n") + failures.join(QStringLiteral("\r\n"));
+    return QStringLiteral("not tried");
+}
+
+librarystore::NamedList NotUpdatedMessage(int updated, const QStringList& failures)
+{
+    const QString notTriedEnd = QStringLiteral(": ") + NotTriedText();
+    int notTried = 0;
+    for (const QString& f : failures)
+        notTried += f.endsWith(notTriedEnd);
+    const int failed = int(failures.size()) - notTried;
+    QString headline = updated == 1 ? QStringLiteral("1 stock was updated") : librarystore::CountText(updated) + QStringLiteral(" stocks were updated");
+    if (failed > 0)
+        headline += QStringLiteral("; %1 could not be updated").arg(librarystore::CountText(failed));
+    if (notTried > 0)
+        headline += notTried == 1 ? QStringLiteral("; 1 was not tried") : QStringLiteral("; %1 were not tried").arg(librarystore::CountText(notTried));
+    return librarystore::NameAtMost(headline + QStringLiteral(".\r\nThese stocks were not updated:"), failures);
 }
 
 QString ProgressText(const QString& ticker, int number, int count)
 {
-    return QStringLiteral("Updating %1, %2 of %3").arg(ticker).arg(number).arg(count);
+    return QStringLiteral("Updating %1, %2 of %3").arg(ticker, librarystore::CountText(number), librarystore::CountText(count));
 }
 
 void BatchUpdateSSGdata(LibraryWebParts& w)
@@ -412,15 +409,15 @@ void BatchUpdateSSGdata(LibraryWebParts& w)
         return;
     }
     w.window->setProperty(kRunning, true);
-    w.ProgressWheel1->show();
     RowListView* list = w.StockLibrary;
-    const QString idleText = w.STworking->text();
-    if (w.TickedRows(list).size() >= kWorkingLabelFrom)
-        w.STworking->show();
-    const auto finish = [&w, idleText] {
-        w.ProgressWheel1->hide();
-        w.STworking->hide();
-        w.STworking->setText(idleText);
+    auto work = std::make_unique<LongWork>(w.window, w.ProgressWheel1, w.STworking,
+                                           w.TickedRows(list).size() >= kWorkingLabelFrom);
+    // The program's close may take the window while the batch lets it handle its events.
+    const QPointer<LibraryWindow> alive(w.window);
+    const auto finish = [&w, &work, alive] {
+        work.reset();
+        if (!alive)
+            return;
         w.window->setProperty(kRunning, false);
         w.window->UpdateLibraryList();
     };
@@ -435,8 +432,8 @@ void BatchUpdateSSGdata(LibraryWebParts& w)
     const Store store = a->store();
     const bool waits = !same(a->DataService, "Folder");   // the network roads wait in an event loop
     const std::optional<QString> folder = waits ? std::nullopt : ResolveSavedLocation(a->ssglocation);
-    BatchInput input(*w.window);
     QStringList failures;
+    int updated = 0;
     std::vector<Staged> group;
     // A group is stored once it holds kGroupStocks stocks or is kGroupMs old, also while the
     // next stock's reply is awaited; a failed store ends the batch.
@@ -446,33 +443,30 @@ void BatchUpdateSSGdata(LibraryWebParts& w)
     groupTimer.setSingleShot(true);
     const auto storeNow = [&] {
         groupTimer.stop();
-        if (!storeFailed && !group.empty() && !storeGroup(store, list, group, failures))
+        if (!storeFailed && !group.empty() && !storeGroup(store, list, group, failures, updated))
             storeFailed = true;
         eventsDue = true;
         return !storeFailed;
     };
     QObject::connect(&groupTimer, &QTimer::timeout, &groupTimer, [&] { storeNow(); });
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
     const int count = int(stocks.size());
     int next = 0;
     for (; next < count && !storeFailed; ++next) {
         // The window paints and hears Escape and its close box between two stocks: after each
-        // group is stored, and at least every kEventsEveryMs when the stocks come fast. No
-        // transaction is open then.
-        if (waits || eventsDue || sinceEvents.elapsed() >= kEventsEveryMs) {
-            w.STworking->setText(ProgressText(stocks[size_t(next)].ticker, next + 1, count));
-            QCoreApplication::processEvents();
-            sinceEvents.restart();
-            eventsDue = false;
-        }
-        if (storeFailed || input.stopAsked() || a->quitRequested())
+        // group is stored, and at least once a frame when the stocks come fast. No transaction
+        // is open then.
+        const QString label = ProgressText(stocks[size_t(next)].ticker, next + 1, count);
+        const bool going = waits || eventsDue ? work->turn(label) : work->step(label);
+        eventsDue = false;
+        if (storeFailed || !going)
             break;
         if (same(a->DataService, "Free"))
             break;
         Staged& stock = stocks[size_t(next)];
         // The record folder is found once a batch.
-        const BatchReply reply = waits ? BatchRecordText(stock.ticker) : readRecordFile(folder, *a, stock.ticker);
+        const BatchReply reply = waits ? BatchRecordText(stock.ticker, work.get()) : readRecordFile(folder, *a, stock.ticker);
+        if (reply.stop && work->stopAsked())
+            break;   // the wait in hand was ended: the stock is not tried
         if (!reply.failure.isEmpty())
             failures << stock.ticker + QStringLiteral(": ") + QString(reply.failure).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
         if (storeFailed) {
@@ -483,7 +477,7 @@ void BatchUpdateSSGdata(LibraryWebParts& w)
             break;
         }
         if (reply.stop) {
-            // Every later stock would be refused alike: it is named, not asked for.
+            // Every later stock would be refused alike, or wait as long: it is named, not asked for.
             ++next;
             break;
         }
@@ -505,13 +499,15 @@ void BatchUpdateSSGdata(LibraryWebParts& w)
         }
     }
     storeNow();
+    if (!a->quitRequested())
+        work->turn();   // the window shows the last group before the refill
     for (int later = next; later < count; ++later)
-        failures << stocks[size_t(later)].ticker + QStringLiteral(": not tried");
+        failures << stocks[size_t(later)].ticker + QStringLiteral(": ") + NotTriedText();
     // The list shows what is stored before the closing message is read.
     closing.dismiss();
     finish();
     if (!failures.isEmpty())
-        a->dialogs().message(NotUpdatedText(failures), DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning, {}, w.window);
+        librarystore::TellNamedList(a->dialogs(), NotUpdatedMessage(updated, failures), alive.data());
 }
 
 } // namespace libraryweb

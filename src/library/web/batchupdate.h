@@ -6,8 +6,10 @@
 // checked transaction, so a kill loses at most the group not yet stored; the list shows each
 // group as it is stored. A reply passes the same check as the one-stock fetch; a stock without
 // a usable record keeps what it has, the batch goes on, and the stocks that were not updated
-// are named when it ends. The working label tells which stock is fetched; Escape or the close
-// box ends the batch after the stock in hand. The list is refilled at the end.
+// are counted and the first of them named when it ends. A stock without an answer within the
+// time-out (or without a connection) ends the batch. The working label tells which stock is
+// fetched; Escape or the close box ends the batch at once, also during a wait for a reply.
+// The list is refilled at the end.
 //
 // The window binds (librarywindow.cpp):
 //   void LibraryWindow::BatchUpdateSSGdata() { libraryweb::BatchUpdateSSGdata(m_web); }
@@ -15,6 +17,9 @@
 #include <QStringList>
 #include <memory>
 
+#include "library/store/namedlist.h"
+
+class LongWork;
 struct LibraryWebParts;
 class SSGRecord;
 
@@ -44,12 +49,18 @@ struct BatchReply {
     bool stop = false;  // no later stock can fare better (the account was refused, ...)
     std::shared_ptr<const SSGRecord> record;   // the text as parsed, where the road parsed it
 };
-BatchReply BatchRecordText(const QString& ticker);
+// `work`: the batch whose Escape ends the wait for the reply.
+BatchReply BatchRecordText(const QString& ticker, LongWork* work = nullptr);
+// How long a stock's reply is awaited (tests shorten it).
+int& BatchTimeoutMs();
 
 // Why the stock in hand was not updated when the program closed during its wait.
 QString ProgramClosingText();
-// The closing message of a batch that left stocks as they were ("TICKER: reason" lines).
-QString NotUpdatedText(const QStringList& failures);
+// What a stock that was not asked for is named with.
+QString NotTriedText();
+// The closing message of a batch that left stocks as they were ("TICKER: reason" lines): the
+// counts, the first stocks named, all of them in the detail text.
+librarystore::NamedList NotUpdatedMessage(int updated, const QStringList& failures);
 
 // The working label while the batch fetches a stock: "Updating ACME, 37 of 512".
 QString ProgressText(const QString& ticker, int number, int count);

@@ -267,6 +267,8 @@ TEST(ListRules, ToolbarStatesOfTheListsEvents)
     EXPECT_TRUE(allMark);
     EXPECT_EQ(all.web, true);
     EXPECT_EQ(all.deleteStock, true);
+    EXPECT_EQ(all.updateData, true);
+    EXPECT_EQ(CheckAllPressed(false, true).first.updateData, false);   // holdings: nothing to update
 
     EXPECT_EQ(StockLostFocus().portListGotFocus, true);
     EXPECT_EQ(ListGotFocus().portListGotFocus, false);
@@ -274,6 +276,7 @@ TEST(ListRules, ToolbarStatesOfTheListsEvents)
     EXPECT_EQ(HoldingCellClicked().deleteInvestments, true);
     EXPECT_EQ(HoldingCheckChanged(true).deleteStock, true);
     EXPECT_EQ(HoldingCheckChanged(true).portListGotFocus, false);
+    EXPECT_EQ(HoldingCheckChanged(true).updateData, false);
     EXPECT_EQ(HoldingCheckChanged(false).web, false);
 
     // Applying sets only the items named.

@@ -121,12 +121,14 @@ TEST_F(LibraryFile, ImportOfAWholeLibraryTakesStocksButNoPortfolios)
         SqlConnection lib(QStringLiteral("otherlib"), other);
         ASSERT_TRUE(lib.createDatabaseFile());
         ASSERT_TRUE(libraryschema::createTables(lib));
-        ASSERT_TRUE(lib.exec("INSERT INTO Stocks (ID, StockTicker, SSG) VALUES (3, 'X', 'x'), (8, 'Y', 'y'), (9, 'Z', 'z')"));
+        ASSERT_TRUE(lib.exec("INSERT INTO Stocks (ID, StockTicker, SSG) VALUES (3, 'X', ?), (8, 'Y', ?), (9, 'Z', ?)",
+                             {makeRecordText("X"), makeRecordText("Y"), makeRecordText("Z")}));
         ASSERT_TRUE(lib.exec("INSERT INTO PortfolioList (PortfolioName, IDlist) VALUES ('Theirs', '3,8')"));
         ASSERT_TRUE(lib.exec("INSERT INTO Investments (StockTicker, SSGid) VALUES ('X', '3')"));
     }
     EXPECT_EQ(ImportLibrary(*store, other), 3);
-    EXPECT_EQ(rows("SELECT ID, StockTicker, SSG FROM Stocks"), (QStringList{"1|X|x", "2|Y|y", "3|Z|z"}));
+    EXPECT_EQ(rows("SELECT ID, StockTicker FROM Stocks"), (QStringList{"1|X", "2|Y", "3|Z"}));
+    EXPECT_EQ(rows("SELECT SSG FROM Stocks WHERE ID = 2"), QStringList{makeRecordText("Y")});
     EXPECT_TRUE(rows("SELECT * FROM PortfolioList").isEmpty());
     EXPECT_TRUE(rows("SELECT * FROM Investments").isEmpty());
 }
@@ -176,7 +178,7 @@ TEST_F(LibraryFile, TriggersOfAForeignFileNeverRunAndTheFileStaysUnchanged)
     const QString path = makeFile("triggers.rsd", {
         "CREATE TABLE Stocks (ID integer PRIMARY KEY, " + allColumns() + ")",
         "CREATE TABLE log (x)",
-        "INSERT INTO Stocks (StockTicker, SSG) VALUES ('T1', 'a'), ('T2', 'b')",
+        "INSERT INTO Stocks (StockTicker, SSG) VALUES ('T1', '" + makeRecordText("T1") + "'), ('T2', '" + makeRecordText("T2") + "')",
         "CREATE TRIGGER t1 AFTER INSERT ON Stocks BEGIN INSERT INTO log VALUES ('ran'); END",
         "CREATE TRIGGER t2 AFTER DELETE ON Stocks BEGIN DELETE FROM log; END",
     });

@@ -3,12 +3,18 @@
 #include "webfixture.h"
 
 #include "app/savedlocation.h"
+#include "controls/kinds/formcanvas.h"
+#include "core/platform/dialogs.h"
 #include "library/web/batchupdate.h"
 #include "support/librarywindowaccess.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -30,6 +36,20 @@ protected:
         item->trigger();
     }
     QString storedText(qint64 id) { return column(id, "SSG"); }
+    // The closing message's text after `updated` stocks and those named.
+    static QString notUpdated(int updated, const QStringList& failures)
+    {
+        return libraryweb::NotUpdatedMessage(updated, failures).text;
+    }
+    // The closing message's whole list: its details, or its text where every stock is named.
+    QStringList namedInTheEnd()
+    {
+        const ScriptedDialogs::Call& last = dialogs().calls().back();
+        QStringList lines = (last.labels.details.isEmpty() ? last.text : last.labels.details).split(QStringLiteral("\r\n"));
+        if (last.labels.details.isEmpty())
+            lines = lines.mid(2);   // the counts and "These stocks were not updated:"
+        return lines;
+    }
 };
 
 TEST_F(BatchUpdateTest, ServiceLinesReplaceStoredOnesAndTheAnalystsChoicesStay)
@@ -120,7 +140,8 @@ TEST_F(BatchUpdateTest, EveryTickedStockIsTriedAndTheOnesLeftAsTheyWereAreNamedA
     EXPECT_EQ(column(b, "UpdateDate"), "1/1/2020");
     EXPECT_EQ(column(c, "UpdateDate"), "3/3/2024");
     EXPECT_EQ(server.requestCount(), 3);
-    EXPECT_EQ(dialogs().messages(), QStringList({"These stocks were not updated:\r\nBBB: Ticker Symbol BBB Not Found"}));
+    EXPECT_EQ(dialogs().messages(), QStringList({"2 stocks were updated; 1 could not be updated.\r\n"
+                                                 "These stocks were not updated:\r\nBBB: Ticker Symbol BBB Not Found"}));
     EXPECT_FALSE(Lib(w).ProgressWheel1()->isVisible());
 }
 
@@ -173,7 +194,7 @@ TEST_F(BatchUpdateTest, RepliesThatAreNoRecordOfTheTickerChangeNothing)
         }
     }
     EXPECT_EQ(server.requestCount(), int(std::size(cases)));
-    EXPECT_EQ(dialogs().messages(), QStringList({libraryweb::NotUpdatedText(told)}));
+    EXPECT_EQ(dialogs().messages(), QStringList({notUpdated(2, told)}));
     EXPECT_TRUE(noOpenTransaction());
 }
 
@@ -192,8 +213,8 @@ TEST_F(BatchUpdateTest, ARefusedAccountEndsTheBatchAndNamesTheStocksNotTried)
     EXPECT_EQ(column(a, "UpdateDate"), "2/2/2024");
     EXPECT_EQ(server.requestCount(), 2);
     EXPECT_EQ(dialogs().messages(),
-              QStringList({libraryweb::NotUpdatedText(
-                  {"BBB: NAIC password does not match username Check preferences settings", "CCC: not tried"})}));
+              QStringList({notUpdated(
+                  1, {"BBB: NAIC password does not match username Check preferences settings", "CCC: not tried"})}));
 }
 
 TEST_F(BatchUpdateTest, AStockWithoutARecordFileIsNamedAndTheNextOneIsStillRead)
@@ -209,7 +230,7 @@ TEST_F(BatchUpdateTest, AStockWithoutARecordFileIsNamedAndTheNextOneIsStillRead)
     pressUpdateData();
     EXPECT_EQ(column(a, "UpdateDate"), "1/1/2020");
     EXPECT_EQ(column(b, "UpdateDate"), "4/4/2024");
-    EXPECT_EQ(dialogs().messages(), QStringList({libraryweb::NotUpdatedText({"AAA: File Not Found"})}));
+    EXPECT_EQ(dialogs().messages(), QStringList({notUpdated(1, {"AAA: File Not Found"})}));
 }
 
 TEST_F(BatchUpdateTest, ALeftOutYearStaysTheSameCalendarYear)
@@ -396,8 +417,8 @@ TEST_F(BatchUpdateTest, ClosingTheWindowDuringARequestThatNeverAnswersEndsTheWai
     EXPECT_EQ(column(b, "UpdateDate"), "1/1/2020");   // not asked once the program is closing
     EXPECT_EQ(server.requestCount(), 1);
     EXPECT_EQ(dialogs().messages(),
-              QStringList({libraryweb::NotUpdatedText(
-                  {QStringLiteral("AAA: ") + libraryweb::ProgramClosingText(), "BBB: not tried"})}));
+              QStringList({notUpdated(
+                  0, {QStringLiteral("AAA: ") + libraryweb::ProgramClosingText(), "BBB: not tried"})}));
 }
 
 // The folder road for `count` stocks S000, S001, ... each with its record file (date 4/4/2024).
@@ -440,37 +461,48 @@ protected:
             EXPECT_EQ(date[i], "1/1/2020") << i;
             notTried << ticker(i) + QStringLiteral(": not tried");
         }
-        EXPECT_EQ(dialogs().messages(), QStringList({libraryweb::NotUpdatedText(notTried)}));
+        EXPECT_EQ(dialogs().messages(), QStringList({notUpdated(storedCount, notTried)}));
+        EXPECT_EQ(namedInTheEnd(), notTried);
         EXPECT_TRUE(noOpenTransaction());
         return storedCount;
     }
 };
 
-TEST_F(BatchUpdateTest, EscapeDuringAWaitEndsTheBatchAfterTheStockInHand)
+TEST_F(BatchUpdateTest, EscapeDuringAWaitEndsItAtOnceAndIsToldAtOnce)
 {
     const qint64 a = stored("AAA"), b = stored("BBB"), c = stored("CCC");
-    serve("AAA", recordWith({{240, "2/2/2024"}, {237, "AAA"}}), 400);
+    // The first stock's service never answers; the time-out is far off.
+    server.addSilent(QStringLiteral("/ssgfile"), QStringLiteral("email=me&password=pw&ticker=AAA"));
     serve("BBB", recordWith({{240, "3/3/2024"}, {237, "BBB"}}));
     serve("CCC", recordWith({{240, "3/3/2024"}, {237, "CCC"}}));
     LibraryWindow& w = open();
     for (const char* t : {"AAA", "BBB", "CCC"})
         tick(t);
     const QString before = storedText(b);
-    QString label;
-    // While the first stock waits for its answer, the user presses Escape in the stock list.
-    QTimer::singleShot(100, &w, [&] {
-        label = Lib(w).STworking()->text();
+    bool hiddenBefore = false, toldAtOnce = false;
+    QElapsedTimer sinceEscape;
+    // While the first stock waits for its answer, the user presses Escape in the stock list:
+    // with three stocks no label shows until then.
+    QTimer::singleShot(150, &w, [&] {
+        hiddenBefore = Lib(w).STworking()->isHidden();
+        sinceEscape.start();
         QTest::keyClick(Lib(w).StockLibrary(), Qt::Key_Escape);
+        toldAtOnce = Lib(w).STworking()->isVisible() && Lib(w).STworking()->text() == "Stopping...";
     });
     pressUpdateData();
-    EXPECT_EQ(label, "Updating AAA, 1 of 3");
-    EXPECT_EQ(column(a, "UpdateDate"), "2/2/2024");   // the stock in hand is stored
-    EXPECT_EQ(rows(QStringLiteral("SELECT typeof(SSG) FROM Stocks WHERE ID = %1").arg(a)), QStringList({"text"}));
+    ASSERT_TRUE(sinceEscape.isValid());
+    // Well inside the 30-second time-out: the wait ended with the key (300 ms and a margin).
+    EXPECT_LT(sinceEscape.elapsed(), 3000);
+    EXPECT_TRUE(hiddenBefore);
+    EXPECT_TRUE(toldAtOnce);
+    EXPECT_EQ(column(a, "UpdateDate"), "1/1/2020");
     EXPECT_EQ(storedText(b), before);
     EXPECT_EQ(column(c, "UpdateDate"), "1/1/2020");
     EXPECT_EQ(server.requestCount(), 1);
-    EXPECT_EQ(dialogs().messages(), QStringList({libraryweb::NotUpdatedText({"BBB: not tried", "CCC: not tried"})}));
+    EXPECT_EQ(dialogs().messages(), QStringList({"0 stocks were updated; 3 were not tried.\r\nThese stocks were not updated:\r\n"
+                                                 "AAA: not tried\r\nBBB: not tried\r\nCCC: not tried"}));
     EXPECT_FALSE(Lib(w).ProgressWheel1()->isVisible());
+    EXPECT_FALSE(Lib(w).STworking()->isVisible());
     EXPECT_EQ(Lib(w).STworking()->text(), "Working, please wait...");
     EXPECT_TRUE(noOpenTransaction());
     // The next batch runs whole: the stop was this batch's.
@@ -514,8 +546,7 @@ TEST_F(FolderBatchTest, AGroupThatFailsToStoreIsRolledBackAndNamedAndTheGroupsBe
     EXPECT_TRUE(messages[0].startsWith("Database Error: ")) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains("injected"));
     // The group: the stocks named as not stored, one run around the failing stock.
-    QStringList lines = messages[1].split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.takeFirst(), "These stocks were not updated:");
+    const QStringList lines = namedInTheEnd();
     std::vector<int> group, notTried;
     for (const QString& line : lines) {
         const int i = line.mid(1, 4).toInt();
@@ -614,7 +645,7 @@ TEST_F(BatchUpdateTest, TheWorkingLabelTellsWhichStockIsFetchedOfHowMany)
                 right = std::max(right, x - label.left());
             }
     EXPECT_GT(dark, 60);
-    EXPECT_GT(right, label.width() / 2);
+    EXPECT_GE(right, Lib(w).STworking()->fontMetrics().horizontalAdvance(text) - 4);   // to its last glyph
     EXPECT_FALSE(Lib(w).STworking()->isVisible());
 }
 
@@ -633,6 +664,166 @@ TEST_F(FolderBatchTest, TheCloseBoxEndsTheBatchAndTheProgramWithWhatWasStoredKep
     const int storedCount = storedBeforeTheEnd(n);
     EXPECT_GT(storedCount, 0);
     EXPECT_LT(storedCount, n);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BatchUpdateTest, AStockWithoutAnAnswerWithinTheTimeOutEndsTheBatchThere)
+{
+    struct Case {
+        const char* what;
+        bool refused;   // no connection at all, else an answer that comes after the time-out
+    };
+    const Case cases[] = {{"the service stalls", false}, {"the connection is refused", true}};
+    const int was = libraryweb::BatchTimeoutMs();
+    libraryweb::BatchTimeoutMs() = 400;
+    const auto restore = qScopeGuard([was] { libraryweb::BatchTimeoutMs() = was; });
+    std::vector<qint64> ids;
+    for (const char* t : {"AAA", "BBB", "CCC", "DDD"})
+        ids.push_back(stored(QString::fromLatin1(t)));
+    for (const Case& c : cases) {
+        server.clearRoutes();
+        const int asked = server.requestCount();
+        exec("UPDATE Stocks SET UpdateDate = '1/1/2020'");
+        dialogs().clear();
+        for (const char* t : {"AAA", "BBB", "CCC", "DDD"})
+            serve(QString::fromLatin1(t), recordWith({{240, "2/2/2024"}, {237, t}}), t[0] == 'A' && !c.refused ? 3000 : 0);
+        if (c.refused)
+            app->services().endpoints->pointAllAt(QUrl(QStringLiteral("http://127.0.0.1:1")));
+        open();
+        for (const char* t : {"AAA", "BBB", "CCC", "DDD"})
+            tick(QString::fromLatin1(t));
+        QElapsedTimer clock;
+        clock.start();
+        pressUpdateData();
+        // Well inside what a wait for every stock would take.
+        EXPECT_LT(clock.elapsed(), 2500) << c.what;
+        for (const qint64 id : ids)
+            EXPECT_EQ(column(id, "UpdateDate"), "1/1/2020") << c.what;
+        EXPECT_LE(server.requestCount() - asked, 1) << c.what;
+        ASSERT_EQ(dialogs().messages().size(), 1) << c.what;
+        EXPECT_TRUE(dialogs().messages()[0].startsWith("0 stocks were updated; 1 could not be updated; 3 were not tried.\r\n"))
+            << c.what;
+        const QStringList named = namedInTheEnd();
+        ASSERT_EQ(named.size(), 4) << c.what;
+        EXPECT_TRUE(named[0].startsWith("AAA: ")) << c.what;
+        EXPECT_NE(named[0], "AAA: not tried") << c.what;
+        EXPECT_EQ(named.mid(1), QStringList({"BBB: not tried", "CCC: not tried", "DDD: not tried"})) << c.what;
+        delete window.data();
+        app->services().endpoints->pointAllAt(server.base());
+    }
+}
+
+TEST_F(BatchUpdateTest, TheClosingMessageOfManyStocksNamesTheFirstTwentyAndFitsTheScreen)
+{
+    constexpr int n = 1500;
+    db().begin();
+    for (int i = 0; i < n; ++i)
+        stored(QStringLiteral("ZZ%1").arg(i, 4, 10, QLatin1Char('0')));
+    db().commit();
+    server.addSilent(QStringLiteral("/ssgfile"), QStringLiteral("email=me&password=pw&ticker=ZZ0000"));
+    LibraryWindow& w = open();
+    QTest::mouseClick(Lib(w).CheckButton(), Qt::LeftButton);   // every stock ticked
+    ASSERT_EQ(Lib::TickedRows(Lib(w).StockLibrary()).size(), n);
+    // The program's own message box this time, measured while it is up.
+    std::unique_ptr<Dialogs> scripted = std::move(app->services().dialogs);
+    app->services().dialogs = std::make_unique<QtDialogs>();
+    QSize shown, withDetails;
+    QString text, details;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &w, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        shown = box->frameGeometry().size();
+        text = box->text();
+        details = box->detailedText();
+        for (QAbstractButton* b : box->buttons())
+            if (box->buttonRole(b) == QMessageBox::ActionRole)
+                QTest::mouseClick(b, Qt::LeftButton);   // "Show Details..."
+        QApplication::processEvents();
+        withDetails = box->frameGeometry().size();
+        box->grab().save(QStringLiteral("/tmp/batch_closing_box.png"));
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    QTimer::singleShot(150, &w, [&] {
+        QTest::keyClick(Lib(w).StockLibrary(), Qt::Key_Escape);
+        poll.start(20);
+    });
+    pressUpdateData();
+    app->services().dialogs = std::move(scripted);
+    ASSERT_TRUE(shown.isValid());
+    for (const QSize& size : {shown, withDetails}) {
+        EXPECT_LE(size.width(), 1024) << size.width();
+        EXPECT_LE(size.height(), 768) << size.height();
+    }
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.value(0).trimmed(), "0 stocks were updated; 1,500 were not tried.");
+    EXPECT_EQ(lines.filter(QStringLiteral(": not tried")).size(), 20);
+    EXPECT_TRUE(text.contains("ZZ0019: not tried"));
+    EXPECT_FALSE(text.contains("ZZ0020: not tried"));
+    EXPECT_TRUE(lines.last().contains("1,480 more"));
+    EXPECT_EQ(details.split(QLatin1Char('\n')).filter(QStringLiteral(": not tried")).size(), n);
+}
+
+// Tickers of eight wide letters.
+QString wideTicker(int i)
+{
+    QString t = QStringLiteral("WWWW");
+    for (int k = 0; k < 4; ++k, i /= 26)
+        t += QChar(u'A' + i % 26);
+    return t;
+}
+
+TEST_F(BatchUpdateTest, TheWorkingLabelShowsItsWholeTextAtFiveDigitCounts)
+{
+    // 12,000 stocks from the record folder: the first 10,000 have no file (each is named and
+    // the batch goes on), the last 2,000 are stored in groups, the label counting them.
+    constexpr int n = 12000, withFile = 10000;
+    app->DataService = QStringLiteral("Folder");
+    app->ssglocation = MakeSavedLocation(dir.path());
+    app->AAII = QStringLiteral("False");
+    db().begin();
+    for (int i = 0; i < n; ++i) {
+        const QString t = wideTicker(i);
+        stored(t);
+        if (i >= withFile)
+            writeFile(dir.filePath(t + QStringLiteral(".ssg")), recordWith({{240, "4/4/2024"}, {237, t}}).toUtf8());
+    }
+    db().commit();
+    LibraryWindow& w = open();
+    w.resize(1000, 720);
+    QTest::mouseClick(Lib(w).CheckButton(), Qt::LeftButton);
+    FormLabel* label = Lib(w).STworking();
+    const QRegularExpression fiveDigits(QStringLiteral("^Updating WWWW[A-Z]{4}, \\d\\d,\\d{3} of 12,000$"));
+    QString text;
+    QImage shot;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &w, [&] {
+        if (shot.isNull() && label->isVisible() && fiveDigits.match(label->text()).hasMatch()) {
+            text = label->text();
+            shot = label->grab().toImage();
+        }
+    });
+    watch.start(0);
+    pressUpdateData();
+    watch.stop();
+    ASSERT_FALSE(shot.isNull()) << "no five-digit count was shown";
+    shot.save(QStringLiteral("/tmp/batch_label_5digits.png"));
+    // The text is drawn whole: its last glyph ends where the text does, short of the label's edge.
+    const int advance = label->fontMetrics().horizontalAdvance(text);
+    int right = -1;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < 128)
+                right = std::max(right, x);
+    const qreal scale = shot.devicePixelRatio();
+    EXPECT_GE(right / scale, advance - 4) << text.toStdString();
+    EXPECT_LT(right / scale, label->width() - 2) << text.toStdString();
+    EXPECT_LE(advance, label->contentsRect().width()) << text.toStdString();
 }
 
 } // namespace
