@@ -14,6 +14,7 @@
 #include "app/menus.h"
 #include "app/savedlocation.h"
 #include "controls/form/formtabpanel.h"
+#include "controls/kinds/formlistbox.h"
 #include "core/numtext.h"
 #include "core/platform/endpoints.h"
 #include "core/platform/printtarget.h"
@@ -29,6 +30,7 @@
 #include <QDate>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -321,6 +323,34 @@ TEST_F(FetchData, ForTheSameTickerKeepsWhatNoReplyWrites)
     const QString saved = saveToLibrary(w);
     for (int line : {R::AnnualDebt, R::AnnualDebt + 9, R::AnnualSharesOutstanding + 3, int(R::EarlierQuarterSales) + 5})
         EXPECT_EQ(recordField(saved, line), acme.line(line)) << line;
+}
+
+// Fetched and never analysed: no growth estimates, so no forecast high price and no return;
+// the library's row and the score card show none either, not a return of -100.
+TEST_F(FetchData, AStockNeverAnalysedIsStoredWithoutAForecastOrAReturn)
+{
+    ssWindow* w = newWindow();
+    ASSERT_TRUE(w);
+    fetch(w, QStringLiteral("ACME"));
+    const QString saved = saveToLibrary(w);
+    EXPECT_EQ(recordField(saved, R::ForecastHighPrice), "");
+    EXPECT_EQ(recordField(saved, R::CompoundAnnualReturn), "");
+    EXPECT_EQ(w->view().text(QStringLiteral("efHighPrice")), "");
+
+    RowListView* list = Lib(app->L).StockLibrary();
+    int row = -1;
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (list->cellTag(r, 0).toString() == w->state().FileID)
+            row = r;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list->cell(row, 6), "");
+
+    showTab(w, 8);
+    auto* card = w->control<FormListBox>(QStringLiteral("lbKVRscore"));
+    ASSERT_TRUE(card);
+    QImage image(card->viewport()->size(), QImage::Format_RGB32);
+    card->viewport()->render(&image);
+    EXPECT_EQ(card->cell(29, 1), "");
 }
 
 // ---------------------------------------------------------------- a record over another
