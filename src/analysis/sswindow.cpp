@@ -544,7 +544,11 @@ void ssWindow::graphFigures()
 {
     if (annualEpsTotal() != 0) {
         convert([&](ConversionContext& cx) { AnnualtoSSGdata(d->ssgdata, *m_view, cx, true); });
-        refreshGraph(true);
+        // The same figures either way; the canvas and its projection buttons only where shown.
+        if (currentTab() == Graph)
+            refreshGraph(true);
+        else
+            plotFromRecord();
     }
 }
 

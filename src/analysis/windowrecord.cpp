@@ -641,29 +641,28 @@ void ssWindow::completeFigures()
     const bool changed = d->state.TextHasChanged;
     const QString title = windowTitle();
 
+    // Without a fiscal year there is no history to evaluate: an empty record stays empty.
+    const bool history = !d->ssgdata.isEmpty(SSGRecord::LastFiscalYear);
     graphFigures();
-    if (!d->ssgdata.isEmpty(SSGRecord::LastFiscalYear))
+    if (history)
         fillAnalysisFigures();
     preferredFigures();
 
-    // An empty field is no average of 0.
-    const auto average = [&](int line, const char* field) {
-        const QString text = m_view->text(QString::fromLatin1(field));
-        d->ssgdata.setLine(line, text.trimmed().isEmpty() ? QString() : numtext::fmt(numtext::num(text), QStringLiteral("-#.0")));
-    };
-    average(SSGRecord::AverageHighPE, "efAveHighPE");
-    average(SSGRecord::AverageLowPE, "efAveLowPE");
+    for (const auto& [line, field] : {std::pair{SSGRecord::AverageHighPE, "efAveHighPE"}, std::pair{SSGRecord::AverageLowPE, "efAveLowPE"}})
+        d->ssgdata.setLine(line, numtext::fmt(numtext::num(m_view->text(QString::fromLatin1(field))), QStringLiteral("-#.0")));
     // The growth estimate keeps the record's own text while it holds the field's value.
     const QString growth = numtext::fmt(numtext::num(m_view->text(QStringLiteral("EstEPSGrowth"))) / 100.0, QStringLiteral("-#.000"));
     const QString storedGrowth = d->ssgdata.line(SSGRecord::EstEPSGrowth);
     if (storedGrowth.isEmpty() || numtext::fmt(numtext::num(storedGrowth), QStringLiteral("-#.000")) != growth)
         d->ssgdata.setLine(SSGRecord::EstEPSGrowth, growth);
-    convert([&](ConversionContext& cx) { AnnualtoSSGdata(d->ssgdata, *m_view, cx, true); });
-    plotFromRecord();
-    d->ssgdata.setLine(SSGRecord::ProjEPS, m_view->text(QStringLiteral("efProjEPS")));
+    if (history) {
+        convert([&](ConversionContext& cx) { AnnualtoSSGdata(d->ssgdata, *m_view, cx, true); });
+        plotFromRecord();
+        d->ssgdata.setLine(SSGRecord::ProjEPS, m_view->text(QStringLiteral("efProjEPS")));
+        d->eval->FillSection2();
+        d->eval->FillSection3();
+    }
     // CompleteSection3 last: it sets the five-year yield the row stores.
-    d->eval->FillSection2();
-    d->eval->FillSection3();
     d->eval->CompleteSection3();
     // The forecast high price as the field shows it, also when no change of the field wrote it.
     d->ssgdata.setLine(SSGRecord::ForecastHighPrice, m_view->text(QStringLiteral("efHighPrice")));

@@ -3,7 +3,7 @@
 // user looked at; what the user typed stays; a look or a print marks nothing changed; a figure
 // that cannot be computed is empty. Driven through the controls a user touches.
 #include "analysis/state/analysisstate.h"
-#include "recordroadsfixture.h"
+#include "recordkeepingfixture.h"
 #include "support/pdftext.h"
 
 #include "analysis/evaluation/formview.h"
@@ -32,13 +32,7 @@
 namespace {
 
 using R = SSGRecord;
-
-SSGRecord sampleRecord()
-{
-    SSGRecord r;
-    parseRecordText(QString::fromUtf8(readFile(QStringLiteral(KVR_FIXTURES_DIR "/sswindow/sample.ssg"))), r);
-    return r;
-}
+using namespace recordkeeping;
 
 // A record as a data service sends it: ten years, quarters past the fiscal year, growth
 // estimates, and no average P/E lines (111, 112), estimated EPS or forecast of the user's.
@@ -119,55 +113,19 @@ SSGRecord cyclicalRecord()
     return r;
 }
 
-QByteArray bytesOf(const SSGRecord& r)
-{
-    return recordText(r).toUtf8();
-}
-
-// The lines of two record texts that differ, one "line: first | second" a line.
-std::string differingLines(const QString& a, const QString& b)
-{
-    QStringList out;
-    for (int line = R::FirstLine; line <= R::LastLine; ++line)
-        if (recordField(a, line) != recordField(b, line))
-            out << QStringLiteral("%1: %2 | %3").arg(line).arg(recordField(a, line), recordField(b, line));
-    return out.join(QLatin1Char('\n')).toStdString();
-}
-
 // The library list's text of a record line 197.
 QString listedReturn(const QString& line)
 {
     return line.isEmpty() ? QString() : numtext::fmt(numtext::num(line), QStringLiteral("-#.0"));
 }
 
-class FigureRoads : public RecordRoadsFixture {
+class FigureRoads : public RecordKeepingFixture {
 protected:
-    void TearDown() override
-    {
-        AddNewTopLevels(windows);
-        for (const QPointer<ssWindow>& w : windows)
-            if (w)
-                w->state().TextHasChanged = false;
-        RecordRoadsFixture::TearDown();
-    }
-
-    void showTab(ssWindow* w, int tab)
-    {
-        QTabBar* bar = w->form().tabPanel()->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-        ASSERT_EQ(w->currentTab(), tab);
-    }
-
     // Keys typed into a field, replacing its text, then Return.
     void typeAndReturn(ssWindow* w, const char* field, const QString& text)
     {
-        auto* edit = w->control<QLineEdit>(QString::fromLatin1(field));
-        ASSERT_TRUE(edit && edit->isVisible()) << field;
-        QTest::mouseClick(edit, Qt::LeftButton);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
+        type(w, field, text);
+        QTest::keyClick(w->control<QWidget>(QString::fromLatin1(field)), Qt::Key_Return);
     }
 
     ssWindow* open(const QString& file)
@@ -176,21 +134,6 @@ protected:
         if (w)
             w->control<QTimer>(QStringLiteral("TimerForWindow"))->stop();
         return w;
-    }
-
-    QString saveToLibrary(ssWindow* w)
-    {
-        command(w, "SaveToLibrary");
-        EXPECT_FALSE(w->state().FileID.isEmpty());
-        return store::text(*app->StocksDB, QStringLiteral("SELECT SSG FROM Stocks WHERE ID = ?"), {w->state().FileID});
-    }
-
-    QString exportAs(ssWindow* w, const QString& name)
-    {
-        const QString path = dir.filePath(name);
-        dialogs().queuePath(path);
-        command(w, "FileSaveAs");
-        return QString::fromUtf8(readFile(path));
     }
 
     // The tab's own print ("Print Page") to a PDF; the text of its page.
@@ -203,33 +146,6 @@ protected:
         showTab(w, tab);
         command(w, "FilePrintPage");
         return pdfPageTexts(path).join(QLatin1Char('\f'));
-    }
-
-    // The score card as the KVR Score tab paints it: the value cells of its rows.
-    QStringList scoreValues(ssWindow* w)
-    {
-        showTab(w, 8);
-        auto* list = w->control<FormListBox>(QStringLiteral("lbKVRscore"));
-        EXPECT_TRUE(list);
-        if (!list)
-            return {};
-        QImage image(list->viewport()->size(), QImage::Format_RGB32);
-        list->viewport()->render(&image);
-        QStringList values;
-        for (int r = 0; r < list->rowCount(); ++r)
-            values << list->cell(r, scorecard::ValueColumn);
-        return values;
-    }
-
-    // The library list's "Proj. Rtn" of the row `id`.
-    QString listedProjectedReturn(const QString& id)
-    {
-        RowListView* list = Lib(app->L).StockLibrary();
-        for (int r = 0; r < list->rowCount(); ++r)
-            if (list->cellTag(r, 0).toString() == id)
-                return list->cell(r, 6);
-        ADD_FAILURE() << "no library row " << id.toStdString();
-        return {};
     }
 };
 
@@ -320,7 +236,7 @@ TEST_F(FigureRoads, EveryRoadGivesTheSameFiguresForEveryKindOfRecord)
         // Export As, with no tab shown.
         w = start();
         ASSERT_TRUE(w);
-        EXPECT_EQ(differingLines(exportAs(w, QStringLiteral("out.ssg")), saved), "");
+        EXPECT_EQ(differingLines(QString::fromUtf8(readFile(exportAs(w, QStringLiteral("out.ssg")))), saved), "");
         w->close();
 
         // The printed pages show the saved figures, and printing leaves them as they were.
@@ -361,7 +277,6 @@ TEST_F(FigureRoads, TypedAveragesAreSavedAndShownAgainAfterReopening)
     const QString id = storeStock(bytesOf(serviceRecord()));
     ssWindow* w = openFromLibrary(id);
     ASSERT_TRUE(w);
-    w->control<QTimer>(QStringLiteral("TimerForWindow"))->stop();
     bringToFront(w);
     showTab(w, 2);
     typeAndReturn(w, "efAveHighPE", QStringLiteral("30"));
@@ -377,7 +292,6 @@ TEST_F(FigureRoads, TypedAveragesAreSavedAndShownAgainAfterReopening)
 
     ssWindow* again = openFromLibrary(id);
     ASSERT_TRUE(again);
-    again->control<QTimer>(QStringLiteral("TimerForWindow"))->stop();
     showTab(again, 1);
     showTab(again, 2);
     EXPECT_EQ(again->view().text(QStringLiteral("efAveHighPE")), "30.0");
@@ -408,7 +322,6 @@ TEST_F(FigureRoads, ShowingTheTabsOfAStockFromTheLibraryAsksNothingOnClosing)
     const QString id = storeStock(bytesOf(serviceRecord()));
     ssWindow* w = openFromLibrary(id);
     ASSERT_TRUE(w);
-    w->control<QTimer>(QStringLiteral("TimerForWindow"))->stop();
     const QString title = w->windowTitle();
     for (int tab : {1, 2, 8, 0}) {
         showTab(w, tab);
