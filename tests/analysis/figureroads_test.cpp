@@ -102,6 +102,15 @@ SSGRecord pennyRecord()
     return r;
 }
 
+// A loss in the last fiscal year after years of profit.
+SSGRecord lastYearLossRecord()
+{
+    SSGRecord r = serviceRecord();
+    r.setLine(R::TickerSymbol, QStringLiteral("LOSS"));
+    r.setAnnual(R::AnnualEPS, 9, QStringLiteral("-0.40"));
+    return r;
+}
+
 // A cyclical company: the EPS rises and falls every other year.
 SSGRecord cyclicalRecord()
 {
@@ -338,20 +347,25 @@ TEST_F(FigureRoads, ShowingTheTabsOfAStockFromTheLibraryAsksNothingOnClosing)
 
 TEST_F(FigureRoads, SaveStoresThePreferredEpsTheGraphTabShows)
 {
-    const QString file = writeRecord(QStringLiteral("CYC.ssg"), bytesOf(cyclicalRecord()));
-    ssWindow* shown = open(file);
-    ASSERT_TRUE(shown);
-    showTab(shown, 1);
-    const QString preferred = shown->record().line(R::PreferredEPS);
-    const QString rate = shown->record().line(R::PrefGrowthRate);
-    ASSERT_FALSE(preferred.isEmpty());
-    shown->close();
+    for (const SSGRecord& record : {cyclicalRecord(), lastYearLossRecord()}) {
+        const QString ticker = record.line(R::TickerSymbol);
+        SCOPED_TRACE(ticker.toStdString());
+        const QString file = writeRecord(ticker + QStringLiteral(".ssg"), bytesOf(record));
+        ssWindow* shown = open(file);
+        ASSERT_TRUE(shown);
+        showTab(shown, 1);
+        const QString preferred = shown->record().line(R::PreferredEPS);
+        const QString rate = shown->record().line(R::PrefGrowthRate);
+        ASSERT_FALSE(preferred.isEmpty());
+        shown->close();
 
-    ssWindow* w = open(file);
-    ASSERT_TRUE(w);
-    const QString saved = saveToLibrary(w);
-    EXPECT_EQ(recordField(saved, R::PreferredEPS), preferred);
-    EXPECT_EQ(recordField(saved, R::PrefGrowthRate), rate);
+        ssWindow* w = open(file);
+        ASSERT_TRUE(w);
+        const QString saved = saveToLibrary(w);
+        EXPECT_EQ(recordField(saved, R::PreferredEPS), preferred);
+        EXPECT_EQ(recordField(saved, R::PrefGrowthRate), rate);
+        w->close();
+    }
 }
 
 TEST_F(FigureRoads, ThePrintedFrontPageMakesTheGraphsFitsAndChangesNoField)
