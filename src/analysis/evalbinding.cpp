@@ -24,6 +24,8 @@ void ssWindow::bindEvaluationHandlers()
         if (it != set.end()) {
             GraphContext cx = graphContext();
             rbprojection_Action(cx, int(it - set.begin()));
+            // The evaluation follows the projection of the basis chosen.
+            completeFigures();
         }
         return false;
     });
@@ -134,6 +136,7 @@ void ssWindow::bindEvaluationHandlers()
     for (const auto& [item, action] : projections)
         m_menus->bind(QString::fromLatin1(item), [this, action] {
             (d->eval.get()->*action)();
+            completeFigures();
             return true;
         });
 

@@ -544,7 +544,11 @@ void ssWindow::graphFigures()
 {
     if (annualEpsTotal() != 0) {
         convert([&](ConversionContext& cx) { AnnualtoSSGdata(d->ssgdata, *m_view, cx, true); });
-        refreshGraph(true);
+        // The same figures either way; the canvas and its projection buttons only where shown.
+        if (currentTab() == Graph)
+            refreshGraph(true);
+        else
+            plotFromRecord();
     }
 }
 
@@ -561,39 +565,19 @@ void ssWindow::preferredFigures()
     }
 }
 
-void ssWindow::noteTabFigures(const SSGRecord& before)
-{
-    for (int n = SSGRecord::FirstLine; n <= SSGRecord::LastLine; ++n) {
-        const QString now = d->ssgdata.line(n);
-        if (now == before.line(n))
-            continue;
-        const auto it = m_tabFigures.find(n);
-        if (it == m_tabFigures.end())
-            m_tabFigures.emplace(n, std::make_pair(before.line(n), now));
-        else if (now == it->second.first)
-            m_tabFigures.erase(it);
-        else
-            it->second.second = now;
-    }
-}
-
-SSGRecord ssWindow::exportedRecord() const
-{
-    SSGRecord out = d->ssgdata;
-    for (const auto& [n, texts] : m_tabFigures)
-        if (out.line(n) == texts.second)
-            out.setLine(n, texts.first);
-    return out;
-}
-
 void ssWindow::TabPanel1_Change()
 {
-    const SSGRecord before = d->ssgdata;
     const int tab = currentTab();
+    // Whichever tab shows, the figures are the ones every other road gives; looking is no edit.
+    const bool changed = d->state.TextHasChanged;
+    const QString title = windowTitle();
     if (tab == Graph) {
         App* a = App::instance();
         m_view->setVisible(QStringLiteral("stCashFlow"), a && a->PlotCashFlow);
-        graphFigures();
+    }
+    completeFigures();
+    if (tab == Graph) {
+        App* a = App::instance();
         if (a) {
             m_view->setTextColor(QStringLiteral("stEPSlegend"), int(a->eColor));
             m_view->setTextColor(QStringLiteral("stSaleslegend"), int(a->sColor));
@@ -608,15 +592,12 @@ void ssWindow::TabPanel1_Change()
                             company + QStringLiteral("  (") + m_view->text(QStringLiteral("efTickerSymbol")) + QLatin1Char(')'));
             m_view->setVisible(QStringLiteral("GraphTitle"), true);
         }
-        preferredFigures();
     } else {
         m_view->setVisible(QStringLiteral("Matchlist"), false);
     }
-    if (tab == Analysis && !d->ssgdata.isEmpty(SSGRecord::LastFiscalYear)) {
-        fillAnalysisFigures();
+    if (tab == Analysis && !d->ssgdata.isEmpty(SSGRecord::LastFiscalYear))
         if (auto* field = control<QWidget>(QStringLiteral("efLowPrice")))
             field->setFocus();
-    }
     if (auto* grid = control<QWidget>(QStringLiteral("ssGrid")))
         grid->repaint();
     if (tab == Performance) {
@@ -628,7 +609,10 @@ void ssWindow::TabPanel1_Change()
     if (tab == 8)
         if (auto* score = control<QWidget>(QStringLiteral("lbKVRscore")))
             score->setFocus();
-    noteTabFigures(before);
+    if (!changed) {
+        d->state.TextHasChanged = false;
+        setWindowTitle(title);
+    }
 }
 
 // ---------------------------------------------------------------- menus

@@ -177,12 +177,12 @@ private:
     // The ticker of the record shown; "Fetch Data" for another one starts from an empty record.
     QString m_recordTicker;
     void startFromEmptyRecord(const QString& ticker);
-    // Lines a tab computed when shown: the text before and the text written. An export writes
-    // the record as the user's edits left it, so what a tab wrote and nothing changed since
-    // goes out as it was; a load or a library save ends the list.
-    std::map<int, std::pair<QString, QString>> m_tabFigures;
-    void noteTabFigures(const SSGRecord& before);
-    SSGRecord exportedRecord() const;
+    // Completes the stock's figures from the record's lines and the user's entries (a typed
+    // average, the weighted switch, the projection basis, the years left out): the graph, its
+    // projection, the preferred-method EPS, the evaluation and the lines they fill. Every road
+    // runs it (a tab shown, Save to Library, the exports, each print, the score card), so they
+    // all give the same figures. Computed figures are no edit: the unsaved mark stays as it was.
+    void completeFigures();
     // Empties what the previous stock left that a record does not fill itself: the library's
     // fields (with `profileFields`), the Data Graphs chart and its lists.
     void clearForNewRecord(bool profileFields);
@@ -207,8 +207,7 @@ private:
     // The annual table into the record (AnnualtoSSGdata through convert).
     void annualToRecord();
     void fillAnalysisFigures();
-    // What the Graph tab computes when it is shown: the graph and its projection, then the
-    // preferred-method figures. A save computes them too, shown or not.
+    // The graph and its projection, then the preferred-method figures (parts of completeFigures).
     void graphFigures();
     void preferredFigures();
     void fillPerformanceTables();

@@ -424,7 +424,6 @@ void ssWindow::showLoadedRecord(bool fillPlot)
     const QString quoteDate = m_view->text(QStringLiteral("efQuoteDate"));
     const QString description = m_view->text(QStringLiteral("efDescription"));
     restoreFreshForm();
-    m_tabFigures.clear();
     if (fillPlot) {
         m_view->setText(QStringLiteral("efQuoteDate"), quoteDate);
         m_view->setText(QStringLiteral("efDescription"), description);
@@ -466,6 +465,14 @@ void ssWindow::showStoredRecord(const QString& recordText)
 void ssWindow::LoadSSG()
 {
     showLoadedRecord(false);
+    // A stored average apart from the history's own is the user's, and stays.
+    const auto ownAverage = [&](int line, const char* label) {
+        const QString stored = d->ssgdata.line(line);
+        return !stored.trimmed().isEmpty()
+               && numtext::fmt(numtext::num(stored), QStringLiteral("-#.0")) != m_view->text(QString::fromLatin1(label));
+    };
+    d->state.aveHighPEOwn = ownAverage(SSGRecord::AverageHighPE, "stAveHighPE");
+    d->state.aveLowPEOwn = ownAverage(SSGRecord::AverageLowPE, "stAveLowPE");
     m_view->setText(QStringLiteral("efAveHighPE"), d->ssgdata.line(SSGRecord::AverageHighPE));
     m_view->setText(QStringLiteral("efAveLowPE"), d->ssgdata.line(SSGRecord::AverageLowPE));
     m_view->setText(QStringLiteral("efProjEPS"), d->ssgdata.line(SSGRecord::EstHighEPS));
@@ -614,8 +621,10 @@ bool ssWindow::SaveFile(bool saveAs)
             return false;   // cancelled: nothing changes
     }
 
+    // The file holds the figures the tabs and the library save give.
+    completeFigures();
     QSaveFile f(target);
-    if (!f.open(QIODevice::WriteOnly) || f.write(recordBytes(exportedRecord())) < 0 || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(recordBytes(d->ssgdata)) < 0 || !f.commit()) {
         app().dialogs().message(QStringLiteral("The record could not be written to ") + QDir::toNativeSeparators(target) +
                                     QStringLiteral(".\r\n") + f.errorString(),
                                 DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning, {}, this);
@@ -627,14 +636,52 @@ bool ssWindow::SaveFile(bool saveAs)
     return true;
 }
 
-void ssWindow::formToRecord()
+void ssWindow::completeFigures()
 {
-    // What is saved never depends on the tabs the user looked at: the figures the Graph and
-    // Analysis tabs compute when shown are computed here first.
+    const bool changed = d->state.TextHasChanged;
+    const QString title = windowTitle();
+
+    // Without a fiscal year there is no history to evaluate: an empty record stays empty.
+    const bool history = !d->ssgdata.isEmpty(SSGRecord::LastFiscalYear);
     graphFigures();
-    if (!d->ssgdata.isEmpty(SSGRecord::LastFiscalYear))
+    if (history)
         fillAnalysisFigures();
     preferredFigures();
+
+    for (const auto& [line, field] : {std::pair{SSGRecord::AverageHighPE, "efAveHighPE"}, std::pair{SSGRecord::AverageLowPE, "efAveLowPE"}})
+        d->ssgdata.setLine(line, numtext::fmt(numtext::num(m_view->text(QString::fromLatin1(field))), QStringLiteral("-#.0")));
+    // The growth estimate keeps the record's own text while it holds the field's value.
+    const QString growth = numtext::fmt(numtext::num(m_view->text(QStringLiteral("EstEPSGrowth"))) / 100.0, QStringLiteral("-#.000"));
+    const QString storedGrowth = d->ssgdata.line(SSGRecord::EstEPSGrowth);
+    if (storedGrowth.isEmpty() || numtext::fmt(numtext::num(storedGrowth), QStringLiteral("-#.000")) != growth)
+        d->ssgdata.setLine(SSGRecord::EstEPSGrowth, growth);
+    if (history) {
+        convert([&](ConversionContext& cx) { AnnualtoSSGdata(d->ssgdata, *m_view, cx, true); });
+        plotFromRecord();
+        d->ssgdata.setLine(SSGRecord::ProjEPS, m_view->text(QStringLiteral("efProjEPS")));
+        d->eval->FillSection2();
+        d->eval->FillSection3();
+    }
+    // CompleteSection3 last: it sets the five-year yield the row stores.
+    d->eval->CompleteSection3();
+    // The forecast high price as the field shows it, also when no change of the field wrote it.
+    d->ssgdata.setLine(SSGRecord::ForecastHighPrice, m_view->text(QStringLiteral("efHighPrice")));
+    if (QWidget* box = control<QWidget>(QStringLiteral("Canvas7")))
+        box->update();
+    // The score card and its total (line 285) from these figures, shown or not.
+    ScoreCardContext score{d->ssgdata, *m_view, state()};
+    ScoreTheCard(score);
+
+    if (!changed) {
+        d->state.TextHasChanged = false;
+        setWindowTitle(title);
+    }
+}
+
+void ssWindow::formToRecord()
+{
+    // What is saved never depends on the tabs the user looked at.
+    completeFigures();
 
     const QString free = QStringLiteral("Free");
     if (app().DataService == free) {
@@ -646,31 +693,12 @@ void ssWindow::formToRecord()
             if (isFreeDataWorkValue(d->ssgdata.line(line)))
                 d->ssgdata.setLine(line, QString());
     }
-    d->ssgdata.setLine(SSGRecord::AverageHighPE,
-                    numtext::fmt(numtext::num(m_view->text(QStringLiteral("efAveHighPE"))), QStringLiteral("-#.0")));
-    d->ssgdata.setLine(SSGRecord::AverageLowPE,
-                    numtext::fmt(numtext::num(m_view->text(QStringLiteral("efAveLowPE"))), QStringLiteral("-#.0")));
-    d->ssgdata.setLine(SSGRecord::EstEPSGrowth,
-                    numtext::fmt(numtext::num(m_view->text(QStringLiteral("EstEPSGrowth"))) / 100.0, QStringLiteral("-#.000")));
-    convert([&](ConversionContext& cx) { AnnualtoSSGdata(d->ssgdata, *m_view, cx, true); });
-    plotFromRecord();
-    d->ssgdata.setLine(SSGRecord::ProjEPS, m_view->text(QStringLiteral("efProjEPS")));
-    // CompleteSection3 last: it sets the five-year yield the row stores.
-    d->eval->FillSection2();
-    d->eval->FillSection3();
-    d->eval->CompleteSection3();
-    // The forecast high price as the field shows it, also when no change of the field wrote it.
-    d->ssgdata.setLine(SSGRecord::ForecastHighPrice, m_view->text(QStringLiteral("efHighPrice")));
-    if (QWidget* box = control<QWidget>(QStringLiteral("Canvas7")))
-        box->update();
 }
 
 bool ssWindow::SaveSSGtoLibrary()
 {
     d->ssgdata.setLine(SSGRecord::VersionStamp, versionStampText());
     formToRecord();
-    // What the tabs computed is now the record's own, as the library holds it.
-    m_tabFigures.clear();
     endStaleLibraryLink();
 
     App& a = app();

@@ -4,7 +4,7 @@
 // the window change the record only as the user asks. Driven through the controls a user
 // touches, with the rows read back from the library file.
 #include "analysis/state/analysisstate.h"
-#include "recordroadsfixture.h"
+#include "recordkeepingfixture.h"
 #include "support/dropfiles.h"
 
 #include "analysis/evaluation/formview.h"
@@ -14,6 +14,7 @@
 #include "app/menus.h"
 #include "app/savedlocation.h"
 #include "controls/form/formtabpanel.h"
+#include "controls/kinds/formlistbox.h"
 #include "core/numtext.h"
 #include "core/platform/endpoints.h"
 #include "core/platform/printtarget.h"
@@ -29,6 +30,7 @@
 #include <QDate>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -40,13 +42,7 @@
 namespace {
 
 using R = SSGRecord;
-
-SSGRecord sampleRecord()
-{
-    SSGRecord r;
-    parseRecordText(QString::fromUtf8(readFile(QStringLiteral(KVR_FIXTURES_DIR "/sswindow/sample.ssg"))), r);
-    return r;
-}
+using namespace recordkeeping;
 
 // The sample with the lines it leaves empty filled as a data service fills them: debt and
 // shares of ten years, quarters, earlier quarters, monthly closes, codes.
@@ -82,119 +78,7 @@ SSGRecord fullRecord()
     return r;
 }
 
-QByteArray bytesOf(const SSGRecord& r)
-{
-    return recordText(r).toUtf8();
-}
-
-// The record lines of two record texts that differ, one "line: first | second" a line;
-// empty when the records are the same.
-std::string differingLines(const QString& a, const QString& b)
-{
-    QStringList out;
-    for (int line = R::FirstLine; line <= R::LastLine; ++line)
-        if (recordField(a, line) != recordField(b, line))
-            out << QStringLiteral("%1: %2 | %3").arg(line).arg(recordField(a, line), recordField(b, line));
-    return out.join(QLatin1Char('\n')).toStdString();
-}
-
-class RecordKeeping : public RecordRoadsFixture {
-protected:
-    void TearDown() override
-    {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<PreferredScreen*>(top))
-                delete d;
-        AddNewTopLevels(windows);
-        for (const QPointer<ssWindow>& w : windows)
-            if (w)
-                w->state().TextHasChanged = false;
-        RecordRoadsFixture::TearDown();
-    }
-
-    // Opened from the library with its deferred quote refresh held back.
-    ssWindow* openFromLibrary(const QString& id)
-    {
-        ssWindow* w = RecordRoadsFixture::openFromLibrary(id);
-        if (w)
-            w->control<QTimer>(QStringLiteral("TimerForWindow"))->stop();
-        return w;
-    }
-
-    // File > New, as the user makes an empty analysis.
-    ssWindow* newWindow()
-    {
-        QList<QPointer<ssWindow>> before = windows;
-        AddNewTopLevels(before);
-        bringToFront(app->L);
-        app->L->menus()->refresh();
-        QAction* item = app->L->menus()->item(QStringLiteral("FileNew"));
-        EXPECT_TRUE(item && item->isEnabled());
-        if (item)
-            item->trigger();
-        AddNewTopLevels(windows);
-        for (const QPointer<ssWindow>& w : windows)
-            if (w && !before.contains(w))
-                return w;
-        ADD_FAILURE() << "File > New made no window";
-        return nullptr;
-    }
-
-    void drop(ssWindow* w, const QString& path) { DropFiles(w, {path}, QPoint(10, 10)); }
-
-    void showTab(ssWindow* w, int tab)
-    {
-        QTabBar* bar = w->form().tabPanel()->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-        ASSERT_EQ(w->currentTab(), tab);
-    }
-
-    // Keys typed into a field, replacing its text.
-    void type(ssWindow* w, const char* field, const QString& text)
-    {
-        auto* edit = w->control<QLineEdit>(QString::fromLatin1(field));
-        ASSERT_TRUE(edit) << field;
-        QTest::mouseClick(edit, Qt::LeftButton);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
-
-    void click(ssWindow* w, const char* button)
-    {
-        auto* b = w->control<QWidget>(QString::fromLatin1(button));
-        ASSERT_TRUE(b) << button;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-
-    // Saves through the menu; the record text of the row the save wrote.
-    QString saveToLibrary(ssWindow* w)
-    {
-        command(w, "SaveToLibrary");
-        EXPECT_FALSE(w->state().FileID.isEmpty());
-        return store::text(*app->StocksDB, QStringLiteral("SELECT SSG FROM Stocks WHERE ID = ?"), {w->state().FileID});
-    }
-
-    // Exported through File > Export As... into a file of the temporary folder; its path.
-    QString exportAs(ssWindow* w, const QString& name)
-    {
-        const QString path = dir.filePath(name);
-        dialogs().queuePath(path);
-        command(w, "FileSaveAs");
-        return path;
-    }
-    // The file opened in a new window with every tab shown once, the first one last.
-    ssWindow* openWithEveryTabShown(const QString& file)
-    {
-        ssWindow* w = openFile(file);
-        if (!w)
-            return nullptr;
-        for (int tab = 1; tab <= 8; ++tab)
-            showTab(w, tab);
-        showTab(w, 0);
-        return w;
-    }
-};
+class RecordKeeping : public RecordKeepingFixture {};
 
 // ---------------------------------------------------------------- the library link
 
@@ -321,6 +205,22 @@ TEST_F(FetchData, ForTheSameTickerKeepsWhatNoReplyWrites)
     const QString saved = saveToLibrary(w);
     for (int line : {R::AnnualDebt, R::AnnualDebt + 9, R::AnnualSharesOutstanding + 3, int(R::EarlierQuarterSales) + 5})
         EXPECT_EQ(recordField(saved, line), acme.line(line)) << line;
+}
+
+// Fetched and never analysed: no growth estimates, so no forecast high price and no return;
+// the library's row and the score card show none either, not a return of -100.
+TEST_F(FetchData, AStockNeverAnalysedIsStoredWithoutAForecastOrAReturn)
+{
+    ssWindow* w = newWindow();
+    ASSERT_TRUE(w);
+    fetch(w, QStringLiteral("ACME"));
+    const QString saved = saveToLibrary(w);
+    EXPECT_EQ(recordField(saved, R::ForecastHighPrice), "");
+    EXPECT_EQ(recordField(saved, R::CompoundAnnualReturn), "");
+    EXPECT_EQ(w->view().text(QStringLiteral("efHighPrice")), "");
+
+    EXPECT_EQ(listedProjectedReturn(w->state().FileID), "");
+    EXPECT_EQ(scoreValues(w).value(29), "");
 }
 
 // ---------------------------------------------------------------- a record over another

@@ -58,11 +58,12 @@ QList<QByteArray> lines(const QByteArray& bytes)
     return out;
 }
 
-// Lines the evaluation computes from the rest of the record when a record is loaded (forecast
-// high price and the section 3 and 5 results); the fixture leaves them empty.
+// Lines the figures are completed into from the rest of the record (the graph's growth rates,
+// R^2 and projection, the preferred-method EPS, the forecast high price, the section 3 and 5
+// results, the score); the fixture leaves them empty or holds another estimate.
 bool computedOnLoad(int line)
 {
-    for (int n : {132, 145, 151, 197, 233})
+    for (int n : {131, 132, 140, 141, 143, 145, 150, 151, 197, 233, 285, 357, 365})
         if (line == n)
             return true;
     return false;

@@ -2,6 +2,8 @@
 #include "analysis/conversions/conversions.h"
 #include "analysis/conversions/convsupport.h"
 
+#include <array>
+
 using namespace convsupport;
 using numtext::fmt;
 using numtext::num;
@@ -128,6 +130,14 @@ void AnnualtoSSGdata(SSGRecord& ssgdata, FormView& form, ConversionContext& cx, 
     const QString storedYear = ssgdata.line(R::LastFiscalYear);
     if (!keepShown || !(numtext::holdsNumber(storedYear) && numtext::holdsNumber(year) && num(storedYear) == num(year)))
         ssgdata.setLine(R::LastFiscalYear, year);
+    // A year whose net profit and tax rate are shown as stored keeps the pretax profit it has:
+    // the rounded rate would make another one than the data gave.
+    std::array<bool, Rows> pretaxKept{};
+    for (int i = 0; i < Rows; ++i)
+        pretaxKept[std::size_t(i)] =
+            keepShown && numtext::holdsNumber(ssgdata.annual(R::AnnualPretaxProfit, i))
+            && showsLine(ssgdata.annual(R::AnnualNetProfit, i), form.cell(kList, i, NetProfit), s(kValues[NetProfit - 1].mask))
+            && showsLine(ssgdata.annual(R::AnnualTaxRate, i), form.cell(kList, i, Tax), s(kValues[Tax - 1].mask));
     for (int i = 0; i < Rows; ++i)
         for (int c = HighPrice; c <= CashFlow; ++c) {
             const QString cell = form.cell(kList, i, c);
@@ -137,7 +147,7 @@ void AnnualtoSSGdata(SSGRecord& ssgdata, FormView& form, ConversionContext& cx, 
 
     for (int i = 0; i < Rows; ++i) {
         const double tax = cellNum(form, kList, i, Tax);
-        if (tax < 0.0)
+        if (tax < 0.0 || pretaxKept[std::size_t(i)])
             continue;
         // A tax rate of 100 leaves no pretax figure: "NMF", never an infinity.
         ssgdata.setAnnual(R::AnnualPretaxProfit, i,

@@ -30,7 +30,9 @@ QString product(const FormView& f)
 void commitAveLowPE(EvalEntryContext& g)
 {
     const QString text = formatField(g.form, kAveLowPE, "-#.0");
-    if (text != g.form.text(s("stAveLowPE")))
+    // A value apart from the history's average is the user's own, and stays through recomputing.
+    g.state.aveLowPEOwn = text != g.form.text(s("stAveLowPE"));
+    if (g.state.aveLowPEOwn)
         g.ssgdata.setLine(SSGRecord::AverageLowPE, text);
 }
 
@@ -57,6 +59,7 @@ void efAveLowPE_Open(EvalEntryContext& g)
     // empty and black like its neighbours, not a red ".0".
     const bool own = !blank(stored) && stored != g.form.text(s("stAveLowPE"));
     g.state.lowpechange = own;
+    g.state.aveLowPEOwn = own;
     const QString field = g.form.text(kAveLowPE);
     g.form.setText(kAveLowPE, !own && blank(field) ? QString() : fmt(num(own ? stored : field), s("-#.0")));
     g.form.setTextColor(kAveLowPE, own ? Red : Black);
@@ -74,8 +77,10 @@ bool efAveLowPE_KeyDown(EvalEntryContext& g, const QString& key)
         commitAveLowPE(g);
         completeSection3(g);
     }
-    if (typedKey(key))
+    else if (typedKey(key)) {
         g.state.lowpechange = true;
+        g.state.aveLowPEOwn = true;
+    }
     return false;
 }
 
@@ -152,7 +157,8 @@ void efAveHighPE_LostFocus(EvalEntryContext& g)
 {
     FormView& f = g.form;
     f.setText(kHighPrice, product(f));
-    if (f.text(kAveHighPE) != f.text(s("stAveHighPE")))
+    g.state.aveHighPEOwn = fmt(num(f.text(kAveHighPE)), s("-#.0")) != f.text(s("stAveHighPE"));
+    if (g.state.aveHighPEOwn)
         g.ssgdata.setLine(SSGRecord::AverageHighPE, fmt(num(f.text(kAveHighPE)), s("-#.0")));
     g.ssgdata.setLine(SSGRecord::ProjEPS, fmt(num(f.text(kProjEPS)), s("-#.0")));
     g.ssgdata.setLine(SSGRecord::ForecastHighPrice, product(f));
@@ -165,14 +171,17 @@ bool efAveHighPE_KeyDown(EvalEntryContext& g, const QString& key)
     FormView& f = g.form;
     if (commitKey(key)) {
         const QString text = formatField(f, kAveHighPE, "-#.0");
+        g.state.aveHighPEOwn = text != f.text(s("stAveHighPE"));
         f.setText(kHighPrice, product(f));
         g.ssgdata.setLine(SSGRecord::AverageHighPE, text);
         g.ssgdata.setLine(SSGRecord::EstHighEPS, fmt(num(f.text(kProjEPS)), s("-#.0")));
         g.ssgdata.setLine(SSGRecord::ForecastHighPrice, product(f));
         completeSection3(g);
     }
-    if (typedKey(key))
+    else if (typedKey(key)) {
         g.state.highpechange = true;
+        g.state.aveHighPEOwn = true;
+    }
     return false;
 }
 

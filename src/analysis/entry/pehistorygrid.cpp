@@ -55,6 +55,8 @@ void yearClick(PeHistoryGridContext& g, int row)
     // Taking a year back also takes back a single P/E of its row that was left out before.
     g.state.highpechange = out;
     g.state.lowpechange = out;
+    // The averages of the years now counted go into both fields.
+    g.state.aveHighPEOwn = g.state.aveLowPEOwn = false;
     g.form.setCellTag(kGrid, row, HighPEColumn, out);
     g.form.setCellTag(kGrid, row, LowPEColumn, out);
     setRowItalic(g, row, out);
@@ -78,6 +80,7 @@ void peClick(PeHistoryGridContext& g, int row, int column)
     const QString label = high ? QStringLiteral("stAveHighPE") : QStringLiteral("stAveLowPE");
 
     flag = true;
+    (high ? g.state.aveHighPEOwn : g.state.aveLowPEOwn) = false;
     const bool omit = !g.form.cellTag(kGrid, row, column);
     g.form.setCellTag(kGrid, row, column, omit);
     g.form.setCellItalic(kGrid, row, column, omit);

@@ -6,7 +6,7 @@ using namespace evalsupport;
 using numtext::fmt;
 using numtext::num;
 
-double Evaluation::plainAverage(int column, bool& flag, const char* label, const char* field)
+double Evaluation::plainAverage(int column, bool& flag, const char* label, const char* field, bool own)
 {
     double sum = 0.0;
     int count = 0;
@@ -25,18 +25,19 @@ double Evaluation::plainAverage(int column, bool& flag, const char* label, const
         flag = false;
     // The label first: the field's change reaction stores a line only when the two differ.
     mForm.setText(s(label), fmt(average, s("-#.0")));
-    mForm.setText(s(field), fmt(average, s("-#.0")));
+    if (!own)
+        mForm.setText(s(field), fmt(average, s("-#.0")));
     return average;
 }
 
 void Evaluation::AveHighPE()
 {
-    plainAverage(4, mState.highpechange, "stAveHighPE", "efAveHighPE");
+    plainAverage(4, mState.highpechange, "stAveHighPE", "efAveHighPE", mState.aveHighPEOwn);
 }
 
 void Evaluation::AveLowPe()
 {
-    plainAverage(5, mState.lowpechange, "stAveLowPE", "efAveLowPE");
+    plainAverage(5, mState.lowpechange, "stAveLowPE", "efAveLowPE", mState.aveLowPEOwn);
 }
 
 void Evaluation::AvePEratio()

@@ -83,7 +83,12 @@ private:
     void completeRatios();
     void projectionCommand(int type, const char* item, bool guard);
     void peCell(int row, int column, double price, double eps);
-    double plainAverage(int column, bool& flag, const char* label, const char* field);
+    double plainAverage(int column, bool& flag, const char* label, const char* field, bool own);
+    // Whether the Analysis menu's switch shows the weighted averages.
+    bool weightedMode() const;
+    // The weighted averages into the labels, line 91 and (where they are not the user's own)
+    // the fields and lines 111, 112.
+    void weightedAverages();
     int lastPlottedYear() const;
     double graphEps(int position) const;
     void resetZoneCaptions();

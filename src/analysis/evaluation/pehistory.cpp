@@ -85,7 +85,8 @@ void Evaluation::FillSection3()
         AveLowPe();
         AvePEratio();
 
-        f.setCell(kGrid, r, 6, D);
+        // The dividend as the annual table's mask shows it (".715"), whatever text the line holds.
+        f.setCell(kGrid, r, 6, numtext::holdsNumber(D) ? fmt(d, s("-#.000")) : D);
         if (e != 0.0) {
             const double payout = d / e * 100.0;
             f.setCell(kGrid, r, 7, fmt(payout, s("#.0")));
@@ -126,6 +127,9 @@ void Evaluation::FillSection3()
 
     // 8.
     AvePEratio();
+    // Under the weighted switch the averages stay the weighted ones.
+    if (weightedMode())
+        weightedAverages();
 
     // 9. Candidate (b).
     f.setText(s("efAveLowPrice"), ratio(sumLow, countLow, "#.0"));

@@ -82,7 +82,8 @@ void Evaluation::completeSection5()
     const Guarded T = AC ? Guarded{AC.value + YH, true} : Guarded{};
     f.setText(s("stReturn"), percent(fmt(T, s("-#.0"))));
     mRecord.setLine(SSGRecord::CompoundAnnualReturn, fmt(T, s("-#.0")));
-    if (AC && fmt(AC.value, s("-#.00")) == QLatin1String("-100.00") && highText == QLatin1String("0.0")) {
+    // No forecast high price: no return either, also where the mask writes a zero as ".0".
+    if (AC && fmt(AC.value, s("-#.00")) == QLatin1String("-100.00") && H == 0.0) {
         f.setText(s("stReturn"), s("0.0% "));
         mRecord.setLine(SSGRecord::CompoundAnnualReturn, QString());
     }

@@ -39,7 +39,10 @@ void Evaluation::completeSection4()
     f.setText(s("st52weekHigh"), s("52 Week High= ") + f.text(s("efYearHigh")));
     f.setText(s("st52WeekLow"), s("52 Week Low= ") + f.text(s("efYearLow")));
 
-    f.setText(s("efHighPrice"), fmt(numOf(f, "efProjEPS") * numOf(f, "efAveHighPE"), s("#.0")));
+    // Without an estimated high EPS or an average high P/E there is no forecast high price:
+    // the field stays empty rather than showing a price of 0.
+    const QString high = fmt(numOf(f, "efProjEPS") * numOf(f, "efAveHighPE"), s("#.0"));
+    f.setText(s("efHighPrice"), num(high) != 0.0 ? high : QString());
     f.setText(s("efCalcLow"), fmt(numOf(f, "efLowEPS") * numOf(f, "efAveLowPE"), s("#.00")));
 
     if (emptyText(f, "efLowPrice")) {

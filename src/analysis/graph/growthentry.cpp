@@ -39,12 +39,20 @@ void epsCommit(GraphContext& cx)
     cx.textHasChanged();
 }
 
+// The field shows the rate its line holds: leaving it after a look is no edit.
+bool showsLine(const GraphContext& cx, const QString& field, int line)
+{
+    const QString stored = cx.ssgdata.line(line);
+    return !blankText(stored)
+           && numtext::fmt(numtext::num(cx.form.text(field)), kRateMask) == numtext::fmt(100 * numtext::num(stored), kRateMask);
+}
+
 } // namespace
 
 void EstSalesGrowth_LostFocus(GraphContext& cx)
 {
     const QString text = cx.form.text(kSales);
-    if (blankText(text))
+    if (blankText(text) || showsLine(cx, kSales, SSGRecord::EstSalesGrowth))
         return;
     const double v = numtext::num(text);
     cx.ssgdata.setLine(SSGRecord::EstSalesGrowth, numtext::fmt(v / 100, QStringLiteral("-#.000")));
@@ -64,7 +72,7 @@ bool EstSalesGrowth_KeyDown(GraphContext& cx, const QString& key)
 
 void EstEPSGrowth_LostFocus(GraphContext& cx)
 {
-    if (!blankText(cx.form.text(kEPS)))
+    if (!blankText(cx.form.text(kEPS)) && !showsLine(cx, kEPS, SSGRecord::EstEPSGrowth))
         epsCommit(cx);
 }
 

@@ -74,6 +74,11 @@ void reconcile(TwoPageContext& c, int line, const QString& label, const QString&
 
 void BackPage::prepare()
 {
+    if (c.calls.CompleteFigures) {
+        // The window's figures, the user's own averages among them.
+        c.calls.CompleteFigures();
+        return;
+    }
     runCall(c.calls.AnnualtoSSGdata);
     runCall(c.calls.DataToGraphListBox);
     runCall(c.calls.FillPlot);

@@ -75,6 +75,7 @@ struct FrontPage {
     double pScale() const { return double(c.state.pScaleFactor); }
     double cScale() const { return double(c.state.cScaleFactor); }
     int firstRow() const { return 11 - NY; }
+    bool windowFigures() const { return bool(c.calls.CompleteFigures); }
 
     int x(double yearValue) const { return toInt(rnd((yearValue - X0) * YW) + GL); }
     int yLog(double L) const { return toInt(GB - rnd((L - E) * CH)); }
@@ -138,9 +139,13 @@ struct FrontPage {
 
 void FrontPage::prepare()
 {
-    runCall(c.calls.AnnualtoSSGdata);
-    runCall(c.calls.DataToGraphListBox);
-    runCall(c.calls.FillPlot);
+    if (c.calls.CompleteFigures) {
+        c.calls.CompleteFigures();
+    } else {
+        runCall(c.calls.AnnualtoSSGdata);
+        runCall(c.calls.DataToGraphListBox);
+        runCall(c.calls.FillPlot);
+    }
     // At most ten years can be plotted, whatever line 95 holds.
     NY = std::clamp(toInt(numtext::num(c.ssgdata.line(SSGRecord::DataYearSpan)) + 1), 0, 10);
     W = toInt(g.width() - 20);
@@ -483,18 +488,16 @@ void FrontPage::priceAndTrend()
     for (int i = firstRow(); i <= 10; ++i) {
         if (left(i))
             continue;
-        if (e(i) == 0) {
-            // No logarithm: the year stays out of the fit.
-            eps.DontPlot[size_t(i)] = true;
-            continue;
-        }
-        eps.Ydata[size_t(i - 1)] = e(i) < 0 ? -1.0 : Log10(e(i));
+        // A loss or a zero year counts as 0.10 a share (logarithm -1), as on the window's graph.
+        eps.Ydata[size_t(i - 1)] = e(i) <= 0 ? -1.0 : Log10(e(i));
         eps.Xdata[size_t(i - 1)] = X(i);
     }
     eps.doLinReg();
-    c.form.setText(QStringLiteral("HistoricalEPS"), QStringLiteral("(3) Historical EPS Growth = ") +
-                                                        numtext::fmt(growthRate(eps.slope), QStringLiteral("-#.00")) +
-                                                        QStringLiteral("%"));
+    // The window's own figures print as its graph computed them; the page writes no field then.
+    if (!windowFigures())
+        c.form.setText(QStringLiteral("HistoricalEPS"), QStringLiteral("(3) Historical EPS Growth = ") +
+                                                            numtext::fmt(growthRate(eps.slope), QStringLiteral("-#.00")) +
+                                                            QStringLiteral("%"));
     const double epsEnd = trendLine(eps, kTrendRed);
     if (c.state.ProjectionType == 2)
         trendBasis = std::exp(2.302585092994 * epsEnd);
@@ -510,7 +513,8 @@ void FrontPage::priceAndTrend()
         sales.Xdata[size_t(i - 1)] = X(i);
     }
     sales.doLinReg();
-    c.form.setText(QStringLiteral("HistoricalSales"), QStringLiteral("(1) Historical Sales Growth = ") +
+    if (!windowFigures())
+        c.form.setText(QStringLiteral("HistoricalSales"), QStringLiteral("(1) Historical Sales Growth = ") +
                                                           numtext::fmt(growthRate(sales.slope), QStringLiteral("-#.00")) +
                                                           QStringLiteral("%"));
     trendLine(sales, kRed);
@@ -565,12 +569,21 @@ void FrontPage::projections()
         } else if (c.state.ProjectionType == 3) {
             E0 = c.state.QTRdata[size_t(quarters)];
         }
-        c.state.lastyearnumplotted = float(S);
-        c.state.lastepsplotted = E0;
-        const double P = power(f, 15 - S) * E0;
-        const QString T = numtext::fmt(P, QStringLiteral("-#.00"));
-        c.form.setText(QStringLiteral("efProjEPS"), T);
-        draw(xs, y(E0), y(P), T);
+        if (windowFigures()) {
+            // The projection of the window's graph, from its start to its projected EPS.
+            S = c.state.lastyearnumplotted;
+            E0 = c.state.lastepsplotted;
+            xs = x(X(10) + (S - 10));
+            const QString T = c.ssgdata.line(SSGRecord::ProjEPS);
+            draw(xs, y(E0), y(numtext::num(T)), T);
+        } else {
+            c.state.lastyearnumplotted = float(S);
+            c.state.lastepsplotted = E0;
+            const double P = power(f, 15 - S) * E0;
+            const QString T = numtext::fmt(P, QStringLiteral("-#.00"));
+            c.form.setText(QStringLiteral("efProjEPS"), T);
+            draw(xs, y(E0), y(P), T);
+        }
     }
 
     const QString salesGrowth = text("EstSalesGrowth");

@@ -56,6 +56,7 @@ void ssWindow::bindPrinting()
                 auto* m = control<QComboBox>(QStringLiteral("pmExchange"));
                 return m && m->currentIndex() >= 0 ? m->currentText() : QString();
             };
+            p.calls.CompleteFigures = [this] { completeFigures(); };
             p.calls.AnnualtoSSGdata = [this] { annualToRecord(); };
             p.calls.DataToGraphListBox = [this] { DataToGraphListBox(d->ssgdata, *m_view, state()); };
             p.calls.FillPlot = [this] { FillPlot(*d->ThePlot, *m_view); };
@@ -85,8 +86,8 @@ void ssWindow::bindPrinting()
         src.offScrGraph = &d->ThePlot->offScrGraph;
         src.mypic = &d->state.mypic;
         src.fillTab = [this](int tab) {
-            if (tab == CompanyData && !d->ssgdata.isEmpty(SSGRecord::LastFiscalYear))
-                fillAnalysisFigures();
+            if (tab == CompanyData)
+                completeFigures();
             if (tab == Performance) {
                 fillPerformanceTables();
                 plotPerformanceCharts();

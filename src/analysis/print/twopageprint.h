@@ -64,6 +64,9 @@ class SSGRecord;
 
 // The window's recomputations the pages run before they draw. Every member may be empty.
 struct TwoPageCalls {
+    // The window's one completion of the stock's figures. When set, the pages run it alone and
+    // print the figures it leaves (the graph's fits and projection), writing no field.
+    std::function<void()> CompleteFigures;
     std::function<void()> AnnualtoSSGdata;
     std::function<void()> DataToGraphListBox;
     std::function<void()> FillPlot;

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <array>
+#include <functional>
 #include <limits>
 
 using numtext::fmt;
@@ -244,7 +245,9 @@ std::optional<QString> ScoreValueText(const ScoreCardContext& c, int row)
     case 26: return r.line(R::ProjectedPE);
     case 27: return c.state.PEGratio;
     case 28: return c.state.RV;
-    case 29: return masked(r.value(R::CompoundAnnualReturn));
+    case 29:
+        // A return that could not be computed is an empty line, not a return of 0.
+        return r.isEmpty(R::CompoundAnnualReturn) ? QString() : masked(r.value(R::CompoundAnnualReturn));
     case 32: case 33: case 34: {
         // Without a five-year average no year's ratio counted: the trend word (the debt row's
         // "DOWN" for an average of 0) says nothing of the company.
@@ -271,6 +274,34 @@ ScoreTextStyle lbKVRscore_CellTextPaint(ScoreCardContext& c, int row, int column
     return style;
 }
 
+namespace {
+// Scores every criterion from `value`, then the total, the grade and line 285 from the Score
+// column: the total does not depend on which rows the list has scrolled into view.
+void scoreCriteria(ScoreCardContext& c, const std::function<QString(int)>& value)
+{
+    for (int r = FirstScoredRow; r <= LastScoredRow; ++r)
+        if (const std::optional<ScoreBand> band = ScoreBandOf(r, value(r)))
+            putCell(c.form, r, ScoreColumn, QString::number(band->points));
+    int total = 0;
+    for (int r = FirstScoredRow; r <= LastScoredRow; ++r)
+        total = int(total + num(c.form.cell(kList, r, ScoreColumn)));
+    const QString digits = QString::number(total);
+    c.form.setText(QStringLiteral("stTotalScore"), QStringLiteral("Total Score = ") + digits);
+    c.ssgdata.setLine(SSGRecord::TotalScore, digits);
+    const ScoreGrade grade = GradeForTotal(total);
+    c.form.setText(QStringLiteral("stStockScore"), grade.letter);
+    c.form.setText(QStringLiteral("stStockDiscussion"), grade.message);
+}
+} // namespace
+
+void ScoreTheCard(ScoreCardContext& c)
+{
+    for (int r = FirstScoredRow; r <= LastScoredRow; ++r)
+        if (const std::optional<QString> text = ScoreValueText(c, r))
+            putCell(c.form, r, ValueColumn, *text);
+    scoreCriteria(c, [&](int r) { return c.form.cell(kList, r, ValueColumn); });
+}
+
 ScoreCellFill lbKVRscore_CellBackgroundPaint(ScoreCardContext& c, int row, int column)
 {
     // A cell's background is painted before its text: on a card just cleared for a record the
@@ -282,11 +313,7 @@ ScoreCellFill lbKVRscore_CellBackgroundPaint(ScoreCardContext& c, int row, int c
             return ScoreValueText(c, r).value_or(shown);
         return shown;
     };
-    // Every criterion is scored, not only the painted one's row: the total and line 285 then
-    // do not depend on which rows the list has scrolled into view.
-    for (int r = FirstScoredRow; r <= LastScoredRow; ++r)
-        if (const std::optional<ScoreBand> band = ScoreBandOf(r, value(r)))
-            putCell(c.form, r, ScoreColumn, QString::number(band->points));
+    scoreCriteria(c, value);
 
     ScoreCellFill fill;
     if (IsScoredRow(row)) {
@@ -297,16 +324,6 @@ ScoreCellFill lbKVRscore_CellBackgroundPaint(ScoreCardContext& c, int row, int c
             fill.thickBorders = true;
         }
     }
-
-    int total = 0;
-    for (int r = FirstScoredRow; r <= LastScoredRow; ++r)
-        total = int(total + num(c.form.cell(kList, r, ScoreColumn)));
-    const QString digits = QString::number(total);
-    c.form.setText(QStringLiteral("stTotalScore"), QStringLiteral("Total Score = ") + digits);
-    c.ssgdata.setLine(SSGRecord::TotalScore, digits);
-    const ScoreGrade grade = GradeForTotal(total);
-    c.form.setText(QStringLiteral("stStockScore"), grade.letter);
-    c.form.setText(QStringLiteral("stStockDiscussion"), grade.message);
     return fill;
 }
 

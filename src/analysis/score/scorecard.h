@@ -93,6 +93,10 @@ struct ScoreCellFill {
 // total, the grade and line 285 from the Score column.
 ScoreCellFill lbKVRscore_CellBackgroundPaint(ScoreCardContext& c, int row, int column);
 
+// Fills every Value cell from its source and scores the card: the total, the grade and line
+// 285, as the painted card shows them, whether or not the card was ever shown.
+void ScoreTheCard(ScoreCardContext& c);
+
 // Empties the Value and Score cells, so a newly loaded record starts from none of them.
 void ClearScoreCard(FormView& form);
 

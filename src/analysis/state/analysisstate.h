@@ -34,6 +34,9 @@ struct AnalysisState {
     std::array<QString, 11> Temp1, Temp2, Temp3;
     std::array<QString, 14> MonthDays;   // entries 1..12, February "28"
     bool highpechange = false, lowpechange = false, highepschange = false, lowepschange = false;
+    // The average high and low P/E fields hold the user's own value (typed, or stored with the
+    // record apart from the history's average): recomputing the figures keeps it.
+    bool aveHighPEOwn = false, aveLowPEOwn = false;
     bool mousegrid = false;              // the pointer is over ssGrid or lbSection2
     bool yearclicked = false;
     QString NextQTR, NextQTRyy;          // the quarter "Add Quarter" opens next

@@ -83,7 +83,7 @@ TEST_F(EvalEntry, HeaderClickOnALatestYearLeavesItOutOfEverySectionButTheRecord)
     EXPECT_EQ(form.textColor("efAveHighPE"), Red);
     EXPECT_TRUE(highpechange);
     EXPECT_TRUE(lowpechange);
-    EXPECT_EQ(t("efHighPrice"), ".0") << "the product of the new average and no EPS";
+    EXPECT_EQ(t("efHighPrice"), "") << "no EPS: no forecast high price, rather than one of 0";
     EXPECT_EQ(repaints, 1);
     // Not stored, and the title keeps no mark.
     EXPECT_EQ(line(SSGRecord::AnnualDontPlot + 7), "");

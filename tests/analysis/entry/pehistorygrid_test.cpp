@@ -163,6 +163,7 @@ TEST_F(PeGrid, OtherColumnsOnlyRecomputeRepaintAndRewriteTheFlags)
     const auto listener = form.onTextChange;
     form.onTextChange = nullptr;
     set("efHighPrice", "");
+    set("efProjEPS", "2.00");
     form.onTextChange = listener;
     for (int column : {1, 3, 7}) {
         EXPECT_TRUE(click(0, column));

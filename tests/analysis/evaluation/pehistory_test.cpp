@@ -23,7 +23,7 @@ TEST_F(HistoryTest, FillsTableTotalsAndCandidates)
     EXPECT_EQ(cell(3, 3), "1.00");
     EXPECT_EQ(cell(3, 4), "18.5");
     EXPECT_EQ(cell(4, 5), "14.0");
-    EXPECT_EQ(cell(4, 6), "0.25");
+    EXPECT_EQ(cell(4, 6), ".250");   // the dividend under its mask, whatever the line's text
     EXPECT_EQ(cell(4, 7), "25.0");
     EXPECT_EQ(cell(4, 8), "1.8");
     EXPECT_EQ(t("stAveHighPE"), "16.8");

@@ -72,7 +72,7 @@ TEST_F(WeightedTest, NoWeightsShowNMF)
     EXPECT_EQ(t("stAveHighPE"), "NMF");
     EXPECT_EQ(t("stAvePE"), "NMF");
     EXPECT_EQ(record.line(SSGRecord::AverageHighPE), "NMF");
-    EXPECT_EQ(t("efHighPrice"), numtext::fmt(0.0, "#.0"));
+    EXPECT_EQ(t("efHighPrice"), "");   // no estimated EPS: no forecast high price
 }
 
 TEST_F(WeightedTest, SwitchingTwiceReturnsToThePlainAverages)

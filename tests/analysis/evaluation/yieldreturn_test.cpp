@@ -52,13 +52,14 @@ TEST_F(YieldTest, AppreciationAndCompoundedReturnToTheForecastHigh)
     EXPECT_EQ(t("stAveTotReturn"), "Average Total Return = Price Appreciation+Ave. 5 Yr. Yield = 20.0 %");
 }
 
-TEST_F(YieldTest, ZeroForecastHighGivesMinusHundredInRed)
+TEST_F(YieldTest, NoForecastHighGivesNoReturnInRed)
 {
     inputs("40", "", "20.0");
     eval.CompleteSection3();
+    EXPECT_EQ(t("efHighPrice"), "");
     EXPECT_EQ(t("stAppreciation"), ".0%");
-    EXPECT_EQ(t("stReturn"), "-100.0%");
-    EXPECT_EQ(record.line(SSGRecord::CompoundAnnualReturn), "-100.0");
+    EXPECT_EQ(t("stReturn"), "0.0% ");
+    EXPECT_EQ(record.line(SSGRecord::CompoundAnnualReturn), "");
     EXPECT_EQ(form.textColor("stReturn"), 0xFF0000);
     EXPECT_TRUE(t("stPriceTarget").endsWith("= .0 %"));
 }
