@@ -1466,8 +1466,9 @@ int darkIn(const QImage& image, int x, int top, int bottom)
 
 TEST_F(LibraryWindowTest, LongTickerEndsInAnEllipsisAtAReadableSizeWithItsWholeTextAsTooltip)
 {
+    // Tickers of up to eight characters stand whole (holdingslist_test); a longer one is cut.
     exec("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) "
-         "VALUES (6, 'GSCB105', 'Cyclone Steel', '10', '150', '120', '1/2/2024', ?)",
+         "VALUES (6, 'GSCB105WWWW', 'Cyclone Steel', '10', '150', '120', '1/2/2024', ?)",
          {apple});
     exec("UPDATE InvestList SET IDlist = '5,6' WHERE ID = 12");
     LibraryWindow& w = open();
@@ -1477,7 +1478,7 @@ TEST_F(LibraryWindowTest, LongTickerEndsInAnEllipsisAtAReadableSizeWithItsWholeT
     RowListView* list = Lib(w).lbInvestments();
     int row = -1;
     for (int r = 0; r < list->rowCount(); ++r)
-        if (list->cell(r, 0) == QLatin1String("GSCB105"))
+        if (list->cell(r, 0) == QLatin1String("GSCB105WWWW"))
             row = r;
     ASSERT_GE(row, 0);
     const QRect cell = list->visualRect(list->model()->index(row, 0));
@@ -1485,7 +1486,7 @@ TEST_F(LibraryWindowTest, LongTickerEndsInAnEllipsisAtAReadableSizeWithItsWholeT
     const QFont font = list->cellFont(row, 0, width);
     EXPECT_GE(QFontInfo(font).pixelSize(), 8);
     const QString shown = list->shownText(row, 0, font, width);
-    ASSERT_NE(shown, QStringLiteral("GSCB105"));   // the column is narrower than the ticker at 8 px
+    ASSERT_NE(shown, QStringLiteral("GSCB105WWWW"));   // the column is narrower than the ticker at 8 px
     EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
     EXPECT_LE(QFontMetrics(font).horizontalAdvance(shown), width);
     // On screen the last letters end inside the cell's margin, not cut at its edge.
@@ -1497,7 +1498,7 @@ TEST_F(LibraryWindowTest, LongTickerEndsInAnEllipsisAtAReadableSizeWithItsWholeT
     // Hovering shows the whole ticker.
     QHelpEvent help(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
     QApplication::sendEvent(list->viewport(), &help);
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("GSCB105"));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("GSCB105WWWW"));
     QToolTip::hideText();
 }
 
