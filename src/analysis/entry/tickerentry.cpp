@@ -49,9 +49,10 @@ bool isKey(const QString& key, const char* one) { return key == QLatin1String(on
 QAbstractButton* shownFetchButton(const TickerEntryContext& c)
 {
     auto* freeData = c.controls.find<QAbstractButton>(QStringLiteral("pbFreeData"));
-    if (freeData && !freeData->isHidden())
+    auto* fetchSsg = c.controls.find<QAbstractButton>(QStringLiteral("pbFetchSSG"));
+    if (freeData && !freeData->isHidden() && (!fetchSsg || fetchSsg->isHidden()))
         return freeData;
-    return c.controls.find<QAbstractButton>(QStringLiteral("pbFetchSSG"));
+    return fetchSsg;
 }
 
 } // namespace
