@@ -31,6 +31,7 @@
 #include "core/sqlconnection.h"
 #include "controls/form/formfonts.h"
 #include "controls/form/formtabpanel.h"
+#include "controls/kinds/formcanvas.h"
 #include "controls/sourcelist/librarylistbox.h"
 #include "core/platform/dialogs.h"
 #include "core/platform/endpoints.h"
@@ -56,6 +57,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QDrag>
@@ -79,6 +81,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QWheelEvent>
 #include <QWindow>
@@ -389,22 +392,25 @@ private:
     {
         ++answered;
         server.clearRoutes();
+        // A third of the answers keep the program waiting a little, so a close or a quit can
+        // come while a request is awaited.
+        const int wait = m_rng.chance(33) ? m_rng.between(100, 900) : 0;
         const QByteArray html = "<html><head><title>Page</title></head><body><h1>A page</h1><p><a href='/next.html'>next</a>"
                                 " <big><b>23.45</b></big> 52wk Range ................................. 17.10 - 25.80</p>"
                                 "<table><tr><td>EPS</td><td>1.23</td></tr></table></body></html>";
         switch (m_rng.below(7)) {
         case 0:
-            server.addRoute(req.path, 200, {{"Content-Type", "text/plain"}}, m_record);
+            server.addRoute(req.path, 200, {{"Content-Type", "text/plain"}}, m_record, wait);
             break;
         case 1:
             server.addRoute(req.path, 200, {{"Content-Type", "text/html"}},
                             "<html><body><h1>Access denied</h1><p>Your login was refused.</p></body></html>");
             break;
         case 2:
-            server.addRoute(req.path, 404, {{"Content-Type", "text/plain"}}, "not found");
+            server.addRoute(req.path, 404, {{"Content-Type", "text/plain"}}, "not found", wait);
             break;
         case 3:
-            server.addRoute(req.path, 500, {{"Content-Type", "text/plain"}}, "server error");
+            server.addRoute(req.path, 500, {{"Content-Type", "text/plain"}}, "server error", wait);
             break;
         case 4:
             server.addTruncated(req.path, m_record.left(m_rng.below(int(m_record.size()))), m_record.size());
@@ -413,7 +419,7 @@ private:
             server.addRoute(req.path, 200, {{"Content-Type", "text/plain"}}, m_record, m_rng.between(200, 2000));
             break;
         default:
-            server.addRoute(req.path, 200, {{"Content-Type", "text/html"}}, html);
+            server.addRoute(req.path, 200, {{"Content-Type", "text/html"}}, html, wait);
             break;
         }
     }
@@ -693,6 +699,15 @@ void clickAt(QWidget* w, Qt::MouseButton button = Qt::LeftButton)
     QTest::mouseClick(top->windowHandle(), button, Qt::NoModifier, p);
 }
 
+// The library's check button, pressed as a user does to tick every stock: the commands for
+// ticked rows (update, delete) then have rows to work on.
+void tickEveryStock(LibraryWindow* l)
+{
+    QApplication::processEvents();
+    if (QWidget* check = Lib(l).CheckButton(); check && check->isVisible())
+        clickAt(check);
+}
+
 QList<WindowKind> windowKinds()
 {
     QList<WindowKind> kinds;
@@ -702,6 +717,7 @@ QList<WindowKind> windowKinds()
                           r.tab = row;
                           if (row < Lib(l).libraryList()->ListCount())
                               Lib(l).libraryList()->SetSelectedIndex(row);
+                          tickEveryStock(l);
                           return l;
                       }});
     // Two windows at once: the library, and the analysis window of its first stock.
@@ -710,6 +726,7 @@ QList<WindowKind> windowKinds()
                       r.tab = 0;
                       if (Lib(r.app->L).libraryList()->ListCount() > 0)
                           Lib(r.app->L).libraryList()->SetSelectedIndex(0);
+                      tickEveryStock(r.app->L);
                       return r.app->L;
                   },
                   nullptr, nullptr, QString(), nullptr,
@@ -1094,7 +1111,7 @@ private:
     {
         if (m_waitSince == 0) {
             m_waitSince = nowMs();
-            m_waitClose = m_rng.chance(20) ? m_rng.between(30, 400) : -1;
+            m_waitClose = m_rng.chance(40) ? m_rng.between(20, 300) : -1;
             return;
         }
         if (m_waitClose < 0 || nowMs() - m_waitSince < m_waitClose)
@@ -1372,8 +1389,17 @@ private:
             for (QAction* a : bar->actions())
                 if (a->menu() && a->isVisible() && a->isEnabled() && !bar->actionGeometry(a).isEmpty())
                     menus << a;
-        if (menus.isEmpty()) {
+        QList<QToolBar*> toolbars;
+        for (QToolBar* t : top->findChildren<QToolBar*>())
+            if (t->isVisible() && t->window() == top)
+                toolbars << t;
+        if (menus.isEmpty() && toolbars.isEmpty()) {
             key(top);
+            return;
+        }
+        // The toolbars' buttons are commands too: a third of the turns.
+        if (!toolbars.isEmpty() && (menus.isEmpty() || m_rng.chance(33))) {
+            pressToolButton(m_rng.pick(toolbars));
             return;
         }
         QAction* title = menus.at(m_menuCursor++ % menus.size());
@@ -1382,6 +1408,30 @@ private:
         const QPoint p = bar->mapTo(top, bar->actionGeometry(title).center());
         record(QStringLiteral("click the menu title %1").arg(title->text()));
         QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
+    }
+
+    // The toolbar's next enabled button, in turn as a menu's items.
+    void pressToolButton(QToolBar* bar)
+    {
+        QList<QWidget*> buttons;
+        QList<QAction*> actions;
+        for (QAction* a : bar->actions())
+            if (QWidget* w = bar->widgetForAction(a); w && w->isVisible() && w->isEnabled() && a->isEnabled() && !a->isSeparator()) {
+                buttons << w;
+                actions << a;
+            }
+        if (buttons.isEmpty()) {
+            key(bar->window());
+            return;
+        }
+        const int i = (m_menuOffset + m_menuCounts[QStringLiteral("toolbar ") + bar->objectName()]++) % int(buttons.size());
+        const QString name = QStringLiteral("toolbar %1/%2").arg(bar->objectName(), actions[i]->objectName().isEmpty()
+                                                                                        ? actions[i]->text()
+                                                                                        : actions[i]->objectName());
+        chosenItems.insert(name);
+        QWidget* top = bar->window();
+        record(QStringLiteral("press %1").arg(name));
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, buttons[i]->mapTo(top, buttons[i]->rect().center()));
     }
 
     static bool quits(const QAction* a)
@@ -1489,6 +1539,17 @@ private:
             top->activateWindow();
         const QString word = m_rng.pick(words);
         QPointer<QWindow> win = top->windowHandle();
+        // Text copied in another program and pasted: it may hold line breaks and tabs too.
+        if (m_rng.chance(30)) {
+            static const QStringList pasted = {QStringLiteral("First line\nsecond line"), QStringLiteral("1.25\r\n2.50\r\n"),
+                                               QStringLiteral("a\tb\tc"), QStringLiteral("\n"), QStringLiteral("12%\n\"x\"")};
+            const QString text = m_rng.chance(50) ? m_rng.pick(pasted) : word;
+            QApplication::clipboard()->setText(text);
+            record(QStringLiteral("paste \"%1\" into %2").arg(QString(text).replace(QLatin1Char('\n'), QLatin1String("\\n")).left(40),
+                                                                  describe(QApplication::focusWidget())));
+            tap(win, 'v', Qt::ControlModifier);
+            return;
+        }
         record(QStringLiteral("type the word \"%1\" (%2 characters) into %3")
                    .arg(word.left(40)).arg(word.size()).arg(describe(QApplication::focusWidget())));
         for (const QChar c : word) {
@@ -1804,6 +1865,7 @@ int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int sec
     app.startupPauseMs = 0;
     InstallProgramWindows(app);
     app.SetDefaults();
+    app.DataService = QStringLiteral("Corvane");   // record updates need no account: they go to the server
     app.ConnectToDB();
     if (!app.StocksDB || !app.L) {
         std::fprintf(stderr, "the library did not open\n");
