@@ -32,6 +32,7 @@
 #include "controls/form/formfonts.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formcanvas.h"
+#include "controls/lists/rowlist.h"
 #include "controls/sourcelist/librarylistbox.h"
 #include "core/platform/dialogs.h"
 #include "core/platform/endpoints.h"
@@ -704,8 +705,18 @@ void clickAt(QWidget* w, Qt::MouseButton button = Qt::LeftButton)
 void tickEveryStock(LibraryWindow* l)
 {
     QApplication::processEvents();
-    if (QWidget* check = Lib(l).CheckButton(); check && check->isVisible())
-        clickAt(check);
+    RowListView* list = Lib(l).StockLibrary();
+    if (!list->isVisible() || !l->windowHandle())
+        return;
+    for (int row = 0; row < std::min(3, list->rowCount()); ++row) {
+        if (list->listModel()->rows()[size_t(row)].checked)
+            continue;
+        const QRect box = list->checkBoxRect(row);
+        if (box.isEmpty() || !list->viewport()->rect().contains(box.center()))
+            continue;
+        record(QStringLiteral("tick the stock of row %1").arg(row));
+        QTest::mouseClick(l->windowHandle(), Qt::LeftButton, Qt::NoModifier, list->viewport()->mapTo(l, box.center()));
+    }
 }
 
 QList<WindowKind> windowKinds()
@@ -1296,7 +1307,9 @@ private:
             QContextMenuEvent ev(QContextMenuEvent::Keyboard, to->rect().center(), to->mapToGlobal(to->rect().center()),
                                  Qt::NoModifier);
             QApplication::sendEvent(to, &ev);
-        } else if (kind < 97 && m_rng.chance(40)) {
+        } else if (kind < 97 && m_rng.chance(40) &&
+                   (top != m_run.app->L.data() || m_clock.elapsed() >= m_seconds * 500LL)) {
+            // The library window's close box ends the program: only in the run's second half.
             closeBox(top);
         } else {
             // Focus back on the window, as a click on its frame gives it.
@@ -1413,6 +1426,13 @@ private:
     // The toolbar's next enabled button, in turn as a menu's items.
     void pressToolButton(QToolBar* bar)
     {
+        // The library's commands for ticked stocks come, as a user gives them, right after the
+        // ticks: the check button, then the toolbar.
+        if (auto* l = qobject_cast<LibraryWindow*>(bar->window()); l && m_rng.chance(50)) {
+            const auto& rows = Lib(l).StockLibrary()->listModel()->rows();
+            if (std::none_of(rows.begin(), rows.end(), [](const auto& row) { return row.checked; }))
+                tickEveryStock(l);
+        }
         QList<QWidget*> buttons;
         QList<QAction*> actions;
         for (QAction* a : bar->actions())
