@@ -32,6 +32,7 @@
 #include "controls/form/formfonts.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formcanvas.h"
+#include "controls/toolbars/librarytoolbar.h"
 #include "controls/lists/rowlist.h"
 #include "controls/sourcelist/librarylistbox.h"
 #include "core/platform/dialogs.h"
@@ -393,9 +394,9 @@ private:
     {
         ++answered;
         server.clearRoutes();
-        // A third of the answers keep the program waiting a little, so a close or a quit can
-        // come while a request is awaited.
-        const int wait = m_rng.chance(33) ? m_rng.between(100, 900) : 0;
+        // Half the answers keep the program waiting a little, so a close or a quit can come
+        // while a request is awaited.
+        const int wait = m_rng.chance(50) ? m_rng.between(200, 1200) : 0;
         const QByteArray html = "<html><head><title>Page</title></head><body><h1>A page</h1><p><a href='/next.html'>next</a>"
                                 " <big><b>23.45</b></big> 52wk Range ................................. 17.10 - 25.80</p>"
                                 "<table><tr><td>EPS</td><td>1.23</td></tr></table></body></html>";
@@ -639,6 +640,8 @@ struct WindowKind {
     std::function<QString(Run&, QWidget*)> check = nullptr;
     // A second window the run drives too, opened after the first.
     std::function<QWidget*(Run&)> second = nullptr;
+    // The run's first event, where the kind starts from a command (its loop is the run's).
+    std::function<void(Run&, QWidget*)> first = nullptr;
 };
 
 struct Run {
@@ -731,6 +734,25 @@ QList<WindowKind> windowKinds()
                           tickEveryStock(l);
                           return l;
                       }});
+    // The library updating its ticked stocks from the data service, from the toolbar's button:
+    // the run's events come while the requests are awaited.
+    kinds.append({QStringLiteral("library-update"),
+                  [](Run& r) -> QWidget* {
+                      r.tab = 0;
+                      if (Lib(r.app->L).libraryList()->ListCount() > 0)
+                          Lib(r.app->L).libraryList()->SetSelectedIndex(0);
+                      tickEveryStock(r.app->L);
+                      return r.app->L;
+                  },
+                  nullptr, nullptr, QString(), nullptr, nullptr,
+                  [](Run&, QWidget* w) {
+                      auto* l = qobject_cast<LibraryWindow*>(w);
+                      QToolBar* bar = l ? Lib(l).LibraryToolbar1() : nullptr;
+                      for (QAction* a : bar ? bar->actions() : QList<QAction*>())
+                          if (a->objectName() == QLatin1String("UpdateData"))
+                              if (QWidget* button = bar->widgetForAction(a); button && button->isEnabled())
+                                  clickAt(button);
+                  }});
     // Two windows at once: the library, and the analysis window of its first stock.
     kinds.append({QStringLiteral("library+analysis"),
                   [](Run& r) -> QWidget* {
@@ -953,6 +975,8 @@ private:
             m_target->activateWindow();
             QApplication::processEvents();
         }
+        g_beat = nowMs();
+        g_starting = false;
     }
 
     QWidget* currentTarget()
@@ -1080,6 +1104,11 @@ private:
         m_modalTicks = 0;
         if (!target)
             return;
+        if (m_kind.first && !m_firstDone) {
+            m_firstDone = true;
+            m_kind.first(m_run, target);
+            return;
+        }
         tidyExtraWindows(target);
         // The kind's tab or source row again, now and then, so its own controls get most events.
         if (m_rng.below(150) == 0)
@@ -1118,16 +1147,20 @@ private:
         m_held = false;
     }
 
+    // Every 300 ms of a wait that asks nothing, the hand may reach for a close box: of the
+    // library window (the program's end) or of the window in hand.
     void nestedWait()
     {
+        const long long now = nowMs();
         if (m_waitSince == 0) {
-            m_waitSince = nowMs();
-            m_waitClose = m_rng.chance(40) ? m_rng.between(20, 300) : -1;
+            m_waitSince = now;
             return;
         }
-        if (m_waitClose < 0 || nowMs() - m_waitSince < m_waitClose)
+        if (now - m_waitSince < 300)
             return;
-        m_waitClose = -1;
+        m_waitSince = now;
+        if (!m_rng.chance(30))
+            return;
         QWidget* which = m_rng.chance(60) ? static_cast<QWidget*>(m_run.app->L.data()) : m_target.data();
         if (which && which->isVisible())
             closeBox(which);
@@ -1410,8 +1443,8 @@ private:
             key(top);
             return;
         }
-        // The toolbars' buttons are commands too: a third of the turns.
-        if (!toolbars.isEmpty() && (menus.isEmpty() || m_rng.chance(33))) {
+        // The toolbars' buttons are commands too: half the turns.
+        if (!toolbars.isEmpty() && (menus.isEmpty() || m_rng.chance(50))) {
             pressToolButton(m_rng.pick(toolbars));
             return;
         }
@@ -1807,8 +1840,8 @@ private:
     int m_menuCursor = 0;
     int m_menuOffset = 0;
     QHash<QString, int> m_menuCounts;
-    long long m_waitSince = 0;   // when the nested wait in hand began
-    int m_waitClose = -1;        // after how long in it a close box comes, or never
+    long long m_waitSince = 0;   // when the nested wait in hand began, or its last 300 ms
+    bool m_firstDone = false;
 };
 
 // ---------------------------------------------------------------- one run
