@@ -632,9 +632,8 @@ struct WindowKind {
     std::function<QList<QWidget*>(Run&)> focusArea = nullptr;
     // For a window that comes up later (a dialog with a loop of its own): finds it.
     std::function<QWidget*(Run&)> find = nullptr;
-    // Kinds of event (letters as MONKEY_KINDS) not sent to this window; "P": no print shortcut.
-    // The web views' engine crashes inside itself when a window holding one closes while the
-    // view prints, and on a keyboard context-menu event: not mended here.
+    // Kinds of event (letters as MONKEY_KINDS) not sent to this window; "P": no print command,
+    // by shortcut or menu. Every kind gets every event today.
     QString skip = {};
     // What the window shows against what is stored, after each event; empty when they agree.
     std::function<QString(Run&, QWidget*)> check = nullptr;
@@ -849,15 +848,15 @@ QList<WindowKind> windowKinds()
                       Browser(w).LoadURL(r.server->server.url(QStringLiteral("/start.html")));
                       return w;
                   },
-                  nullptr, nullptr, QStringLiteral("xbP")});
+                  nullptr, nullptr, QString()});
     kinds.append({QStringLiteral("reader"), [](Run&) -> QWidget* { return ReaderWindow::OpenReader(); }, nullptr,
-                  nullptr, QStringLiteral("xbP")});
+                  nullptr, QString()});
     kinds.append({QStringLiteral("help"), [](Run&) -> QWidget* {
                       WinHelpWindow* w = WinHelpWindow::WinHelpWindowInstance();
                       w->show();
                       return w;
                   },
-                  nullptr, nullptr, QStringLiteral("xbP")});
+                  nullptr, nullptr, QString()});
     kinds.append({QStringLiteral("about"), [](Run&) -> QWidget* {
                       AboutWindow* w = AboutWindow::instance();
                       w->show();
@@ -1407,8 +1406,7 @@ private:
                                text.startsWith(QLatin1String("Exit"));
             if (quits && m_rng.below(60) != 0)
                 continue;
-            // "P" in the kind's skip list: no print of a web view (its window closed before the
-            // print ends takes the engine down; not mended here).
+            // "P" in the kind's skip list: no print.
             if (m_kind.skip.contains(QLatin1Char('P')) && text.startsWith(QLatin1String("Print")))
                 continue;
             actions << a;
@@ -1509,7 +1507,7 @@ private:
             tap(win, Qt::Key_Escape);
             return;
         }
-        // "P" in the kind's skip list: no print of a web view (see WindowKind::skip).
+        // "P" in the kind's skip list: no print.
         if (m_kind.skip.contains(QLatin1Char('P')))
             items.removeIf([](const QAction* a) { return a->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Print")); });
         if (items.isEmpty() || !win) {
