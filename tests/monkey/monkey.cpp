@@ -673,6 +673,19 @@ QList<QWidget*> payoutBox(Run& r)
     return out;
 }
 
+// The record an analysis window holds is whole: as it would be saved, it reads back as every
+// line of a record, none split.
+QString recordShown(QWidget* w)
+{
+    auto* analysis = qobject_cast<ssWindow*>(w);
+    if (!analysis || !analysis->isVisible())
+        return {};
+    const int lines = recordLineCount(recordText(analysis->record()));
+    if (lines != SSGRecord::LastLine)
+        return QStringLiteral("the record the analysis window holds reads back as %1 lines").arg(lines);
+    return {};
+}
+
 // A row dragged to another place of the order dialog is still there: each list shows every
 // portfolio of its table.
 QString orderShown(Run& r, QWidget* w)
@@ -1036,6 +1049,10 @@ private:
         if (m_depth == 1 && m_running && m_kind.check && m_target && m_target->isVisible())
             if (const QString problem = m_kind.check(m_run, m_target); !problem.isEmpty())
                 fail(problem);
+        if (m_depth == 1 && m_running)
+            for (QWidget* w : {m_target.data(), m_second.data()})
+                if (const QString problem = recordShown(w); !problem.isEmpty())
+                    fail(problem);
         if (m_depth == 1) {
             g_beat = nowMs();
             g_starting = false;
