@@ -734,28 +734,26 @@ void tickEveryStock(LibraryWindow* l)
     }
 }
 
+// The library window on a row of its source list, its first stocks ticked.
+QWidget* openLibrary(Run& r, int row)
+{
+    LibraryWindow* l = r.app->L;
+    r.tab = row;
+    if (row < Lib(l).libraryList()->ListCount())
+        Lib(l).libraryList()->SetSelectedIndex(row);
+    tickEveryStock(l);
+    return l;
+}
+
 QList<WindowKind> windowKinds()
 {
     QList<WindowKind> kinds;
     for (int row = 0; row < 3; ++row)
-        kinds.append({QStringLiteral("library%1").arg(row), [row](Run& r) -> QWidget* {
-                          LibraryWindow* l = r.app->L;
-                          r.tab = row;
-                          if (row < Lib(l).libraryList()->ListCount())
-                              Lib(l).libraryList()->SetSelectedIndex(row);
-                          tickEveryStock(l);
-                          return l;
-                      }});
+        kinds.append({QStringLiteral("library%1").arg(row), [row](Run& r) -> QWidget* { return openLibrary(r, row); }});
     // The library updating its ticked stocks from the data service, from the toolbar's button:
     // the run's events come while the requests are awaited.
     kinds.append({QStringLiteral("library-update"),
-                  [](Run& r) -> QWidget* {
-                      r.tab = 0;
-                      if (Lib(r.app->L).libraryList()->ListCount() > 0)
-                          Lib(r.app->L).libraryList()->SetSelectedIndex(0);
-                      tickEveryStock(r.app->L);
-                      return r.app->L;
-                  },
+                  [](Run& r) -> QWidget* { return openLibrary(r, 0); },
                   nullptr, nullptr, QString(), nullptr, nullptr,
                   [](Run&, QWidget* w) {
                       auto* l = qobject_cast<LibraryWindow*>(w);
@@ -767,13 +765,7 @@ QList<WindowKind> windowKinds()
                   }});
     // Two windows at once: the library, and the analysis window of its first stock.
     kinds.append({QStringLiteral("library+analysis"),
-                  [](Run& r) -> QWidget* {
-                      r.tab = 0;
-                      if (Lib(r.app->L).libraryList()->ListCount() > 0)
-                          Lib(r.app->L).libraryList()->SetSelectedIndex(0);
-                      tickEveryStock(r.app->L);
-                      return r.app->L;
-                  },
+                  [](Run& r) -> QWidget* { return openLibrary(r, 0); },
                   nullptr, nullptr, QString(), nullptr,
                   [](Run& r) -> QWidget* {
                       ssWindow* w = r.app->L ? Lib(r.app->L).OpenStockRow(0) : nullptr;
