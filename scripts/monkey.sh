@@ -10,7 +10,10 @@
 # the seed and the last events, and the command that replays it.
 # Settings: MONKEY_WINDOWS (names or prefixes with "*", comma-separated; default all, see
 # `kvr_monkey --list`), MONKEY_BUILDS (default "build build-asan"), MONKEY_CHILD_SECONDS (the
-# length of one run, default 30), MONKEY_HANG_MS (how long the event loop may stay away, 3000).
+# length of one run, default 30), MONKEY_HANG_MS (how long one of the monkey's events may wait for
+# its handling, 3000; three times that while a window opens, stretched by the machine's load,
+# then given as long again before it counts as a hang). `seed` may name a window and a length,
+# as the test command's kept seeds do: 777001:help:30.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes=${1:-10}

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "core/filetypes.h"
 #include "controls/form/formfonts.h"
+#include "program/endofrun.h"
 #include "program/programwindows.h"
 
 #include <QApplication>
@@ -76,6 +77,7 @@ int kvrMain(int argc, char** argv)
         OpenCommandLineDocuments(app, arguments);
     });
     const int code = qapp.exec();
+    EndOfRun(app);
     openDocuments.reset();
     return code;
 }

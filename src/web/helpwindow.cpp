@@ -3,6 +3,7 @@
 #include "app/menus.h"
 #include "app/resources.h"
 #include "controls/form/formfonts.h"
+#include "web/pageprint.h"
 #include "web/viewerpage.h"
 
 #include <QDir>
@@ -96,7 +97,8 @@ const std::vector<HelpTopic>& HelpTopics()
 
 WinHelpWindow* WinHelpWindow::WinHelpWindowInstance()
 {
-    if (!g_open) {
+    // A window closed while its page prints stays until the print ends, but it is closed.
+    if (!g_open || PagePrint::WaitsToClose(g_open)) {
         g_open = new WinHelpWindow();
         g_open->show();
     }

@@ -31,10 +31,23 @@ bool ViewerPage::acceptNavigationRequest(const QUrl& url, NavigationType type, b
     return m_filter(url, type == NavigationTypeLinkClicked);
 }
 
+PageOwningView::~PageOwningView()
+{
+    delete m_page;
+}
+
+void PageOwningView::setOwnedPage(QWebEnginePage* page)
+{
+    setPage(page);
+    if (m_page != page)
+        delete m_page;
+    m_page = page;
+}
+
 QWebEngineView* NewViewer(QWidget* parent, ViewerPage::Filter filter)
 {
-    auto* view = new QWebEngineView(parent);
-    view->setPage(new ViewerPage(std::move(filter), view));
+    auto* view = new PageOwningView(parent);
+    view->setOwnedPage(new ViewerPage(std::move(filter)));
     return view;
 }
 

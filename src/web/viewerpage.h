@@ -2,15 +2,14 @@
 // A viewer page for HTML the program did not write itself (feed items, help pages): scripts
 // off, no access to local files, and every main-frame navigation put to a handler first.
 #include <QWebEnginePage>
+#include <QWebEngineView>
 #include <functional>
-
-class QWebEngineView;
 
 class ViewerPage : public QWebEnginePage {
 public:
     // Given the URL and whether the user followed a link; returns true to let it load.
     using Filter = std::function<bool(const QUrl& url, bool linkClicked)>;
-    ViewerPage(Filter filter, QObject* parent);
+    explicit ViewerPage(Filter filter, QObject* parent = nullptr);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -18,6 +17,19 @@ protected:
 
 private:
     Filter m_filter;
+};
+
+// A view that owns its page and deletes it first: a page left to go as the view's child
+// outlives the view's own widget parts, and the engine traps on it.
+class PageOwningView : public QWebEngineView {
+public:
+    using QWebEngineView::QWebEngineView;
+    ~PageOwningView() override;
+    // Shows `page`, which has no parent, and takes it.
+    void setOwnedPage(QWebEnginePage* page);
+
+private:
+    QWebEnginePage* m_page = nullptr;
 };
 
 // A view with a ViewerPage.

@@ -2,6 +2,7 @@
 #include "web/viewerpage.h"
 
 #include "app/app.h"
+#include "core/dialogs.h"
 #include "app/menus.h"
 #include "controls/form/formfonts.h"
 #include "controls/kinds/progresswheel.h"
@@ -9,6 +10,7 @@
 #include "core/platform/printtarget.h"
 #include "web/buttoncanvas.h"
 #include "web/newsmenu.h"
+#include "web/pageprint.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -179,11 +181,12 @@ void WebWindow::createControls()
 {
     QWidget* c = contentArea();
 
-    m_HTML = place(new QWebEngineView(c), "HTML", 0, 47, 798, 553);
-    auto* page = new WebWindowPage([this](const QString& url) { return HTML_CancelLoad(url); }, m_HTML);
+    auto* view = place(new PageOwningView(c), "HTML", 0, 47, 798, 553);
+    auto* page = new WebWindowPage([this](const QString& url) { return HTML_CancelLoad(url); }, nullptr);
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    m_HTML->setPage(page);
+    view->setOwnedPage(page);
+    m_HTML = view;
 
     m_StaticText1 = centredLabel(c, "StaticText1", "Charts", 31, 0);
 
@@ -505,10 +508,20 @@ bool WebWindow::ViewerPrint(QWebEngineView* view)
     App* app = App::instance();
     if (!app || !app->services().print || !view)
         return true;
+    // The engine takes one print of a page at a time.
+    if (PagePrint::Printing(view)) {
+        app->dialogs().inform(StillPrintingText(), view->window());
+        return true;
+    }
     PrintTarget& target = *app->services().print;
     if (target.printDialog(view->window()))
-        view->print(target.printer());
+        PagePrint::Start(view, target.takePrinter());
     return true;
+}
+
+QString WebWindow::StillPrintingText()
+{
+    return QStringLiteral("The page is still printing.");
 }
 
 bool WebWindow::_filepagesetup_Action()

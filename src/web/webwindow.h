@@ -39,7 +39,11 @@ public:
     // set-up's text goes to `settings`) and printing the shown page through the print dialog.
     static void Event_EnableMenuItems(WindowMenuBar& bar);
     static bool ViewerPageSetup(QString& settings);
+    // The print goes on after the command returns; the window may close meanwhile and goes
+    // when the print has ended.
     static bool ViewerPrint(QWebEngineView* view);
+    // "The page is still printing."
+    static QString StillPrintingText();
 
 protected:
     // The viewer stays locked to all four edges whatever size the opener gave the window.

@@ -1,15 +1,22 @@
 // A seeded monkey: opens one kind of window over a small library made in a temporary folder and
 // sends it random real events (through QTest, at positions, to the window system's path) until
-// its time or event count is up. It fails, naming the window, the seed and the last events, on a
-// crash or sanitizer report, on an event loop that does not come back, on a window that will not
-// close, and on a library whose file or stock rows were damaged.
+// its time or event count is up: mouse and keys, every menu of the window's bar in turn, record
+// files dropped, rows dragged between lists, words typed, the real file dialog once a run. It
+// fails, naming the window, the seed and the last events, on a crash or sanitizer report, on an
+// event of its own not handled in time (a nested loop that never ends too), on a window that
+// will not close, on a Qt warning the program must never give, and, after the run, on a library
+// whose file, stock rows, portfolios, holdings or orders were damaged, a preference file that
+// does not read back, or a saved record file that does not open.
 //
 //   kvr_monkey --window NAME --seed N [--seconds S] [--events N]   one run (replays exactly)
-//   kvr_monkey --windows A,B,...|all --seeds 1,2 --seconds-per-window S [--child-seconds C]
-//                                                                    runs each in a process of its own
+//   kvr_monkey --windows A,B,...|all --seeds 1,2:window:S,... [--child-seconds C]
+//              [--seconds-per-window S]    each kept seed on each window (S seconds on the window
+//                                          the seed names, else C), then new seeds while the
+//                                          window's S lasts; each run in a process of its own
 //   kvr_monkey --list                                                the window names
 //
-// MONKEY_HANG_MS sets how long the event loop may stay away (3000 ms).
+// MONKEY_HANG_MS sets how long an event may wait for its handling (3000 ms, three times that
+// while the window opens, stretched by the machine's load, and then given as long again).
 #include "support/sswindowaccess.h"
 #include "analysis/entry/splitwindow.h"
 #include "analysis/prefproceduredialog.h"
@@ -17,11 +24,16 @@
 #include "analysis/sswindow.h"
 #include "app/app.h"
 #include "app/menus.h"
+#include "app/prefsfile.h"
+#include "analysis/record/recordfile.h"
 #include "app/resources.h"
 #include "program/programwindows.h"
 #include "core/sqlconnection.h"
 #include "controls/form/formfonts.h"
 #include "controls/form/formtabpanel.h"
+#include "controls/kinds/formcanvas.h"
+#include "controls/toolbars/librarytoolbar.h"
+#include "controls/lists/rowlist.h"
 #include "controls/sourcelist/librarylistbox.h"
 #include "core/platform/dialogs.h"
 #include "core/platform/endpoints.h"
@@ -29,6 +41,7 @@
 #include "core/platform/services.h"
 #include "library/dialogs/portfolioorderdialog.h"
 #include "library/librarywindow.h"
+#include "library/store/orderrows.h"
 #include "library/store/store.h"
 #include "prefs/prefswindow.h"
 #include "reports/review/carwindow.h"
@@ -42,14 +55,18 @@
 #include "web/webwindow.h"
 #include "support/librarywindowaccess.h"
 #include "support/webwindowaccess.h"
+#include "support/dropfiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QDrag>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -58,15 +75,20 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -98,6 +120,7 @@ std::atomic<bool> g_reported{false};
 std::atomic<long long> g_beat{0};
 std::atomic<long long> g_quitAt{0};
 std::atomic<bool> g_watching{false};
+std::atomic<bool> g_starting{true};   // the window is opening: the web engine may be starting
 pthread_t g_mainThread;
 
 long long nowMs()
@@ -177,23 +200,51 @@ void onHangSignal(int)
     _exit(3);
 }
 
+// How much busier the machine is than its cores: a loaded machine stretches every wait.
+double loadFactor()
+{
+    FILE* f = std::fopen("/proc/loadavg", "r");
+    double load = 0;
+    if (f) {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = 0;
+        std::fclose(f);
+    }
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp(load / cores, 1.0, 4.0);
+}
+
+// The beat is the monkey's own events: one begun or handled. A nested loop that never ends
+// starves it, though its timers run. An event may stay unhandled `hangMs` (longer while the
+// window opens, stretched by the machine's load); past that it is given as long again, and a
+// second wait that also ends without a beat is a hang, not a slow machine.
 void watchdog(int hangMs)
 {
+    long long warnedBeat = -1;
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (!g_watching)
             continue;
         const long long now = nowMs();
         const long long quitAt = g_quitAt.load();
-        if (quitAt > 0 && now - quitAt > hangMs) {
+        const long long beat = g_beat.load();
+        const long long limit = (long long)(hangMs * (g_starting ? 3 : 1) * loadFactor());
+        if (quitAt > 0 && now - std::max(quitAt, beat) > 2 * limit) {
             printReport("the program did not end after it quit");
             pthread_kill(g_mainThread, SIGUSR1);
             std::this_thread::sleep_for(std::chrono::seconds(2));
             _exit(3);
         }
-        if (now - g_beat.load() > hangMs) {
-            char why[96];
-            std::snprintf(why, sizeof why, "the event loop did not come back within %d ms", hangMs);
+        if (now - beat > limit && warnedBeat != beat) {
+            warnedBeat = beat;
+            char line[160];
+            std::snprintf(line, sizeof line, "monkey: no event handled for %lld ms (load factor %.1f); waiting as long again\n",
+                          now - beat, loadFactor());
+            writeAll(line);
+        }
+        if (now - beat > 2 * limit) {
+            char why[160];
+            std::snprintf(why, sizeof why, "no event was handled within %lld ms, twice over (a hang)", limit);
             printReport(why);
             pthread_kill(g_mainThread, SIGUSR1);
             std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -229,6 +280,7 @@ public:
     MonkeyDialogs(Rng& rng, QString folder) : m_rng(rng), m_folder(std::move(folder)) {}
     bool closing = false;   // the run is ending: "don't save", no new questions
     int asked = 0;
+    QStringList saved;      // every path a save dialog answered
 
 protected:
     DialogButton showMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
@@ -250,9 +302,13 @@ protected:
             return closingAnswer(buttons, defaultButton);
         return m_real.message(text, buttons, defaultButton, icon, explanation, parent, labels);
     }
-    QString showOpenFile(const QString& title, const QString&, const QString&, QWidget*) override
+    QString showOpenFile(const QString& title, const QString& dir, const QString& filter, QWidget* parent) override
     {
         ++asked;
+        if (takeRealDialog()) {
+            note(QStringLiteral("the real open dialog \"%1\"").arg(title));
+            return m_real.openFile(title, inside(dir), filter, parent);
+        }
         if (closing || m_rng.chance(40))
             return {};
         const QStringList files = QDir(m_folder + QStringLiteral("/files")).entryList(QDir::Files);
@@ -260,9 +316,17 @@ protected:
         note(QStringLiteral("open file dialog \"%1\": %2").arg(title, chosen));
         return chosen;
     }
-    QString showSaveFile(const QString& title, const QString& defaultPath, const QString&, QWidget*) override
+    QString showSaveFile(const QString& title, const QString& defaultPath, const QString& filter, QWidget* parent) override
     {
         ++asked;
+        if (takeRealDialog()) {
+            note(QStringLiteral("the real save dialog \"%1\"").arg(title));
+            const QString path = inside(QFileInfo(defaultPath).path()) + QLatin1Char('/') + QFileInfo(defaultPath).fileName();
+            const QString chosen = m_real.saveFile(title, path, filter, parent);
+            if (!chosen.isEmpty())
+                saved << chosen;
+            return chosen;
+        }
         if (closing || m_rng.chance(40))
             return {};
         QString name = QFileInfo(defaultPath).fileName();
@@ -270,6 +334,7 @@ protected:
             name = QStringLiteral("saved%1.ssg").arg(m_rng.below(4));
         const QString chosen = m_folder + QStringLiteral("/files/") + name;
         note(QStringLiteral("save file dialog \"%1\": %2").arg(title, chosen));
+        saved << chosen;
         return chosen;
     }
     QString showFolder(const QString&, const QString&, QWidget*) override
@@ -286,6 +351,21 @@ protected:
     }
 
 private:
+    // The first file dialog of a run is the real one, driven by the monkey's events.
+    bool takeRealDialog()
+    {
+        if (closing || m_realTaken)
+            return false;
+        m_realTaken = true;
+        return true;
+    }
+    // A folder of the run's home: the program's folder when it lies there, else files/.
+    QString inside(const QString& dir) const
+    {
+        const QString home = QDir(m_folder).canonicalPath();
+        const QString d = QDir(dir).canonicalPath();
+        return !d.isEmpty() && d.startsWith(home) ? d : m_folder + QStringLiteral("/files");
+    }
     static DialogButton closingAnswer(DialogButtons buttons, DialogButton defaultButton)
     {
         for (DialogButton b : {DialogButton::No, DialogButton::Ok})
@@ -296,6 +376,7 @@ private:
     Rng& m_rng;
     QString m_folder;
     QtDialogs m_real;
+    bool m_realTaken = false;
 };
 
 // Every outside service points at this server; each request gets a random answer.
@@ -313,22 +394,25 @@ private:
     {
         ++answered;
         server.clearRoutes();
+        // Half the answers keep the program waiting a little, so a close or a quit can come
+        // while a request is awaited.
+        const int wait = m_rng.chance(50) ? m_rng.between(200, 1200) : 0;
         const QByteArray html = "<html><head><title>Page</title></head><body><h1>A page</h1><p><a href='/next.html'>next</a>"
                                 " <big><b>23.45</b></big> 52wk Range ................................. 17.10 - 25.80</p>"
                                 "<table><tr><td>EPS</td><td>1.23</td></tr></table></body></html>";
         switch (m_rng.below(7)) {
         case 0:
-            server.addRoute(req.path, 200, {{"Content-Type", "text/plain"}}, m_record);
+            server.addRoute(req.path, 200, {{"Content-Type", "text/plain"}}, m_record, wait);
             break;
         case 1:
             server.addRoute(req.path, 200, {{"Content-Type", "text/html"}},
                             "<html><body><h1>Access denied</h1><p>Your login was refused.</p></body></html>");
             break;
         case 2:
-            server.addRoute(req.path, 404, {{"Content-Type", "text/plain"}}, "not found");
+            server.addRoute(req.path, 404, {{"Content-Type", "text/plain"}}, "not found", wait);
             break;
         case 3:
-            server.addRoute(req.path, 500, {{"Content-Type", "text/plain"}}, "server error");
+            server.addRoute(req.path, 500, {{"Content-Type", "text/plain"}}, "server error", wait);
             break;
         case 4:
             server.addTruncated(req.path, m_record.left(m_rng.below(int(m_record.size()))), m_record.size());
@@ -337,7 +421,7 @@ private:
             server.addRoute(req.path, 200, {{"Content-Type", "text/plain"}}, m_record, m_rng.between(200, 2000));
             break;
         default:
-            server.addRoute(req.path, 200, {{"Content-Type", "text/html"}}, html);
+            server.addRoute(req.path, 200, {{"Content-Type", "text/html"}}, html, wait);
             break;
         }
     }
@@ -375,15 +459,19 @@ void fillLibrary(App& app, const std::vector<SSGRecord>& records)
     app.StocksDB->exec(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, SSG, Description, Notes, Price, PriceDate, UpdateDate) "
                                       "VALUES ('ZZZ', 'Never Analysed Inc', '', '', '', '', '', '')"));
     app.NumberofStocks = qint64(records.size()) + 1;
-    app.StocksDB->exec(QStringLiteral("INSERT INTO PortfolioList (ID, PortfolioName, IDlist) VALUES (1, 'Growth', '1,2,4')"));
-    app.StocksDB->exec(QStringLiteral("INSERT INTO ListOrder (ID, PortfolioName, SortOrder) VALUES (1, 'Growth', 1)"));
+    app.StocksDB->exec(QStringLiteral("INSERT INTO PortfolioList (ID, PortfolioName, IDlist) VALUES (1, 'Growth', '1,2,4'), "
+                                      "(2, 'Income', '2,3'), (3, 'Watch', '3')"));
+    app.StocksDB->exec(QStringLiteral("INSERT INTO ListOrder (ID, PortfolioName, SortOrder) VALUES (1, 'Growth', 1), "
+                                      "(2, 'Income', 2), (3, 'Watch', 3)"));
     app.StocksDB->exec(QStringLiteral("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) VALUES "
                                       "(1, ?, ?, '6200', '31.75', ?, '12/15/2026', '1'), (2, ?, ?, '1500', '48.10', ?, '12/15/2026', '2')"),
                        {records[0].line(SSGRecord::TickerSymbol), records[0].line(SSGRecord::CompanyName),
                         records[0].line(SSGRecord::CurrentPrice), records[1].line(SSGRecord::TickerSymbol),
                         records[1].line(SSGRecord::CompanyName), records[1].line(SSGRecord::CurrentPrice)});
-    app.StocksDB->exec(QStringLiteral("INSERT INTO InvestList (ID, PortfolioName, IDlist) VALUES (1, 'Retirement', '1,2')"));
-    app.StocksDB->exec(QStringLiteral("INSERT INTO iListOrder (ID, PortfolioName, SortOrder) VALUES (1, 'Retirement', 1)"));
+    app.StocksDB->exec(QStringLiteral("INSERT INTO InvestList (ID, PortfolioName, IDlist) VALUES (1, 'Retirement', '1,2'), "
+                                      "(2, 'College', '2')"));
+    app.StocksDB->exec(QStringLiteral("INSERT INTO iListOrder (ID, PortfolioName, SortOrder) VALUES (1, 'Retirement', 1), "
+                                      "(2, 'College', 2)"));
 }
 
 int recordLineCount(const QString& text)
@@ -392,6 +480,48 @@ int recordLineCount(const QString& text)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return int(lines.size());
+}
+
+QSet<qint64> idsOf(QSqlDatabase& db, const QString& sql)
+{
+    QSet<qint64> ids;
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        while (q.next())
+            ids.insert(q.value(0).toLongLong());
+    return ids;
+}
+
+// Every ID a portfolio lists names a row of its table; every order row names a portfolio, at a
+// place of its own.
+QString checkLists(QSqlDatabase& db)
+{
+    struct Lists {
+        const char *list, *rows, *order;
+    };
+    for (const Lists& l : {Lists{"PortfolioList", "Stocks", "ListOrder"}, Lists{"InvestList", "Investments", "iListOrder"}}) {
+        const QSet<qint64> rows = idsOf(db, QStringLiteral("SELECT ID FROM %1").arg(QLatin1String(l.rows)));
+        const QSet<qint64> lists = idsOf(db, QStringLiteral("SELECT ID FROM %1").arg(QLatin1String(l.list)));
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT ID, PortfolioName, IDlist FROM %1").arg(QLatin1String(l.list))))
+            while (q.next())
+                for (const QString& id : q.value(2).toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+                    if (!rows.contains(id.trimmed().toLongLong()))
+                        return QStringLiteral("%1 \"%2\" lists ID %3, which names no row of %4")
+                            .arg(QLatin1String(l.list), q.value(1).toString(), id, QLatin1String(l.rows));
+        QSqlQuery o(db);
+        QSet<qint64> places;
+        if (o.exec(QStringLiteral("SELECT ID, SortOrder FROM %1").arg(QLatin1String(l.order))))
+            while (o.next()) {
+                if (!lists.contains(o.value(0).toLongLong()))
+                    return QStringLiteral("%1 holds ID %2, which names no portfolio").arg(QLatin1String(l.order), o.value(0).toString());
+                if (places.contains(o.value(1).toLongLong()))
+                    return QStringLiteral("two rows of %1 share place %2: a portfolio was lost from the order")
+                        .arg(QLatin1String(l.order), o.value(1).toString());
+                places.insert(o.value(1).toLongLong());
+            }
+    }
+    return {};
 }
 
 // What is wrong with the library file, or nothing.
@@ -421,10 +551,75 @@ QString checkLibrary(const QString& file)
                     break;
             }
         }
+        if (problem.isEmpty())
+            problem = checkLists(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("monkeycheck"));
     return problem;
+}
+
+// The preference file the run left reads back into the same settings: written again from
+// what was read, it is the same text (the secrets' lines aside, which go to the keyring).
+QString checkPrefs(App& app)
+{
+    QFile file(prefsfile::PrefsFilePath());
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("the preference file %1 does not open").arg(file.fileName());
+    const QString text = QString::fromLatin1(file.readAll());
+    if (prefsfile::ReadPrefs(app) != prefsfile::ReadResult::Read)
+        return QStringLiteral("the preference file %1 does not read back").arg(file.fileName());
+    const QString again = QString::fromLatin1(prefsfile::PrefsText(app, prefsfile::Line(text, 8)));
+    for (int n = 1; n <= std::max(recordLineCount(text), recordLineCount(again)); ++n) {
+        if (n == 2 || n == 17 || n == 23 || n == 24)
+            continue;
+        if (prefsfile::Line(text, n) != prefsfile::Line(again, n))
+            return QStringLiteral("line %1 of the preference file reads back as \"%2\", not \"%3\"")
+                .arg(n).arg(prefsfile::Line(again, n), prefsfile::Line(text, n));
+    }
+    return {};
+}
+
+// Every record file the run saved opens as a whole record.
+QString checkSaved(const QStringList& saved)
+{
+    for (const QString& path : saved) {
+        if (!QFileInfo(path).isFile() || !path.endsWith(QLatin1String(".ssg"), Qt::CaseInsensitive))
+            continue;
+        const RecordFileRead read = ReadRecordFile(path);
+        if (!read.ok())
+            return QStringLiteral("the saved file %1 does not open as a record: %2").arg(path, read.refusal);
+        if (recordLineCount(read.text) != SSGRecord::LastLine)
+            return QStringLiteral("the saved file %1 holds %2 record lines").arg(path).arg(recordLineCount(read.text));
+    }
+    return {};
+}
+
+// Warnings the program must never give: each is a fault of its own.
+void onQtMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    static const char* const never[] = {
+        "Cannot destroy paint device that is being painted",
+        "Release of profile requested but WebEnginePage still not deleted",
+        "null object",
+        "nullptr parameter",
+        "null receiver",
+        "QObject::connect: No such",
+        "QObject::connect: Cannot connect",
+        "A paint device can only be painted by one painter at a time",
+        "Recursive repaint detected",
+        "Timers cannot be st",
+        "QBasicTimer can only be used with threads",
+        "is still in use, all queries will cease to work",
+    };
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    for (const char* n : never)
+        if (text.contains(QLatin1String(n)))
+            fail(QStringLiteral("Qt warned: %1").arg(text.left(300)));
 }
 
 // ---------------------------------------------------------------- the windows
@@ -437,10 +632,15 @@ struct WindowKind {
     std::function<QList<QWidget*>(Run&)> focusArea = nullptr;
     // For a window that comes up later (a dialog with a loop of its own): finds it.
     std::function<QWidget*(Run&)> find = nullptr;
-    // Kinds of event (letters as MONKEY_KINDS) not sent to this window; "P": no print shortcut.
-    // The web views' engine crashes inside itself when a window holding one closes while the
-    // view prints, and on a keyboard context-menu event: not mended here.
+    // Kinds of event (letters as MONKEY_KINDS) not sent to this window; "P": no print command,
+    // by shortcut or menu. Every kind gets every event today.
     QString skip = {};
+    // What the window shows against what is stored, after each event; empty when they agree.
+    std::function<QString(Run&, QWidget*)> check = nullptr;
+    // A second window the run drives too, opened after the first.
+    std::function<QWidget*(Run&)> second = nullptr;
+    // The run's first event, where the kind starts from a command (its loop is the run's).
+    std::function<void(Run&, QWidget*)> first = nullptr;
 };
 
 struct Run {
@@ -449,6 +649,7 @@ struct Run {
     QByteArray recordBytes;
     RandomServer* server = nullptr;
     QPointer<QWidget> helper;     // a window a dialog under test was opened from
+    QString folder;               // the run's home: files/ holds what dialogs and drops offer
     int tab = -1;                 // the tab the kind shows
 };
 
@@ -472,6 +673,38 @@ QList<QWidget*> payoutBox(Run& r)
     return out;
 }
 
+// The record an analysis window holds is whole: as it would be saved, it reads back as every
+// line of a record, none split.
+QString recordShown(QWidget* w)
+{
+    auto* analysis = qobject_cast<ssWindow*>(w);
+    if (!analysis || !analysis->isVisible())
+        return {};
+    const int lines = recordLineCount(recordText(analysis->record()));
+    if (lines != SSGRecord::LastLine)
+        return QStringLiteral("the record the analysis window holds reads back as %1 lines").arg(lines);
+    return {};
+}
+
+// A row dragged to another place of the order dialog is still there: each list shows every
+// portfolio of its table.
+QString orderShown(Run& r, QWidget* w)
+{
+    if (!qobject_cast<PortfolioListWindow*>(w))
+        return {};
+    for (const auto& [name, kind] : {std::pair{"PortfolioList", PortfolioKind::Portfolio},
+                                     std::pair{"InvestmentList", PortfolioKind::Investment}}) {
+        auto* list = w->findChild<QTreeWidget*>(QLatin1String(name));
+        if (!list)
+            continue;
+        const qsizetype stored = librarystore::ReadPortfolioOrder(r.app->store(), kind).rows.size();
+        if (list->topLevelItemCount() != stored)
+            return QStringLiteral("the order dialog's %1 shows %2 portfolios of the %3 stored")
+                .arg(QLatin1String(name)).arg(list->topLevelItemCount()).arg(stored);
+    }
+    return {};
+}
+
 void clickAt(QWidget* w, Qt::MouseButton button = Qt::LeftButton)
 {
     QWidget* top = w->window();
@@ -482,17 +715,64 @@ void clickAt(QWidget* w, Qt::MouseButton button = Qt::LeftButton)
     QTest::mouseClick(top->windowHandle(), button, Qt::NoModifier, p);
 }
 
+// The library's check button, pressed as a user does to tick every stock: the commands for
+// ticked rows (update, delete) then have rows to work on.
+void tickEveryStock(LibraryWindow* l)
+{
+    QApplication::processEvents();
+    RowListView* list = Lib(l).StockLibrary();
+    if (!list->isVisible() || !l->windowHandle())
+        return;
+    for (int row = 0; row < std::min(3, list->rowCount()); ++row) {
+        if (list->listModel()->rows()[size_t(row)].checked)
+            continue;
+        const QRect box = list->checkBoxRect(row);
+        if (box.isEmpty() || !list->viewport()->rect().contains(box.center()))
+            continue;
+        record(QStringLiteral("tick the stock of row %1").arg(row));
+        QTest::mouseClick(l->windowHandle(), Qt::LeftButton, Qt::NoModifier, list->viewport()->mapTo(l, box.center()));
+    }
+}
+
+// The library window on a row of its source list, its first stocks ticked.
+QWidget* openLibrary(Run& r, int row)
+{
+    LibraryWindow* l = r.app->L;
+    r.tab = row;
+    if (row < Lib(l).libraryList()->ListCount())
+        Lib(l).libraryList()->SetSelectedIndex(row);
+    tickEveryStock(l);
+    return l;
+}
+
 QList<WindowKind> windowKinds()
 {
     QList<WindowKind> kinds;
     for (int row = 0; row < 3; ++row)
-        kinds.append({QStringLiteral("library%1").arg(row), [row](Run& r) -> QWidget* {
-                          LibraryWindow* l = r.app->L;
-                          r.tab = row;
-                          if (row < Lib(l).libraryList()->ListCount())
-                              Lib(l).libraryList()->SetSelectedIndex(row);
-                          return l;
-                      }});
+        kinds.append({QStringLiteral("library%1").arg(row), [row](Run& r) -> QWidget* { return openLibrary(r, row); }});
+    // The library updating its ticked stocks from the data service, from the toolbar's button:
+    // the run's events come while the requests are awaited.
+    kinds.append({QStringLiteral("library-update"),
+                  [](Run& r) -> QWidget* { return openLibrary(r, 0); },
+                  nullptr, nullptr, QString(), nullptr, nullptr,
+                  [](Run&, QWidget* w) {
+                      auto* l = qobject_cast<LibraryWindow*>(w);
+                      QToolBar* bar = l ? Lib(l).LibraryToolbar1() : nullptr;
+                      for (QAction* a : bar ? bar->actions() : QList<QAction*>())
+                          if (a->objectName() == QLatin1String("UpdateData"))
+                              if (QWidget* button = bar->widgetForAction(a); button && button->isEnabled())
+                                  clickAt(button);
+                  }});
+    // Two windows at once: the library, and the analysis window of its first stock.
+    kinds.append({QStringLiteral("library+analysis"),
+                  [](Run& r) -> QWidget* { return openLibrary(r, 0); },
+                  nullptr, nullptr, QString(), nullptr,
+                  [](Run& r) -> QWidget* {
+                      ssWindow* w = r.app->L ? Lib(r.app->L).OpenStockRow(0) : nullptr;
+                      if (w)
+                          w->show();
+                      return w;
+                  }});
     for (int tab = 0; tab < 9; ++tab)
         kinds.append({QStringLiteral("analysis%1").arg(tab), [tab](Run& r) -> QWidget* {
                           r.tab = tab;
@@ -522,12 +802,14 @@ QList<WindowKind> windowKinds()
                           r.tab = tab;
                           return w;
                       }});
-    kinds.append({QStringLiteral("order"), [](Run& r) -> QWidget* {
+    kinds.append({QStringLiteral("order"),
+                  [](Run& r) -> QWidget* {
                       auto* w = new PortfolioListWindow(r.app->store(), r.app->L);
                       w->setAttribute(Qt::WA_DeleteOnClose);
                       w->show();
                       return w;
-                  }});
+                  },
+                  nullptr, nullptr, QString(), orderShown});
     kinds.append({QStringLiteral("split"), [](Run& r) -> QWidget* {
                       if (!r.helper)
                           r.helper = openAnalysis(r, 0);
@@ -571,15 +853,15 @@ QList<WindowKind> windowKinds()
                       Browser(w).LoadURL(r.server->server.url(QStringLiteral("/start.html")));
                       return w;
                   },
-                  nullptr, nullptr, QStringLiteral("xbP")});
+                  nullptr, nullptr, QString()});
     kinds.append({QStringLiteral("reader"), [](Run&) -> QWidget* { return ReaderWindow::OpenReader(); }, nullptr,
-                  nullptr, QStringLiteral("xbP")});
+                  nullptr, QString()});
     kinds.append({QStringLiteral("help"), [](Run&) -> QWidget* {
                       WinHelpWindow* w = WinHelpWindow::WinHelpWindowInstance();
                       w->show();
                       return w;
                   },
-                  nullptr, nullptr, QStringLiteral("xbP")});
+                  nullptr, nullptr, QString()});
     kinds.append({QStringLiteral("about"), [](Run&) -> QWidget* {
                       AboutWindow* w = AboutWindow::instance();
                       w->show();
@@ -662,17 +944,18 @@ public:
     Monkey(Run& run, const WindowKind& kind, quint64 seed, long maxEvents, int seconds, MonkeyDialogs& dialogs)
         : m_run(run), m_kind(kind), m_rng(seed), m_maxEvents(maxEvents), m_seconds(seconds), m_dialogs(dialogs)
     {
+        m_menuOffset = m_rng.below(1000);
+        m_menuCursor = m_rng.below(10);
     }
 
     bool finished = false;
     int reopened = 0;
+    QSet<QString> chosenItems;   // "Menu/Item" of the bar's items chosen
 
     void start()
     {
-        auto* beat = new QTimer(this);
-        beat->setInterval(50);
-        connect(beat, &QTimer::timeout, this, [] { g_beat = nowMs(); });
-        beat->start();
+        g_starting = true;
+        g_beat = nowMs();
         open();
         if (!m_target && !m_kind.find)
             fail(QStringLiteral("the window %1 did not open").arg(m_kind.name));
@@ -684,12 +967,20 @@ public:
 private:
     void open()
     {
+        g_starting = true;
+        g_beat = nowMs();
         m_target = m_kind.open(m_run);
+        if (m_kind.second && !m_second) {
+            QApplication::processEvents();
+            m_second = m_kind.second(m_run);
+        }
         m_defaultSize = m_target ? m_target->size() : QSize(400, 300);
         if (m_target) {
             m_target->activateWindow();
             QApplication::processEvents();
         }
+        g_beat = nowMs();
+        g_starting = false;
     }
 
     QWidget* currentTarget()
@@ -720,8 +1011,6 @@ private:
             return;
         // A timer is not run again while its own slot runs, so each tick asks for the next.
         QTimer::singleShot(m_depth > 6 ? 20 : 0, this, [this] { tick(); });
-        if (m_depth > 6)
-            return;
         ++m_depth;
         if (m_run.app->quitRequested()) {
             if (g_quitAt == 0)
@@ -732,14 +1021,34 @@ private:
                 // Inside another event: its questions are answered until it returns.
                 if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != m_target.data())
                     answerForClosing(modal);
+                else if (QWidget* popup = QApplication::activePopupWidget())
+                    popup->close();
                 --m_depth;
                 return;
             }
             m_running = false;
             m_finishing = true;
             finish();
+        } else if (m_depth > 7) {
+            // Deep inside nested windows: only their way out, so the stack unwinds.
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != m_target.data())
+                answerForClosing(modal);
         } else {
             step();
+        }
+        // At the top the event in hand has been handled: that is the beat. Inside another
+        // event only the monkey's own events beat (see record()).
+        if (m_depth == 1 && m_running && m_kind.check && m_target && m_target->isVisible())
+            if (const QString problem = m_kind.check(m_run, m_target); !problem.isEmpty())
+                fail(problem);
+        if (m_depth == 1 && m_running)
+            for (QWidget* w : {m_target.data(), m_second.data()})
+                if (const QString problem = recordShown(w); !problem.isEmpty())
+                    fail(problem);
+        if (m_depth == 1) {
+            g_beat = nowMs();
+            g_starting = false;
+            m_waitSince = 0;
         }
         --m_depth;
     }
@@ -751,6 +1060,10 @@ private:
         // A press that opened a window with a loop of its own never got its release: the hand
         // lets go of the button now, over the new window.
         if (m_depth > 1 && QGuiApplication::mouseButtons() != Qt::NoButton) {
+            if (QDrag* drag = activeDrag()) {
+                carryDrag(drag);
+                return;
+            }
             QWidget* over = QApplication::activePopupWidget();
             if (!over)
                 over = QApplication::activeModalWidget();
@@ -774,18 +1087,91 @@ private:
             return;
         }
         // Inside another event only what waits for an answer is answered: the event in hand
-        // still holds its window.
-        if (m_depth > 1)
+        // still holds its window. A wait that asks nothing (a request, a loop of its own) may
+        // meet a window's close box, which is no input a wait holds back.
+        if (m_depth > 1) {
+            nestedWait();
             return;
+        }
+        // Two windows: now and then the hand moves to the other.
+        if (m_kind.second && m_rng.chance(5)) {
+            if (!m_second || !m_second->isVisible()) {
+                record(QStringLiteral("(the second window opens again)"));
+                m_second = m_kind.second(m_run);
+            }
+            if (m_second && m_second->isVisible() && m_target && m_target->isVisible()) {
+                std::swap(m_target, m_second);
+                std::swap(m_defaultSize, m_secondSize);
+                if (m_secondSize.isEmpty())
+                    m_secondSize = m_defaultSize;
+                record(QStringLiteral("(the hand moves to %1)").arg(describe(m_target)));
+                m_defaultSize = m_target->size();
+            }
+        }
         QWidget* target = currentTarget();
         m_modalTicks = 0;
         if (!target)
             return;
+        if (m_kind.first && !m_firstDone) {
+            m_firstDone = true;
+            m_kind.first(m_run, target);
+            return;
+        }
         tidyExtraWindows(target);
         // The kind's tab or source row again, now and then, so its own controls get most events.
         if (m_rng.below(150) == 0)
             showOwnPage(target);
         userEvent(target);
+    }
+
+    static QDrag* activeDrag()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (QDrag* d = top->findChild<QDrag*>())
+                return d;
+        return nullptr;
+    }
+
+    // A drag begun by the monkey's press and moves runs a loop of its own: the hand carries the
+    // rows to a point of the window, most often onto the library's source list, and lets go.
+    void carryDrag(QDrag*)
+    {
+        QWidget* top = m_target && m_target->isVisible() ? m_target.data() : QApplication::activeWindow();
+        if (!top || !top->windowHandle())
+            top = m_run.app->L;
+        if (!top || !top->windowHandle())
+            return;
+        QPoint p = somePoint(top);
+        if (auto* l = qobject_cast<LibraryWindow*>(top); l && m_rng.chance(60)) {
+            QWidget* sources = Lib(l).libraryList();
+            if (sources->isVisible())
+                p = sources->mapTo(top, QPoint(m_rng.below(sources->width()), m_rng.below(sources->height())));
+        }
+        QPointer<QWindow> w = top->windowHandle();
+        record(QStringLiteral("carry the drag to %1 and let go").arg(at(top, p)));
+        QTest::mouseMove(w, p);
+        if (w)
+            QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, p);
+        m_held = false;
+    }
+
+    // Every 300 ms of a wait that asks nothing, the hand may reach for a close box: of the
+    // library window (the program's end) or of the window in hand.
+    void nestedWait()
+    {
+        const long long now = nowMs();
+        if (m_waitSince == 0) {
+            m_waitSince = now;
+            return;
+        }
+        if (now - m_waitSince < 300)
+            return;
+        m_waitSince = now;
+        if (!m_rng.chance(30))
+            return;
+        QWidget* which = m_rng.chance(60) ? static_cast<QWidget*>(m_run.app->L.data()) : m_target.data();
+        if (which && which->isVisible())
+            closeBox(which);
     }
 
     void showOwnPage(QWidget* target)
@@ -811,6 +1197,7 @@ private:
         QList<QWidget*> extra;
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->isVisible() && top != target && top != m_run.app->L.data() && top != m_run.helper.data() &&
+                top != m_second.data() &&
                 !qobject_cast<QMenu*>(top) && top->isWindow() && top->windowType() != Qt::ToolTip)
                 extra << top;
         if (extra.size() <= 4)
@@ -873,13 +1260,14 @@ private:
         int kind = m_rng.below(100);
         // MONKEY_KINDS narrows the events to some kinds, to find which one a fault needs:
         // m move, c click, d double-click, r right click, g drag, p press, u release, w wheel,
-        // k key, s shortcut, z resize, x context-menu key, b close box, a activate.
+        // k key, n menu of the bar, f files dropped, t a word typed, s shortcut, z resize,
+        // x context-menu key, b close box, a activate.
         static const QString only = qEnvironmentVariable("MONKEY_KINDS");
         if (!only.isEmpty() || !m_kind.skip.isEmpty()) {
-            static const int bounds[] = {18, 30, 36, 40, 46, 49, 51, 57, 88, 93, 95, 96, 97, 100};
-            static const char letters[] = "mcdrgpuwkszxba";
+            static const int bounds[] = {18, 30, 36, 40, 46, 49, 51, 57, 78, 83, 85, 88, 93, 95, 96, 97, 100};
+            static const char letters[] = "mcdrgpuwknftszxba";
             auto letterOf = [](int k) {
-                for (int i = 0; i < 14; ++i)
+                for (int i = 0; i < 17; ++i)
                     if (k < bounds[i])
                         return QLatin1Char(letters[i]);
                 return QLatin1Char('a');
@@ -937,8 +1325,14 @@ private:
             m_held = false;
         } else if (kind < 57) {
             wheel(top);
-        } else if (kind < 88) {
+        } else if (kind < 78) {
             key(top);
+        } else if (kind < 83) {
+            menuOfTheBar(top);
+        } else if (kind < 85) {
+            dropFiles(top);
+        } else if (kind < 88) {
+            typeWord(top);
         } else if (kind < 93) {
             shortcut(top);
         } else if (kind < 95) {
@@ -954,7 +1348,9 @@ private:
             QContextMenuEvent ev(QContextMenuEvent::Keyboard, to->rect().center(), to->mapToGlobal(to->rect().center()),
                                  Qt::NoModifier);
             QApplication::sendEvent(to, &ev);
-        } else if (kind < 97 && m_rng.chance(40)) {
+        } else if (kind < 97 && m_rng.chance(40) &&
+                   (top != m_run.app->L.data() || m_clock.elapsed() >= m_seconds * 500LL)) {
+            // The library window's close box ends the program: only in the run's second half.
             closeBox(top);
         } else {
             // Focus back on the window, as a click on its frame gives it.
@@ -1019,8 +1415,7 @@ private:
                                text.startsWith(QLatin1String("Exit"));
             if (quits && m_rng.below(60) != 0)
                 continue;
-            // "P" in the kind's skip list: no print of a web view (its window closed before the
-            // print ends takes the engine down; not mended here).
+            // "P" in the kind's skip list: no print.
             if (m_kind.skip.contains(QLatin1Char('P')) && text.startsWith(QLatin1String("Print")))
                 continue;
             actions << a;
@@ -1034,6 +1429,198 @@ private:
         record(QStringLiteral("shortcut %1 (%2)").arg(a->shortcut().toString(), a->text()));
         const QKeyCombination combo = a->shortcut()[0];
         tap(top->windowHandle(), combo.key(), combo.keyboardModifiers());
+    }
+
+    // The next menu of the window's bar, opened by a click on its title (the bar has no
+    // mnemonics, and this style gives Alt no road into it); the next tick chooses one of its
+    // items by the mouse or by the keys (chooseFromMenu).
+    void menuOfTheBar(QWidget* top)
+    {
+        auto* bar = top->findChild<QMenuBar*>();
+        QList<QAction*> menus;
+        if (bar && bar->isVisible())
+            for (QAction* a : bar->actions())
+                if (a->menu() && a->isVisible() && a->isEnabled() && !bar->actionGeometry(a).isEmpty())
+                    menus << a;
+        QList<QToolBar*> toolbars;
+        for (QToolBar* t : top->findChildren<QToolBar*>())
+            if (t->isVisible() && t->window() == top)
+                toolbars << t;
+        if (menus.isEmpty() && toolbars.isEmpty()) {
+            key(top);
+            return;
+        }
+        // The toolbars' buttons are commands too: half the turns.
+        if (!toolbars.isEmpty() && (menus.isEmpty() || m_rng.chance(50))) {
+            pressToolButton(m_rng.pick(toolbars));
+            return;
+        }
+        QAction* title = menus.at(m_menuCursor++ % menus.size());
+        m_menuByKeys = m_rng.chance(50);
+        m_menuChoosing = title->menu();
+        const QPoint p = bar->mapTo(top, bar->actionGeometry(title).center());
+        record(QStringLiteral("click the menu title %1").arg(title->text()));
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
+    }
+
+    // The toolbar's next enabled button, in turn as a menu's items.
+    void pressToolButton(QToolBar* bar)
+    {
+        // The library's commands for ticked stocks come, as a user gives them, right after the
+        // ticks: the check button, then the toolbar.
+        if (auto* l = qobject_cast<LibraryWindow*>(bar->window()); l && m_rng.chance(50)) {
+            const auto& rows = Lib(l).StockLibrary()->listModel()->rows();
+            if (std::none_of(rows.begin(), rows.end(), [](const auto& row) { return row.checked; }))
+                tickEveryStock(l);
+        }
+        QList<QWidget*> buttons;
+        QList<QAction*> actions;
+        for (QAction* a : bar->actions())
+            if (QWidget* w = bar->widgetForAction(a); w && w->isVisible() && w->isEnabled() && a->isEnabled() && !a->isSeparator()) {
+                buttons << w;
+                actions << a;
+            }
+        if (buttons.isEmpty()) {
+            key(bar->window());
+            return;
+        }
+        const int i = (m_menuOffset + m_menuCounts[QStringLiteral("toolbar ") + bar->objectName()]++) % int(buttons.size());
+        const QString name = QStringLiteral("toolbar %1/%2").arg(bar->objectName(), actions[i]->objectName().isEmpty()
+                                                                                        ? actions[i]->text()
+                                                                                        : actions[i]->objectName());
+        chosenItems.insert(name);
+        QWidget* top = bar->window();
+        record(QStringLiteral("press %1").arg(name));
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, buttons[i]->mapTo(top, buttons[i]->rect().center()));
+    }
+
+    static bool quits(const QAction* a)
+    {
+        const QString text = a->text().remove(QLatin1Char('&'));
+        return a->menuRole() == QAction::QuitRole || text.startsWith(QLatin1String("Quit")) ||
+               text.startsWith(QLatin1String("Exit"));
+    }
+
+    // Each opening of a menu takes its next item, from a place the seed chooses, so every
+    // enabled item is chosen in turn; by the mouse or by Down and Return.
+    void chooseFromMenu(QMenu* menu)
+    {
+        QList<QAction*> items;
+        for (QAction* a : menu->actions())
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator() && !menu->actionGeometry(a).isEmpty())
+                items << a;
+        QPointer<QWindow> win = menu->windowHandle();
+        if (items.isEmpty() || !win) {
+            m_menuChoosing = nullptr;
+            record(QStringLiteral("Escape on the empty menu %1").arg(menu->title()));
+            tap(win, Qt::Key_Escape);
+            return;
+        }
+        // "P" in the kind's skip list: no print.
+        if (m_kind.skip.contains(QLatin1Char('P')))
+            items.removeIf([](const QAction* a) { return a->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Print")); });
+        if (items.isEmpty() || !win) {
+            m_menuChoosing = nullptr;
+            record(QStringLiteral("Escape on the menu %1").arg(menu->title()));
+            tap(win, Qt::Key_Escape);
+            return;
+        }
+        int& count = m_menuCounts[menu->title()];
+        QAction* a = items.at((m_menuOffset + count++) % items.size());
+        // Quitting ends the run: only in its second half.
+        if (quits(a) && m_clock.elapsed() < m_seconds * 500LL)
+            a = items.at((m_menuOffset + count++) % items.size());
+        if (quits(a) && m_clock.elapsed() < m_seconds * 500LL) {
+            m_menuChoosing = nullptr;
+            record(QStringLiteral("Escape on the menu %1").arg(menu->title()));
+            tap(win, Qt::Key_Escape);
+            return;
+        }
+        m_menuChoosing = a->menu();
+        const QString name = menu->title() + QLatin1Char('/') + a->text().remove(QLatin1Char('&'));
+        chosenItems.insert(name);
+        if (m_menuByKeys) {
+            record(QStringLiteral("Down to %1, Return").arg(name));
+            for (int i = 0; i < int(menu->actions().size()) + 2 && win && menu->activeAction() != a; ++i)
+                tap(win, Qt::Key_Down);
+            if (win)
+                tap(win, Qt::Key_Return);
+        } else {
+            record(QStringLiteral("click %1").arg(name));
+            QTest::mouseClick(win, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+        }
+    }
+
+    // Record files dropped from a file manager: a good one, a bad one, several, a folder.
+    void dropFiles(QWidget* top)
+    {
+        const QPoint p = somePoint(top);
+        QWidget* to = top->childAt(p);
+        if (!to)
+            to = top;
+        while (to != top && !to->acceptDrops())
+            to = to->parentWidget();
+        if (!to->acceptDrops()) {
+            key(top);
+            return;
+        }
+        const QString f = m_run.folder + QStringLiteral("/files/");
+        const QList<QStringList> sets = {
+            {f + QStringLiteral("ACME.ssg")},
+            {f + QStringLiteral("junk.ssg")},
+            {f + QStringLiteral("empty.txt")},
+            {f + QStringLiteral("short.ssg")},
+            {f + QStringLiteral("BRK.ssg"), f + QStringLiteral("junk.ssg"), f + QStringLiteral("NWD.ssg")},
+            {f + QStringLiteral("ACME.ssg"), f + QStringLiteral("BRK.ssg"), f + QStringLiteral("NWD.ssg")},
+            {m_run.folder + QStringLiteral("/files")},
+            {f + QStringLiteral("gone.ssg")},
+        };
+        const QStringList files = m_rng.pick(sets);
+        QStringList names;
+        for (const QString& file : files)
+            names << QFileInfo(file).fileName();
+        const QPoint local = to->mapFrom(top, p);
+        record(QStringLiteral("drop %1 at %2").arg(names.join(QLatin1Char(',')), at(top, p)));
+        DropFiles(to, files, local);
+    }
+
+    // A word typed as keys: quotes, percent signs, letters beyond ASCII, a long line.
+    void typeWord(QWidget* top)
+    {
+        static const QStringList words = {
+            QStringLiteral("O'Brien & Sons"), QStringLiteral("\"quoted\""), QStringLiteral("12%"), QStringLiteral("-3.5%"),
+            QStringLiteral("100 %"), QStringLiteral("1,234.56"), QStringLiteral("1.234,56"), QStringLiteral("Zürich Größe"),
+            QStringLiteral("Ærøskøbing"), QStringLiteral("日本株式"), QStringLiteral("€12"), QStringLiteral("1e308"),
+            QStringLiteral("-0"), QStringLiteral("0.0001"), QStringLiteral("99999999999999"), QStringLiteral("%s%n%d"),
+            QStringLiteral("'; DROP TABLE Stocks; --"), QStringLiteral("50%%"), QStringLiteral("  7 "),
+            QString(QStringLiteral("Wide\"Q'%é ")).repeated(20),
+        };
+        if (QApplication::activeWindow() != top)
+            top->activateWindow();
+        const QString word = m_rng.pick(words);
+        QPointer<QWindow> win = top->windowHandle();
+        // Text copied in another program and pasted: it may hold line breaks and tabs too.
+        if (m_rng.chance(30)) {
+            static const QStringList pasted = {QStringLiteral("First line\nsecond line"), QStringLiteral("1.25\r\n2.50\r\n"),
+                                               QStringLiteral("a\tb\tc"), QStringLiteral("\n"), QStringLiteral("12%\n\"x\"")};
+            const QString text = m_rng.chance(50) ? m_rng.pick(pasted) : word;
+            QApplication::clipboard()->setText(text);
+            record(QStringLiteral("paste \"%1\" into %2").arg(QString(text).replace(QLatin1Char('\n'), QLatin1String("\\n")).left(40),
+                                                                  describe(QApplication::focusWidget())));
+            tap(win, 'v', Qt::ControlModifier);
+            return;
+        }
+        record(QStringLiteral("type the word \"%1\" (%2 characters) into %3")
+                   .arg(word.left(40)).arg(word.size()).arg(describe(QApplication::focusWidget())));
+        for (const QChar c : word) {
+            if (!win)
+                return;
+            const bool ascii = c.unicode() < 128;
+            const int key = ascii ? QTest::asciiToKey(char(c.unicode())) : int(Qt::Key_unknown);
+            const Qt::KeyboardModifiers mods = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+            keyEvent(win, true, key, mods, QString(c));
+            keyEvent(win, false, key, mods, QString(c));
+        }
     }
 
     // The close box of the window's frame.
@@ -1052,6 +1639,11 @@ private:
             popup->close();
             return;
         }
+        if (auto* menu = qobject_cast<QMenu*>(popup); menu && menu == m_menuChoosing.data()) {
+            chooseFromMenu(menu);
+            return;
+        }
+        m_menuChoosing = nullptr;
         const int kind = m_rng.below(10);
         if (kind < 3) {
             record(QStringLiteral("Escape on the menu %1").arg(describe(popup)));
@@ -1079,9 +1671,8 @@ private:
         QWindow* win = modal->windowHandle();
         if (!win)
             return;
-        if (qobject_cast<QFileDialog*>(modal)) {
-            record(QStringLiteral("cancel the file dialog"));
-            static_cast<QDialog*>(modal)->reject();
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            fileDialogEvent(files);
             return;
         }
         if (m_modalTicks < 3 && m_rng.chance(50)) {
@@ -1133,6 +1724,52 @@ private:
         }
     }
 
+    // The file dialog as a user works it: a click or key in it, a name typed, Return or Cancel.
+    void fileDialogEvent(QFileDialog* dialog)
+    {
+        QPointer<QWindow> win = dialog->windowHandle();
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (m_modalTicks < 4 && m_rng.chance(50)) {
+            const QPoint p = somePoint(dialog);
+            record(QStringLiteral("click in the file dialog at %1").arg(at(dialog, p)));
+            QTest::mouseClick(win, Qt::LeftButton, Qt::NoModifier, p);
+            return;
+        }
+        if (!name || !name->isVisible() || m_rng.chance(20) || m_modalTicks > 20) {
+            QAbstractButton* cancel = nullptr;
+            for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+                if (b->isVisible() && b->text().remove(QLatin1Char('&')) == QLatin1String("Cancel"))
+                    cancel = b;
+            if (cancel)
+                clickAt(cancel);
+            else {
+                record(QStringLiteral("Escape on the file dialog"));
+                tap(win, Qt::Key_Escape);
+            }
+            return;
+        }
+        const bool saving = dialog->acceptMode() == QFileDialog::AcceptSave;
+        static const QStringList opened = {QStringLiteral("ACME.ssg"), QStringLiteral("junk.ssg"), QStringLiteral("empty.txt"),
+                                           QStringLiteral("short.ssg"), QStringLiteral("gone.ssg"), QStringLiteral("BRK.ssg")};
+        static const QStringList savedAs = {QStringLiteral("mine.ssg"), QStringLiteral("Zürich 12%.ssg"), QStringLiteral("O'Brien.ssg"),
+                                            QStringLiteral("ACME.ssg"), QStringLiteral("out.txt")};
+        const QString text = m_rng.pick(saving ? savedAs : opened);
+        clickAt(name);
+        if (!win)
+            return;
+        record(QStringLiteral("type \"%1\" as the file name, Return").arg(text));
+        tap(win, 'a', Qt::ControlModifier);
+        for (const QChar c : text) {
+            if (!win)
+                return;
+            const int key = c.unicode() < 128 ? QTest::asciiToKey(char(c.unicode())) : int(Qt::Key_unknown);
+            keyEvent(win, true, key, c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
+            keyEvent(win, false, key, c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
+        }
+        if (win)
+            tap(win, Qt::Key_Return);
+    }
+
     // ---- the end of the run
 
     // "Don't save" where a box asks, else the box's way out.
@@ -1168,6 +1805,11 @@ private:
             }
             QApplication::processEvents();
         }
+        if (m_second && m_second->isVisible() && m_second != m_run.app->L.data()) {
+            QPointer<QWidget> second = m_second;
+            if (!second->close() && second && second->isVisible())
+                fail(QStringLiteral("the window %1 would not close").arg(describe(second)));
+        }
         if (m_target && m_target->isVisible()) {
             QPointer<QWidget> target = m_target;
             if (!target->close() && target && target->isVisible())
@@ -1191,6 +1833,8 @@ private:
     MonkeyDialogs& m_dialogs;
     QPointer<QWidget> m_target;
     QSize m_defaultSize;
+    QPointer<QWidget> m_second;   // the other window of a kind that drives two
+    QSize m_secondSize;
     QElapsedTimer m_clock;
     bool m_running = false;
     int m_depth = 0;
@@ -1198,6 +1842,13 @@ private:
     bool m_held = false;
     int m_gone = 0;
     int m_modalTicks = 0;
+    QPointer<QMenu> m_menuChoosing;   // the bar's menu (or its submenu) whose item comes next
+    bool m_menuByKeys = false;
+    int m_menuCursor = 0;
+    int m_menuOffset = 0;
+    QHash<QString, int> m_menuCounts;
+    long long m_waitSince = 0;   // when the nested wait in hand began, or its last 300 ms
+    bool m_firstDone = false;
 };
 
 // ---------------------------------------------------------------- one run
@@ -1212,6 +1863,7 @@ int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int sec
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
+    qInstallMessageHandler(onQtMessage);
     QApplication::setApplicationName("KVR");
     QApplication::setQuitOnLastWindowClosed(false);
     ApplyFormFonts();
@@ -1238,16 +1890,22 @@ int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int sec
     Run run;
     run.recordBytes = fixture.readAll();
     run.records = fixtureRecords(run.recordBytes);
-    // Files the open dialogs may choose: a record, a file that is not one, an empty one.
+    // Files the open dialogs and drops offer: records, a file that is not one, an empty one, a
+    // record cut short.
+    run.folder = home.path();
     QDir().mkpath(home.path() + QStringLiteral("/files"));
     QFile::copy(fixture.fileName(), home.path() + QStringLiteral("/files/ACME.ssg"));
     {
-        QFile junk(home.path() + QStringLiteral("/files/junk.ssg"));
-        if (junk.open(QIODevice::WriteOnly))
-            junk.write("not a record\r\n1\r\n2\r\n");
-        QFile empty(home.path() + QStringLiteral("/files/empty.txt"));
-        if (empty.open(QIODevice::WriteOnly))
-            empty.close();
+        const auto put = [&](const char* name, const QByteArray& bytes) {
+            QFile f(home.path() + QStringLiteral("/files/") + QLatin1String(name));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(bytes);
+        };
+        put("junk.ssg", "not a record\r\n1\r\n2\r\n");
+        put("empty.txt", "");
+        put("short.ssg", run.recordBytes.left(run.recordBytes.size() / 3));
+        put("BRK.ssg", recordText(run.records[1]).toLatin1());
+        put("NWD.ssg", recordText(run.records[2]).toLatin1());
     }
 
     Rng dialogRng(seed * 7 + 1);
@@ -1267,6 +1925,7 @@ int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int sec
     app.startupPauseMs = 0;
     InstallProgramWindows(app);
     app.SetDefaults();
+    app.DataService = QStringLiteral("Corvane");   // record updates need no account: they go to the server
     app.ConnectToDB();
     if (!app.StocksDB || !app.L) {
         std::fprintf(stderr, "the library did not open\n");
@@ -1298,9 +1957,15 @@ int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int sec
         note(QStringLiteral("the program quit after %1 events").arg(g_sent.load()));
     }
     g_watching = false;
-    const QString problem = checkLibrary(libraryFile);
+    QString problem = checkLibrary(libraryFile);
+    if (problem.isEmpty())
+        problem = checkPrefs(app);
+    if (problem.isEmpty())
+        problem = checkSaved(monkeyDialogs->saved);
     if (!problem.isEmpty())
         fail(problem);
+    for (const QString& item : std::as_const(monkey.chosenItems))
+        std::printf("MONKEY-MENU %s %s\n", qPrintable(kindName), qPrintable(item));
     std::printf("MONKEY-EVENTS %ld window %s seed %llu reopened %d dialogs %d requests %d\n", g_sent.load(),
                 qPrintable(kindName), (unsigned long long)seed, monkey.reopened, monkeyDialogs->asked, server.answered);
     std::fflush(stdout);
@@ -1331,10 +1996,32 @@ QStringList groupWindows(const QString& spec)
     return out;
 }
 
-int runMany(const QString& program, const QStringList& windows, const QList<quint64>& seeds, int perWindow,
+// A kept seed: it runs on every window; on the window it named, as long as it named.
+struct Seed {
+    quint64 number = 1;
+    QString window;
+    int seconds = 0;
+};
+
+QList<Seed> parseSeeds(const QString& text)
+{
+    QList<Seed> seeds;
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList f = part.split(QLatin1Char(':'));
+        Seed s;
+        s.number = f.value(0).toULongLong();
+        s.window = f.value(1);
+        s.seconds = f.value(2).toInt();
+        seeds << s;
+    }
+    return seeds;
+}
+
+int runMany(const QString& program, const QStringList& windows, const QList<Seed>& seeds, int perWindow,
             int childSeconds)
 {
     long total = 0;
+    QSet<QString> allItems;
     QElapsedTimer all;
     all.start();
     for (const QString& w : windows) {
@@ -1342,10 +2029,16 @@ int runMany(const QString& program, const QStringList& windows, const QList<quin
         spent.start();
         long events = 0;
         int runs = 0;
-        for (int i = 0; spent.elapsed() < perWindow * 1000LL; ++i) {
-            const quint64 seed = i < seeds.size() ? seeds[i] : seeds.last() + quint64(i - seeds.size() + 1) * 7919;
-            const int left = int((perWindow * 1000LL - spent.elapsed()) / 1000);
-            const int secs = std::max(1, std::min(childSeconds, left));
+        QSet<QString> items;
+        // The kept seeds first, each whole; then new seeds while the window's time lasts.
+        for (int i = 0; i < seeds.size() || spent.elapsed() < perWindow * 1000LL; ++i) {
+            const bool kept = i < seeds.size();
+            const quint64 seed = kept ? seeds[i].number : seeds.last().number + quint64(i - seeds.size() + 1) * 7919;
+            int secs = childSeconds;
+            if (kept && seeds[i].seconds > 0 && seeds[i].window == w)
+                secs = seeds[i].seconds;
+            else if (!kept)
+                secs = std::max(1, std::min(childSeconds, int((perWindow * 1000LL - spent.elapsed()) / 1000)));
             QProcess child;
             child.setProcessChannelMode(QProcess::SeparateChannels);
             child.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
@@ -1358,7 +2051,8 @@ int runMany(const QString& program, const QStringList& windows, const QList<quin
             }
             const QByteArray out = child.readAllStandardOutput();
             const QByteArray err = child.readAllStandardError();
-            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("MONKEY-EVENTS (\\d+)")).match(QString::fromLatin1(out));
+            const QString outText = QString::fromUtf8(out);
+            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("MONKEY-EVENTS (\\d+)")).match(outText);
             if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || !m.hasMatch()) {
                 if (child.exitStatus() != QProcess::NormalExit)
                     std::fprintf(stderr, "monkey: the run ended abnormally: %s\n", qPrintable(child.errorString()));
@@ -1370,16 +2064,26 @@ int runMany(const QString& program, const QStringList& windows, const QList<quin
                              qPrintable(args.join(QLatin1Char(' '))));
                 return 1;
             }
+            const QRegularExpression menuLine(QStringLiteral("^MONKEY-MENU \\S+ (.*)$"), QRegularExpression::MultilineOption);
+            for (auto it = menuLine.globalMatch(outText); it.hasNext();)
+                items.insert(it.next().captured(1));
             events += m.captured(1).toLong();
             ++runs;
-            if (i >= seeds.size() - 1 && perWindow * 1000LL - spent.elapsed() < 1000)
-                break;
         }
         total += events;
-        std::printf("monkey: %-12s %6ld events in %d runs, %.1f s\n", qPrintable(w), events, runs, spent.elapsed() / 1000.0);
+        for (const QString& item : std::as_const(items))
+            allItems.insert(w.left(w.size() - (w.back().isDigit() ? 1 : 0)) + QLatin1Char(' ') + item);
+        std::printf("monkey: %-16s %6ld events in %d runs, %lld menu items chosen, %.1f s\n", qPrintable(w), events, runs,
+                    (long long)items.size(), spent.elapsed() / 1000.0);
         std::fflush(stdout);
     }
     std::printf("monkey: %ld events over %lld windows in %.1f s\n", total, (long long)windows.size(), all.elapsed() / 1000.0);
+    if (qEnvironmentVariableIsSet("MONKEY_MENU_LIST")) {
+        QStringList sorted(allItems.begin(), allItems.end());
+        sorted.sort();
+        for (const QString& item : sorted)
+            std::printf("monkey: chosen %s\n", qPrintable(item));
+    }
     return 0;
 }
 
@@ -1392,9 +2096,9 @@ int main(int argc, char** argv)
     setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox", 0);
     QString window, windows;
-    QList<quint64> seeds;
+    QList<Seed> seeds;
     quint64 seed = 1;
-    int seconds = 10, perWindow = 10, childSeconds = 0;
+    int seconds = 10, perWindow = 0, childSeconds = 0;
     long events = 1L << 40;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -1410,8 +2114,7 @@ int main(int argc, char** argv)
         } else if (a == QLatin1String("--seed")) {
             seed = v.toULongLong(), ++i;
         } else if (a == QLatin1String("--seeds")) {
-            for (const QString& s : v.split(QLatin1Char(','), Qt::SkipEmptyParts))
-                seeds << s.toULongLong();
+            seeds = parseSeeds(v);
             ++i;
         } else if (a == QLatin1String("--seconds")) {
             seconds = v.toInt(), ++i;
@@ -1442,7 +2145,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (seeds.isEmpty())
-        seeds << seed;
+        seeds << Seed{seed, {}, 0};
     if (childSeconds <= 0)
         childSeconds = std::max(1, perWindow / int(seeds.size()));
     QCoreApplication core(argc, argv);

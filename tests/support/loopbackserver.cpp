@@ -3,6 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -63,7 +68,77 @@ bool LoopbackServer::listen(quint16 port)
 
 quint16 LoopbackServer::port() const { return m_server->serverPort(); }
 
-QUrl LoopbackServer::base() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port())); }
+QUrl LoopbackServer::base() const
+{
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? QStringLiteral("https") : QStringLiteral("http")).arg(port()));
+}
+
+LoopbackServer::TlsFiles LoopbackServer::MakeTestCertificates(const QString& folder)
+{
+    const QDir dir(folder);
+    TlsFiles files{dir.filePath(QStringLiteral("ca.pem")), dir.filePath(QStringLiteral("server.pem")),
+                   dir.filePath(QStringLiteral("server.key")), {}};
+    QFile extensions(dir.filePath(QStringLiteral("server.ext")));
+    if (!extensions.open(QIODevice::WriteOnly)) {
+        files.error = QStringLiteral("cannot write ") + extensions.fileName();
+        return files;
+    }
+    extensions.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
+                     "extendedKeyUsage=serverAuth\n");
+    extensions.close();
+    const QString caKey = dir.filePath(QStringLiteral("ca.key"));
+    const QString request = dir.filePath(QStringLiteral("server.csr"));
+    const QStringList ec{QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                         QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
+    const QList<QStringList> steps{
+        QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ec +
+            QStringList{QStringLiteral("-keyout"), caKey, QStringLiteral("-out"), files.caFile, QStringLiteral("-days"),
+                        QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=Loopback test authority"),
+                        QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
+                        QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")},
+        QStringList{QStringLiteral("req")} + ec +
+            QStringList{QStringLiteral("-keyout"), files.keyFile, QStringLiteral("-out"), request,
+                        QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")},
+        QStringList{QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), request,
+                    QStringLiteral("-CA"), files.caFile, QStringLiteral("-CAkey"), caKey,
+                    QStringLiteral("-CAcreateserial"), QStringLiteral("-out"), files.certFile,
+                    QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"), extensions.fileName()},
+    };
+    for (const QStringList& args : steps) {
+        QProcess openssl;
+        openssl.setProcessChannelMode(QProcess::MergedChannels);
+        openssl.start(QStringLiteral("openssl"), args);
+        if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0) {
+            files.error = QStringLiteral("openssl ") + args.first() + QStringLiteral(": ") +
+                          QString::fromLocal8Bit(openssl.readAll()) + openssl.errorString();
+            return files;
+        }
+    }
+    return files;
+}
+
+bool LoopbackServer::useTls(const TlsFiles& files)
+{
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(files.certFile);
+    QFile keyFile(files.keyFile);
+    if (certificates.isEmpty() || !keyFile.open(QIODevice::ReadOnly))
+        return false;
+    const QSslKey key(&keyFile, QSsl::Ec, QSsl::Pem);
+    if (key.isNull())
+        return false;
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(certificates.first());
+    configuration.setPrivateKey(key);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    auto* server = new QSslServer(this);
+    server->setSslConfiguration(configuration);
+    // A TLS connection is handed over once its handshake is done, not when it comes in.
+    connect(server, &QTcpServer::pendingConnectionAvailable, this, &LoopbackServer::onConnection);
+    delete m_server;
+    m_server = server;
+    m_tls = true;
+    return listen(0);
+}
 
 QUrl LoopbackServer::url(const QString& pathAndQuery) const
 {

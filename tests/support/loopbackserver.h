@@ -31,7 +31,7 @@ public:
 
     bool listen(quint16 port = 0);   // 0: any free port; called by the constructor
     quint16 port() const;
-    QUrl base() const;                                // "http://127.0.0.1:<port>"
+    QUrl base() const;                                // "http://127.0.0.1:<port>", https under TLS
     QUrl url(const QString& pathAndQuery) const;      // base + "/quotes.csv?s=IBM"
 
     // A route matches the path exactly and, when `query` is not empty, the query exactly.
@@ -53,6 +53,17 @@ public:
     void addChunked(const QString& path, const QByteArray& body, int chunks, int gapMs,
                     const QByteArray& contentType = "application/octet-stream", bool announceLength = true);
     void clearRoutes();
+
+    // Certificates a test makes with the openssl tool: an authority of its own and a server
+    // certificate for 127.0.0.1 and localhost signed by it (PEM files in `folder`).
+    struct TlsFiles {
+        QString caFile, certFile, keyFile;
+        QString error;   // empty when the files were made
+    };
+    static TlsFiles MakeTestCertificates(const QString& folder);
+    // Answers over TLS from now on, with that certificate and key, on a new port; false when
+    // they cannot be read.
+    bool useTls(const TlsFiles& files);
     // Called with each request before it is answered; it may change the routes for it (a
     // server that answers at random sets one route for the path in hand).
     std::function<void(const Request&)> beforeAnswer;
@@ -80,6 +91,7 @@ private:
     const Route* find(const Request& req) const;
 
     QTcpServer* m_server;
+    bool m_tls = false;
     QList<Route> m_routes;
     QList<Request> m_requests;
     QHash<QTcpSocket*, QByteArray> m_buffers;

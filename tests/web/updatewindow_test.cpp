@@ -12,8 +12,12 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QStandardPaths>
+#include <QAction>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include "app/menus.h"
 
 namespace {
 
@@ -405,6 +409,71 @@ TEST_F(UpdateWindowTest, CheckForUpdatesWaitsForTheWindowToClose)
     EXPECT_TRUE(app->_HelpCheckforUpdates_Action());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(dialogs().messages(), QStringList{"You are using the current version. No update is available."});
+}
+
+// Check for Updates in the Help menu, over TLS to a loopback server whose certificate comes from
+// an authority of the test's own: trusted once SSL_CERT_FILE names it, refused without.
+TEST_F(UpdateWindowTest, CheckForUpdatesDownloadsOverTlsFromATrustedSite)
+{
+    QTemporaryDir folder;
+    const LoopbackServer::TlsFiles tls = LoopbackServer::MakeTestCertificates(folder.path());
+    ASSERT_TRUE(tls.error.isEmpty()) << qPrintable(tls.error);
+    const QByteArray certFile = qgetenv("SSL_CERT_FILE");
+    app->windows().showLibrary();
+    ASSERT_TRUE(app->L);
+    QAction* check = app->L->menus()->item("HelpCheckforUpdates");
+    ASSERT_TRUE(check);
+    const QByteArray zip = QByteArray("PK\x03\x04", 4) + QByteArray(150000 - 4, 'z');
+    const QString file = QDir(desktop()).filePath("Setup.zip");
+
+    const struct {
+        bool trusted;
+        QStringList messages;
+    } cases[] = {
+        {false, {"There was a communication error with the website. Please try again later. (Code: 2)"}},
+        {true,
+         {"Version 4.6.0 is now available. (You are using version 4.5.7.) This is a free upgrade. Would you like to "
+          "automatically download this update?",
+          "The file 'Setup.zip' is on your Desktop. Would you like to unzip it now?"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trusted ? "trusted" : "not trusted");
+        // A server of its own each time: a connection is kept with the trust it was made with.
+        LoopbackServer secure;
+        ASSERT_TRUE(secure.useTls(tls));
+        ASSERT_EQ(secure.base().scheme(), "https");
+        secure.addChunked("/files/Setup.zip", zip, 3, 30);
+        secure.addRoute("/updates/update3.xml", 200, {},
+                        document("4.6.0", "Yes", "Faster graphs.", secure.url("/files/Setup.zip").toString().toUtf8()));
+        app->services().endpoints->pointAllAt(secure.base());
+        // The system's store as configured, with the test's authority in it or not.
+        qputenv("SSL_CERT_FILE", c.trusted ? tls.caFile.toLocal8Bit() : QByteArray("/nonexistent"));
+        dialogs().clear();
+        dialogs().queueButton(DialogButton::Yes);   // "Download"
+        dialogs().queueButton(DialogButton::No);    // not unzipped now
+        QStringList labels;
+        QTimer sample;
+        QObject::connect(&sample, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* w = qobject_cast<updateWindow*>(top); w && !labels.contains(Update(w).StaticText1()->text()))
+                    labels << Update(w).StaticText1()->text();
+        });
+        sample.start(5);
+        check->trigger();   // returns once the window has closed
+        sample.stop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(dialogs().messages(), c.messages) << qPrintable(dialogs().messages().join(" / "));
+        EXPECT_EQ(QFileInfo::exists(file), c.trusted);
+        if (c.trusted) {
+            EXPECT_EQ(dialogs().calls().last().labels.title, "Download Complete!");
+            EXPECT_TRUE(labels.contains("Downloading: 48KB downloaded...")) << qPrintable(labels.join(" | "));
+            EXPECT_EQ(readFile(file), zip);
+        }
+    }
+    if (certFile.isNull())
+        qunsetenv("SSL_CERT_FILE");
+    else
+        qputenv("SSL_CERT_FILE", certFile);
 }
 
 }  // namespace

@@ -111,13 +111,29 @@ bool PrintTarget::printDialog(QWidget* parent)
     return showPrintDialog(parent);
 }
 
+std::unique_ptr<QPrinter> PrintTarget::takePrinter()
+{
+    std::unique_ptr<QPrinter> taken(printer());
+    releasePrinter();
+    m_handedLayout = taken->pageLayout();
+    return taken;
+}
+
+void PrintTarget::keepPageSetup(QPrinter& printer) const
+{
+    if (m_handedLayout)
+        printer.setPageLayout(*m_handedLayout);
+}
+
 SystemPrintTarget::SystemPrintTarget() = default;
 SystemPrintTarget::~SystemPrintTarget() { delete m_printer; }
 
 QPrinter* SystemPrintTarget::printer()
 {
-    if (!m_printer)
+    if (!m_printer) {
         m_printer = new QPrinter(QPrinter::HighResolution);
+        keepPageSetup(*m_printer);
+    }
     return m_printer;
 }
 
@@ -143,6 +159,7 @@ QPrinter* PdfPrintTarget::printer()
         m_printer->setOutputFormat(QPrinter::PdfFormat);
         m_printer->setPageSize(QPageSize(QPageSize::Letter));
         m_printer->setOutputFileName(m_path);
+        keepPageSetup(*m_printer);
     }
     return m_printer;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QPainter;
 class QPrinter;
@@ -39,9 +41,20 @@ public:
     bool printDialog(QWidget* parent = nullptr);
     // Page set-up dialog; true when accepted.
     virtual bool pageSetup(QWidget* parent = nullptr) = 0;
+    // Hands the printer to a job that goes on painting after its command returns (a web page
+    // prints on the engine's own thread); the next printer() is a new one with the same page
+    // set-up.
+    std::unique_ptr<QPrinter> takePrinter();
 
 protected:
     virtual bool showPrintDialog(QWidget* parent) = 0;
+    // Forgets the printer takePrinter() hands over.
+    virtual void releasePrinter() = 0;
+    // A new printer gets the page set-up of the one handed over.
+    void keepPageSetup(QPrinter& printer) const;
+
+private:
+    std::optional<QPageLayout> m_handedLayout;
 };
 
 class SystemPrintTarget : public PrintTarget {
@@ -53,6 +66,7 @@ public:
 
 protected:
     bool showPrintDialog(QWidget* parent) override;   // QPrintDialog
+    void releasePrinter() override { m_printer = nullptr; }
 
 private:
     QPrinter* m_printer = nullptr;
@@ -79,6 +93,7 @@ public:
 
 protected:
     bool showPrintDialog(QWidget* parent) override;
+    void releasePrinter() override { m_printer = nullptr; }
 
 private:
     QPrinter* m_printer = nullptr;

@@ -4,9 +4,13 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QDir>
 #include <QSaveFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 namespace {
 constexpr int kDefaultSyncTimeoutMs = 30000;
@@ -271,9 +275,40 @@ quint64 WebClient::start(const QString& socket, const WebRequest& request, QObje
     return id;
 }
 
+namespace {
+// The TLS set-up of every request when SSL_CERT_FILE or SSL_CERT_DIR names trusted
+// authorities: the system's store with those added; nothing when neither is set.
+std::optional<QSslConfiguration> ConfiguredTrust()
+{
+    // OpenSSL's own variables name the trusted authorities where the system keeps them
+    // elsewhere (or a site's own authority): a file of certificates, and folders of them.
+    const QByteArray file = qgetenv("SSL_CERT_FILE");
+    const QByteArray dirs = qgetenv("SSL_CERT_DIR");
+    if (file.isEmpty() && dirs.isEmpty())
+        return std::nullopt;
+    static QByteArray cachedFor;
+    static QSslConfiguration cached;
+    const QByteArray key = file + '\n' + dirs;
+    if (cachedFor != key) {
+        QList<QSslCertificate> trusted = QSslConfiguration::systemCaCertificates();
+        if (!file.isEmpty())
+            trusted += QSslCertificate::fromPath(QString::fromLocal8Bit(file), QSsl::Pem);
+        for (const QString& dir : QString::fromLocal8Bit(dirs).split(QLatin1Char(':'), Qt::SkipEmptyParts))
+            trusted += QSslCertificate::fromPath(QDir(dir).filePath(QStringLiteral("*")), QSsl::Pem,
+                                                 QSslCertificate::PatternSyntax::Wildcard);
+        cached = QSslConfiguration::defaultConfiguration();
+        cached.setCaCertificates(trusted);
+        cachedFor = key;
+    }
+    return cached;
+}
+}  // namespace
+
 void WebClient::issue(Job* job)
 {
     QNetworkRequest r(job->current);
+    if (const std::optional<QSslConfiguration> trust = ConfiguredTrust())
+        r.setSslConfiguration(*trust);
     r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     for (const auto& h : m_defaultHeaders)
         r.setRawHeader(cleanHeaderName(h.first), h.second);
