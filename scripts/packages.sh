@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-webengine-dev qtkeychain-qt6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev sqlite3
-  fonts-liberation poppler-utils xvfb xauth
+  fonts-liberation poppler-utils xvfb xauth openssl
   openbox at-spi2-core dbus-daemon dbus-bin python3-pyatspi xdotool xclip imagemagick
   lintian appstream
   gnome-keyring gcr libsecret-tools

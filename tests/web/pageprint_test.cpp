@@ -43,14 +43,19 @@ bool waitUntil(const std::function<bool()>& done, int ms)
 class PagePrintChild : public AppFixture {};
 
 // The child's run: opens the help window, prints its page through File > Print, then closes
-// the window ("close") or quits ("quit <ms>", waiting that long for the print at the end).
+// the window ("close") or quits ("quit <ms>", waiting that long for the print at the end);
+// "long" makes the page long.
 TEST_F(PagePrintChild, Run)
 {
     const QString mode = qEnvironmentVariable(kModeVariable);
     if (mode.isEmpty())
         GTEST_SKIP() << "started by PagePrint tests only";
+    // "long" pages take the engine a while to make into a PDF.
+    QByteArray page = kPage;
+    if (mode.endsWith(QLatin1String(" long")))
+        page.replace("</body>", QByteArray("<p>A line of the help page that goes on and on.</p>").repeated(6000) + "</body>");
     for (const HelpTopic& t : HelpTopics())
-        writeFile(resources.filePath(t.file), kPage);
+        writeFile(resources.filePath(t.file), page);
     PdfPrintTarget& target = pdfPrint(app->services());
     target.setOutputPath(qEnvironmentVariable(kOutVariable));
     // The engine paints each page as a picture at the printer's resolution: a low one is quick.
@@ -70,7 +75,7 @@ TEST_F(PagePrintChild, Run)
         EXPECT_TRUE(waitUntil([&] { return help.isNull(); }, 60000)) << "the closed window never went";
         EndOfRun(*app);
     } else {
-        const int waitMs = mode.section(QLatin1Char(' '), 1).toInt();
+        const int waitMs = mode.section(QLatin1Char(' '), 1, 1).toInt();
         QTimer::singleShot(0, [&] {
             print->trigger();
             app->RequestQuit();
@@ -89,6 +94,12 @@ struct Case {
 };
 
 class PagePrintEnd : public ::testing::TestWithParam<Case> {};
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    const char* const names[] = {"WindowClosed", "QuitWaits", "QuitDoesNotWait", "QuitCancelsALongPage"};
+    return names[info.index];
+}
 
 TEST_P(PagePrintEnd, EndsWithAWholePrintOrAToldCancelAndAQuietExit)
 {
@@ -133,9 +144,8 @@ TEST_P(PagePrintEnd, EndsWithAWholePrintOrAToldCancelAndAQuietExit)
 INSTANTIATE_TEST_SUITE_P(CloseAndQuit, PagePrintEnd,
                          ::testing::Values(Case{"close", false},        // the window waits for its print
                                            Case{"quit 60000", false},   // the quit waits for it
-                                           Case{"quit 0", true}),       // the quit does not wait
-                         [](const auto& info) {
-                             return std::string(info.index == 0 ? "WindowClosed" : info.index == 1 ? "QuitWaits" : "QuitDoesNotWait");
-                         });
+                                           Case{"quit 0", true},        // the quit does not wait
+                                           Case{"quit 0 long", true}),  // nor for a page still being made
+                         caseName);
 
 }  // namespace

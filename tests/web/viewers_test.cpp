@@ -4,6 +4,7 @@
 #include "web/feeds.h"
 #include "web/helpwindow.h"
 #include "web/readerwindow.h"
+#include "web/webwindow.h"
 #include "support/readerwindowaccess.h"
 #include "support/helpwindowaccess.h"
 
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -71,6 +73,34 @@ TEST_F(ViewerTest, AFeedItemsScriptDoesNotRun)
     const QString shown = textOnceItHolds(Reader(reader).ItemViewer(), "Report Date");
     EXPECT_TRUE(shown.contains("story")) << shown.toStdString();
     EXPECT_FALSE(shown.contains("ran"));
+}
+
+// Each web window's page goes while its view is still whole: a page that outlives the view's
+// own parts (as the view's child it goes with the plain widget that is left) traps the engine.
+TEST_F(ViewerTest, EachWindowsPageGoesBeforeItsView)
+{
+    const std::pair<const char*, std::function<QWidget*()>> windows[] = {
+        {"help", [] { return WinHelpWindow::WinHelpWindowInstance(); }},
+        {"reader", [] { return new ReaderWindow(); }},
+        {"browser", [] { return new WebWindow(); }},
+    };
+    for (const auto& [name, open] : windows) {
+        SCOPED_TRACE(name);
+        QWidget* window = open();
+        QWebEngineView* view = window->findChild<QWebEngineView*>();
+        ASSERT_TRUE(view);
+        QWebEnginePage* page = view->page();
+        ASSERT_TRUE(page);
+        bool viewWhole = false;
+        bool pageWent = false;
+        QObject::connect(page, &QObject::destroyed, [&, view] {
+            pageWent = true;
+            viewWhole = view->inherits("QWebEngineView");
+        });
+        delete window;
+        EXPECT_TRUE(pageWent);
+        EXPECT_TRUE(viewWhole);
+    }
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ QString PrintJobFailedText();
 class PrintTarget {
 public:
     virtual ~PrintTarget();
-    // The printer to paint on; the same object for the life of the target, so page setup
-    // carries over to the next print.
+    // The printer to paint on; the same object until a job takes it, and page setup carries
+    // over to the next print either way.
     virtual QPrinter* printer() = 0;
     // Print dialog, opened without the choices of an earlier job; true when the user chose
     // to print.

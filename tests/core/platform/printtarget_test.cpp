@@ -2,11 +2,14 @@
 #include "core/platform/printtarget.h"
 #include "support/pdftext.h"
 
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 
 TEST(PdfPrintTarget, TwoPagesPrintToPdfAndReadBack)
@@ -43,4 +46,24 @@ TEST(PdfPrintTarget, DeclinedDialogsSayNo)
     target.setAccept(false);
     EXPECT_FALSE(target.printDialog(nullptr));
     EXPECT_FALSE(target.pageSetup(nullptr));
+}
+
+// A web page's print takes the printer with it; the next command's printer is a new one that
+// keeps the page set-up and still prints to the target's file.
+TEST(PdfPrintTarget, ATakenPrinterLeavesItsPageSetUpToTheNext)
+{
+    QTemporaryDir out;
+    const QString file = out.filePath("page.pdf");
+    PdfPrintTarget target(file);
+    target.printer()->setPageSize(QPageSize(QPageSize::A5));
+    target.printer()->setPageOrientation(QPageLayout::Landscape);
+    const std::unique_ptr<QPrinter> taken = target.takePrinter();
+    ASSERT_TRUE(taken);
+    QPrinter* next = target.printer();
+    EXPECT_NE(next, taken.get());
+    EXPECT_EQ(next->pageLayout().pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(next->pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(next->outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(next->outputFileName(), file);
+    EXPECT_EQ(target.printer(), next);
 }
