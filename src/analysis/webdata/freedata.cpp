@@ -144,7 +144,7 @@ void freedata::takeNewStock(FreeDataContext& f, bool givesData)
         return;
     const QString ticker = std::exchange(f.state.newStock, {});
     const QString shown = std::exchange(f.state.shownStock, {});
-    const QString quote = std::exchange(f.state.quoteSymbol, {});
+    const std::optional<QByteArray> quote = std::exchange(f.state.heldQuote, std::nullopt);
     const QString tickerField = ascii("efTickerSymbol");
     if (!givesData) {
         // The record shown is still the shown stock's: so is its ticker, and putting it back
@@ -162,8 +162,9 @@ void freedata::takeNewStock(FreeDataContext& f, bool givesData)
     f.ssgdata.setLine(SSGRecord::DataSource, ascii("Other"));
     if (!ticker.contains(QLatin1Char(':')))
         usRoadSteps(f);
-    if (f.SendQuoteCsv && !quote.isEmpty())
-        f.SendQuoteCsv(quote);
+    // Read before the page fills the record, as it is when the quote comes first.
+    if (quote && f.QuoteReceived)
+        f.QuoteReceived(*quote);
 }
 
 void pbFreeData_Action(FreeDataContext& f)
@@ -175,7 +176,7 @@ void pbFreeData_Action(FreeDataContext& f)
     const bool another = !typed.trimmed().isEmpty() && !f.recordTicker.trimmed().isEmpty()
                          && typed.trimmed().compare(f.recordTicker.trimmed(), Qt::CaseInsensitive) != 0;
     f.state.newStock.clear();
-    f.state.quoteSymbol.clear();
+    f.state.heldQuote.reset();
     if (!another) {
         f.ssgdata.setLine(SSGRecord::TickerSymbol, typed);
         f.ssgdata.setLine(SSGRecord::DataSource, ascii("Other"));
@@ -201,12 +202,8 @@ void pbFreeData_Action(FreeDataContext& f)
     }
     f.form.setVisible(ascii("progresswheel2"), true);
 
-    // The quote of another stock is asked for once its page has brought the stock's data, so
-    // that it never lands in the record shown.
     const auto quote = [&](const QString& symbol) {
-        if (another)
-            f.state.quoteSymbol = symbol;
-        else if (f.SendQuoteCsv)
+        if (f.SendQuoteCsv)
             f.SendQuoteCsv(symbol);
     };
     const QString ticker = f.form.text(tickerField);

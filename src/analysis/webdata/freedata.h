@@ -58,10 +58,11 @@ struct FreeDataState {
     QString DATAshares;
     // The description and the sector of the latest profile page.
     QString CompanyDescription, CompanySector;
-    // "Fetch Data" for another stock than the one shown: its ticker, the shown stock's ticker
-    // and the quote symbol to ask for once the stock's page has brought its data. The record
-    // shown stays until then; a page without data leaves it as it is.
-    QString newStock, shownStock, quoteSymbol;
+    // "Fetch Data" for another stock than the one shown: its ticker and the shown stock's
+    // ticker. The record shown stays until the stock's page brings its data; a quote reply that
+    // comes first waits in `heldQuote`. A page without data leaves the record as it is.
+    QString newStock, shownStock;
+    std::optional<QByteArray> heldQuote;
 };
 
 struct FreeDataContext {
@@ -90,6 +91,8 @@ struct FreeDataContext {
     std::function<bool(const QString& shownTicker)> MayReplaceRecord;
     // Empties the window for the stock `ticker` as a new window holds it.
     std::function<void(const QString& ticker)> BeginRecord;
+    // Hands a quote reply that waited to the quote socket's reply handler.
+    std::function<void(const QByteArray& body)> QuoteReceived;
 };
 
 // The month lengths the window keeps (February always 28 days).
@@ -193,10 +196,10 @@ QUrl priceHistoryUrl(const QString& path, const QString& query);
 std::optional<QString> replyPage(FreeDataContext& f, const QString& socket, const QByteArray& body);
 // A Latin-1 literal as text.
 QString ascii(const char* text);
-// The first reply of a fetch for another stock has come: with `givesData` the window is
-// emptied for the new stock and the steps the press left for this moment run (its quote is
-// asked for); without, the shown stock's ticker goes back into the ticker field and the record.
-// Nothing when no other stock is awaited.
+// The first page of a fetch for another stock has come: with `givesData` the window is emptied
+// for the new stock, the steps the press left for this moment run and a quote that waited is
+// read; without, the shown stock's ticker goes back into the ticker field and the record, and
+// the quote is dropped. Nothing when no other stock is awaited.
 void takeNewStock(FreeDataContext& f, bool givesData);
 
 } // namespace freedata

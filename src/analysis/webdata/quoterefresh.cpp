@@ -142,6 +142,8 @@ void SendQuoteCsv(WebQuoteContext& q, const QString& symbol)
 
 void HTTPquote_PageReceived(WebQuoteContext& q, const QByteArray& body)
 {
+    if (q.HoldReply && q.HoldReply(body))
+        return;   // read as it was asked for once it is handed back
     const QuoteSocketState asked = q.quote;
     q.quote = QuoteSocketState();
     q.form.setVisible(s("progresswheel2"), false);

@@ -47,6 +47,12 @@ void ssWindow::bindWebData()
                 startFromEmptyRecord(ticker);
                 m_recordTicker = ticker.trimmed();
             };
+            f.QuoteReceived = [this](const QByteArray& body) {
+                withQuote([&](WebQuoteContext& q) {
+                    q.HoldReply = nullptr;
+                    HTTPquote_PageReceived(q, body);
+                });
+            };
             run(f);
         });
     });
@@ -62,6 +68,13 @@ void ssWindow::withQuote(const std::function<void(WebQuoteContext&)>& f)
             sendOnSocket(socket, request, event);
         };
         q.StartTimerProgressWheel = [this] { ops().StartTimer(QStringLiteral("TimerProgressWheel")); };
+        // Another stock's quote waits until that stock's page has replaced the record shown.
+        q.HoldReply = [this](const QByteArray& body) {
+            if (d->freeData.newStock.isEmpty())
+                return false;
+            d->freeData.heldQuote = body;
+            return true;
+        };
         f(q);
     });
 }

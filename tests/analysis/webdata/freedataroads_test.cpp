@@ -134,7 +134,7 @@ protected:
 };
 
 // Another ticker typed over a stock with unsaved edits: the edits are asked about first, and the
-// record shown changes only when the stock's page brings data. Its quote is asked for then.
+// record shown changes only when the stock's page brings data; its quote waits for that.
 TEST_F(FreeDataRoads, AnotherTickerAsksAboutTheEditsAndReplacesTheRecordOnlyWithItsData)
 {
     SSGRecord sample;
@@ -152,15 +152,17 @@ TEST_F(FreeDataRoads, AnotherTickerAsksAboutTheEditsAndReplacesTheRecordOnlyWith
         bool stored;          // the edited stock went to the library first
     } cases[] = {
         {"cancelled", "ERR", DialogButton::Cancel, {question}, {}, false, false},
-        {"not saved, no data", "ERR", DialogButton::No, {question, NoFinancialDataText("ERR")}, {"/financials/ERR"}, false, false},
-        {"saved, no data", "ERR", DialogButton::Yes, {question, NoFinancialDataText("ERR")}, {"/financials/ERR"}, false, true},
-        {"not saved, data", "ACME", DialogButton::No, {question}, {"/financials/ACME", "/d/quotes.csv"}, true, false},
+        {"not saved, no data", "ERR", DialogButton::No, {question, NoFinancialDataText("ERR")}, {"/d/quotes.csv", "/financials/ERR"}, false, false},
+        {"saved, no data", "ERR", DialogButton::Yes, {question, NoFinancialDataText("ERR")}, {"/d/quotes.csv", "/financials/ERR"}, false, true},
+        {"not saved, data", "ACME", DialogButton::No, {question}, {"/d/quotes.csv", "/financials/ACME"}, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         app->StocksDB->exec(QStringLiteral("DELETE FROM Stocks"));
         openSampleAndEdit();
         const QString years = window->view().cell(QStringLiteral("lbAnnualData"), 0, 0);
+        const QString price = field("efCurrentPrice");
+        ASSERT_NE(price, "49.62");
         ASSERT_FALSE(years.isEmpty());
         type("efTickerSymbol", QString::fromLatin1(c.ticker));
         const int before = server.requestCount();
@@ -169,10 +171,12 @@ TEST_F(FreeDataRoads, AnotherTickerAsksAboutTheEditsAndReplacesTheRecordOnlyWith
         if (c.told.size() > 1)
             ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs().messages().size() >= c.told.size(); }, 5000));
         if (c.replaced)
-            ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() >= before + 2 && !window->view().visible(QStringLiteral("progresswheel2")); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return field("efCurrentPrice") == "49.62"; }, 5000));
         QTest::qWait(100);
         EXPECT_EQ(dialogs().messages(), c.told);
-        EXPECT_EQ(pathsSince(before).join(' '), QStringList(c.asked).join(' '));
+        QStringList asked = pathsSince(before);
+        asked.sort();
+        EXPECT_EQ(asked.join(' '), QStringList(c.asked).join(' '));
         EXPECT_FALSE(window->view().visible(QStringLiteral("progresswheel2")));
         if (c.stored) {
             EXPECT_EQ(rows(*app->StocksDB, QStringLiteral("SELECT StockTicker, Name FROM Stocks")),
@@ -190,6 +194,7 @@ TEST_F(FreeDataRoads, AnotherTickerAsksAboutTheEditsAndReplacesTheRecordOnlyWith
         }
         // The stock shown is as it was, edits and ticker included.
         EXPECT_EQ(field("efCompanyName"), "Sample Widgets Edited");
+        EXPECT_EQ(field("efCurrentPrice"), price);   // the other stock's quote went with it
         EXPECT_EQ(window->view().cell(QStringLiteral("lbAnnualData"), 0, 0), years);
         for (int line : {int(R::AnnualEPS), R::AnnualEPS + 9, int(R::AnnualSales), int(R::AnnualDebt) + 9, int(R::QtrEnds)})
             EXPECT_EQ(window->record().line(line), sample.line(line)) << line;
