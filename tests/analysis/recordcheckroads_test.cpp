@@ -229,9 +229,12 @@ TEST_F(RecordCheckRoads, ALineBreakInsideALineIsABlankOnEveryRoad)
     SSGRecord record;
     parseRecordText(QString::fromUtf8(readFile(QStringLiteral(KVR_FIXTURES_DIR "/sswindow/sample.ssg"))), record);
     record.setLine(R::TickerSymbol, QStringLiteral("BRK"));
-    record.setLine(R::CompanyName, QStringLiteral("Broken\nName Inc"));
-    record.setLine(R::SourceNotes, QStringLiteral("First note\rsecond note"));
-    writeFile(folder.filePath(QStringLiteral("BRK.ssg")), recordText(record).toUtf8());
+    // The breaks go into the file's text: the record itself keeps each line one line.
+    record.setLine(R::CompanyName, QStringLiteral("Broken{LF}Name Inc"));
+    record.setLine(R::SourceNotes, QStringLiteral("First note{CR}second note"));
+    QString text = recordText(record);
+    text.replace(QStringLiteral("{LF}"), QStringLiteral("\n")).replace(QStringLiteral("{CR}"), QStringLiteral("\r"));
+    writeFile(folder.filePath(QStringLiteral("BRK.ssg")), text.toUtf8());
     for (const Road road : kEveryRoad) {
         SCOPED_TRACE(roadName(road));
         app->StocksDB->exec(QStringLiteral("DELETE FROM Stocks"));
