@@ -212,8 +212,8 @@ private:
     void preferredFigures();
     void fillPerformanceTables();
     // The checks of a service reply: the message that refuses it, empty when it may replace
-    // the record (then `text` holds it). `accountError` tells a refusal about the account.
-    QString refusalOf(const QByteArray& reply, int status, QString* text, bool* accountError) const;
+    // the record (then `record` holds it).
+    QString refusalOf(const QByteArray& reply, int status, SSGRecord* record) const;
     void putGrowthFields();
     void writeWindowSizeFile();
     void refreshLibraryWindow();

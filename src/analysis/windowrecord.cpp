@@ -12,7 +12,6 @@
 #include "analysis/record/recordcodes.h"
 #include "analysis/record/servicereply.h"
 #include "analysis/record/recordfile.h"
-#include "analysis/webdata/pagecut.h"
 #include "app/app.h"
 #include "app/appwindows.h"
 #include "core/filetypes.h"
@@ -217,8 +216,7 @@ void ssWindow::resetForNewRecord()
 
 void ssWindow::OpenFile(const QString& recordText)
 {
-    SSGRecord incoming;
-    parseRecordText(recordText, incoming);
+    SSGRecord incoming = RecordOfText(recordText);
     followRecordLink(incoming.line(SSGRecord::TickerSymbol));
     resetForNewRecord();
     d->ssgdata = std::move(incoming);
@@ -283,13 +281,12 @@ bool ssWindow::invoke(const QString& method, QObject* control, FormEvent& event)
 {
     if (m_form && method.compare(QLatin1String("pbFreeData_Action"), Qt::CaseInsensitive) == 0) {
         const QString ticker = m_view->text(QStringLiteral("efTickerSymbol")).trimmed();
-        followRecordLink(ticker);
-        // Another stock's data starts from an empty record, as in a new window: nothing of the
-        // stock shown stays where the replies write nothing.
-        if (!ticker.isEmpty() && !m_recordTicker.isEmpty() && ticker.compare(m_recordTicker, Qt::CaseInsensitive) != 0)
-            startFromEmptyRecord(m_view->text(QStringLiteral("efTickerSymbol")));
-        if (!ticker.isEmpty())
+        // Another stock's data starts from an empty record, as in a new window, once a reply
+        // brings it (the fetch's BeginRecord): until then the stock shown stays.
+        if (!ticker.isEmpty() && (m_recordTicker.isEmpty() || ticker.compare(m_recordTicker, Qt::CaseInsensitive) == 0)) {
+            followRecordLink(ticker);
             m_recordTicker = ticker;
+        }
     }
     return FormHandlerTable::invoke(method, control, event);
 }
@@ -497,8 +494,7 @@ bool ssWindow::DropFile(const QString& path)
     // A drop replaces the record as "Open..." does, so the user's edits get the same question.
     if (!MayReplaceRecord())
         return false;
-    SSGRecord incoming;
-    parseRecordText(read.text, incoming);
+    SSGRecord incoming = RecordOfText(read.text);
     followRecordLink(incoming.line(SSGRecord::TickerSymbol));
     resetForNewRecord();
     d->ssgdata = std::move(incoming);
@@ -535,41 +531,25 @@ void ssWindow::dropEvent(QDropEvent* event)
     DropFile(file);
 }
 
-QString ssWindow::refusalOf(const QByteArray& reply, int status, QString* text, bool* accountError) const
+QString ssWindow::refusalOf(const QByteArray& reply, int status, SSGRecord* record) const
 {
     const QString ticker = m_view->text(QStringLiteral("efTickerSymbol"));
     const ServiceReply r = checkServiceAnswer(true, status, reply, ticker, true);
-    *accountError = r.kind == ServiceReply::UnknownUser || r.kind == ServiceReply::WrongPassword
-                    || r.kind == ServiceReply::NotSubscriber;
-    switch (r.kind) {
-    case ServiceReply::Record:
-        *text = r.text;
-        return {};
-    case ServiceReply::UnknownUser:
-        return QStringLiteral("Better Investing Username not found\r\nCheck preferences settings");
-    case ServiceReply::WrongPassword:
-        return QStringLiteral("Better Investing password does not match username\r\nCheck preferences settings");
-    default:
-        return ReplyProblemText(r, ticker);
-    }
+    if (r.isRecord())
+        *record = RecordOfText(r.text, true);
+    return ReplyProblemText(r, ticker);
 }
 
 void ssWindow::HttpStockData_PageReceived(const QByteArray& reply, int status)
 {
-    QString text;
-    bool accountError = false;
-    const QString refusal = refusalOf(reply, status, &text, &accountError);
+    SSGRecord incoming;
+    const QString refusal = refusalOf(reply, status, &incoming);
     if (!refusal.isEmpty()) {
+        // The wheel stops on every outcome: a refusal of the account waits for the user too.
+        m_view->setVisible(QStringLiteral("progresswheel2"), false);
         app().dialogs().inform(refusal, this);
-        if (!accountError)   // the account messages leave the wheel for the next try
-            m_view->setVisible(QStringLiteral("progresswheel2"), false);
         return;
     }
-    SSGRecord incoming;
-    parseRecordTextCrLf(text, incoming);
-    // A lone CR or LF inside a line of the reply would become a line of its own once saved.
-    for (int i = SSGRecord::FirstLine; i <= SSGRecord::LastLine; ++i)
-        incoming.setLine(i, pagecut::recordLine(incoming.line(i)));
     followRecordLink(incoming.line(SSGRecord::TickerSymbol));
     d->state.yearclicked = false;
     d->ssgdata = std::move(incoming);

@@ -26,11 +26,12 @@ namespace {
 
 using R = SSGRecord;
 
-enum class Road { AnalysisOpen, AnalysisDrop, AnalysisFetch, LibraryImport, LibraryDrop, LibraryFetch };
+enum class Road { Start, AnalysisOpen, AnalysisDrop, AnalysisFetch, LibraryImport, LibraryDrop, LibraryFetch };
 
 const char* roadName(Road r)
 {
     switch (r) {
+    case Road::Start: return "open at start";
     case Road::AnalysisOpen: return "analysis Open...";
     case Road::AnalysisDrop: return "analysis drop";
     case Road::AnalysisFetch: return "analysis Fetch SSG";
@@ -63,6 +64,10 @@ protected:
     void run(Road road, const QString& path, const QString& ticker)
     {
         switch (road) {
+        case Road::Start:
+            // As the command line and the system's open-document event hand a file over.
+            app->Event_OpenDocument(path);
+            break;
         case Road::AnalysisOpen: {
             QAction* open = menuItem(QStringLiteral("FileImportSSG"));
             ASSERT_TRUE(open && open->isEnabled());
@@ -103,6 +108,16 @@ protected:
             break;
         }
         }
+    }
+
+    // The analysis windows open now, the fixture's own first.
+    static QList<ssWindow*> analysisWindows()
+    {
+        QList<ssWindow*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<ssWindow*>(w); s && s->isVisible())
+                found << s;
+        return found;
     }
 
     QTemporaryDir folder;
@@ -168,6 +183,90 @@ TEST_F(RecordCheckRoads, AWebPageAndUtf16TextAreRefusedWithTheRecordChecksWordsO
     run(Road::LibraryImport, folder.filePath(QStringLiteral("WIDE8.ssg")), QStringLiteral("WIDE8"));
     EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join('|').toStdString();
     EXPECT_EQ(rows(*app->StocksDB, QStringLiteral("SELECT StockTicker FROM Stocks")), QStringList{"WIDE"});
+}
+
+const Road kEveryRoad[] = {Road::Start,         Road::AnalysisOpen, Road::AnalysisDrop, Road::AnalysisFetch,
+                           Road::LibraryImport, Road::LibraryDrop,  Road::LibraryFetch};
+
+bool opensInTheLibrary(Road r)
+{
+    return r == Road::LibraryImport || r == Road::LibraryDrop || r == Road::LibraryFetch;
+}
+
+// A text of two lines is no record on any road: each says so in the same words, and no window
+// is emptied or opened, no row stored.
+TEST_F(RecordCheckRoads, ATextThatEndsBeforeItsTickerLineIsRefusedOnEveryRoad)
+{
+    writeFile(folder.filePath(QStringLiteral("NOTE.ssg")), "Buy more when it dips\r\nand keep the rest\r\n");
+    window = new ssWindow(QString::fromUtf8(readFile(QStringLiteral(KVR_FIXTURES_DIR "/sswindow/sample.ssg"))));
+    window->show();
+    window->setWindowTitle(QStringLiteral("Sample Widgets Inc"));
+    window->state().TextHasChanged = false;
+    const QString refusal = QStringLiteral("This is not a stock record: it ends before the line of its ticker symbol.");
+    for (const Road road : kEveryRoad) {
+        SCOPED_TRACE(roadName(road));
+        dialogs().clear();
+        const qsizetype windows = analysisWindows().size();
+        run(road, folder.filePath(QStringLiteral("NOTE.ssg")), QStringLiteral("NOTE"));
+        QTest::qWait(20);
+        ASSERT_EQ(dialogs().messages().size(), 1) << dialogs().messages().join('|').toStdString();
+        const QString told = dialogs().messages().first();
+        EXPECT_TRUE(told == refusal || told == QStringLiteral("Import Error\r\n\r\n") + refusal) << told.toStdString();
+        EXPECT_EQ(analysisWindows().size(), windows);
+        EXPECT_EQ(stocks(), 0);
+        EXPECT_EQ(window->record().line(R::TickerSymbol), "SWI");
+        EXPECT_EQ(window->view().text(QStringLiteral("efCompanyName")), "Sample Widgets Inc");
+        EXPECT_EQ(window->windowTitle(), "Sample Widgets Inc");
+        window->view().setText(QStringLiteral("efTickerSymbol"), QStringLiteral("SWI"));
+        window->state().TextHasChanged = false;
+    }
+}
+
+// A line break inside a line of a record file stays in its line on every road: the name and
+// the notes as the window and the library row keep them.
+TEST_F(RecordCheckRoads, ALineBreakInsideALineIsABlankOnEveryRoad)
+{
+    SSGRecord record;
+    parseRecordText(QString::fromUtf8(readFile(QStringLiteral(KVR_FIXTURES_DIR "/sswindow/sample.ssg"))), record);
+    record.setLine(R::TickerSymbol, QStringLiteral("BRK"));
+    // The breaks go into the file's text: the record itself keeps each line one line.
+    record.setLine(R::CompanyName, QStringLiteral("Broken{LF}Name Inc"));
+    record.setLine(R::SourceNotes, QStringLiteral("First note{CR}second note"));
+    QString text = recordText(record);
+    text.replace(QStringLiteral("{LF}"), QStringLiteral("\n")).replace(QStringLiteral("{CR}"), QStringLiteral("\r"));
+    writeFile(folder.filePath(QStringLiteral("BRK.ssg")), text.toUtf8());
+    for (const Road road : kEveryRoad) {
+        SCOPED_TRACE(roadName(road));
+        app->StocksDB->exec(QStringLiteral("DELETE FROM Stocks"));
+        delete window.data();
+        for (ssWindow* w : analysisWindows())
+            delete w;
+        window = new ssWindow();
+        window->show();
+        window->state().TextHasChanged = false;
+        dialogs().clear();
+        run(road, folder.filePath(QStringLiteral("BRK.ssg")), QStringLiteral("BRK"));
+        QTest::qWait(20);
+        EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join('|').toStdString();
+        SSGRecord got;
+        if (opensInTheLibrary(road)) {
+            ASSERT_EQ(rows(*app->StocksDB, QStringLiteral("SELECT StockTicker, Name FROM Stocks")),
+                      QStringList{"BRK|Broken Name Inc"});
+            parseRecordText(rows(*app->StocksDB, QStringLiteral("SELECT SSG FROM Stocks")).value(0), got);
+        } else {
+            ssWindow* shown = nullptr;
+            for (ssWindow* w : analysisWindows())
+                if (w->record().line(R::TickerSymbol) == "BRK")
+                    shown = w;
+            ASSERT_TRUE(shown);
+            got = shown->record();
+            EXPECT_EQ(shown->view().text(QStringLiteral("efCompanyName")), "Broken Name Inc");
+        }
+        EXPECT_EQ(got.line(R::CompanyName), "Broken Name Inc");
+        EXPECT_EQ(got.line(R::SourceNotes), "First note second note");
+        EXPECT_EQ(got.line(R::TickerSymbol), "BRK");
+        EXPECT_EQ(got.line(R::AnnualEPS + 9), record.line(R::AnnualEPS + 9));
+    }
 }
 
 } // namespace

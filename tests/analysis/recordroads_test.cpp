@@ -175,6 +175,8 @@ TEST_F(RecordRoads, ARecordOfAnotherStockEndsTheLibraryLinkAndTheSameStockKeepsI
             server.addRoute(QStringLiteral("/financials/ACME"), 200, {},
                             readFile(QStringLiteral(KVR_FIXTURES_DIR "/freedata/financials.html")));
             w->view().setText(QStringLiteral("efTickerSymbol"), QString::fromLatin1(c.ticker));
+            // Typing the ticker marked the window: the stock shown is not saved.
+            dialogs().queueButton(DialogButton::No);
             QTest::mouseClick(w->control<QAbstractButton>(QStringLiteral("pbFreeData")), Qt::LeftButton);
             ASSERT_TRUE(QTest::qWaitFor([&] { return w->record().line(R::CompanyName) == name; }, 5000))
                 << dialogs().messages().join('|').toStdString();

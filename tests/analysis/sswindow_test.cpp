@@ -217,8 +217,8 @@ TEST_F(SsWindowTest, ServiceReplyIsCheckedBeforeItReplacesTheRecord)
         QByteArray reply;
         QString message;   // empty: taken as the record
     } cases[] = {
-        {"Error: Email not in database", "Better Investing Username not found\r\nCheck preferences settings"},
-        {"password does not match; not found", "Better Investing password does not match username\r\nCheck preferences settings"},
+        {"Error: Email not in database", "NAIC Username not found\r\nCheck preferences settings"},
+        {"password does not match; not found", "NAIC password does not match username\r\nCheck preferences settings"},
         {"<p>You are not a example.com subscriber</p>", "StockCentral username or password is not valid\r\nCheck preferences settings"},
         {"<html>404 Not Found</html>", "Ticker Symbol SWI Not Found"},
         {QByteArray(record).replace("\r\nSWI\r\n", "\r\nXYZ\r\n"), "The data service answered with the record of XYZ, not of SWI."},
@@ -244,8 +244,8 @@ TEST_F(SsWindowTest, ServiceReplyIsCheckedBeforeItReplacesTheRecord)
             EXPECT_EQ(dialogs().messages(), QStringList{c.message});
             EXPECT_EQ(w->record().line(SSGRecord::CompanyName), "Before");
             EXPECT_FALSE(w->state().TextHasChanged);
-            EXPECT_EQ(w->view().visible("progresswheel2"), c.message.startsWith("Better") || c.message.startsWith("StockCentral"))
-                << c.message.toStdString();
+            // The wheel stops on every outcome, a refusal of the account too.
+            EXPECT_FALSE(w->view().visible("progresswheel2")) << c.message.toStdString();
         }
     }
 }
@@ -259,8 +259,8 @@ TEST_F(SsWindowTest, ServiceRepliesFromTheServerReachTheReplyHandler)
         QByteArray body;
         QString message;   // empty: taken as the record
     } cases[] = {
-        {"/email", 200, "Error: EMAIL NOT IN DATABASE", "Better Investing Username not found\r\nCheck preferences settings"},
-        {"/password", 200, "Password does not match", "Better Investing password does not match username\r\nCheck preferences settings"},
+        {"/email", 200, "Error: EMAIL NOT IN DATABASE", "NAIC Username not found\r\nCheck preferences settings"},
+        {"/password", 200, "Password does not match", "NAIC password does not match username\r\nCheck preferences settings"},
         {"/subscriber", 200, "<p>You are not a example.com subscriber</p>", "StockCentral username or password is not valid\r\nCheck preferences settings"},
         {"/missing", 404, "<html>404 Not Found</html>", "Ticker Symbol SWI Not Found"},
         {"/record", 200, readFile(fixture()), ""},

@@ -4,6 +4,7 @@
 
 #include "analysis/conversions/convsupport.h"
 #include "analysis/evaluation/formview.h"
+#include "analysis/record/recordfile.h"
 #include "analysis/record/servicereply.h"
 #include "analysis/record/ssgrecord.h"
 #include "app/app.h"
@@ -86,9 +87,9 @@ void fetchFromFolder(FetchSsgContext& g, const App& a, const QString& ticker)
         return;
     }
     f.close();
-    const RecordCheck check = checkRecordBytes(bytes);
+    const RecordFileRead check = CheckRecordInput(bytes);
     if (!check.ok()) {
-        tell(g, check.message());
+        tell(g, check.refusal);
         return;
     }
     if (g.OpenFile)

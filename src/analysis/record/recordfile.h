@@ -1,7 +1,11 @@
 #pragma once
-// Reading a record file from disk: the one check every road that opens a .ssg file goes
-// through (command line, the system's open-document event, File "Open...", a drop).
+// The one check and the one line rule for every text that comes from outside and becomes a
+// stock record: a file (command line, the system's open-document event, File "Open...", a drop,
+// the record folder, the library's "Import .ssg"), a data service's reply, an imported row.
 #include <QString>
+
+class QByteArray;
+class SSGRecord;
 
 struct RecordFileRead {
     QString text;      // the decoded record text when accepted
@@ -9,6 +13,23 @@ struct RecordFileRead {
     bool ok() const { return refusal.isEmpty(); }
 };
 
-// Opens `path`, reads at most one byte past the record size cap and checks the bytes as a
-// record. A file that cannot be opened or read is refused with the import error.
+// The bytes checked as a record (checkRecordBytes), and the text must reach the line of its
+// ticker symbol by the separator its parse uses. `crLfOnly`: the text is split at CR LF only
+// (a data service's reply), so its first CR LF must stand where the record check looks for a
+// line end; else the record it gives would be written as a file that the check refuses.
+RecordFileRead CheckRecordInput(const QByteArray& bytes, bool crLfOnly = false);
+
+// Opens `path`, reads at most one byte past the record size cap and checks the bytes by
+// CheckRecordInput. A file that cannot be opened or read is refused with the import error.
 RecordFileRead ReadRecordFile(const QString& path);
+
+// Outside text as one record line: every line break (CR LF, CR, LF, form feed, line and
+// paragraph separators) and every other control character becomes one blank, so nothing that
+// comes from outside can add a line to a stored record.
+QString recordLine(const QString& text);
+
+// A checked text as the record it gives, each line passed through recordLine.
+SSGRecord RecordOfText(const QString& text, bool crLfOnly = false);
+// A checked text as a library row stores it: unchanged when every line of it is one record
+// line already, else the text form of RecordOfText.
+QString StoredRecordText(const QString& text);

@@ -1,5 +1,6 @@
 #include "analysis/record/servicereply.h"
 
+#include "analysis/record/recordfile.h"
 #include "analysis/record/ssgrecord.h"
 
 #include <QByteArray>
@@ -9,30 +10,22 @@ namespace {
 // An answer that never comes must not leave a wheel turning for ever.
 int gRecordReplyTimeoutMs = 60000;
 
-// CR LF pairs, counted by hand: a substring count is a search per pair.
-qsizetype crLfCount(QStringView text)
+// The services' refusal phrases, searched in a reply that is no record.
+ServiceReply::Kind refusalOfText(const QByteArray& reply)
 {
-    qsizetype n = 0;
-    for (qsizetype i = text.indexOf(u'\r'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'\r', i + 1))
-        n += text[i + 1] == u'\n';
-    return n;
-}
-
-// The number of line ends of the text by the separator its parse uses.
-qsizetype lineEnds(const QString& text, bool crLfOnly)
-{
-    if (crLfOnly)
-        return crLfCount(text);
-    // As parseRecordText chooses: CR LF when one begins within the first 538 characters, else
-    // LF when one stands there, else CR.
-    const QStringView head = QStringView(text).left(539);
-    const qsizetype crlf = head.indexOf(u"\r\n");
-    if (crlf >= 0 && crlf < 538)
-        return crLfCount(text);
-    const qsizetype lf = head.indexOf(u'\n');
-    if (lf >= 0 && lf < 538)
-        return text.count(QLatin1Char('\n'));
-    return text.count(QLatin1Char('\r'));
+    const QString body = QString::fromUtf8(reply);
+    const auto has = [&](const char* phrase) { return body.contains(QLatin1String(phrase), Qt::CaseInsensitive); };
+    if (has("Email Not In Database"))
+        return ServiceReply::UnknownUser;
+    if (has("Member is not authorized for OPS"))
+        return ServiceReply::NotAuthorized;
+    if (has("Password Does Not Match"))
+        return ServiceReply::WrongPassword;
+    if (IsStockCentralRefusal(body))
+        return ServiceReply::NotSubscriber;
+    if (has("not found"))
+        return ServiceReply::TickerNotFound;
+    return ServiceReply::NoRecord;
 }
 
 } // namespace
@@ -50,13 +43,9 @@ ServiceReply checkServiceReply(const QByteArray& reply, const QString& askedTick
         r.kind = ServiceReply::TooLarge;
         return r;
     }
-    const RecordCheck check = checkRecordBytes(reply);
-    if (check.ok() && lineEnds(check.text, crLfOnly) >= SSGRecord::TickerSymbol) {
-        SSGRecord candidate;
-        if (crLfOnly)
-            parseRecordTextCrLf(check.text, candidate);
-        else
-            parseRecordText(check.text, candidate);
+    const RecordFileRead check = CheckRecordInput(reply, crLfOnly);
+    if (check.ok()) {
+        SSGRecord candidate = RecordOfText(check.text, crLfOnly);
         const QString ticker = candidate.line(SSGRecord::TickerSymbol);
         if (ticker.trimmed().compare(askedTicker.trimmed(), Qt::CaseInsensitive) != 0) {
             r.kind = ServiceReply::OtherTicker;
@@ -69,18 +58,13 @@ ServiceReply checkServiceReply(const QByteArray& reply, const QString& askedTick
             *record = std::move(candidate);
         return r;
     }
-    const QString body = QString::fromUtf8(reply);
-    const auto has = [&](const char* phrase) { return body.contains(QLatin1String(phrase), Qt::CaseInsensitive); };
-    if (has("Email Not In Database"))
-        r.kind = ServiceReply::UnknownUser;
-    else if (has("Member is not authorized for OPS"))
-        r.kind = ServiceReply::NotAuthorized;
-    else if (has("Password Does Not Match"))
-        r.kind = ServiceReply::WrongPassword;
-    else if (IsStockCentralRefusal(body))
-        r.kind = ServiceReply::NotSubscriber;
-    else if (has("not found"))
-        r.kind = ServiceReply::TickerNotFound;
+    // A record text that this road would read into a record that no file can hold is named
+    // in the record check's words; only a text that is no record is searched for refusals.
+    if (crLfOnly && !check.refusal.isEmpty() && reply.count("\r\n") >= SSGRecord::TickerSymbol) {
+        r.text = check.refusal;
+        return r;
+    }
+    r.kind = refusalOfText(reply);
     return r;
 }
 
@@ -92,12 +76,18 @@ ServiceReply checkServiceAnswer(bool answered, int status, const QByteArray& bod
         r.kind = ServiceReply::NoAnswer;
         return r;
     }
+    // An error page is no record whatever its body holds: its status is read first, and only
+    // a refusal phrase in it says more.
+    if (status < 200 || status >= 300) {
+        r.status = status;
+        const bool record = body.size() > MaxRecordBytes || CheckRecordInput(body, false).ok();
+        r.kind = record ? ServiceReply::NoRecord : refusalOfText(body);
+        if (r.kind == ServiceReply::NoRecord)
+            r.kind = ServiceReply::ErrorPage;
+        return r;
+    }
     r = checkServiceReply(body, askedTicker, crLfOnly);
     r.status = status;
-    if ((status < 200 || status >= 300) && (r.kind == ServiceReply::Record || r.kind == ServiceReply::NoRecord)) {
-        r.kind = ServiceReply::ErrorPage;
-        r.text.clear();
-    }
     return r;
 }
 
@@ -131,6 +121,12 @@ QString ReplyProblemText(const ServiceReply& reply, const QString& ticker)
     case ServiceReply::OtherTicker:
         return QStringLiteral("The data service answered with the record of ") + reply.replyTicker
                + QStringLiteral(", not of ") + ticker + QLatin1Char('.');
+    case ServiceReply::UnknownUser:
+        return QStringLiteral("NAIC Username not found\r\nCheck preferences settings");
+    case ServiceReply::NotAuthorized:
+        return QStringLiteral("NAIC Member is not authorized for OPS");
+    case ServiceReply::WrongPassword:
+        return QStringLiteral("NAIC password does not match username\r\nCheck preferences settings");
     case ServiceReply::NotSubscriber:
         return QStringLiteral("StockCentral username or password is not valid\r\nCheck preferences settings");
     case ServiceReply::TickerNotFound:
@@ -139,10 +135,9 @@ QString ReplyProblemText(const ServiceReply& reply, const QString& ticker)
         return RecordNoAnswerText();
     case ServiceReply::ErrorPage:
         return RecordErrorPageText(reply.status);
-    case ServiceReply::UnknownUser:
-    case ServiceReply::NotAuthorized:
-    case ServiceReply::WrongPassword:
     case ServiceReply::NoRecord:
+        if (!reply.text.isEmpty())
+            return reply.text;
         break;
     }
     return QStringLiteral("The data service did not answer with a stock record for ") + ticker + QLatin1Char('.');

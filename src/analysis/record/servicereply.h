@@ -24,7 +24,7 @@ struct ServiceReply {
         ErrorPage,       // an answer with an HTTP error status; `status` holds it
     };
     Kind kind = NoRecord;
-    QString text;
+    QString text;   // the record's text; for NoRecord, what the record check says of it (or empty)
     QString replyTicker;
     int status = 0;
 
@@ -42,14 +42,14 @@ bool IsStockCentralRefusal(const QString& reply);
 
 // Checks `reply` as the answer for `askedTicker` (letter case and surrounding blanks ignored).
 // `crLfOnly`: the road splits the reply at CR LF only; otherwise by the record text's own
-// separator rule. A record must pass checkRecordBytes and reach its ticker line.
-// `record`, when given, receives a record of the asked ticker as parsed, so it is not split twice.
+// separator rule. A record must pass CheckRecordInput. `record`, when given, receives a record
+// of the asked ticker as parsed, each line a record line, so it is not split twice.
 ServiceReply checkServiceReply(const QByteArray& reply, const QString& askedTicker, bool crLfOnly,
                                SSGRecord* record = nullptr);
 
-// The whole check of a record request's answer, the same on every road: no answer at all, then
-// the body by checkServiceReply, and an answer whose HTTP status is not 2xx is an error page,
-// no record, whatever its body holds (a refusal phrase in it still says more).
+// The whole check of a record request's answer, the same on every road: no answer at all; then
+// the HTTP status: an answer whose status is not 2xx is an error page, no record, whatever its
+// body holds (a refusal phrase in it still says more); then the body by checkServiceReply.
 ServiceReply checkServiceAnswer(bool answered, int status, const QByteArray& body, const QString& askedTicker,
                                 bool crLfOnly);
 
@@ -63,7 +63,6 @@ QString RecordNoAnswerText();
 QString RecordErrorPageText(int status);
 
 // What to tell the user of a reply that is no usable record, worded alike on every road: a
-// reply too large, another ticker's record, an unknown ticker, an account StockCentral does not
-// know, no answer, an error page, and anything else. The account refusals each road words its
-// own way are the caller's to handle first; they get the general text here. Empty for a record.
+// reply too large, another ticker's record, an unknown ticker, each refusal of the account, no
+// answer, an error page, and anything else. Empty for a record.
 QString ReplyProblemText(const ServiceReply& reply, const QString& ticker);

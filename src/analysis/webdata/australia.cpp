@@ -9,6 +9,7 @@
 #include "analysis/webdata/pagecut.h"
 #include "app/app.h"
 #include "core/numtext.h"
+#include "core/platform/dialogs.h"
 
 using freedata::ascii;
 using freedata::kAnnual;
@@ -154,6 +155,18 @@ bool readFinancials(FreeDataContext& f, const QString& page)
     return true;
 }
 
+// Whether the page holds any of the facts or the table this road reads.
+bool givesData(const QString& page)
+{
+    static const char* const markers[] = {"companyname",         "Market Cap",       "Equiv. Shares",
+                                          "Sector:",             "Industry:",        "company-description",
+                                          "Dividend History",    "FINANCIALS</h2>"};
+    for (const char* marker : markers)
+        if (page.contains(QLatin1String(marker), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 void sendPrices(FreeDataContext& f)
 {
     const int m = int(numtext::num(f.state.FYmonth));
@@ -182,6 +195,18 @@ void AUstocks_PageReceived(FreeDataContext& f, const QByteArray& body)
     const std::optional<QString> page = freedata::replyPage(f, ascii("AUstocksProcess"), body);
     if (!page)
         return;
+    if (!f.state.newStock.isEmpty()) {
+        // Another stock replaces the one shown only with data of its own.
+        const bool data = givesData(*page);
+        const QString ticker = f.form.text(ascii("efTickerSymbol"));
+        freedata::takeNewStock(f, data);
+        if (!data) {
+            f.form.setVisible(ascii("progresswheel2"), false);
+            if (App* app = App::instance())
+                app->dialogs().inform(NoFinancialDataText(ticker), f.parent);
+            return;
+        }
+    }
     f.form.setVisible(ascii("progresswheel2"), true);
     readFacts(f, *page);
     if (readFinancials(f, *page))

@@ -220,10 +220,13 @@ void HTTPguru_PageReceived(FreeDataContext& f, const QByteArray& body)
         return;
     if (!givesData(*page)) {
         f.form.setVisible(ascii("progresswheel2"), false);
+        const QString ticker = f.form.text(ascii("efTickerSymbol"));
+        freedata::takeNewStock(f, false);
         if (App* app = App::instance())
-            app->dialogs().inform(NoFinancialDataText(f.form.text(ascii("efTickerSymbol"))), f.parent);
+            app->dialogs().inform(NoFinancialDataText(ticker), f.parent);
         return;
     }
+    freedata::takeNewStock(f, true);
     f.cx.state.TextHasChanged = true;
     if (f.ChangeTitle)
         f.ChangeTitle();

@@ -4,6 +4,7 @@
 #include "analysis/entry/fetchssg.h"
 #include "analysis/evaluation/formview.h"
 #include "analysis/record/recordcodes.h"
+#include "analysis/record/servicereply.h"
 #include "analysis/record/ssgrecord.h"
 #include "analysis/webdata/pagecut.h"
 #include "app/app.h"
@@ -26,6 +27,9 @@ void sendFor(FreeDataContext& f, const QString& socket, const QUrl& url, int red
         return;
     WebRequest request(url);
     request.maxBytes = pagecut::kMaxPageBytes;
+    // As long as the record services are waited for: a stalled or endless page ends in the
+    // socket's error event.
+    request.timeoutMs = RecordReplyTimeoutMs();
     request.followRedirects = redirects > 0;
     request.maxRedirects = redirects;
     f.state.askedFor.insert(socket.toLower(), f.form.text(ascii("efTickerSymbol")));
@@ -102,12 +106,81 @@ QString MonthtoDays(const std::array<QString, 14>& MonthDays, int month)
     return month >= 0 && month < int(MonthDays.size()) ? MonthDays[size_t(month)] : QString();
 }
 
+namespace {
+
+// What the press does on the United States road once the record it fills is the one shown.
+void usRoadSteps(FreeDataContext& f)
+{
+    f.cx.state.YearAdded = false;
+    QuarterlyToSSGdata(f.ssgdata, f.form);
+    SSGdatatoLastQuarter(f.ssgdata, f.form, f.cx);
+    run(f.FillQrtlyPRTtable);
+    run(f.ExtraQTRs);
+    f.cx.state.QuarterAdded = false;
+
+    // The data-source menu shows "Other" once the financials page brings data.
+    f.ssgdata.setLine(SSGRecord::DataSource, dataSourceCodeForRow(kOtherSourceRow));
+    f.form.setVisible(ascii("Matchlist"), false);
+}
+
+void reportNoAnswer(FreeDataContext& f, const QString& socket)
+{
+    const QString asked = f.state.askedFor.take(socket.toLower());
+    // A request for a stock the window no longer shows: its failure is no news.
+    if (!asked.isEmpty()
+        && asked.trimmed().compare(f.form.text(ascii("efTickerSymbol")).trimmed(), Qt::CaseInsensitive) != 0)
+        return;
+    f.form.setVisible(ascii("progresswheel2"), false);
+    freedata::takeNewStock(f, false);
+    if (App* app = App::instance())
+        app->dialogs().inform(RecordNoAnswerText(), f.parent);
+}
+
+} // namespace
+
+void freedata::takeNewStock(FreeDataContext& f, bool givesData)
+{
+    if (f.state.newStock.isEmpty())
+        return;
+    const QString ticker = std::exchange(f.state.newStock, {});
+    const QString shown = std::exchange(f.state.shownStock, {});
+    const std::optional<QByteArray> quote = std::exchange(f.state.heldQuote, std::nullopt);
+    const QString tickerField = ascii("efTickerSymbol");
+    if (!givesData) {
+        // The record shown is still the shown stock's: so is its ticker, and putting it back
+        // is no edit.
+        const bool changed = f.cx.state.TextHasChanged;
+        f.form.setText(tickerField, shown);
+        f.cx.state.TextHasChanged = changed;
+        f.ssgdata.setLine(SSGRecord::TickerSymbol, shown);
+        f.form.setVisible(ascii("Matchlist"), false);
+        return;
+    }
+    if (f.BeginRecord)
+        f.BeginRecord(ticker);
+    f.ssgdata.setLine(SSGRecord::TickerSymbol, f.form.text(tickerField));
+    f.ssgdata.setLine(SSGRecord::DataSource, ascii("Other"));
+    if (!ticker.contains(QLatin1Char(':')))
+        usRoadSteps(f);
+    // Read before the page fills the record, as it is when the quote comes first.
+    if (quote && f.QuoteReceived)
+        f.QuoteReceived(*quote);
+}
+
 void pbFreeData_Action(FreeDataContext& f)
 {
     const QString tickerField = ascii("efTickerSymbol");
     f.form.setText(ascii("efDivSupport"), QString());
-    f.ssgdata.setLine(SSGRecord::TickerSymbol, f.form.text(tickerField));
-    f.ssgdata.setLine(SSGRecord::DataSource, ascii("Other"));
+    const QString typed = f.form.text(tickerField);
+    // Another stock's data replaces the record shown only once a reply brings it.
+    const bool another = !typed.trimmed().isEmpty() && !f.recordTicker.trimmed().isEmpty()
+                         && typed.trimmed().compare(f.recordTicker.trimmed(), Qt::CaseInsensitive) != 0;
+    f.state.newStock.clear();
+    f.state.heldQuote.reset();
+    if (!another) {
+        f.ssgdata.setLine(SSGRecord::TickerSymbol, typed);
+        f.ssgdata.setLine(SSGRecord::DataSource, ascii("Other"));
+    }
 
     App* app = App::instance();
     if (f.form.text(tickerField).isEmpty()) {
@@ -121,42 +194,58 @@ void pbFreeData_Action(FreeDataContext& f)
             return;
         }
     }
+    if (another) {
+        if (f.MayReplaceRecord && !f.MayReplaceRecord(f.recordTicker.trimmed()))
+            return;   // the user keeps the stock shown
+        f.state.newStock = f.form.text(tickerField);
+        f.state.shownStock = f.recordTicker.trimmed();
+    }
     f.form.setVisible(ascii("progresswheel2"), true);
 
+    const auto quote = [&](const QString& symbol) {
+        if (f.SendQuoteCsv)
+            f.SendQuoteCsv(symbol);
+    };
     const QString ticker = f.form.text(tickerField);
     if (ticker.contains(QLatin1Char(':'))) {
         const QString market = ticker.left(2);
         const QString symbol = pagecut::field(ticker, QLatin1Char(':'), 2);
-        QString suffix;
         if (market.compare(QLatin1String("AU"), Qt::CaseInsensitive) == 0) {
             freedata::sendFor(f, ascii("AUstocksProcess"),
                               freedata::serviceUrl(ascii("AuCompanyPage"), ascii("/shares/") + freedata::encoded(symbol), {}),
                               1);
-            suffix = ascii(".AX");
-        } else {
-            suffix = marketSuffix(market);
+            quote(symbol + ascii(".AX"));
+            return;
         }
+        // Only the quote comes for this market: there is no page to wait for.
+        freedata::takeNewStock(f, true);
         if (f.SendQuoteCsv)
-            f.SendQuoteCsv(symbol + suffix);
+            f.SendQuoteCsv(symbol + marketSuffix(market));
         return;
     }
 
-    if (f.SendQuoteCsv)
-        f.SendQuoteCsv(f.form.text(tickerField));
+    quote(f.form.text(tickerField));
     freedata::sendFor(f, ascii("HTTPguru"),
                       freedata::serviceUrl(ascii("FinancialsPageService"),
                                            ascii("/financials/") + freedata::encoded(f.form.text(tickerField)), {}));
+    if (!another)
+        usRoadSteps(f);
+}
 
-    f.cx.state.YearAdded = false;
-    QuarterlyToSSGdata(f.ssgdata, f.form);
-    SSGdatatoLastQuarter(f.ssgdata, f.form, f.cx);
-    run(f.FillQrtlyPRTtable);
-    run(f.ExtraQTRs);
-    f.cx.state.QuarterAdded = false;
+void HTTPguru_Error(FreeDataContext& f)
+{
+    reportNoAnswer(f, ascii("HTTPguru"));
+}
 
-    // The data-source menu shows "Other" once the financials page brings data.
-    f.ssgdata.setLine(SSGRecord::DataSource, dataSourceCodeForRow(kOtherSourceRow));
-    f.form.setVisible(ascii("Matchlist"), false);
+void AUstocksProcess_Error(FreeDataContext& f)
+{
+    reportNoAnswer(f, ascii("AUstocksProcess"));
+}
+
+void AUstockPrices_Error(FreeDataContext& f)
+{
+    f.state.askedFor.remove(ascii("austockprices"));
+    f.form.setVisible(ascii("progresswheel2"), false);
 }
 
 void TimerProgressWheel2_Action(FreeDataContext& f)
@@ -172,6 +261,9 @@ void BindFreeDataHandlers(FormHandlerTable& host, FreeDataRunner withContext)
         {"TimerProgressWheel2_Action", &TimerProgressWheel2_Action},
         {"GetDescription_Action", &GetDescription_Action},
         {"TimerProgressWheelAU_Action", &TimerProgressWheelAU_Action},
+        {"HTTPguru_Error", &HTTPguru_Error},
+        {"AUstocksProcess_Error", &AUstocksProcess_Error},
+        {"AUstockPrices_Error", &AUstockPrices_Error},
     };
     for (const auto& [method, step] : actions)
         host.add(QString::fromLatin1(method), [withContext, step = step](QObject*, FormEvent&) {

@@ -58,6 +58,11 @@ struct FreeDataState {
     QString DATAshares;
     // The description and the sector of the latest profile page.
     QString CompanyDescription, CompanySector;
+    // "Fetch Data" for another stock than the one shown: its ticker and the shown stock's
+    // ticker. The record shown stays until the stock's page brings its data; a quote reply that
+    // comes first waits in `heldQuote`. A page without data leaves the record as it is.
+    QString newStock, shownStock;
+    std::optional<QByteArray> heldQuote;
 };
 
 struct FreeDataContext {
@@ -70,6 +75,8 @@ struct FreeDataContext {
     const std::array<QString, 14>& MonthDays;
 
     QWidget* parent = nullptr;   // of the messages
+    // The ticker of the record the window shows; empty in a new window.
+    QString recordTicker;
 
     // Sends on one of the window's sockets; the answer comes back as "<socket>_<event>".
     std::function<void(const QString& socket, const WebRequest&, const QString& event)> send;
@@ -79,6 +86,13 @@ struct FreeDataContext {
     std::function<void()> ChangeTitle, FillQrtlyPRTtable, ExtraQTRs;
     // Starts TimerProgressWheelAU once.
     std::function<void()> StartTimerProgressWheelAU;
+    // Before another stock may replace the record of `shownTicker`: asks about its unsaved
+    // edits as every road that replaces a record does; false when the user cancels.
+    std::function<bool(const QString& shownTicker)> MayReplaceRecord;
+    // Empties the window for the stock `ticker` as a new window holds it.
+    std::function<void(const QString& ticker)> BeginRecord;
+    // Hands a quote reply that waited to the quote socket's reply handler.
+    std::function<void(const QByteArray& body)> QuoteReceived;
 };
 
 // The month lengths the window keeps (February always 28 days).
@@ -89,8 +103,15 @@ QString MonthNumber(const QString& abbreviation);
 // The MonthDays entry of a month (0 to 13); empty outside the table.
 QString MonthtoDays(const std::array<QString, 14>& MonthDays, int month);
 
-// "Fetch Data". The window is marked changed by the replies that bring data, not by the press.
+// "Fetch Data". The window is marked changed by the replies that bring data, not by the press;
+// for another stock than the one shown the record is replaced only by its page's data.
 void pbFreeData_Action(FreeDataContext& f);
+// The financials page or the Australian company page got no answer (no connection, a stall, a
+// cut or endless answer): says so and stops the wheel.
+void HTTPguru_Error(FreeDataContext& f);
+void AUstocksProcess_Error(FreeDataContext& f);
+// The Australian daily prices got no answer: the wheel stops.
+void AUstockPrices_Error(FreeDataContext& f);
 // The idle progress-wheel timer: hides the wheel and checks the quarters.
 void TimerProgressWheel2_Action(FreeDataContext& f);
 
@@ -175,5 +196,10 @@ QUrl priceHistoryUrl(const QString& path, const QString& query);
 std::optional<QString> replyPage(FreeDataContext& f, const QString& socket, const QByteArray& body);
 // A Latin-1 literal as text.
 QString ascii(const char* text);
+// The first page of a fetch for another stock has come: with `givesData` the window is emptied
+// for the new stock, the steps the press left for this moment run and a quote that waited is
+// read; without, the shown stock's ticker goes back into the ticker field and the record, and
+// the quote is dropped. Nothing when no other stock is awaited.
+void takeNewStock(FreeDataContext& f, bool givesData);
 
 } // namespace freedata

@@ -76,24 +76,6 @@ bool startsWithNumber(const QString& text)
     return i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128;
 }
 
-QString recordLine(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029;
-        if (!control) {
-            out += QChar(c);
-            continue;
-        }
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;   // a CR LF pair is one break
-        out += QLatin1Char(' ');
-    }
-    return out;
-}
-
 namespace {
 
 // Longest reference body read after "&" ("#x10FFFF" and the names fit).

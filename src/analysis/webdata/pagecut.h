@@ -2,6 +2,8 @@
 // Cutting values out of fetched web pages at fixed text markers. Pages come from outside:
 // every cut is bounded, a missing marker is reported rather than read from the page's start,
 // and character references are decoded in one pass so that no text is decoded twice.
+#include "analysis/record/recordfile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
@@ -35,11 +37,9 @@ bool startsWithNumber(const QString& text);
 // beyond Unicode stay as written.
 QString decodeReferences(const QString& text);
 
-// Outside text as one record line: every line break (CR LF, CR, LF, form feed, line and
-// paragraph separators) and every other control character becomes one blank, so nothing a
-// page holds can add a line to a stored record. Every page reader passes what it keeps through
-// here before it reaches a field, a cell or the record.
-QString recordLine(const QString& text);
+// Every page reader passes what it keeps through the record's one line rule before it
+// reaches a field, a cell or the record.
+using ::recordLine;
 
 // A service's address from the Endpoints table with an already encoded `path` under its base
 // path and an encoded query; empty when the service is unknown or no application runs.

@@ -3,6 +3,7 @@
 #include "analysis/conversions/conversions.h"
 #include "analysis/evaluation/formview.h"
 #include "analysis/record/recorddate.h"
+#include "analysis/record/servicereply.h"
 #include "analysis/record/ssgrecord.h"
 #include "analysis/webdata/pagecut.h"
 #include "app/app.h"
@@ -37,6 +38,8 @@ void sendQuote(WebQuoteContext& q, const QUrl& url, QuoteSocketState::Reply expe
         return;
     WebRequest request(url);
     request.maxBytes = expected == QuoteSocketState::Reply::CsvLine ? kMaxCsvBytes : pagecut::kMaxPageBytes;
+    // A quote that stalls ends in HTTPquote_Error, which stops the wheel.
+    request.timeoutMs = RecordReplyTimeoutMs();
     q.quote.expected = expected;
     q.quote.ticker = q.form.text(s("efTickerSymbol"));
     q.send(kSocket, request, s("PageReceived"));
@@ -139,6 +142,8 @@ void SendQuoteCsv(WebQuoteContext& q, const QString& symbol)
 
 void HTTPquote_PageReceived(WebQuoteContext& q, const QByteArray& body)
 {
+    if (q.HoldReply && q.HoldReply(body))
+        return;   // read as it was asked for once it is handed back
     const QuoteSocketState asked = q.quote;
     q.quote = QuoteSocketState();
     q.form.setVisible(s("progresswheel2"), false);

@@ -47,6 +47,9 @@ struct WebQuoteContext {
     std::function<void(const QString& socket, const WebRequest&, const QString& event)> send;
     // Starts TimerProgressWheel once; may be empty.
     std::function<void()> StartTimerProgressWheel;
+    // Keeps a reply on HTTPquote back (true) while the record it belongs to is not yet shown;
+    // it is handed to HTTPquote_PageReceived again later. May be empty.
+    std::function<bool(const QByteArray& body)> HoldReply;
 };
 
 // Asks the quote page for the ticker of efTickerSymbol (in small letters) on HTTPquote; with

@@ -4,8 +4,10 @@
 #include "analysis/windowparts.h"
 
 #include "analysis/conversions/conversions.h"
+#include "analysis/evaluation/formview.h"
 #include "analysis/entry/extraqtrs.h"
 #include "analysis/performance/performance.h"
+#include "analysis/record/ssgrecord.h"
 #include "analysis/webdata/freedata.h"
 #include "analysis/webdata/quoterefresh.h"
 
@@ -24,6 +26,33 @@ void ssWindow::bindWebData()
             f.FillQrtlyPRTtable = [this] { FillQrtlyPRTtable(d->ssgdata, *m_view, d->state.NextQTR, d->state.NextQTRyy); };
             f.ExtraQTRs = [this] { ExtraQTRs(d->ssgdata, *m_view, d->state.plotqtrs, d->state.QTRdata); };
             f.StartTimerProgressWheelAU = [this] { ops().StartTimer(QStringLiteral("TimerProgressWheelAU")); };
+            f.recordTicker = m_recordTicker;
+            f.MayReplaceRecord = [this](const QString& shown) {
+                if (!d->state.TextHasChanged)
+                    return true;
+                // The question is about the stock shown: a save keeps it under its own ticker.
+                const QString ticker = QStringLiteral("efTickerSymbol");
+                const QString typed = m_view->text(ticker);
+                m_view->setText(ticker, shown);
+                d->ssgdata.setLine(SSGRecord::TickerSymbol, shown);
+                const bool go = MayReplaceRecord();
+                const bool saved = !d->state.TextHasChanged;
+                m_view->setText(ticker, typed);
+                m_view->setVisible(QStringLiteral("Matchlist"), false);
+                d->state.TextHasChanged = !saved;
+                return go;
+            };
+            f.BeginRecord = [this](const QString& ticker) {
+                followRecordLink(ticker);
+                startFromEmptyRecord(ticker);
+                m_recordTicker = ticker.trimmed();
+            };
+            f.QuoteReceived = [this](const QByteArray& body) {
+                withQuote([&](WebQuoteContext& q) {
+                    q.HoldReply = nullptr;
+                    HTTPquote_PageReceived(q, body);
+                });
+            };
             run(f);
         });
     });
@@ -39,6 +68,13 @@ void ssWindow::withQuote(const std::function<void(WebQuoteContext&)>& f)
             sendOnSocket(socket, request, event);
         };
         q.StartTimerProgressWheel = [this] { ops().StartTimer(QStringLiteral("TimerProgressWheel")); };
+        // Another stock's quote waits until that stock's page has replaced the record shown.
+        q.HoldReply = [this](const QByteArray& body) {
+            if (d->freeData.newStock.isEmpty())
+                return false;
+            d->freeData.heldQuote = body;
+            return true;
+        };
         f(q);
     });
 }

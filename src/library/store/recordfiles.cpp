@@ -1,5 +1,6 @@
 #include "library/store/recordfiles.h"
 
+#include "analysis/record/recordfile.h"
 #include "analysis/record/ssgrecord.h"
 #include "core/filetypes.h"
 #include "core/sqlconnection.h"
@@ -49,33 +50,20 @@ bool insertStock(SqlConnection& db, const QString& text)
                             columnText(record.line(SSGRecord::CurrentPrice)), date, text});
 }
 
-// The number of lines of the text by the separator its split uses (CR LF, LF or CR, whichever
-// the first 538 characters show).
-qsizetype lineCount(const QString& text)
-{
-    const QStringView head = QStringView(text).left(539);
-    const qsizetype crlf = head.indexOf(u"\r\n");
-    if (crlf >= 0 && crlf < 538)
-        return text.count(QStringLiteral("\r\n")) + 1;
-    const qsizetype lf = head.indexOf(u'\n');
-    if (lf >= 0 && lf < 538)
-        return text.count(QLatin1Char('\n')) + 1;
-    return text.count(QLatin1Char('\r')) + 1;
-}
-
 // What the user is told of a text that is no record; empty for a record. A library row is known
 // by its ticker: a text that ends before the ticker line (a note, a list) or leaves it empty would
-// become a row that can be neither seen nor deleted.
-QString refusalOf(const RecordCheck& check)
+// become a row that can be neither seen nor deleted. `text` receives the text to store.
+QString refusalOf(const QByteArray& bytes, QString* text)
 {
+    const RecordFileRead check = CheckRecordInput(bytes);
     if (!check.ok())
-        return check.message();
-    if (lineCount(check.text) < SSGRecord::TickerSymbol)
-        return QStringLiteral("This is not a stock record: it ends before the line of its ticker symbol.");
+        return check.refusal;
     SSGRecord record;
     parseRecordText(check.text, record);
     if (record.view(SSGRecord::TickerSymbol).trimmed().isEmpty())
         return QStringLiteral("The file holds no ticker symbol.");
+    // A line break inside a line (of the name, the notes) stays in its line.
+    *text = StoredRecordText(check.text);
     return {};
 }
 
@@ -105,12 +93,12 @@ std::optional<qint64> StoreRecordText(const Store& store, const QString& text)
 
 std::optional<qint64> StoreRecordBytes(const Store& store, const QByteArray& bytes)
 {
-    const RecordCheck check = checkRecordBytes(bytes);
-    if (const QString why = refusalOf(check); !why.isEmpty()) {
+    QString text;
+    if (const QString why = refusalOf(bytes, &text); !why.isEmpty()) {
         refuse(store, QStringLiteral("Import Error\r\n\r\n") + why);
         return std::nullopt;
     }
-    return StoreRecordText(store, check.text);
+    return StoreRecordText(store, text);
 }
 
 std::optional<qint64> ImportRecordFile(const Store& store, const QString& path)
@@ -157,12 +145,12 @@ QList<qint64> ImportRecordFiles(const Store& store, const QStringList& paths, co
                 refused << name + QStringLiteral(": there was an error when opening the file.");
                 continue;
             }
-            const RecordCheck check = checkRecordBytes(bytes);
-            if (const QString why = refusalOf(check); !why.isEmpty()) {
+            QString text;
+            if (const QString why = refusalOf(bytes, &text); !why.isEmpty()) {
                 refused << name + QStringLiteral(": ") + why;
                 continue;
             }
-            const QVariantList values = stockColumns(check.text);
+            const QVariantList values = stockColumns(text);
             for (int i = 0; i < values.size(); ++i)
                 insert.bindValue(i, values[i]);
             if (!store.db.run(insert))
@@ -207,10 +195,10 @@ bool ImportSSG(const Store& store)
     return true;
 }
 
-std::optional<qint64> OpenFile(const Store& store, const QString& text, const QString& selectedTag)
+std::optional<qint64> OpenFile(const Store& store, const QString& outside, const QString& selectedTag)
 {
-    const RecordCheck check = checkRecordBytes(text.toUtf8());
-    if (const QString why = refusalOf(check); !why.isEmpty()) {
+    QString text;
+    if (const QString why = refusalOf(outside.toUtf8(), &text); !why.isEmpty()) {
         refuse(store, QStringLiteral("Import Error\r\n\r\n") + why);
         return std::nullopt;
     }

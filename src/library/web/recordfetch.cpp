@@ -1,6 +1,7 @@
 #include "library/web/recordfetch.h"
 
 #include "analysis/entry/fetchssg.h"
+#include "analysis/record/recordfile.h"
 #include "analysis/webdata/pagecut.h"
 #include "app/app.h"
 #include "app/savedlocation.h"
@@ -86,9 +87,9 @@ void fetchFromFolder(LibraryWebParts& w, const App& a, const QString& ticker)
         tell(w, FileNotFoundText());
         return;
     }
-    const RecordCheck check = checkRecordBytes(bytes);
+    const RecordFileRead check = CheckRecordInput(bytes);
     if (!check.ok()) {
-        tell(w, check.message());
+        tell(w, check.refusal);
         return;
     }
     if (librarystore::OpenFile(App::instance()->store(), check.text, SelectedPortfolioTag(w))) {
@@ -158,16 +159,7 @@ QString RecordFilePath(const QString& folder, const QString& aaii, const QString
 
 QString ReplyRefusalText(const ServiceReply& reply, const QString& ticker)
 {
-    switch (reply.kind) {
-    case ServiceReply::UnknownUser:
-        return QStringLiteral("NAIC Username not found\r\nCheck preferences settings");
-    case ServiceReply::NotAuthorized:
-        return QStringLiteral("NAIC Member is not authorized for OPS");
-    case ServiceReply::WrongPassword:
-        return QStringLiteral("NAIC password does not match username\r\nCheck preferences settings");
-    default:
-        return ReplyProblemText(reply, ticker);
-    }
+    return ReplyProblemText(reply, ticker);
 }
 
 std::optional<QString> RecordOfReply(const WebReply& reply, const QString& ticker, QString* message, ServiceReply* refusal)
@@ -179,7 +171,8 @@ std::optional<QString> RecordOfReply(const WebReply& reply, const QString& ticke
         *message = ReplyRefusalText(checked, ticker);
         return std::nullopt;
     }
-    return std::move(checked.text);
+    // A line break inside a line of the reply stays in its line.
+    return StoredRecordText(checked.text);
 }
 
 QString SelectedPortfolioTag(const LibraryWebParts& w)

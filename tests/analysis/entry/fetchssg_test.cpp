@@ -206,7 +206,8 @@ TEST_F(FetchSsgTest, PasswordGoesOnlyOverHttpsOrToThisMachine)
 struct FolderRoad : FetchSsgTest {
     QTemporaryDir root;
     QString folder;
-    const QByteArray record = "6/30/2021\r\n\r\nMicrosoft\r\n";
+    // Lines 1 and 3, and the ticker line: a record reaches its ticker line.
+    const QByteArray record = "6/30/2021\r\n\r\nMicrosoft" + QByteArray(234, '\0').replace('\0', "\r\n") + "MSFT\r\n";
 
     void SetUp() override
     {

@@ -8,11 +8,19 @@
 #include "analysis/evaluation/formview.h"
 #include "analysis/record/servicereply.h"
 #include "analysis/record/ssgrecord.h"
+#include "analysis/record/recordfile.h"
+#include "app/menus.h"
+#include "controls/kinds/bevelbutton.h"
+#include "controls/kinds/progresswheel.h"
 #include "core/platform/endpoints.h"
+#include "support/librarywindowaccess.h"
 #include "support/loopbackserver.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -60,6 +68,22 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     }
     bool wheel() const { return window->view().visible(QStringLiteral("progresswheel2")); }
+
+    // The library window's "Fetch SSG" for SWI: what it told, once its wheel has stopped.
+    QStringList fetchInLibrary()
+    {
+        dialogs().clear();
+        Lib(app->L).efTickerSymbol()->setText(QStringLiteral("SWI"));
+        BevelButton* button = Lib(app->L).pbFetchSSG();
+        EXPECT_TRUE(button && button->isVisible());
+        if (!button)
+            return {};
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs().messages().isEmpty(); }, 5000));
+        EXPECT_FALSE(Lib(app->L).ProgressWheel1()->isVisible());
+        return dialogs().messages();
+    }
+    int stocks() { return rows(*app->StocksDB, QStringLiteral("SELECT COUNT(*) FROM Stocks")).value(0).toInt(); }
 
     static constexpr int kTimeoutMs = 1500;
     LoopbackServer server;
@@ -145,6 +169,117 @@ TEST_F(FetchSsgReplies, ALineEndInsideALineOfTheRecordStaysInItsLine)
     const QString saved = recordText(window->record());
     EXPECT_EQ(saved.count(QLatin1Char('\n')), 537);
     EXPECT_EQ(saved.count(QLatin1Char('\r')), 537);
+}
+
+// Each refusal of the account is told in one text on both windows' roads, and both wheels stop.
+TEST_F(FetchSsgReplies, ARefusalOfTheAccountIsToldAlikeAndStopsTheWheel)
+{
+    const struct {
+        const char* reply;
+        const char* told;
+    } cases[] = {
+        {"Email Not In Database", "NAIC Username not found\r\nCheck preferences settings"},
+        {"Member is not authorized for OPS", "NAIC Member is not authorized for OPS"},
+        {"password does not match", "NAIC password does not match username\r\nCheck preferences settings"},
+        {"You are not a StockCentral.com subscriber.", "StockCentral username or password is not valid\r\nCheck preferences settings"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        server.clearRoutes();
+        server.addRoute(QStringLiteral("/investing/stock/swi"), 200, {}, "<html>profile</html>");
+        server.addRoute(QStringLiteral("/datafeed/download.aspx"), 200, {}, c.reply);
+        openWindow();
+        pressFetchSsg();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs().messages().isEmpty(); }, 5000));
+        EXPECT_EQ(dialogs().messages(), QStringList{QString::fromLatin1(c.told)});
+        EXPECT_FALSE(wheel());
+        EXPECT_EQ(window->record().line(SSGRecord::CompanyName), "Before");
+        EXPECT_FALSE(window->state().TextHasChanged);
+
+        EXPECT_EQ(fetchInLibrary(), QStringList{QString::fromLatin1(c.told)});
+        EXPECT_EQ(stocks(), 0);
+    }
+}
+
+// An error status is read before the body: an error page holding a record, of another stock or
+// of the one asked for, is an error page on both roads.
+TEST_F(FetchSsgReplies, AnErrorStatusIsToldBeforeWhatItsBodyHolds)
+{
+    SSGRecord other;
+    parseRecordText(QString::fromUtf8(sample()), other);
+    other.setLine(SSGRecord::TickerSymbol, QStringLiteral("STDY"));
+    const struct {
+        int status;
+        QByteArray body;
+    } cases[] = {{500, recordText(other).toUtf8()}, {502, sample()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        server.clearRoutes();
+        server.addRoute(QStringLiteral("/investing/stock/swi"), 200, {}, "<html>profile</html>");
+        server.addRoute(QStringLiteral("/datafeed/download.aspx"), c.status, {}, c.body);
+        openWindow();
+        pressFetchSsg();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs().messages().isEmpty(); }, 5000));
+        const QStringList told{RecordErrorPageText(c.status)};
+        EXPECT_EQ(dialogs().messages(), told);
+        EXPECT_FALSE(wheel());
+        EXPECT_EQ(window->record().line(SSGRecord::CompanyName), "Before");
+
+        EXPECT_EQ(fetchInLibrary(), told);
+        EXPECT_EQ(stocks(), 0);
+    }
+}
+
+// A reply is taken only when the record it gives can be written and read back: its first line
+// must end where the record check looks for a line end.
+TEST_F(FetchSsgReplies, AReplyIsTakenOnlyWhenTheRecordItGivesReadsBack)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* what;
+        QString line1;
+        bool taken;
+    } cases[] = {
+        {"a line feed, then 700 digits", QStringLiteral("\n") + QString(700, QLatin1Char('7')), false},
+        {"538 digits", QString(538, QLatin1Char('5')), false},
+        {"537 digits", QString(537, QLatin1Char('5')), true},
+        {"a figure", QStringLiteral("12.50"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString reply = QString::fromUtf8(sample());
+        reply = c.line1 + reply.mid(reply.indexOf(QLatin1String("\r\n")));
+        server.clearRoutes();
+        server.addRoute(QStringLiteral("/investing/stock/swi"), 200, {}, "<html>profile</html>");
+        server.addRoute(QStringLiteral("/datafeed/download.aspx"), 200, {}, reply.toUtf8());
+        openWindow();
+        pressFetchSsg();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !wheel(); }, 5000));
+        QTest::qWait(50);
+        if (!c.taken) {
+            EXPECT_EQ(dialogs().messages(), QStringList{"This is not a stock record: its text is not divided into lines."});
+            EXPECT_EQ(window->record().line(SSGRecord::CompanyName), "Before");
+            EXPECT_FALSE(window->state().TextHasChanged);
+            continue;
+        }
+        EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join('|').toStdString();
+        ASSERT_EQ(window->record().line(SSGRecord::CompanyName), "Sample Widgets Inc");
+        // Export As..., then the file opens again through the record check.
+        const QString file = dir.filePath(QStringLiteral("SWI.ssg"));
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window, 1000))
+            QApplication::setActiveWindow(window);
+        window->menus()->refresh();
+        QAction* exportAs = window->menus()->item(QStringLiteral("FileSaveAs"));
+        ASSERT_TRUE(exportAs && exportAs->isEnabled());
+        dialogs().queuePath(file);
+        exportAs->trigger();
+        const RecordFileRead read = ReadRecordFile(file);
+        EXPECT_TRUE(read.ok()) << read.refusal.toStdString();
+        EXPECT_EQ(recordField(read.text, 1), c.line1);
+        window->state().TextHasChanged = false;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "support/analysiswindowfixture.h"
 
 #include "analysis/evaluation/formview.h"
+#include "analysis/record/servicereply.h"
 #include "analysis/record/ssgrecord.h"
 #include "analysis/webdata/freedata.h"
 #include "app/menus.h"
@@ -21,6 +22,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -92,8 +95,162 @@ protected:
     }
     QString field(const char* name) const { return window->view().text(QString::fromLatin1(name)); }
 
+    // Keys typed into a field of the window, replacing its text.
+    void type(const char* name, const QString& text)
+    {
+        auto* edit = window->control<QLineEdit>(QString::fromLatin1(name));
+        ASSERT_TRUE(edit) << name;
+        QTest::mouseClick(edit, Qt::LeftButton);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    // The sample record opened through File > Open..., then an edit of its company name.
+    void openSampleAndEdit()
+    {
+        delete window.data();
+        window = new ssWindow();
+        window->show();
+        QAction* open = menuItem(QStringLiteral("FileImportSSG"));
+        ASSERT_TRUE(open && open->isEnabled());
+        dialogs().queuePath(QStringLiteral(KVR_FIXTURES_DIR "/sswindow/sample.ssg"));
+        open->trigger();
+        ASSERT_EQ(window->record().line(R::TickerSymbol), "SWI");
+        type("efCompanyName", QStringLiteral("Sample Widgets Edited"));
+        ASSERT_TRUE(window->state().TextHasChanged);
+        dialogs().clear();
+    }
+    // The paths asked for since request `from`, leaving out the price history the page asks for.
+    QStringList pathsSince(int from) const
+    {
+        QStringList p;
+        for (const auto& r : server.requests().mid(from))
+            if (!r.path.startsWith(QLatin1String("/api/")))
+                p << r.path;
+        return p;
+    }
+
     LoopbackServer server;
 };
+
+// Another ticker typed over a stock with unsaved edits: the edits are asked about first, and the
+// record shown changes only when the stock's page brings data; its quote waits for that.
+TEST_F(FreeDataRoads, AnotherTickerAsksAboutTheEditsAndReplacesTheRecordOnlyWithItsData)
+{
+    SSGRecord sample;
+    parseRecordText(QString::fromUtf8(fixture("sswindow/sample.ssg")), sample);
+    server.addRoute(QStringLiteral("/d/quotes.csv"), 200, {}, "49.62,40.10,55.30,\"12/16/2026\"\r\n");
+    server.addRoute(QStringLiteral("/financials/ACME"), 200, {}, fixture("freedata/financials.html"));
+    const QString question = QStringLiteral("Do you want to save changes to the Library?");
+    const struct {
+        const char* what;
+        const char* ticker;   // ERR has no financials page: a 404
+        DialogButton answer;
+        QStringList told;
+        QStringList asked;    // the paths asked for
+        bool replaced;
+        bool stored;          // the edited stock went to the library first
+    } cases[] = {
+        {"cancelled", "ERR", DialogButton::Cancel, {question}, {}, false, false},
+        {"not saved, no data", "ERR", DialogButton::No, {question, NoFinancialDataText("ERR")}, {"/d/quotes.csv", "/financials/ERR"}, false, false},
+        {"saved, no data", "ERR", DialogButton::Yes, {question, NoFinancialDataText("ERR")}, {"/d/quotes.csv", "/financials/ERR"}, false, true},
+        {"not saved, data", "ACME", DialogButton::No, {question}, {"/d/quotes.csv", "/financials/ACME"}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->StocksDB->exec(QStringLiteral("DELETE FROM Stocks"));
+        openSampleAndEdit();
+        const QString years = window->view().cell(QStringLiteral("lbAnnualData"), 0, 0);
+        const QString price = field("efCurrentPrice");
+        ASSERT_NE(price, "49.62");
+        ASSERT_FALSE(years.isEmpty());
+        type("efTickerSymbol", QString::fromLatin1(c.ticker));
+        const int before = server.requestCount();
+        dialogs().queueButton(c.answer);
+        pressFetchData();
+        if (c.told.size() > 1)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs().messages().size() >= c.told.size(); }, 5000));
+        if (c.replaced)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return field("efCurrentPrice") == "49.62"; }, 5000));
+        QTest::qWait(100);
+        EXPECT_EQ(dialogs().messages(), c.told);
+        QStringList asked = pathsSince(before);
+        asked.sort();
+        EXPECT_EQ(asked.join(' '), QStringList(c.asked).join(' '));
+        EXPECT_FALSE(window->view().visible(QStringLiteral("progresswheel2")));
+        if (c.stored) {
+            EXPECT_EQ(rows(*app->StocksDB, QStringLiteral("SELECT StockTicker, Name FROM Stocks")),
+                      QStringList{"SWI|Sample Widgets Edited"});
+        }
+        if (c.replaced) {
+            EXPECT_EQ(field("efCompanyName"), "Acme & Sons Corp");
+            EXPECT_EQ(window->record().line(R::TickerSymbol), "ACME");
+            EXPECT_EQ(field("efCurrentPrice"), "49.62");
+            // Nothing of the stock shown before stays where the page writes nothing.
+            EXPECT_EQ(window->record().line(R::AnnualDebt + 9), "");
+            EXPECT_TRUE(window->state().TextHasChanged);
+            window->state().TextHasChanged = false;
+            continue;
+        }
+        // The stock shown is as it was, edits and ticker included.
+        EXPECT_EQ(field("efCompanyName"), "Sample Widgets Edited");
+        EXPECT_EQ(field("efCurrentPrice"), price);   // the other stock's quote went with it
+        EXPECT_EQ(window->view().cell(QStringLiteral("lbAnnualData"), 0, 0), years);
+        for (int line : {int(R::AnnualEPS), R::AnnualEPS + 9, int(R::AnnualSales), int(R::AnnualDebt) + 9, int(R::QtrEnds)})
+            EXPECT_EQ(window->record().line(line), sample.line(line)) << line;
+        if (c.answer != DialogButton::Cancel) {
+            EXPECT_EQ(field("efTickerSymbol"), "SWI");
+            EXPECT_EQ(window->record().line(R::TickerSymbol), "SWI");
+        }
+        EXPECT_EQ(window->state().TextHasChanged, !c.stored);
+        // Saving now stores the stock shown under its own ticker and name.
+        if (c.answer == DialogButton::Cancel)
+            type("efTickerSymbol", QStringLiteral("SWI"));
+        dialogs().clear();
+        const SSGRecord saved = saveToLibrary();
+        EXPECT_EQ(saved.line(R::TickerSymbol), "SWI");
+        EXPECT_EQ(saved.line(R::CompanyName), "Sample Widgets Edited");
+        EXPECT_EQ(saved.line(R::AnnualEPS + 9), sample.line(R::AnnualEPS + 9));
+        EXPECT_EQ(rows(*app->StocksDB, QStringLiteral("SELECT StockTicker, Name FROM Stocks")),
+                  QStringList{"SWI|Sample Widgets Edited"});
+        window->state().TextHasChanged = false;
+    }
+}
+
+// A financials page that stalls or never ends is told within the time-out of the record
+// services, and the wheel stops.
+TEST_F(FreeDataRoads, AFinancialsPageThatDoesNotComeWholeIsToldWithinTheTimeOut)
+{
+    constexpr int kTimeoutMs = 1500;
+    SetRecordReplyTimeoutMs(kTimeoutMs);
+    const struct {
+        const char* what;
+        std::function<void()> serve;
+    } cases[] = {
+        {"stall", [&] { server.addSilent(QStringLiteral("/financials/SLOW")); }},
+        {"never ends", [&] { server.addChunked(QStringLiteral("/financials/SLOW"), fixture("freedata/financials.html"), 60, 1000, "text/html", false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clearRoutes();
+        server.addRoute(QStringLiteral("/d/quotes.csv"), 200, {}, "N/A,N/A,N/A,N/A\r\n", 200);
+        c.serve();
+        openWindow(QStringLiteral("SLOW"));
+        QElapsedTimer clock;
+        clock.start();
+        pressFetchData();
+        if (!QTest::qWaitFor([&] { return !dialogs().messages().isEmpty(); }, kTimeoutMs + 5000)) {
+            ADD_FAILURE() << "nothing was told";
+            continue;
+        }
+        EXPECT_GE(clock.elapsed(), kTimeoutMs - 100);
+        EXPECT_EQ(dialogs().messages(), QStringList{RecordNoAnswerText()});
+        EXPECT_FALSE(window->view().visible(QStringLiteral("progresswheel2")));
+        EXPECT_EQ(field("efCompanyName"), "Kept Inc");
+        EXPECT_FALSE(window->state().TextHasChanged);
+    }
+    SetRecordReplyTimeoutMs(60000);
+}
 
 TEST_F(FreeDataRoads, TodaysSourceDateIsWrittenMonthDayAndFourDigitYearAndTheLibraryTakesItAsCurrent)
 {
