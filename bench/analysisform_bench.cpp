@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the analysis window's whole form: nine pages and the window's members.
 #include "analysis/form/formtables.h"
 #include "app/resources.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library's batch work at 100, 1,000 and 5,000 stocks with full-size records: "Update Data"
 // from the record folder, and the import of as many ".ssg" files dropped on the library window
 // at once. Each run of an operation is preceded by its yardstick in the same run, and "ms",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every benchmark program needs: its one application object, made on first use (offscreen,
 // with the standard paths in test mode so no user file is touched), and the median of its runs.

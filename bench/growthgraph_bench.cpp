@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/evaluation/memoryformview.h"
 #include "analysis/graph/growthgraph.h"
 #include "analysis/record/ssgrecord.h"

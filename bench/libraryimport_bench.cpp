@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Importing a library export file of 5,000 stocks (full-size records) into an empty library:
 // one attach, one INSERT ... SELECT in one transaction. Target: well under two seconds.
 #include "analysis/record/ssgrecord.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library window's lists on libraries of 5,000 and 20,000 stocks with full-size records.
 // Every list operation reports, besides its own time, the time of a plain SELECT of the same
 // rows in the same run ("read_ms") and the ratio of the two. Targets: each list operation at

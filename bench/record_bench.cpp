@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parse and write of a full record, as the library's batch update and imports do per stock.
 #include "analysis/record/ssgrecord.h"
 

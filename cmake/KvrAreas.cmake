@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program's layers. Each is a static library of the sources below its folders of src/; a
 # folder named by another layer (analysis/record under analysis) belongs to that one. A layer
 # links only the layers below it, so the linker reads them in one pass, top to bottom.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target of build-fuzz/ for a few seconds from its seeds of our own (a scratch
 # copy, so the seeds stay as committed). A crash, a time-out or a broken invariant fails the
 # run; the input that did it is left in build-fuzz/artifacts/.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the monkey (tests/monkey/) for longer than the test command does: random real events into
 # every kind of window, in the normal build (build/) and in the sanitizer build of
 # scripts/sanitize.sh (build-asan/, ASan and UBSan with its suppressions). Builds what is missing.

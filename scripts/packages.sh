@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian packages KVR needs to build, run and test. Idempotent: apt-get skips what is installed.
 set -euo pipefail
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs, builds and starts KVR. Without a desktop session it runs under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the whole suite with AddressSanitizer and UndefinedBehaviorSanitizer (gcc) into
 # build-asan/ and runs it. Reports from inside Qt WebEngine's own code are suppressed by the
 # files in scripts/sanitize/; any other report fails the test that raised it.

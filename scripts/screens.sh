@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders every window, analysis tab, dialog and printed page into a folder of PNG pictures
 # (default: screens/), over a small library made for the run. Builds what is missing first.
 #   bash scripts/screens.sh [folder]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs, builds and runs every test: each fuzz target for a few seconds, then the whole
 # CTest suite, whose summary closes the output.
 set -euo pipefail

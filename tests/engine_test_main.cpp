@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's test programs: a QGuiApplication on the offscreen platform (fonts and images
 // need one), no widgets, and a temporary HOME so no test touches the real user's files.
 #include "support/testhome.h"

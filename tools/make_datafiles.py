@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the three symbol data files delivered beside the program.
 
     resources/StockSymbols.txt    version record, then ticker TAB company, "#"-separated

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws KVR's delivered pictures into a folder (default: resources/ of the source tree).
 // Our own artwork, drawn with QPainter; PNG, JPEG and TIFF go through Qt's writers
 // (TIFF needs the qt6-image-formats-plugins package), GIF through the small writer below,

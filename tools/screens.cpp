@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders every window, analysis tab, dialog and printed page of KVR into a folder, over a
 // small library it makes in a scratch HOME, so a change can be looked at. Windows go straight
 // to PNG (QWidget::grab); printed pages go to PDF, which scripts/screens.sh turns into PNG.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis window's bindings of the Graph and Analysis tabs' inputs: the projection
 // buttons, the growth-rate fields, the plot canvas, the scale buttons and menu items, the
 // legends and the evaluation's change reactions and recomputations.

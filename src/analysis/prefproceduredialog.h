@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Preferred Procedure" dialog: the steps of the preferred-method EPS, which the user may
 // change, and "Use", which hands the total to the analysis window as its estimated high EPS.

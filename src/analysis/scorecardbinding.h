@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The score card's list on the "KVR Score" tab: its opening, clicks and cell drawing, bound to
 // the scoring of analysis/score/scorecard.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The analysis window: one stock record shown on the nine tabs of the analysis form. The
 // window keeps the record, its origin (file or library row), the unsaved-changes state and

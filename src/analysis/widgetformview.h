@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The evaluation's view of a built form: names go to Form::find ("rbprojection(2)" to a set
 // member), menu items to the window's actions. A text write raises the field's own change

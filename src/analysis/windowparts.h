@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What an analysis window holds behind its form: its state, the record and its origin, the
 // growth graph and the charts, the evaluation and the runners of its print commands and web

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis window's record: loading it from a file, a drop, the data service or the
 // library, showing it on the form, and saving it to a file or to the library.
 #include "analysis/sswindow.h"

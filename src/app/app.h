@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application object: every shared setting, the two database connections, the library
 // window and the values one window hands to another. One exists per run, reached through

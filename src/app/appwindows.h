@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The windows the application object opens. The application lies below every window, so it
 // names none of them: the program's top layer (src/program) provides this, and tests that open

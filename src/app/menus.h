@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two menu bars: `Menu` (library and analysis windows, the application's default bar) and
 // `MenuPAR` (portfolio review window). Each is one definition; every window that installs a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The preference file "KVR3 prefs" and the window-size file "KVR3_window" in the user's
 // preferences folder: text, one value per line, every line ended by CR LF.

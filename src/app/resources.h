@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Named resources: every delivered picture, help page, HTML template and data file, and the

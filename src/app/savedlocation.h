@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Saved-location records: the absolute path of a file or folder, kept as Base64 text.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The symbol database: ticker symbols and company names for the look-ups, the Corvane symbol
 // list, the industries, and the version of the data files the tables were built from.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the ticker look-ups of the library window and of the analysis window share: the LIKE
 // escaping of a typed text, the symbol table a data service reads, the query for the symbols a

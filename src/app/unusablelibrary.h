@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The library file last found unusable (no database, or a database of something else), kept
 // in the preferences folder, so that one file is told of once and not at every start. A file

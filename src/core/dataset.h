@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One named, coloured series of x/y points. Shared by a chart and the owner's list row,
 // so an edit made through the list shows at the chart's next repaint.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Modal dialogs behind one interface, so tests answer them from a script and never block. The
 // program's own, on Qt's dialogs, are in core/platform/dialogs.h.

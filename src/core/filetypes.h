@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The document file types: record files (".ssg") and library files (".rsd"), declared once at

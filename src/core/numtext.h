@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Numbers as text: the one place that reads and writes numbers in records, tables and fields.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Work over many independent items (records to split, rows to make) spread over the global
 // thread pool and the calling thread.

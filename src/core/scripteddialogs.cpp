@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/scripteddialogs.h"
 
 DialogButton ScriptedDialogs::showMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialogs of a test: every dialog recorded and answered from queues, never blocking.
 #include "core/dialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One SQLite connection with the error state its callers test after a change of rows.
 //

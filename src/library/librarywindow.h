@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The library window, the program's main window: the source list at the left (the library,
 // the portfolios, the investment portfolios) and, right of it, the stock list or the holdings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tab "Stock Data" and the hidden member-service controls: the account fields, the masking of
 // the passwords, the data-source set at opening, the free-data option and the Corvane link.
 // A password stored before the window opened is never shown in clear: a field shows its text

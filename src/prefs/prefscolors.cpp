@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tabs "Graph" and "Comparisons": series and highlight colours wait in the window for Save;
 // the projection line style and the cash-flow plot go into the settings at once.
 #include "prefs/prefswindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tab "Comparisons": the highlight colour of the Stock Comparison and the score card.
 #include "prefs/prefsform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The preferences window's form: the window's own controls, one table per tab page and the
 // working controls that lie outside the 600 x 400 content area. Each table lives in its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The general options: preparer's name, zoning, default price chart, update check, help tags
 // and quote refresh. Only the zoning goes into the settings at once; the others wait for Save.
 #include "prefs/prefswindow.h"

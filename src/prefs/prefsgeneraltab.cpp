@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tab "General": the preparer's name, the library location, the zoning, the default price chart,
 // the update check and the help tags. Rows in construction order.
 #include "prefs/prefsform.h"

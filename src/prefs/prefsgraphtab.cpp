@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tab "Graph": the series colours of the growth graph, the projection line style and the
 // cash-flow plot. Rows in construction order.
 #include "prefs/prefsform.h"

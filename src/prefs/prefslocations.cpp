@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library database location ("General") and the folder of record files ("Stock Data").
 // The window only records a choice, as a saved-location record in dbpath or ssgpath; it never
 // opens or examines the file or folder. Save turns the records into settings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tab "Stock Data": the folder of record files, the data-service account and the quote refresh.
 // Rows in construction order. The two lines are canvases drawn corner to corner.
 #include "prefs/prefsform.h"

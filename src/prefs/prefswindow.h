@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The preferences window: four tabs of shared settings. A new window is built for every
 // opening, hidden, from the settings as they are then; Save puts its values into the

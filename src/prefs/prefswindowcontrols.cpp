@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preferences window's own controls and the working controls outside its content area.
 // The latter are never seen: they carry settings from the opening to Save.
 #include "prefs/prefsform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The end of a run, after the event loop has returned and before the application object goes.
 // A page still printing is given a few seconds to finish (a note with a wheel says so), then

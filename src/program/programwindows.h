@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's windows, handed to the application object: the one place that knows every
 // window kind the application opens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The analysis window's one-page reports: the company data sheet, the quarterly performance
 // report, the data-graph print and the price-chart print. Each copies what the window's

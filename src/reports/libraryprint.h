@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The list windows' prints: the library window's list (the stock list of the library or of a
 // portfolio, or an investment portfolio's holdings) as a table over as many pages as it needs,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Prints a list box as a ruled table: the list's columns, headings and font, column widths
 // from the list's width spec stretched to the page. The comparison print and the library list

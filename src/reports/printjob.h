@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printer dialog and the one print job of a report: a new set-up from the window's saved
 // page set-up text, the dialog, then the pages drawn on a report surface in points of the

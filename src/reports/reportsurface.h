@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The page surface of the reports: the print surface of the two-page form (one drawing state,
 // texts, lines, frames, page breaks) with what the reports draw besides: filled boxes, texts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The about box: product icon, name, initials, the running version and the legal notice.
 // It reads the version numbers of the application object and writes nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The web browser's back button: a push button drawn from three pictures. Pressed while the
 // mouse is held over it; which picture it shows otherwise depends on myURLindex, which the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // RSS feeds read into a small element tree: parsing checks that the text is well-formed XML
 // (no DTD, so no entity can reach outside the text), and elements are found by slash-separated

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `Test`: a window for trying out web replies. It shows a received page's raw text, the
 // stock-screener page of the Zacks site, and parses a feed into a row of channel titles.

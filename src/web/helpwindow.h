@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help viewer: the topic list on the left, the help page of the clicked topic on the right.
 // The pages are the help pages delivered with the program; links in them that lead to the web

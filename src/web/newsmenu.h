@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pages behind the web browser's two pop-up menus, "News" (NewsMenu) and "Data"
 // (pmDataMenu): each row's caption, the Endpoints key of its site, and the path and query that

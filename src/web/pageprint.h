@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A web page's print. The engine makes the page's PDF and paints it on the printer on a thread
 // of its own, after the print command has returned; so a print owns its printer, and keeps its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The news reader: the commentary feeds of the Zacks research site, their headlines, and the
 // chosen item shown as a page built from the item template. Each window reads the feeds once,

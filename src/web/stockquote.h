@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Quick quote window: the delayed price and 52-week range of a typed ticker, read from the
 // quote page. Nothing it shows is stored anywhere.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The update window: asks the maker's site for its update document, compares the published
 // version with the running one and either says the program is current or offers the published

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A viewer page for HTML the program did not write itself (feed items, help pages): scripts
 // off, no access to local files, and every main-frame navigation put to a handler first.

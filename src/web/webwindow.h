@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's embedded web browser: an HTML viewer under a row of controls (chart button,
 // news and research menus, ticker field, picture back button, address bar, progress bar and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One stock, one set of figures: what is saved to the library, exported, printed on the two
 // pages, scored and listed in the library is the same whichever road ran and whichever tabs the
 // user looked at; what the user typed stays; a look or a print marks nothing changed; a figure

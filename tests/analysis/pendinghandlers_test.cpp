@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handlers the analysis form names that do nothing on the window, each with its reason.
 // A handler that gains behaviour leaves this list, and one that loses it joins: either way
 // the list here changes with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A web page saved as ".ssg" and a record saved as UTF-16 text, on every road that reads a
 // record file: "Open..." and a drop on the analysis window, "Fetch SSG" from the record folder
 // in both windows, the library's "Import .ssg" and a drop on the library. Each refuses the file

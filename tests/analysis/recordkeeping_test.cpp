@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each stock's record holds its own values: a window's library link belongs to the library it
 // came from; a fetch or a load of another stock keeps nothing of the previous one; what is
 // saved does not depend on the tabs shown; the dialogs, buttons, menu commands and prints of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program with its library window and the steps a user takes on an analysis window's
 // record: showing tabs, typing, clicking, saving to the library and exporting; and the records

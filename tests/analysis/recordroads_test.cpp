@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The roads by which a record reaches an analysis window (a drop, File "Open...", the data
 // folder's and the data service's "Fetch SSG", "Fetch Data", the command line, the system's
 // open-document event), driven as a user drives them: the library link follows the record,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program past its start-up with its library window, for tests that take records along the
 // roads a user takes: files opened and dropped, stocks stored and opened from the library. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score card on the real form: the list's set-up, what its painting shows (values,
 // highlight, section heads, Score column, total and grade), that painting comes to rest, and
 // the editing of a Value cell.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis window: opening a record file, the title mark, the close question, saving to a
 // file and to the library, menu enabling per tab, the totals labels after a resize.
 #include "support/sswindowaccess.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/widgetformview.h"
 
 #include "controls/form/formbuilder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every control a user works with in the library and analysis windows has an accessible name,
 // the lists read their headings and cells, and the source list reads its rows: what a screen
 // reader needs, and what the desktop journeys find controls by.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window of the program as a screen reader walks it: each control a user operates has a
 // role, a name and the state of its kind, the drawn ones included; and the drawn "Tick all"
 // is a check box that shows and changes the ticks of the list, as Qt's own check box would.

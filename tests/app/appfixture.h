@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh application object with test services over a temporary HOME, with small data
 // files in a resource folder of its own. Every test starts without library, symbol database

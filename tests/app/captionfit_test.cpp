@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption, header, cell and button text of the analysis tabs (with a full record), the
 // preferences, the dialogs and the lists fits its control in the font it is drawn with, and no
 // two visible controls of a page lie over each other unless the layout puts them so on purpose.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The symbol data files delivered beside the program. Their readers trim
 // nothing, so a stray line end or a missing closing "#" silently corrupts or
 // drops symbols; these checks read the files the way the loader cuts them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of the analysis window that must stay readable: the years of the extended annual
 // grid and the payout box's caption.
 #include "support/looksfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every handler a form names is one its host has, and every hook of a context is set where
 // the program makes the context, so a name or a hook left out fails here rather than an event
 // or a step doing nothing without a word.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An installed KVR is the program of the build folder: "cmake --install" into a fresh prefix
 // gives a program that finds its resources and builds its symbol database from them, from its own
 // prefix or, moved elsewhere, from the system's data folders; the desktop entry's icon and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library database: a new file's exact schema, upgrades of older layouts, the connection's
 // choice of file, the error reports and the rebuild of exported tables.
 #include "appfixture.h"

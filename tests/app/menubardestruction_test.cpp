@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window's menu bar does nothing once the window's destruction has begun: an event that
 // reaches the half-destroyed window (as Qt sends them while it deletes the children) runs no
 // enabling and no command of the window.

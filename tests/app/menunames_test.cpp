@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every menu item name the code gives a bar names an item of it, so a typo fails here rather
 // than leaving a command unbound, an item never enabled or a caller of `item` with nothing.
 // The windows are worked at run time; the names only rare paths reach are read from the source.

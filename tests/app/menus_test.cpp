@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two menu bars: every item in order with caption, shortcut, auto-enable and role; one copy
 // per window; commands reach the window's handler first, then the application's.
 #include "appfixture.h"

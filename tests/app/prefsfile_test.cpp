@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preference and window-size files: exact bytes, the reading rules, and secrets that
 // never stay in the file.
 #include "appfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Named resources: every delivered item loads by its exact file name, the cache hands back the
 // same object without touching the disk, missing pictures are retried and missing texts are not.
 #include "app/resources.h"

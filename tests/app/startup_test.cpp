@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up: defaults, preference files, both databases, the library window; opening
 // record files; the application's commands; quitting.
 #include "analysis/state/analysisstate.h"

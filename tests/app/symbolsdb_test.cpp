@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The symbol database: made and filled on the first start, left alone while the version
 // agrees, rebuilt whole when it changes, and never emptied or half-built by a failure.
 #include "appfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How windows and dialogs look when opened the way a user opens them: the title-bar buttons
 // each one offers, the order dialog's stripes, the preferred-procedure heading's margin, the
 // review window on the screen, and reports printed before their tab was ever shown.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A desktop of its own for one journey: Xvfb, openbox, a D-Bus session with the accessibility
 bus, a loopback web server, and the program as a separate process with its own HOME.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The desktop journeys: roads a person takes through the program, each one a test.
 
 Every journey gets a fresh desktop (desktop.Desktop) with an empty HOME, starts the program,

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs one desktop journey: run_journey.py NAME PROGRAM [OUT_DIR]. Exit 0 when it passed."""
 import os
 import sys

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RSS feeds and the item page over any text: no crash; a text that is no feed gives a message
 // and no document; every item of a feed makes an item page.
 #include "fuzzsupport.h"

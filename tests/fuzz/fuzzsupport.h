@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the fuzz targets share: the input as bytes and text, a form that refuses a value with a
 // line break, and the check that a record writes and re-reads as the same 537 lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ID lists over any text: an appended ID is then a member, a removed one is not, and the
 // numbers read are never more than the pieces.
 #include "fuzzsupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numeric-text kernel over any text: a figure is always finite, a text that holds no
 // number reads 0, the plain form of a figure reads back as nearly the same figure, and every
 // mask formats it without a crash.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page cutting and the reference decoder over any text: the decoder never lengthens a text and
 // runs in one pass (libFuzzer's time-out catches a search per "&"); a record line holds no
 // break and is its own record line; a cut is never longer than asked; a field holds no

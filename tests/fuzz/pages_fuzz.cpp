@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A free-data page reader over any page: no crash, every field and cell it fills is one line,
 // and the record filled from the page writes and re-reads as the same 537 lines. Built once
 // per reader, KVR_READER naming it.

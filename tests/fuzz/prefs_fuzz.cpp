@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preference and window-size files over any text: no crash; the file written from what
 // was read reads back into the same file (whatever the text held, one round settles it); the
 // window size read is one a window can take.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quote CSV line (analysis window and library) and the price histories (daily highs and
 // lows of either dataset, the yearly table, the Australian daily prices) over any reply: no
 // crash, one-line fields and cells, and a record that keeps its 537 lines. The first byte

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A record service's reply over any bytes: the reply check never crashes, a record it takes
 // carries its text and a record of another ticker is never taken; a reply that passes the record check parses at CR LF into a record
 // that writes and re-reads at CR LF as the same 537 lines (a line may keep a lone CR or LF:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the fuzz entry point over every file of the seed folders given on the command line,
 // so an ordinary build checks the seeds without libFuzzer.
 #include <cstdint>

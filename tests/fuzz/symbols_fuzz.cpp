@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The symbol data files over any text: splitting into records and fields never crashes, and
 // no record or field holds the separator it was split at.
 #include "fuzzsupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update document over any text: its values and the version comparison never crash, a
 // value holds no marker of its own tag, and no version past every integer is the running one.
 #include "fuzzsupport.h"

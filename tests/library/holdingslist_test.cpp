@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The holdings list's tickers at every width the library window takes: a ticker of up to
 // eight characters stands whole, at 8 pixels or more, the room taken from the names.
 #include "controls/lists/rowlist.h"

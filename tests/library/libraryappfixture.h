@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The store fixture with an application object over the same library, for the tests of the
 // windows: the application owns the connection, its scripted dialogs answer, its count counts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing the library window by its close box ends the program; the analysis windows are asked
 // about their unsaved changes first, as File > Exit asks them.
 #include "libraryappfixture.h"

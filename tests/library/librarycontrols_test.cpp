@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library window's controls beside its lists, driven as a user drives them: the source
 // list's keys after a click, the ticker field, the Edit menu in text fields, the match list's
 // rows, the captions' room, and the source list staying in step when portfolios are created.

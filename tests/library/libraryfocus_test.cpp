@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard in the library window when its activation comes and goes: a message box or
 // another window takes it away; the keys must go on acting where the user left them.
 #include "libraryappfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library window on a small library: the source list, the stock and holdings lists, the
 // search filter, opening and closing, the toolbar commands, check marks, sorting and opening
 // stocks in analysis windows.

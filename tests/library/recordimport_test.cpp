@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Many record files brought into the library at once: dropped together, a dropped folder, or
 // chosen together in the import command; stored in one change, the list refilled once.
 #include "web/webfixture.h"

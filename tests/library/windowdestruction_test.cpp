@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Nothing of the library window runs once its destruction has begun: a holdings cell still in
 // edit when the window goes closes its editor without calling back into the window.
 #include "controls/lists/rowlist.h"

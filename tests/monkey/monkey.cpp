@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded monkey: opens one kind of window over a small library made in a temporary folder and
 // sends it random real events (through QTest, at positions, to the window system's path) until
 // its time or event count is up: mouse and keys, every menu of the window's bar in turn, record

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the monkey's power: plants each fault of tests/monkey/faults/ in turn in a copy of
 # the tree, builds the monkey there and runs the monkey's CTest groups that the fault names (its
 # "Groups:" line), exactly as the test command runs them. A fault is found when a group fails

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The Debian package as a distribution would take it: built with cpack from the build folder,
 it holds the manual page (packed), the AppStream metainfo and a machine-readable copyright file
 of a free licence; lintian finds no error and no warning in it, and the metainfo passes

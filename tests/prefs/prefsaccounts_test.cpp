@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Stock Data" tab's account and data-source handlers: password masking, the free-data
 // option, the page's password field, the Corvane link and the application's command.
 #include "prefsfixture.h"

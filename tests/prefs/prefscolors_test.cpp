@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Graph" and "Comparisons" tabs: colour picks, the colour sets, the yellow highlight, and
 // the line style and cash-flow plot that take effect at once.
 #include "prefsfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A preferences window over a fresh application object (test services, temporary HOME).
 // open() builds the window as the Preferences command does; the window is shown so that

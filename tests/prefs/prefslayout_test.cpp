@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preferences window as built: its size, the working controls beyond its content area,
 // the handlers bound and run while it is built, the keyboard order and the default button.
 #include "prefsfixture.h"

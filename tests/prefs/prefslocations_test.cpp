@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library location and the folder of record files: the dialogs, what the fields show, the
 // records kept in dbpath and ssgpath, and what Save stores for them.
 #include "prefsfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the preferences: what the window shows for the shared settings, and the general
 // options (name, zoning, chart, update check, help tags, quote refresh).
 #include "prefsfixture.h"

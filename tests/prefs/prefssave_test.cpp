@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Save and Cancel: the settings and the preference file Save writes, the accounts and the data
 // source it keeps, the library reconnection, and what Cancel leaves.
 #include "prefsfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis window's one-page reports: the company data sheet, the quarterly performance
 // report, the data-graph print and the price-chart print, drawn from the form as it stands,
 // and their commands printing to a PDF through the printer dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library window's print of the list it shows, through the printer dialog to a PDF, and
 // what the table printer reads of a real list box.
 #include "support/pdftext.h"

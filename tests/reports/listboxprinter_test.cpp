@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list table printer: table and column widths from width specs, shortening with "...",
 // the header row, and its two prints (the comparison table and the library list).
 #include "reportfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Report pages painted on a picture in points (letter size unless told), every drawing call
 // recorded in order, so tests read back each text, box, line and picture with its style.

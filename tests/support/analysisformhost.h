@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The analysis form built into a plain window with a handler table, as the analysis window
 // builds it, for tests of handlers bound without that window. Bind the handlers into `host`,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An application past its start-up, for tests that drive an analysis window. The window a test
 // opens goes before the application does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds what a user sees as broken in a built window: a caption, header, cell or button text
 // wider or taller than the room its control gives it in the font it is drawn with, and two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tests' one door into the comparison window: its controls, its fields and the handlers a
 // test drives directly. The window's public surface stays what the library window uses.

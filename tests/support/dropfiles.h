@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files dragged onto a widget and dropped there, as a file manager does it.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Waiting for the web engine: it does its work through the GUI thread's event loop, which
 // QTest::qWaitFor leaves idle between its checks, so this waits in a running loop.

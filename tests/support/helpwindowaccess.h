@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tests' doors into the help window and the about box: their controls, their fields and
 // the handlers a test drives directly. The windows' public surfaces stay what the menus use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tests' one door into the library window: its controls, the state its handlers share and
 // the handlers a test drives directly. The window's public surface stays what the program uses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An application with the form fonts applied, for tests that look at built windows: it opens
 // the record with full quarters in an analysis window and an empty library, and deletes every

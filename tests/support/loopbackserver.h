@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An HTTP/1.1 server on 127.0.0.1 for network tests. Runs in the test's own event loop: a
 // synchronous request waits in a local event loop, so this server still answers it.

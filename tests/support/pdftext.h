@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of each page of a printed PDF, read back with pdftotext (poppler-utils).
 #include <QImage>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tests' one door into the preferences window: the values it holds until Save, the texts
 // its handlers show, and the window events a test runs directly. Controls are reached by name

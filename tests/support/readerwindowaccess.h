@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tests' one door into the news reader: its controls, its fields and the handlers a test
 // drives directly. The reader's public surface stays what its opener uses.

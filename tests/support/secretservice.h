@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A D-Bus session bus of the test's own whose secret service (the password keyring) the test
 // chooses: none at all, or a gnome-keyring daemon of its own. The bus activates nothing the

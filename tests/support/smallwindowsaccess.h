@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tests' doors into the quick quote window, the update window and the feed test window:
 // their controls and the handlers a test drives directly. The windows' public surfaces stay

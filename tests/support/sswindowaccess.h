@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the tests reach inside an analysis window besides its controls: the record and graph it
 // keeps and the handlers they call directly.

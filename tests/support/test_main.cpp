@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test programs run inside one QApplication on the offscreen platform, with a temporary HOME
 // so no test reads or writes the real user's files.
 #include "support/testhome.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The offscreen platform and a temporary HOME for a test or tool program, so that none reads or
 // writes the real user's files. Called before the application object is made.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Top-level windows a command opened, for tests that check them and close them afterwards.
 #include <QApplication>

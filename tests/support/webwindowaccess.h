@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tests' one door into the web browser window: its controls, its history fields and the
 // handlers a test drives directly. The window's public surface stays what its openers use.

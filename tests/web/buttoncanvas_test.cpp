@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture back button: press, drag and release decide Action; myURLindex and the press
 // decide the picture.
 #include "app/resources.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer, its topic list and the about box.
 #include "../app/appfixture.h"
 #include "web/aboutwindow.h"

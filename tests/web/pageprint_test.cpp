@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A help page printed while its window closes or while the program quits: the print ends
 // whole, or the user is told it was cancelled, and the run ends cleanly. Each case runs as a
 // program of its own (this test program started again), so its standard error and its end

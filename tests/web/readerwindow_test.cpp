@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The news reader and its feeds, with every feed served by the loopback server.
 #include "../app/appfixture.h"
 #include "controls/kinds/progresswheel.h"

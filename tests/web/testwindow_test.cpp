@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pages that reach the analysis window's announcement and profile sockets: the announcement page
 // opens in a raw-page window, the profile's description becomes the description field's tooltip.
 #include "support/sswindowaccess.h"

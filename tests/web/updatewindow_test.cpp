@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update window against update documents and downloads served by the loopback server.
 #include "../app/appfixture.h"
 #include "core/platform/endpoints.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the help viewer and the news reader's item viewer really show (the few tests that wait
 // for the web engine).
 #include "../app/appfixture.h"

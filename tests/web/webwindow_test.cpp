@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web browser window, driven under the offscreen platform with every page served by the
 // loopback server.
 #include "app/appfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The annual data table: ten fiscal years, oldest first, and their omission marks.
 #include "analysis/conversions/conversions.h"
 #include "analysis/conversions/convsupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Company Data fields from the record: company facts, prices, share counts, codes, dates,
 // ownership, the information labels, then the Position tab.
 #include "analysis/conversions/conversions.h"

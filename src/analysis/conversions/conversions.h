@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The conversions between the stock record and the analysis form's tables and fields. Each
 // conversion reads and writes the form through a FormView and the record through SSGRecord;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The latest quarter against the same quarter a year earlier, for EPS and sales.
 #include "analysis/conversions/conversions.h"
 #include "analysis/conversions/convsupport.h"

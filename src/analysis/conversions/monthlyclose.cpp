@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sixty monthly closes in two column pairs, under month labels counted back from today.
 #include "analysis/conversions/conversions.h"
 #include "analysis/conversions/convsupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Position tab's table: six items now and a year ago, interest coverage, total assets.
 #include "analysis/conversions/conversions.h"
 #include "analysis/conversions/convsupport.h"

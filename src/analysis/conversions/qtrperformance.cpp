@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Performance tab's quarterly table: sixteen quarters, newest first, with the change
 // against the year-ago quarter and the pretax margin.
 #include "analysis/conversions/conversions.h"

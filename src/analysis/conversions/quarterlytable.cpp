@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recent-quarters table: the five latest quarters with their labels, and the quarter
 // count and reach that the growth graph reads.
 #include "analysis/conversions/conversions.h"

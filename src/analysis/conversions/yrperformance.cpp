@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Performance tab's trailing-four-quarters table: each row sums the four quarters that
 // end with the same row of the quarterly table.
 #include "analysis/conversions/conversions.h"

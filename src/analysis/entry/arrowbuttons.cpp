@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preparer and five-year-yield arrow buttons.
 #include "analysis/entry/arrowbuttons.h"
 

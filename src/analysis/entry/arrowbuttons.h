@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two orange-arrow buttons: btpreparer (Company Data) puts the preparer's name from the
 // preferences into efPreparer; bt5yrYield (Analysis) opens the average-payout box with its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The exchange and data-source pop-up menus of the Company Data tab: their open handlers show
 // the record's code (line 238, line 239), their change handlers write the chosen row's code

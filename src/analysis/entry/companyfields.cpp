@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Company Data tab's own fields: write-through on change, commits on leaving or on
 // Return/Enter, the opening defaults and the unsaved-changes state.
 #include "analysis/entry/companyfields.h"

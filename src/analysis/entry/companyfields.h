@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Company Data tab's own fields: preparer, company, sector, industry, prices, capital and
 // debt, fiscal-year and quarter ends, growth estimate, ownership, beta, SIC code, source date,

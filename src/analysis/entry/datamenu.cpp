@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Data menu's commands on whole blocks of the record: adding a quarter or a year with their
 // undo, and the stock split.
 #include "analysis/entry/datamenu.h"

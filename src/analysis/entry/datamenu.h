@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Data menu's block commands on the stock record: "Add 1 Quarter", "Add 1 Year", their
 // one-level undo, and "Stock Split" (its dialog is SplitWindow, splitwindow.h). The additions

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The default button on Return for a window that is not a dialog.
 #include "analysis/entry/defaultbutton.h"
 

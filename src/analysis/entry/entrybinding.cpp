@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis window's data entry: the grids, the Company Data fields, the ticker, the
 // shares, the arrow buttons, the code menus, the history grid, the Data menu, the Analysis
 // tab's inputs and "Fetch SSG", each bound over the window's state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sections A and B of the evaluation: the average P/E, EPS and price fields and the candidate
 // buttons of the selected low price.
 #include "analysis/entry/evalentrysupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bindings of the evaluation inputs: events to handlers, and what only the widgets do
 // (pointers, pictures, painting, the header's sort indicator).
 #include "analysis/entry/evalentry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Analysis tab's evaluation inputs: the management table lbSection2 (a header click leaves a
 // year out, the five latest years shaded, the trend words coloured), the low-price fields of

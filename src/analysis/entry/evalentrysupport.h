@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers shared by the files of the evaluation inputs (evalentry.h).
 #include "analysis/entry/evalentry.h"

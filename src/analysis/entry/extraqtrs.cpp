@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/entry/extraqtrs.h"
 
 #include "analysis/conversions/convsupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Quarters reported after the last fiscal year: how many of them the quarterly table holds,
 // their trailing-four-quarter EPS, and whether the growth graph may plot and project from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Fetch SSG": sends the data feed's record and profile requests, or reads the record file of
 // the ticker from the record folder.
 #include "analysis/entry/fetchssg.h"

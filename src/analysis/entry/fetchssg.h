@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Fetch SSG": the stock record of the ticker field, from the StockCentral data feed (the record
 // request plus the company profile page) or from the folder of ".ssg" record files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cell editing of the data grids: navigation keys, set-up, and the commit of a finished edit.
 #include "analysis/entry/gridentry.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Cell editing of the analysis form's data grids: the annual and recent-quarter grids of the
 // Company Data tab, the quarterly history and monthly grids of the Extended Data tab and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The management table lbSection2: header clicks that leave a year out of the form's
 // calculations, the shading of the five latest years and the trend colours.
 #include "analysis/entry/evalentrysupport.h"

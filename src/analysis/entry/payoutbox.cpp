@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The current dividend of the Company Data tab and the average-payout box of the Analysis tab.
 #include "analysis/entry/evalentrysupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Price and earnings history grid: omitting years and P/E values, colours, pointer, totals box.
 #include "analysis/entry/pehistorygrid.h"
 

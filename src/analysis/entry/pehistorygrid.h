@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The price and earnings history grid ssGrid of the Analysis tab and its totals box Canvas7:
 // clicks that leave a year or a single P/E out of the averages (and take it back), the cell

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The share-count fields and the first fill of the last-quarter list.
 #include "analysis/entry/sharefields.h"
 

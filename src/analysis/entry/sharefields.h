@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Shares" group of the Company Data tab: six fields that store their text, as typed, in
 // the record, three on every change (issued preferred and common, diluted) and three when the

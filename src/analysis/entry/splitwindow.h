@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Stock Split" dialog: the ratio as new shares "for" old shares. One instance serves the
 // program: made on first use, hidden by OK (which keeps both texts for the next split) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ticker field's symbol look-up and the match list under it.
 #include "analysis/entry/tickerentry.h"
 

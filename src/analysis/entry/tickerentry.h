@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ticker field of the Company Data tab and its drop-down match list: every change of the
 // ticker text looks it up in the symbol database and lists the matching symbols and company

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Average high, low and overall P/E of the history table.
 #include "analysis/evaluation/evalsupport.h"
 #include "analysis/evaluation/evaluation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The evaluation as a whole: the order of the stages of sections 4 and 5, the change
 // reactions of the fields it writes, and what each input recomputes.
 #include "analysis/evaluation/evaluation.h"

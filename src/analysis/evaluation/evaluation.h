@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The evaluation sections of the analysis form: management ratios (section 2), price and
 // earnings history (section 3), buy/hold/sell zoning (section 4), yields and returns

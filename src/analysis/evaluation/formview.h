@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the evaluation reads and writes of a form: controls addressed by name (letter case
 // ignored; a member of a control set as "rbprojection(2)"), and the window's menu items by

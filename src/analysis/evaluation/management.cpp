@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Section 2: pretax margin, return on equity and debt to equity over ten years, their
 // five-year averages and trends, and the sustainable growth rate.
 #include "analysis/evaluation/evalsupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A form held in memory: any name is a control, created on first write with an empty text,
 // black, visible and enabled. List boxes get their size from addList.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Section 3: the price and earnings history of the five latest years, its totals, and the
 // low-price candidates and estimated low EPS of section 4.
 #include "analysis/evaluation/evalsupport.h"

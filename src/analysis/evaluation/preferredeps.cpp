@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preferred-method EPS: projected sales less expenses at the five-year average pretax
 // margin, less taxes and the preferred dividend, per common share.
 #include "analysis/evaluation/evalsupport.h"

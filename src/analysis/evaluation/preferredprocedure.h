@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The arithmetic of the "Preferred Procedure" dialog over its fields (a FormView), so it runs
 // without a window: the steps of the preferred-method EPS, which the user may change, and

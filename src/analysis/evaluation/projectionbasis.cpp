@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The basis of the growth graph's EPS projection (Graph menu) and the preferred EPS growth
 // rate that leads from the projection's base to the preferred-method EPS.
 #include "analysis/evaluation/evalsupport.h"

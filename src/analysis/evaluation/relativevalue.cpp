@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Projected EPS and P/E, current P/E, relative and projected relative value, PEG ratios.
 #include "analysis/evaluation/evalsupport.h"
 #include "analysis/evaluation/evaluation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Analysis menu's switch between plain and weighted (5, 4, 3, 2, 1) average P/E ratios.
 #include "analysis/evaluation/evalsupport.h"
 #include "analysis/evaluation/evaluation.h"

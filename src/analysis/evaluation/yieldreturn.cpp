@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Section 5: current and five-year yields, price appreciation, average total return and the
 // compounded annual returns of the "P.A.R" and "Tot. Ret." columns.
 #include "analysis/evaluation/evalsupport.h"

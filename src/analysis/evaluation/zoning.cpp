@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Section 4: forecast high and calculated low price, buy/hold/sell zones, up/down ratio and
 // the zone of the current price; the switch between 33/33/33 and 25/50/25 zoning.
 #include "analysis/evaluation/evalsupport.h"

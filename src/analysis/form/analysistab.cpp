@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page 3 "Analysis": management ratios, price and earnings history, the buy/hold/sell
 // evaluation and the return analysis with its pop-up payout box. Rows in construction order
 // (later rows lie in front), so the sections interleave.

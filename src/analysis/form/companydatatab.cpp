@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Company Data tab (page 1): identification, price, capital, shares and description above
 // Separator2, quarterly and annual data below it. Rows in the page's construction order, which
 // is also its stacking order (Matchlist last, so it drops down over everything it covers).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page 5 "Data Graphs": the ratio chart with its list of ratios, the list of the chart's lines
 // and the info panel under the chart. Rows in construction order.
 #include "analysis/form/formtables.h"

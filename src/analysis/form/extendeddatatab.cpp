@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page 8 "Extended Data": the quarterly history, the monthly closing prices and the extended
 // annual data, each under its caption. Rows in construction order.
 #include "analysis/form/formtables.h"

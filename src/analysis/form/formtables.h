@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The analysis window's form: one table per tab page (rows in that page's construction order),
 // the tab panel, and the members on the window itself. Each table lives in its own .cpp file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page 2 "Graph": the growth graph with its legend, growth rates, estimates and the graph
 // adjustment box. Rows in construction order (later rows lie in front).
 #include "analysis/form/formtables.h"

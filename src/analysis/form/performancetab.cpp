@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page 4 "Performance": the quarterly and trailing-four-quarter charts over their tables, with
 // the group headers above the tables. Rows in construction order (later rows lie in front).
 #include "analysis/form/formtables.h"

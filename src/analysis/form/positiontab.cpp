@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page 7 "Position": the company's current position against the year before.
 #include "analysis/form/formtables.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page 6 "Reports": a thumbnail, a "Print" button and a caption per report. A thumbnail prints
 // like its button. Rows in construction order: overlapping thumbnails stack in this order, so a
 // click in an overlap goes to the later one.

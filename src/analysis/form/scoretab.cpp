@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page 9 "KVR Score": total, grade and message over the score table, a note at the foot.
 // Rows in construction order: the opaque labels of the top line overlap, later in front.
 #include "analysis/form/formtables.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The members on the window itself rather than on a tab page: hidden working controls, the
 // "Fetch Data" button, the toolbar, and the non-visual sockets, URL connection and timers.
 // Rows in construction order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis window's growth graph: the canvases' "Copy Graph" menu, the preferred-procedure
 // link, and the graph refresh on the window's state.
 #include "analysis/sswindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // From the stock record to the growth graph: the hidden data list "Data" (one row per fiscal
 // year), the plot record's year series, and the graph refresh that every graph change ends with.

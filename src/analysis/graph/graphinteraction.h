@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the user does on the growth graph: the projection basis buttons, the legend colours, the
 // preferred-procedure link, and the plot canvas (year-label click zones, clicks that leave a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The estimated growth rates of the Graph tab, typed in percent into EstSalesGrowth and
 // EstEPSGrowth and stored as fractions in record lines 128 and 126. A commit rewrites the field

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The semi-logarithmic growth graph: drawn stage by stage into an off-screen picture from the
 // graph record, the stock record and the form, storing the fitted and projected values it finds.

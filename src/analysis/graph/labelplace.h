@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the texts of a graph from printing one over another or under a bar or line: a label
 // that would cover something already drawn is moved up or down by the least distance at

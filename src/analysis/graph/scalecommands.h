@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The growth graph's scale choices: the eight buttons of "Graph Adjustment" (a minus and a plus
 // per row: graph cycles, sales, pretax income, cash flow) and the eight scale items of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis window's charts and score card: the Performance tab's charts and tables, the
 // Data Graphs tab's ratio charts and the KVR Score tab.
 #include "analysis/sswindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Extended Data tab: the twenty-quarter history and the ten years of debt and shares.
 #include "analysis/performance/performance.h"
 

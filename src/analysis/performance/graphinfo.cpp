@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The information panel under the ratio chart: the chart's title, the ten fiscal years with
 // the chart's figure for each, the five-year average and the company name.
 #include "analysis/performance/ratiocharts.h"

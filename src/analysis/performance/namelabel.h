@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A company name too long for its one-line label is shown cut at its right end with "...",
 // never at its start or at both ends; a title "Name  (TICKER)" keeps its ticker whole. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Extended Data tab's quarterly history and extended annual tables, and the Performance
 // tab's two charts drawn from the quarterly and trailing four-quarter tables.

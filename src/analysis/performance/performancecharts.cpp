@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Performance tab's charts: four percentage lines per chart, drawn from the texts the
 // quarterly and trailing four-quarter tables hold.
 #include "analysis/performance/performance.h"

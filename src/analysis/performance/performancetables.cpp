@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Performance tab's quarterly and trailing four-quarter tables: set-up, colours and presses.
 #include "analysis/performance/performancetables.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Performance tab's two tables as the user sees them: header and sixteen rows filling the
 // table, right-aligned; percent changes coloured by size (the colour kept as the cell's tag

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/performance/prtplot.h"
 
 #include "analysis/evaluation/formview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The performance tables copied into the window's two performance graph records, and the
 // quarters each series leaves out.

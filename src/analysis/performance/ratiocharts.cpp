@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Data Graphs tab's ratio charts and the series and value lists that mirror a chart's lines.
 #include "analysis/performance/ratiocharts.h"
 

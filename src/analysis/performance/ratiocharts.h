@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Data Graphs tab: the ratio chart chosen in ChartListbox, the series list (rename and
 // recolour a line) and the value list (the points of one line, editable), and the information

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The back page: the recomputation and P/E reconciliation, the header, sections 2 to 5 and the
 // footer. Every value is the text a control of the form shows once the recomputation ran.
 #include "analysis/evaluation/formview.h"

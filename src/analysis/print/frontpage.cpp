@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The front page: header, the growth graph at page coordinates (scales, grid, ruler, series,
 // marks, price bars, trend lines, projections), the recent quarterly results, the stock prices,
 // the share data and the footer.

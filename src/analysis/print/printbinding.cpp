@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis window's printing: the two-page form's print commands and the other tabs'
 // reports, and the print of the tab shown.
 #include "analysis/sswindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the front and back page printers share inside the print folder.
 #include "controls/print/printbasics.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two-page analysis form on the printer: the front page (header, growth graph, recent
 // quarterly results, stock prices, share data) and the back page (evaluation sections 2 to 5),

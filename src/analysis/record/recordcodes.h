@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Code tables of the record's exchange and data-source lines, and the version stamp text.
 

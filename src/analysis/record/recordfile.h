@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one check and the one line rule for every text that comes from outside and becomes a
 // stock record: a file (command line, the system's open-document event, File "Open...", a drop,

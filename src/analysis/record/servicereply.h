@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one check a data service's reply passes before it may replace or renew a stock record.
 // Every road that fetches a record uses it: the analysis window's "Fetch SSG", the library's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stock record: 539 text slots addressed by line number, its text form and the checks
 // that an outside text must pass before it replaces a record.

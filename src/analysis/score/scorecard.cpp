@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Score card: criterion values, bands, total and grade of the "KVR Score" tab.
 #include "analysis/score/scorecard.h"
 

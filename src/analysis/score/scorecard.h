@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The score card of the "KVR Score" tab: the list lbKVRscore of 25 criteria and three
 // management trends. Its text paint styles the cell and rewrites every Value cell from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What one analysis window knows about the stock it shows, held once. The evaluation, the
 // graph, the conversions, the entry handlers, the web data, the performance charts and the

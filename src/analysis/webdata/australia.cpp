@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Australian road of "Fetch Data": the company page (reached through the service's one
 // redirect) into the Company Data fields and the annual table, then the daily prices of the
 // ten latest fiscal years.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The financials page: each row is cut at its marker, in page order, from what the row before
 // left of the page. A marker that is missing leaves its cells alone and the next row is
 // sought in the same text.

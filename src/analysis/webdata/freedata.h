@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Fetch Data": one stock's record from free web pages. The fetch sends the CSV quote and the
 // financials page (or, for a foreign ticker, the quote and the Australian company page); the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The company description from the stock API and the company name from the symbol database.
 #include "analysis/conversions/conversions.h"
 #include "analysis/evaluation/formview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Cutting values out of fetched web pages at fixed text markers. Pages come from outside:
 // every cut is bounded, a missing marker is reported rather than read from the page's start,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Daily price histories cut into fiscal years, and the table page of yearly highs and lows.
 #include "analysis/conversions/conversions.h"
 #include "analysis/evaluation/formview.h"

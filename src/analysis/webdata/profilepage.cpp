@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The company profile page: description, time of the last quote and current price, each
 // cut at its marker. A missing marker leaves its field alone.
 #include "analysis/conversions/conversions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/webdata/quoterefresh.h"
 
 #include "analysis/conversions/conversions.h"

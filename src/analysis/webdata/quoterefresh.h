@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The analysis window's quote refresh and its quote socket HTTPquote, the deferred steps after
 // a stock opens from the library, and the company profile page of "Update Quote".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Statement pages (income statement, balance sheet, cash flow) and the quote summary page:
 // rows cut at their labels and split into cell lists. A label that is missing leaves its
 // cells and fields alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Single facts from further pages: the company summary of an Australian stock, the next
 // earnings date and the exchange, the profile's description and sector, and the analysts'
 // five-year growth estimate. A marker that is missing leaves its field alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis window's web data: the free-data fetch and the quote refresh, over the
 // window's state and its sockets.
 #include "analysis/sswindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Straight lines drawn along a dash pattern: each character is one unit of length,
 // "1" drawn, anything else a gap. Uses the painter's pen as it is.

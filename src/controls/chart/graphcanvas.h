@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The x/y line-chart control: a list of series drawn with one common scale, axes, tick
 // captions, a captions box, a title and a hover label for the point under the mouse.

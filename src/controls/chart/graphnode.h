@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A plotted point of a chart: its square, colour, the texts of its values and the hover label.
 

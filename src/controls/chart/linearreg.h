@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ordinary least-squares line over the most recent of ten yearly points (growth fits of the graph).
 

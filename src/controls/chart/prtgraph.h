@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The figures of one performance chart as plain arrays: x positions and the four percentage
 // series, each with an element 0 that keeps what it held before (0 in a new record).

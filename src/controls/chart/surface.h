@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drawing steps of the charts on a QPainter, with the surface state they share:
 // colour, pen size and font are set by each step that needs them and never restored.

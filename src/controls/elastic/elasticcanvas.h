@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A canvas that draws its picture stretched over its whole area, unless its Paint handler says
 // it drew the canvas itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Base of the resizable main windows. The controls of the window's content area (not the frame,
 // the menu bar or the toolbars) are captured when the window first opens; every later size of

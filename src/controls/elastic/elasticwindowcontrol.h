@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The captured state of one control of an ElasticWindow: its bounds (or a line's end points) and
 // its text size at capture. Every pass computes from these values, never from the control's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds a form from its tables of FormRow (formrow.h) and binds its handlers.
 //

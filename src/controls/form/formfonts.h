@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fonts of the fixed forms. "System" is Liberation Sans (metric-compatible with Arial, installed
 // with the program), so a caption takes the same width on every machine. The forms were drawn

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fixed form as data: one FormRow per control, kept in construction order (which is also the
 // stacking order: a later row lies in front of an earlier one). A tab page's table is a plain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tab panel of a form: a tab bar over a pane, and one page widget per tab. Each page covers the
 // whole window at 0,0, so that controls on a page are placed in window coordinates; only the

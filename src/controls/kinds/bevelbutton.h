@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bevel button: a push button that springs back and never takes the keyboard focus. The class
 // name matters: the elastic window recognises bevel buttons by it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drawn controls as a screen reader knows them. Qt takes a plain widget for a filler with a
 // name; a control drawn by hand says here what kind of control it is and its state, and

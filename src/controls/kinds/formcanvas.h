@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Canvas of a form: draws its backdrop picture at the top-left corner at the picture's own size,
 // then whatever its paint hook draws on top. Never takes the keyboard focus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Label of a form. Its caption is kept as written ("PRICE && ") and shown with "&&" as one "&"
 // and CR LF (or a lone CR or LF) as a line break. Set captions through FormLabel::setText, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // List box of a form, on QTableWidget. Every cell holds a text, a tag and an italic flag; each
 // column has a type (plain or editable), an alignment and an alignment offset, and a cell may

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rectangle and rounded rectangle shapes: a fill (none when invalid) inside a border.
 #include <QColor>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Separator line: an etched line through the middle of its box, horizontal when the box is wider
 // than tall, else vertical.

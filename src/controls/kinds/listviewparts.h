@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the form's list box and the long lists of the library have in common as row lists on a
 // table view: their settings, column widths, row selection, grid lines, paint hooks and cell

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The look and pointer tracking of the ticker look-ups' match lists (library window and
 // analysis window alike).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Progress wheel: spokes that turn while the wheel is shown.
 #include <QBasicTimer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ticker fields of the library and analysis windows: capitals, letters and digits with the
 // marks real tickers carry (".", ":", "-"), so "BRK.B", "AU:BHP" and "RCI.B.TO" can be typed

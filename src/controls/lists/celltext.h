@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A list cell's text laid out once in one font, so that fitting, aligning and drawing it read
 // the same glyphs instead of shaping the text again for each. Drawn exactly where

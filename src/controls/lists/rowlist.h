@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The long lists of the program (the library's stock and holdings lists, the review table): a
 // table model over a vector of plain row values, and a view whose delegate paints the rows

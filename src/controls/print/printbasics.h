@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every printed page shares: its colours, whole-number coordinates and runs of blanks.
 #include <QRgb>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drawing surface of a print job in page points (1/72 inch, origin at the top left of the
 // printable area). It keeps the drawing state the pages rely on (family, size, bold, italic,

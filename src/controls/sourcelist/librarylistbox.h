@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The source list as its owner sees it: one control holding the drawn list, its scroll bar and
 // the edit field for renaming a row in place. The owner works through the row interface and the

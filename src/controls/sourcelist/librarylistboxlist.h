@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The owner-drawn list of the source list: a header strip with a centred caption and a resize
 // grip, rows with picture, text and button, the selected row on a blue gradient. The container's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One row of the source list and the small picture button a row may carry at its right end.
 // Rows never redraw or raise events: their results go back to the list, which decides.

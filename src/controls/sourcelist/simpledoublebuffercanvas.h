@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A canvas that a subclass draws completely in Paint on an off-screen picture, copied to the
 // screen in one piece, so a control that redraws itself on every change does not flicker.

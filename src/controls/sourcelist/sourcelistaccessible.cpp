@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The source list as a screen reader reads it: a list whose items are the rows, each with its
 // text, its place on the screen and whether it is the chosen one. The list is drawn by hand, so
 // Qt knows nothing of its rows without this.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Makes the drawn rows of the source list readable through Qt's accessibility.
 class LibraryListboxList;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The toolbars of the program's windows: QToolBar subclasses that build their items when
 // constructed. Each item is a QAction whose objectName is the item's name; handlers tell the

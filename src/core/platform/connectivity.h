@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Is a network connection up? Asked before web requests that would only fail.
 class Connectivity {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Secrets (service passwords) by item name. Never written in clear by the store itself.
 #include <QHash>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's dialogs on Qt's message box and file and colour dialogs.
 #include "core/dialogs.h"

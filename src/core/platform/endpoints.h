@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Base URLs of every outside service, by key. Code builds its request URLs from these so that
 // tests (and a settings file) can point any service elsewhere, e.g. at 127.0.0.1.

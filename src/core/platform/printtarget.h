@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where printed pages go. Code paints on printer() between the dialogs' answer and the end of
 // its QPainter; tests print the same pages to a PDF file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One of each platform service. The application holds one and hands it to its windows.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/platform/testdoubles.h"
 
 #include "core/platform/services.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test doubles of the platform services, for the tests of every area.
 #include "core/platform/clock.h"

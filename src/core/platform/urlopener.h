@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hands URLs to the system browser or mail program. Only http, https and mailto leave the program.
 #include <QString>

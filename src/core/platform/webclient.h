@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // HTTP client of the program: named logical sockets on one QNetworkAccessManager.
 #include <QByteArray>

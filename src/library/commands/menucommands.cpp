@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library window's menu commands: the export and import of records and libraries, the
 // print of the list on show, the portfolio order and the support mail.
 #include "library/librarywindow.h"

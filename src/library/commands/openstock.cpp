@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a library stock or a holding's stock in an analysis window, or an empty one.
 #include "library/librarywindow.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolbar's stock commands: deleting the chosen stocks, the analysis of a stock, the
 // review and comparison windows of the ticked stocks, and the web browser.
 #include "library/librarywindow.h"

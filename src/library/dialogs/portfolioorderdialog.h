@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The portfolio order dialog: the portfolios and the investment portfolios in their source-list
 // order, each list reordered by dragging its rows; "Save" stores both orders and has the

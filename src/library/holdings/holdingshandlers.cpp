@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The holdings list's handlers: edited cells are recomputed and stored, Return and Tab move
 // the edit on, and a holding leaves its investment portfolio by the keyboard.
 #include "library/librarywindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The holdings list's ticker column is as wide as its tickers of up to eight characters need
 // at the list's own size, at every width of the window: the room comes from the name column,

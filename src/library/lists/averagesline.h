@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The averages line shown under the stocks of a portfolio: plain means of Up/Down, projected
 // return, KVR EPS growth, ACE growth and yield over the rows that show a value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The span between two dates in whole days and in working days (Monday to Friday, no holiday
 // calendar). Days are calendar days: leap years count, and a change to or from summer time

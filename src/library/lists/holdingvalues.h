@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The holdings list's derived figures (total cost, value, gain, % gain, share of the
 // portfolio) and the portfolio total under the list, and the end of a holding's cell edit:

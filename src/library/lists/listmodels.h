@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The models of the library's stock list and holdings list: their rows' alternating fill,
 // their texts' colours by the columns' rules and their sorting by a header's column.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows of the stock list and the holdings list, made from the columns of a library row.
 // A stock's five evaluation values come from six lines of its stored record, taken in one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of the stock list and the holdings list that need no window: how their columns
 // sort, the colours of rows and cells, the help tags, where Tab and Return move a holding's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The source list's handlers: the rows of the library, the portfolios and the investment
 // portfolios, their renaming, deleting and reordering, and stock IDs dropped on them.
 #include "library/librarywindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filling the stock list and the holdings list: the rows of the chosen source that match the
 // search text, laid down in the list's sort order, with the count line and the totals below.
 #include "library/librarywindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stock list's handlers: clicks, check marks, the check-all button, sorting by the
 // headers, deleting with the keyboard and opening a stock by a double click.
 #include "library/librarywindow.h"

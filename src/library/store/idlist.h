@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Member lists of portfolios and investment portfolios: row IDs joined by ",". Stored lists
 // may hold empty pieces (",5", "3,,7", a trailing ",") and IDs of rows that are gone; every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Library export files (".rsd"): SQLite files holding ticked stocks, and the import of every
 // stock of such a file or of another installation's whole library.

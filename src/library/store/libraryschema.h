@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The library database file: its seven tables, the upgrades of older layouts and the
 // rebuild of tables written with "date" columns.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Messages about many stocks or files: counts as "1,465", and at most the first twenty names in
 // the box, the whole list behind its details button, so the box fits any screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The order of portfolios and investment portfolios in the source list, as the portfolio
 // order dialog reads and saves it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/store/portfoliostore.h"
 
 #include "analysis/record/ssgrecord.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Portfolios, investment portfolios and holdings as rows of the library database.
 //

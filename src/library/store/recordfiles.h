@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stock record files (".ssg") in the library: a file dropped on or imported into the library
 // becomes a new Stocks row, and a stored stock is written back out as a file.

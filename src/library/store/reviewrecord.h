@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A stock record as the review reads it: the lines its row is made of, found in the record's
 // text by the record's reading rule and kept as slices of the stored bytes. A review holds a

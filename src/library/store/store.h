@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every library-store operation works with: the library connection, the dialogs that
 // report to the user, and the database error report that also rolls a failed change back.

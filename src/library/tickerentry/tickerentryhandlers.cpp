@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ticker entry: the match list of symbols under the ticker field while the user types,
 // choosing a match by mouse or keyboard, and the company name of the typed ticker.
 #include "library/librarywindow.h"

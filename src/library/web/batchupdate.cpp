@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/web/batchupdate.h"
 
 #include "analysis/entry/fetchssg.h"

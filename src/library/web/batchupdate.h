@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Update Data": the records of the ticked stocks of the stock list renewed from the chosen data
 // service (or the record folder), one stock after another on the GUI thread. Each reply is

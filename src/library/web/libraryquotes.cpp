@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/web/libraryquotes.h"
 
 #include "analysis/webdata/pagecut.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The library window's quote roads: the multi-stock quote update of the ticked rows (prices,
 // ratios and yields into the list, the library and the stored records), the one-stock quote

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The library window's one-stock record road: "Fetch SSG" asks the member service or the
 // StockCentral feed for the typed ticker (or reads its record file from the record folder), the

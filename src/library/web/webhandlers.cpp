@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's web-data commands, handed to the record fetch, the batch update and the quote
 // update.
 #include "library/librarywindow.h"

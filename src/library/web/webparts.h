@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the library's web roads (the record fetch, the batch update, the quote update) work on
 // of the library window: the controls they show progress in and fill, the two records the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Long work on the library window (an update of many stocks, an import, an export, a drop of
 // many files): the wheel turns and, where asked, the working label counts; the window paints

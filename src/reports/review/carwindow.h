@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Stock Comparison window: up to five stocks side by side on thirty numbered lines, the
 // best stock of each compared line marked in the comparison colour. The toolbar switches

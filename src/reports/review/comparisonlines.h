@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Stock Comparison's 43 fixed rows, the thirty lines computed from one stock's record, and
 // the marks of the best stock of each compared line. Pure functions over texts.

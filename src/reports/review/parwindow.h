@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Portfolio Analysis Review window: one computed table row per stock that the library
 // window hands over, with a column key above the table, sorting by the numeric columns, red

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The review table's model and delegate. The model keeps what the look of a row needs, worked
 // out when the row is filled or a cell changes (the name cut to its shown length, each shown

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Printing of the review and comparison windows: the print job with the window's own page
 // set-up, the page set-up command, and the review's landscape form and rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows of the Portfolio Analysis Review: one row of 22 cells per stock record (18 shown,
 // 4 hidden change figures that the sort and the red marks read), and the rules that colour,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Heights of the review's figure cells as they are drawn, wrapped to the cell's width. A text
 // whose lines are all clearly narrower than the cell, in characters the font has itself, wraps

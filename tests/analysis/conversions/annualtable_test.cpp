@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Annual data table: display masks, year labels, omission marks, write-back and pretax profit.
 #include "convfixture.h"
 

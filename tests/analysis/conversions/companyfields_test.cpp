@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Company Data fields: menus, dates, ownership and estimate labels, and clearing between stocks.
 #include "convfixture.h"
 

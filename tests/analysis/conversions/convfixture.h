@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A form in memory shaped like the analysis form's tables that the conversions fill.
 #include "analysis/conversions/conversions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Latest quarter against its year-ago quarter: changes and the "NMF" markers.
 #include "convfixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Monthly closes: labels counted back from today, prices as stored.
 #include "convfixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Performance tab: sixteen quarters with changes and margins, and their trailing four quarters.
 #include "convfixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Position table: shown forms, "n/a" marks, changes and the write-back.
 #include "convfixture.h"
 

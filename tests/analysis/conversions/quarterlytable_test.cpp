@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recent-quarters table: quarter labels, quarter count and reach, values and write-back.
 #include "convfixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The orange-arrow buttons on the real form: the preparer's name from the preferences, the
 // average-payout box, and the pressed face between press and release.
 #include "support/analysisformhost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exchange and data-source menus: which row a stored code shows when the window opens,
 // which code a chosen row stores, and the unsaved-changes flag; on memory and on the real form.
 #include "support/analysisformhost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Company Data fields over a memory form: what each field writes into the record, the
 // commits on leaving and on Return/Enter, and the unsaved-changes marks.
 #include "analysis/conversions/conversions.h"

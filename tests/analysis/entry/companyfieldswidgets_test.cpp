@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Company Data handlers on the real analysis form: opening defaults, typing and leaving
 // fields, Return in the fiscal-year field.
 #include "support/analysisformhost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Data menu's block commands: adding a quarter or a year and undoing it, and the stock
 // split's rescaling, refusals and refresh, on memory and on the real form; and the stock-split
 // dialog driven through its widgets without waiting on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Analysis tab's evaluation inputs over a memory form with the real evaluation: header
 // clicks of the management table, the low- and high-price fields, the current dividend and
 // the average-payout box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Analysis tab's evaluation inputs on the real analysis form: keys as the fields get them,
 // the focus and selection they move, pointers and pictures, the management table's header and
 // its painting, the candidate buttons and the average-payout box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Fetch SSG": the feed's two requests as the loopback server receives them, the messages of
 // each road, the secret kept off plain connections, and the record folder road over a
 // temporary folder (names that would leave the folder included).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Fetch SSG" in the analysis window against the loopback data service: the answers the
 // library's roads refuse are refused here alike (an error page, no answer in time, a cut or
 // endless answer, one over the size cap), the wheel stops and the record stays.

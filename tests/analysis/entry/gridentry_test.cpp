@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cell commits of the data grids over a form in memory: masks, the record lines each commit
 // writes, empty and non-number cells, and the order of the steps that follow.
 #include "analysis/entry/gridentry.h"

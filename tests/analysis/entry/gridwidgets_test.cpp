@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid handlers on the real analysis form: typing into a cell and ending the edit
 // reaches the stock record.
 #include "analysis/conversions/conversions.h"

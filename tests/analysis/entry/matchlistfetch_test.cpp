@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A click on a symbol in the analysis window's match list fetches the stock the way the data
 // service in use offers: "Fetch Data" under free data, "Fetch SSG" under an account service.
 #include "../../app/appfixture.h"

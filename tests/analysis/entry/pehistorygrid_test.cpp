@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clicks on the price and earnings history grid leave years and single P/E values out of the
 // averages and take them back; the cells' colours, the pointer zones and the totals box.
 #include "analysis/entry/pehistorygrid.h"

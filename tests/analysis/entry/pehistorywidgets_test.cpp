@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history grid's handlers on the real analysis form: set-up, a click on a year, the
 // pointer over the clickable columns, and header clicks that leave the rows in their order.
 #include "support/analysisformhost.h"

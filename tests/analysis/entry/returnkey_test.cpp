@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Return in a field of the analysis window presses the window's default fetch button, as it
 // would in a dialog; a control that takes Return for itself keeps it.
 #include "support/analysiswindowfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The share-count fields store their text as typed, on a change or when left, and mark the
 // window; the hidden last-quarter list takes its first copy of the quarterly figures.
 #include "support/analysisformhost.h"

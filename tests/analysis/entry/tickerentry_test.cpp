@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ticker field's symbol look-up: which rows a typed text lists (on a real symbol
 // database), and the field and its match list driven on the real analysis form.
 #include "support/analysisformhost.h"

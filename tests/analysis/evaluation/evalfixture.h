@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An evaluation over a MemoryFormView shaped like the Analysis form's tables.
 #include "analysis/evaluation/evaluation.h"

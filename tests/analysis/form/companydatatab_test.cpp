@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Company Data tab built on its own under the tab panel: its controls, lists, keyboard
 // order, the ticker field's input rule, and that building it runs no handler.
 #include "analysis/form/formtables.h"

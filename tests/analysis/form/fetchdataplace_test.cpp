@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Fetch Data" button on the whole analysis form: where it stands it covers nothing, and
 // it shows with the Company Data tab only.
 #include "support/analysisformhost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Graph and Analysis pages of the analysis form, built from their tables.
 #include "analysis/form/formtables.h"
 #include "app/resources.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pages 4 to 9 of the analysis form and the members on the window itself, built from their tables.
 #include "analysis/form/formtables.h"
 #include "app/resources.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole analysis form as one window builds it: fonts, the tab bar's place (also in an elastic
 // window that grows), and, on request, a picture of every tab.
 #include "analysis/form/formtables.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window's graph parts in memory: a ten-year stock (fiscal years 2007 to 2016, EPS growing 10 %
 // and sales 20 % a year), its annual table, the hidden data list and counters for every call the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Graph tab of the analysis window as a user meets it: what the screen shows after a
 // click on a year label or a typed growth estimate, and the projection choices' captions.
 #include "support/sswindowaccess.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Extended Data tab's quarterly history and extended annual tables filled from a record.
 #include "analysis/evaluation/memoryformview.h"
 #include "analysis/performance/performance.h"

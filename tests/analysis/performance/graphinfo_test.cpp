@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The information panel under the ratio chart: its frame, years, company name and the figures
 // of each chart, recorded as drawn at the design size 759 x 90.
 #include "support/analysisformhost.h"

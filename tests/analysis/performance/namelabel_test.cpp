@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long company names in their one-line labels: the Extended Data tab's name over the quarterly
 // history and the Graph tab's title end in "..." at the right, never cut at their start, and
 // the title keeps its ticker.

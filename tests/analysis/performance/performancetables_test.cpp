@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Performance tab's tables on the real form: their set-up, the colours of the percent
 // changes, the grey rows without a year-ago total, consumed presses and "Edit Data".
 #include "support/analysisformhost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fills and charts on the real analysis form, called as the window calls them.
 #include "analysis/conversions/conversions.h"
 #include "analysis/widgetformview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Data Graphs tab's ratio charts and their series and value lists, on the real form.
 #include "support/analysisformhost.h"
 #include "analysis/performance/performance.h"

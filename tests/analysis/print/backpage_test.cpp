@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The back page's sections 2 to 5: where each text of the form is printed, in which style, and
 // the tables' rules.
 #include "printfixture.h"

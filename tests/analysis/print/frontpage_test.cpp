@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The front page's growth graph (scales, grid, ticks, ruler, series, marks, bars, trend lines,
 // projections) and its boxes, on a letter page: W = 592, year width 35.857.
 #include "printfixture.h"

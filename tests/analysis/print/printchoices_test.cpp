@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the print and page set-up dialogs of the analysis window start from: a page set-up
 // keeps its margins for that window's prints, and what a print dialog chose for one job
 // (copies, page range) never shows in the next one, in this window or another.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window state the printed pages read, owned by a test, and the pages recorded on a
 // letter-size picture (612 x 792 points) so tests read back every text and line with its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both pages of a fixture record printed from the real analysis form: the form is filled by
 // the record conversions and the evaluation as the window fills it, the print handlers are
 // bound on the form, and the pages are printed to a PDF and read back.

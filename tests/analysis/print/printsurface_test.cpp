@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A printed text placed by its measured width ends where the measure says, in every family the
 // pages name, whether or not a font of that name is installed.
 #include "controls/print/printsurface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print commands (printer dialog with the window's page set-up, one job of one or two
 // pages), the footer of both pages and the two page headers.
 #include "printfixture.h"

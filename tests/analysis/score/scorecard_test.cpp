@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score card without a window: the bands of every criterion at their edges, the trends,
 // the quarterly EPS's special texts, the grades, where each Value comes from, and what one
 // paint of a cell writes (Score column, total, grade labels, line 285).

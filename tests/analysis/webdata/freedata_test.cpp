@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Fetch Data" and the free-data replies over a form in memory: the requests the fetch sends
 // for each kind of ticker, the financials page cut into the tables, the daily price histories
 // cut into fiscal years, the statement pages and the yearly price table.

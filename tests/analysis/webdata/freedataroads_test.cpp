@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Fetch Data" in a real analysis window against the loopback services, pressed as a user
 // presses it, and what Save to Library then stores: today's source date in the one written
 // form every reader expects, a financials page without data told and changing nothing, and a

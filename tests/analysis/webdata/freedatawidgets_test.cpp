@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Fetch Data" on the real analysis form against the loopback server: the button's press sends
 // the quote and the financials page, whose reply fills the widgets and asks for the daily
 // prices, whose replies fill the annual table's price columns.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cutting fetched pages: bounded cuts, fields and character references.
 #include "analysis/webdata/pagecut.h"
 

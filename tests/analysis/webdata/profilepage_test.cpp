@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The company profile page of "Update Quote" into the description, quote date and price.
 #include "analysis/conversions/conversions.h"
 #include "analysis/evaluation/memoryformview.h"

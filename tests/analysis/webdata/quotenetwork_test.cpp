@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quote socket against the loopback server: the request the refresh sends, the reply read
 // through the bound handlers, a refresh that supersedes a pending CSV quote, and a failure.
 #include "analysis/conversions/conversions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quote socket's replies, the quote refresh request and the deferred steps after a stock
 // opens from the library, over a form in memory.
 #include "analysis/conversions/conversions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quote handlers bound on the real analysis form: the sockets' and the timer's events reach
 // them under the form's names and fill the widgets.
 #include "analysis/conversions/conversions.h"

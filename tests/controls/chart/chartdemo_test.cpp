@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders a finished three-series chart to PNG in a temporary folder and checks a few pixels.
 #include "controls/chart/graphcanvas.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A paint device that records what is drawn on it: lines, ellipses, rectangles and texts
 // with their baselines, so tests check positions instead of pixels.

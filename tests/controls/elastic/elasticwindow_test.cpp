@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Proportional resizing of a window's content area: bounds, text sizes, lines, the ignore set,
 // ResetSize, font scaling off, hidden painting during a pass and the failure report.
 #include "controls/elastic/elasticcanvas.h"

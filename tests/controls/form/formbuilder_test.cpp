@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The builder's rules on a small form of its own: two tab pages, a group box with fields and a
 // radio set inside, a second radio group, a label with a doubled ampersand.
 #include "controls/form/formbuilder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The source list driven by real mouse, key and wheel events: selection, row buttons, renaming in
 // place, scrolling, the scroll bar's rule, the resize grip, and what the list draws where.
 #include "controls/sourcelist/librarylistbox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Row buttons' hit area and looks, row layout, the edit field's place over a row with a picture,
 // and the double-buffered canvas's buffer events.
 #include "controls/sourcelist/librarylistbox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // With no picture files at all the toolbars still build every item with its caption.
 #include "app/resources.h"
 #include "controls/toolbars/analysistoolbars.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolbars' items: names, order, captions, kinds, first states and icons, and the Action
 // signal after a toggle flips.
 #include "app/resources.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Secrets by item name: the in-memory store, and the keyring store on a session bus of the
 // test's own, with no secret service at all or with a gnome-keyring daemon of its own.
 #include "core/platform/credentialstore.h"

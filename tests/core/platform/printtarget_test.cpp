@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pages painted on the print target come out as PDF whose text reads back.
 #include "core/platform/printtarget.h"
 #include "support/pdftext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scripted dialogs, the URL rules and the services made for tests.
 #include "core/platform/endpoints.h"
 #include "core/platform/services.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web client against the loopback server: answers, errors, named sockets, redirects, caps, downloads.
 #include "core/platform/webclient.h"
 #include "support/loopbackserver.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The portfolio order dialog on a library file: reordering by dragging, saving, cancelling.
 #include "../libraryappfixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The averages line under a portfolio's stocks.
 #include "listfixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A cell's text laid out once is drawn pixel for pixel where QPainter::drawText draws it, and
 // measures what QFontMetrics measures.
 #include "controls/lists/celltext.h"

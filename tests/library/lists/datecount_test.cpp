@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Day counts between two dates and the age of a record date.
 #include "library/lists/datecount.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holdings figures, the portfolio total and the end of a holding's cell edit.
 #include "../libraryappfixture.h"
 #include "listfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lists of twelve columns filled from rows of cell texts, as the library window's lists are.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sort order, colours, help tags, edit moves and toolbar states of the library's lists.
 #include "listfixture.h"
 

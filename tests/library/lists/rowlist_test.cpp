@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The row list view as the user meets it: check boxes drawn and clicked, decimal points lined
 // up on screen, coloured text readable on the selected row, rows dragged to a new place and
 // columns widened by their header edge.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The member-list rules of portfolios and investment portfolios, as one table of cases.
 #include "library/store/idlist.h"
 

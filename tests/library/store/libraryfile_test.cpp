@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Library export files and the import of export files, whole libraries and foreign files.
 #include "storefixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved order of portfolios and investment portfolios.
 #include "storefixture.h"
 

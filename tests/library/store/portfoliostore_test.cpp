@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Portfolios, investment portfolios and holdings on a real library file: which rows each
 // change creates, keeps and deletes, and that a failing step leaves the library as it was.
 #include "storefixture.h"

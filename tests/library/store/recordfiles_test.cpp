@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Record files dropped on or imported into the library, and stocks saved back as files.
 #include "storefixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading stored records for the analysis window, the review and the comparison.
 #include "storefixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh library file in a temporary folder, scripted dialogs and a store on them, with no
 // application object: the store is the engine's. Helpers write stocks and read tables back.

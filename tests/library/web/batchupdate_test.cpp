@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Update Data": the ticked stocks' records renewed from the data service, merged line by line
 // into the stored records, each stored in a change of its own.
 #include "webfixture.h"

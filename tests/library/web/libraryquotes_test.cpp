@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library window's quote roads: the multi-stock quote update of the ticked rows, the
 // one-stock quote and free-data fetch into ssgTemp, and the monthly price-history table.
 #include "webfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outside texts reach the library's stored records one line each: a quote reply whose lines end
 // in CR alone (or mix their line ends), and a record merged by "Update Data" that carries a
 // stray CR or LF inside a line, leave no line end inside a stored value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A quote update rewrites prices in the rows on show; the list keeps the order its header chose.
 #include "webfixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Fetch SSG" in the library window: the account and ticker checks, the offer to link a stock
 // that is already stored, the request forms, the reply stored as a new stock in the selected
 // portfolio, the services' refusals and the record folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The library window on a small library with every outside service pointed at a loopback
 // server: the member service chosen with both accounts filled in, a portfolio (row 1) and an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Stock Comparison window: opening settings, the filled lines and automatic marks, the two
 // toolbar modes, clicks and painting of marks, and its print and page-setup commands.
 #include "controls/print/printsurface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comparison's lines computed from one record, the zone word, and the marks of each line's
 // best stock.
 #include "analysis/record/ssgrecord.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library window's review and comparison commands open their windows on the ticked stocks.
 #include "library/libraryappfixture.h"
 #include "controls/kinds/formlistbox.h"

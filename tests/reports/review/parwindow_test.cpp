@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Portfolio Analysis Review window: its size rules, the column key, the filled table with
 // its colours, tags and sorting, and its print and page-setup commands.
 #include "program/programwindows.h"

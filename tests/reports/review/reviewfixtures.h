@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small records and toolbar pictures for the review and comparison tests.
 #include "analysis/record/ssgrecord.h"

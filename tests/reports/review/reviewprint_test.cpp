@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed review: the empty form of a page and the rows written into it, read back from
 // the recorded drawing calls.
 #include "controls/print/printsurface.h"

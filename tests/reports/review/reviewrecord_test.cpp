@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The review's record lines: taken from the stored bytes by the same reading rule as a whole
 // record, so every line a review row reads is the line the analysis window would show.
 #include "analysis/record/ssgrecord.h"

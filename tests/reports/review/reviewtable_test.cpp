@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The review's rows computed from a record, and the rules that page, colour and sort them.
 #include "analysis/record/ssgrecord.h"
 #include "reports/review/reviewtable.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The review's figure cells are measured without laying each text out; the height must be the
 // one the laid-out text has, wrapped or not.
 #include "controls/form/formfonts.h"
