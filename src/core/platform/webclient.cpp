@@ -308,8 +308,11 @@ std::optional<QSslConfiguration> ConfiguredTrust()
 void WebClient::issue(Job* job)
 {
     QNetworkRequest r(job->current);
-    if (const std::optional<QSslConfiguration> trust = ConfiguredTrust())
-        r.setSslConfiguration(*trust);
+    // Reading the trusted authorities costs a few hundred milliseconds: a plain http request
+    // never pays it.
+    if (job->current.scheme() == QLatin1String("https"))
+        if (const std::optional<QSslConfiguration> trust = ConfiguredTrust())
+            r.setSslConfiguration(*trust);
     r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     for (const auto& h : m_defaultHeaders)
         r.setRawHeader(cleanHeaderName(h.first), h.second);
