@@ -226,6 +226,12 @@ bool WriteRecordFile(const Store& store, const QString& stockId, const QString& 
     const auto stock = OpenSSGdata(store, stockId);
     if (!stock)
         return false;
+    // A row without a record would give a file that no road of the program opens.
+    if (stock->ssg.trimmed().isEmpty()) {
+        store.dialogs.message(QStringLiteral("Export Error\r\n\r\nThe library holds no record of this stock, so no file was written."),
+                              DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(recordBytes(recordColumn(stock->ssg))) < 0 || !file.commit()) {
         store.dialogs.message(QStringLiteral("Export Error\r\n\r\nThere was an error when writing the file."),

@@ -118,7 +118,19 @@ TEST_F(RecordFiles, SavedFilesHold537LinesEndedByCrLf)
     // The save dialog proposes untitled.ssg; cancelling writes nothing.
     EXPECT_FALSE(SaveSSGfile(*store, "1"));
     ASSERT_EQ(dialogs().calls().size(), 1);
+    EXPECT_TRUE(dialogs().messages().isEmpty());
     EXPECT_TRUE(dialogs().calls().first().detail.contains("/untitled.ssg|")) << dialogs().calls().first().detail.toStdString();
+}
+
+// A row that holds no record writes no file: the program could not open it again.
+TEST_F(RecordFiles, ARowWithoutARecordIsNotExported)
+{
+    exec("INSERT INTO Stocks (ID, StockTicker, SSG) VALUES (3, 'ZZZ', '')", {});
+    const QString path = dir.filePath("none.ssg");
+    EXPECT_FALSE(WriteRecordFile(*store, "3", path));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_TRUE(dialogs().messages().first().startsWith("Export Error\r\n\r\n"));
 }
 
 } // namespace
