@@ -27,8 +27,10 @@ inline QImage pdfFirstPage(const QString& pdf, int dpi = 72)
     QProcess p;
     p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
                                          QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                         QStringLiteral("-png"), pdf, out.filePath(QStringLiteral("page"))});
+                                         QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf,
+                                         out.filePath(QStringLiteral("page"))});
+    // -singlefile: the page's name does not depend on the document's page count (page-001.png).
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return {};
-    return QImage(out.filePath(QStringLiteral("page-1.png")));
+    return QImage(out.filePath(QStringLiteral("page.png")));
 }
