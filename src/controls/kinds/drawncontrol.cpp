@@ -5,18 +5,34 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 namespace {
+
+// The drawn controls by address: the accessibility factory is asked about every object,
+// the web engine's own items among them, and must not call into one that is not ours.
+QSet<const QObject*>& drawnControls()
+{
+    static QSet<const QObject*> controls;
+    return controls;
+}
 
 // Kept as a child of the control, so it goes with it.
 class DrawnControlData : public QObject {
 public:
     DrawnControlData(QWidget* control, QAccessible::Role role, CheckStateOf checkState)
-        : QObject(control), role(role), checkState(std::move(checkState)) {}
+        : QObject(control), role(role), checkState(std::move(checkState)), m_control(control)
+    {
+        drawnControls().insert(control);
+    }
+    ~DrawnControlData() override { drawnControls().remove(m_control); }
     QAccessible::Role role;
     CheckStateOf checkState;
     bool pressable = true;
+
+private:
+    const QObject* m_control;
 };
 
 DrawnControlData* dataOf(QObject* object)
@@ -92,7 +108,7 @@ public:
 QAccessibleInterface* drawnFactory(const QString& className, QObject* object)
 {
     // Asked once for each class up the chain; the object's own class answers.
-    if (!object || !object->isWidgetType() || className != QLatin1String(object->metaObject()->className()))
+    if (!object || !drawnControls().contains(object) || !object->isWidgetType() || className != QLatin1String(object->metaObject()->className()))
         return nullptr;
     if (dataOf(object))
         return new DrawnInterface(static_cast<QWidget*>(object));
