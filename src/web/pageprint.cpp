@@ -138,8 +138,8 @@ bool PagePrint::painting() const
 
 void PagePrint::dropWhenIdle()
 {
-    // The engine's thread may still paint on the printer, or be about to begin: the printer
-    // goes once nothing has painted on it for half a second.
+    // The engine's thread may still paint on the printer, or be about to begin, even after a
+    // quiet half second: a page whose view went keeps its printer for the rest of the run.
     auto* timer = new QTimer(this);
     timer->setInterval(100);
     connect(timer, &QTimer::timeout, this, [this, quiet = 0]() mutable {
@@ -152,7 +152,7 @@ void PagePrint::dropWhenIdle()
             return;
         if (m_cancelled)
             ++g_cancelled;
-        m_printer.reset();
+        (void)m_printer.release();
         prints().removeOne(this);
         deleteLater();
     });
