@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev qt6-image-formats-plugins
-  qt6-webengine-dev qtkeychain-qt6-dev libgl-dev
+  qt6-webengine-dev qt6-pdf-dev qtkeychain-qt6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev sqlite3
   fonts-liberation poppler-utils xvfb xauth openssl

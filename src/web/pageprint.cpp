@@ -5,13 +5,17 @@
 #include "core/dialogs.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFile>
+#include <QImage>
 #include <QList>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -21,9 +25,10 @@ QList<PagePrint*>& prints()
     return list;
 }
 int g_cancelled = 0;
-// The engine traps on a page deleted in the first moments of its print request, while it
-// settles the print with the printer; past this age a page may go.
+// The engine has trapped on a page deleted in the first moments of a print request; past
+// this age a page may go.
 constexpr int kSettledMs = 2000;
+constexpr int kMostDpi = 300;
 
 // Lets events run until `done` says so or `ms` have passed.
 void waitFor(const std::function<bool()>& done, int ms)
@@ -38,13 +43,64 @@ void waitFor(const std::function<bool()>& done, int ms)
 }
 }  // namespace
 
+bool PdfOnPrinter::begin(const QString& pdfPath, QPrinter& printer)
+{
+    m_failed = true;
+    if (m_doc.load(pdfPath) != QPdfDocument::Error::None || m_doc.pageCount() <= 0)
+        return false;
+    // The engine's pages hold their margins already.
+    printer.setFullPage(true);
+    if (!m_painter.begin(&printer))
+        return false;
+    m_printer = &printer;
+    m_pages = m_doc.pageCount();
+    m_next = 0;
+    m_failed = false;
+    return true;
+}
+
+bool PdfOnPrinter::paintNext()
+{
+    if (!m_printer || m_failed || m_next >= m_pages)
+        return false;
+    const int dpi = std::min(m_printer->resolution(), kMostDpi);
+    const QSizeF points = m_doc.pagePointSize(m_next);
+    const QSize pixels = (points * dpi / 72.0).toSize();
+    const QImage picture = m_doc.render(m_next, pixels);
+    if (picture.isNull()) {
+        m_failed = true;
+        return false;
+    }
+    if (m_next > 0 && !m_printer->newPage()) {
+        m_failed = true;
+        return false;
+    }
+    const QRectF paper = m_printer->pageLayout().fullRectPixels(m_printer->resolution());
+    m_painter.drawImage(QRectF(QPointF(0, 0), paper.size()), picture);
+    ++m_next;
+    return m_next < m_pages;
+}
+
+void PdfOnPrinter::end()
+{
+    if (m_painter.isActive() && !m_painter.end())
+        m_failed = true;
+    m_printer = nullptr;
+    m_doc.close();
+}
+
 PagePrint::PagePrint(QWebEngineView* view, std::unique_ptr<QPrinter> printer)
-    : m_view(view), m_window(view->window()), m_printer(std::move(printer))
+    : m_view(view), m_page(view->page()), m_window(view->window()), m_printer(std::move(printer))
 {
     m_started.start();
+    m_pdf = m_dir.filePath(QStringLiteral("page.pdf"));
     prints().append(this);
-    connect(view, &QWebEngineView::printFinished, this, &PagePrint::ended);
-    connect(view, &QObject::destroyed, this, &PagePrint::viewGone);
+    connect(m_page, &QWebEnginePage::pdfPrintingFinished, this, &PagePrint::pdfMade);
+    connect(m_page, &QObject::destroyed, this, &PagePrint::pageGone);
+    // A page that moves to another renderer (another site) or loses its renderer takes its
+    // print with it, and the engine never says so.
+    connect(m_page, &QWebEnginePage::renderProcessPidChanged, this, [this] { ended(false); });
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, [this] { ended(false); });
     m_window->installEventFilter(this);
 }
 
@@ -60,10 +116,14 @@ QString PagePrint::FailedText()
 
 bool PagePrint::Start(QWebEngineView* view, std::unique_ptr<QPrinter> printer)
 {
-    if (!view || !printer || Printing(view))
+    if (!view || !view->page() || !printer || Printing(view))
         return false;
     auto* print = new PagePrint(view, std::move(printer));
-    view->print(print->m_printer.get());
+    if (!print->m_dir.isValid()) {
+        print->ended(false);
+        return true;
+    }
+    print->m_page->printToPdf(print->m_pdf, print->m_printer->pageLayout(), print->m_printer->pageRanges());
     return true;
 }
 
@@ -92,8 +152,8 @@ int PagePrint::Running()
 
 bool PagePrint::eventFilter(QObject* watched, QEvent* event)
 {
-    // The window may close, but it must not go while its view prints: it hides, and goes
-    // when the print has ended.
+    // The window may close, but its page must not go before the engine has made the PDF:
+    // the window hides, and goes when the print has ended.
     if (watched == m_window && event->type() == QEvent::Close && m_window->testAttribute(Qt::WA_DeleteOnClose)) {
         m_window->setAttribute(Qt::WA_DeleteOnClose, false);
         m_windowWaits = true;
@@ -101,13 +161,67 @@ bool PagePrint::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+void PagePrint::pdfMade(const QString& path, bool success)
+{
+    if (path != m_pdf || m_made)
+        return;
+    m_made = true;
+    disconnect(m_page, nullptr, this, nullptr);
+    if (!success) {
+        ended(false);
+        return;
+    }
+    // A print to a file takes the engine's PDF as it is: its text stays text.
+    if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty()) {
+        ended(copyToFile());
+        return;
+    }
+    if (!m_paint.begin(m_pdf, *m_printer)) {
+        m_paint.end();
+        ended(false);
+        return;
+    }
+    // One page an event, so a long page keeps the program answering.
+    m_pageTimer = new QTimer(this);
+    m_pageTimer->setInterval(0);
+    connect(m_pageTimer, &QTimer::timeout, this, &PagePrint::paintNextPage);
+    m_pageTimer->start();
+}
+
+bool PagePrint::copyToFile()
+{
+    QFile made(m_pdf);
+    if (!made.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(m_printer->outputFileName());
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    while (!made.atEnd()) {
+        const QByteArray chunk = made.read(1 << 20);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+            return false;
+    }
+    return out.commit();
+}
+
+void PagePrint::paintNextPage()
+{
+    if (m_paint.paintNext())
+        return;
+    m_pageTimer->stop();
+    m_paint.end();
+    ended(!m_paint.failed());
+}
+
 void PagePrint::ended(bool success)
 {
-    // The engine has finished with the printer.
+    if (m_ended)
+        return;
+    m_ended = true;
     m_printer.reset();
     prints().removeOne(this);
-    if (m_view)
-        disconnect(m_view, nullptr, this, nullptr);
+    if (m_page)
+        disconnect(m_page, nullptr, this, nullptr);
     if (m_window) {
         m_window->removeEventFilter(this);
         if (m_windowWaits) {
@@ -117,46 +231,23 @@ void PagePrint::ended(bool success)
                 m_window->deleteLater();
         }
     }
-    if (!success)
+    if (!success && !m_cancelled)
         QTimer::singleShot(0, qApp, [] {
             if (App* app = App::instance())
                 app->dialogs().inform(FailedText());
         });
+    emit finished(success);
     deleteLater();
 }
 
-void PagePrint::viewGone()
+void PagePrint::pageGone()
 {
-    // The page went before the engine said the print had ended: it says nothing more now.
-    dropWhenIdle();
-}
-
-bool PagePrint::painting() const
-{
-    return m_printer && m_printer->paintingActive();
-}
-
-void PagePrint::dropWhenIdle()
-{
-    // The engine's thread may still paint on the printer, or be about to begin, even after a
-    // quiet half second: a page whose view went keeps its printer for the rest of the run.
-    auto* timer = new QTimer(this);
-    timer->setInterval(100);
-    connect(timer, &QTimer::timeout, this, [this, quiet = 0]() mutable {
-        if (painting()) {
-            quiet = 0;
-            m_cancelled = false;   // it was drawn after all
-            return;
-        }
-        if (++quiet < 5)
-            return;
-        if (m_cancelled)
-            ++g_cancelled;
-        (void)m_printer.release();
-        prints().removeOne(this);
-        deleteLater();
-    });
-    timer->start();
+    // The page went before the engine made its PDF: nothing was put on the printer.
+    if (m_made || m_ended)
+        return;
+    m_cancelled = true;
+    ++g_cancelled;
+    ended(false);
 }
 
 int PagePrint::FinishAll(int waitMs)
@@ -165,15 +256,16 @@ int PagePrint::FinishAll(int waitMs)
     waitFor([] { return prints().isEmpty(); }, waitMs);
     const QList<QPointer<PagePrint>> left(prints().cbegin(), prints().cend());
     for (const QPointer<PagePrint>& p : left) {
-        waitFor([&p] { return !p || p->painting() || p->m_started.elapsed() >= kSettledMs; }, kSettledMs);
-        if (!p || !p->m_view || p->painting())
+        waitFor([&p] { return !p || p->m_made || p->m_started.elapsed() >= kSettledMs; }, kSettledMs);
+        if (!p || p->m_made || !p->m_page)
             continue;
-        p->m_cancelled = true;
         // The page goes with its window, and the engine drops the print.
         QWidget* doomed = p->m_window ? p->m_window.data() : p->m_view.data();
         delete doomed;
+        if (p)   // a page that outlived its window
+            p->pageGone();
     }
-    // What is painted goes on to its end.
+    // What is on its way to the printer goes on to its end.
     waitFor([] { return prints().isEmpty(); }, 60000);
     return g_cancelled;
 }

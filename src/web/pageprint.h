@@ -1,17 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A web page's print. The engine makes the page's PDF and paints it on the printer on a thread
-// of its own, after the print command has returned; so a print owns its printer, and keeps its
-// view (and with it the page) until the engine says the print has ended. A window closed while
-// its page prints hides at once and is deleted when the print ends.
+// A web page's print. The engine makes the page into a PDF file on its own time, after the
+// print command has returned; the print then puts that file on the printer: a print to a PDF
+// file gets the engine's file as it is, a printer gets its pages painted one at a time. The
+// engine's own print to a printer is not used: in this engine a print it fails (the page
+// navigates or its frame goes meanwhile) crashes the program on the engine's printing thread.
+// A window closed while its page prints hides at once and is deleted when the print ends.
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPainter>
+#include <QPdfDocument>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <memory>
 
 class QPrinter;
+class QTimer;
+class QWebEnginePage;
 class QWebEngineView;
 class QWidget;
+
+// Paints a PDF's pages on a printer, one page a call, each as a picture at the printer's
+// resolution (at most 300 dots an inch, which keeps a page's picture under 40 MB).
+class PdfOnPrinter {
+public:
+    // False where the file is no readable PDF or the printer cannot be painted on.
+    bool begin(const QString& pdfPath, QPrinter& printer);
+    // Paints the next page; false once every page is painted or a page failed.
+    bool paintNext();
+    bool failed() const { return m_failed; }
+    int pages() const { return m_pages; }
+    void end();
+
+private:
+    QPdfDocument m_doc;
+    QPainter m_painter;
+    QPrinter* m_printer = nullptr;
+    int m_pages = 0;
+    int m_next = 0;
+    bool m_failed = false;
+};
 
 class PagePrint : public QObject {
     Q_OBJECT
@@ -26,27 +54,37 @@ public:
     // Whether `window` was closed and waits for its print before it goes.
     static bool WaitsToClose(const QWidget* window);
     static int Running();
-    // At quit: waits up to `waitMs` (events go on) for the running prints to end. A print the
-    // engine has not begun to paint by then is cancelled, its window and page deleted; one it
-    // paints is let finish (its thread cannot be stopped). Returns how many were cancelled.
+    // At quit: waits up to `waitMs` (events go on) for the running prints to end. A print whose
+    // page the engine has not made by then is cancelled, its window and page deleted; one
+    // already on its way to the printer is let finish. Returns how many were cancelled.
     static int FinishAll(int waitMs);
 
     // "The page could not be printed."
     static QString FailedText();
 
+signals:
+    void finished(bool success);
+
 private:
     PagePrint(QWebEngineView* view, std::unique_ptr<QPrinter> printer);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void pdfMade(const QString& path, bool success);
+    bool copyToFile();
+    void paintNextPage();
     void ended(bool success);
-    void viewGone();
-    // Deletes the printer once no thread paints on it any more, then the print itself.
-    void dropWhenIdle();
-    bool painting() const;
+    void pageGone();
 
     QPointer<QWebEngineView> m_view;
+    QPointer<QWebEnginePage> m_page;
     QPointer<QWidget> m_window;
     std::unique_ptr<QPrinter> m_printer;
+    QTemporaryDir m_dir;
+    QString m_pdf;
+    PdfOnPrinter m_paint;
+    QTimer* m_pageTimer = nullptr;
+    bool m_made = false;          // the engine has made the PDF
     bool m_windowWaits = false;   // closed while printing: deleted when the print ends
     bool m_cancelled = false;
+    bool m_ended = false;
     QElapsedTimer m_started;
 };

@@ -19,18 +19,23 @@ inline QStringList pdfPageTexts(const QString& path)
     return pages;
 }
 
-// The first page of a printed PDF as a picture at 72 (or `dpi`) dots per inch (pdftoppm); null
-// on failure.
-inline QImage pdfFirstPage(const QString& pdf, int dpi = 72)
+// Page `page` (from 1) of a printed PDF as a picture at 72 (or `dpi`) dots per inch (pdftoppm);
+// null on failure.
+inline QImage pdfPage(const QString& pdf, int page, int dpi = 72)
 {
     QTemporaryDir out;
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
-                                         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                         QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf,
-                                         out.filePath(QStringLiteral("page"))});
+    const QString n = QString::number(page);
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), n,
+                                         QStringLiteral("-l"), n, QStringLiteral("-singlefile"),
+                                         QStringLiteral("-png"), pdf, out.filePath(QStringLiteral("page"))});
     // -singlefile: the page's name does not depend on the document's page count (page-001.png).
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return {};
     return QImage(out.filePath(QStringLiteral("page.png")));
+}
+
+inline QImage pdfFirstPage(const QString& pdf, int dpi = 72)
+{
+    return pdfPage(pdf, 1, dpi);
 }

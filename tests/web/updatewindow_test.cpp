@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QRegularExpression>
 #include <QTimer>
 #include "app/menus.h"
 
@@ -467,7 +468,14 @@ TEST_F(UpdateWindowTest, CheckForUpdatesDownloadsOverTlsFromATrustedSite)
         EXPECT_EQ(QFileInfo::exists(file), c.trusted);
         if (c.trusted) {
             EXPECT_EQ(dialogs().calls().last().labels.title, "Download Complete!");
-            EXPECT_TRUE(labels.contains("Downloading: 48KB downloaded...")) << qPrintable(labels.join(" | "));
+            // Progress while the file came: the encrypted stream arrives in pieces of its own
+            // sizes, so any part of the whole will do.
+            const QRegularExpression part(QStringLiteral("^Downloading: (\\d+)KB downloaded\\.\\.\\.$"));
+            bool partway = false;
+            for (const QString& l : labels)
+                if (const QRegularExpressionMatch m = part.match(l); m.hasMatch())
+                    partway |= m.captured(1).toInt() > 0 && m.captured(1).toInt() < zip.size() / 1024;
+            EXPECT_TRUE(partway) << qPrintable(labels.join(" | "));
             EXPECT_EQ(readFile(file), zip);
         }
     }

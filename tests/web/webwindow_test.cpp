@@ -9,11 +9,18 @@
 #include "web/buttoncanvas.h"
 #include "web/newsmenu.h"
 #include "web/webwindow.h"
+#include "web/pageprint.h"
+#include "support/pdftext.h"
 
 #include "controls/kinds/progresswheel.h"
 #include "support/webwindowaccess.h"
 
 #include <QClipboard>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -569,13 +576,86 @@ TEST_F(WebWindowTest, PrintSendsTheShownPageThroughThePrintDialog)
     print.setOutputPath(out.filePath("page.pdf"));
     open();
     load("/a", 1);
-    QSignalSpy finished(Browser(w).HTML(), &QWebEngineView::printFinished);
     EXPECT_TRUE(w->menus()->dispatch("FilePrintPage"));
     EXPECT_EQ(print.printDialogs(), 1);
-    // The engine draws each page at the printer's resolution, which takes a while on a busy machine.
-    ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }, 4 * kWait));
-    EXPECT_TRUE(finished.first().first().toBool());
-    EXPECT_GT(QFileInfo(out.filePath("page.pdf")).size(), 0);
+    ASSERT_TRUE(waitFor([&] { return PagePrint::Running() == 0; }, 4 * kWait));
+    // The engine's PDF as it is: the page's text stays text.
+    EXPECT_EQ(pdfPageTexts(out.filePath("page.pdf")).value(0).trimmed(), "/a");
+    EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join(" | ").toStdString();
+}
+
+// A page that goes elsewhere while it prints, again and again: the engine fails some of the
+// prints, which once crashed the program; now each ends in a whole page or a word to the user.
+TEST_F(WebWindowTest, APrintWhoseFrameGoesEndsWithAPageOrAWord)
+{
+    QTemporaryDir out;
+    PdfPrintTarget& print = pdfPrint(app->services());
+    open();
+    load("/a", 1);
+    QWebEngineView* view = Browser(w).HTML();
+    for (int i = 0; i < 6; ++i) {
+        const QString pdf = out.filePath(QStringLiteral("page%1.pdf").arg(i));
+        print.setOutputPath(pdf);
+        const qsizetype told = dialogs().messages().size();
+        ASSERT_TRUE(w->menus()->dispatch("FilePrintPage"));
+        // Away at once, or after the engine has begun.
+        if (i % 2)
+            QTest::qWait(5 * i);
+        // Another site: the page moves to another renderer, and the print it had in hand goes.
+        const QString there = at(i % 2 ? "/b" : "/c");
+        view->setUrl(QUrl(i % 2 ? QString(there).replace("127.0.0.1", "localhost") : there));
+        ASSERT_TRUE(waitFor([&] { return PagePrint::Running() == 0; }, 4 * kWait)) << i;
+        QTest::qWait(20);   // the word comes an event later
+        const bool failed = dialogs().messages().size() > told;
+        if (failed)
+            EXPECT_EQ(dialogs().messages().last(), PagePrint::FailedText());
+        else
+            EXPECT_NE(pdfPageTexts(pdf).value(0), "<pdftotext failed>") << i;
+        EXPECT_EQ(QFileInfo::exists(pdf), !failed) << i;
+    }
+}
+
+// A printer other than a PDF file gets the engine's pages painted on it as pictures.
+TEST(PdfOnPrinter, PaintsEveryPageOfThePdf)
+{
+    QTemporaryDir out;
+    const QString source = out.filePath("source.pdf");
+    {
+        QPdfWriter writer(source);
+        writer.setResolution(72);
+        QPainter p(&writer);
+        p.fillRect(QRect(50, 50, 200, 100), Qt::black);
+        writer.newPage();
+        p.fillRect(QRect(50, 300, 200, 100), Qt::black);
+    }
+    const QString printed = out.filePath("printed.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    printer.setResolution(150);
+    PdfOnPrinter paint;
+    ASSERT_TRUE(paint.begin(source, printer));
+    EXPECT_EQ(paint.pages(), 2);
+    int calls = 1;
+    while (paint.paintNext())
+        ++calls;
+    paint.end();
+    EXPECT_FALSE(paint.failed());
+    EXPECT_EQ(calls, 2);
+
+    // Each block where the source had it, on its own page.
+    EXPECT_EQ(pdfPageTexts(printed).size(), 2);
+    for (int page : {1, 2}) {
+        const QImage image = pdfPage(printed, page, 72);
+        ASSERT_FALSE(image.isNull()) << page;
+        const QPoint inBlock = page == 1 ? QPoint(150, 100) : QPoint(150, 350);
+        const QPoint outside = page == 1 ? QPoint(150, 350) : QPoint(150, 100);
+        EXPECT_LT(qGray(image.pixel(inBlock)), 64) << page;
+        EXPECT_GT(qGray(image.pixel(outside)), 192) << page;
+    }
+
+    PdfOnPrinter none;
+    EXPECT_FALSE(none.begin(out.filePath("missing.pdf"), printer));
 }
 
 }  // namespace

@@ -6,6 +6,44 @@
 #include <QPushButton>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
+
+namespace {
+// Holds the window a dialog belongs to while the dialog runs. A window closed in a nested
+// event loop goes when a later loop runs its deferred deletions, and the dialog's own loop is
+// one: the window, its dialog and the code that opened it would go in the middle of the
+// question. The window goes once the dialog is answered instead.
+class WindowHold : public QObject {
+public:
+    explicit WindowHold(QWidget* parent) : m_window(parent ? parent->window() : nullptr)
+    {
+        if (m_window)
+            m_window->installEventFilter(this);
+    }
+    ~WindowHold() override
+    {
+        if (!m_window)
+            return;
+        m_window->removeEventFilter(this);
+        if (m_deleteAsked)
+            m_window->deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::DeferredDelete) {
+            m_deleteAsked = true;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    bool m_deleteAsked = false;
+};
+}  // namespace
 
 void QtDialogs::beep()
 {
@@ -22,6 +60,7 @@ DialogButton QtDialogs::showLabelledMessage(const QString& text, DialogButtons b
                                             MessageIcon icon, const QString& explanation, QWidget* parent,
                                             const MessageLabels& labels)
 {
+    const WindowHold hold(parent);
     QMessageBox box(parent);
     // A title and a close box only: without the customise hint the platform adds maximise.
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -69,26 +108,31 @@ DialogButton QtDialogs::showLabelledMessage(const QString& text, DialogButtons b
 
 QString QtDialogs::showOpenFile(const QString& title, const QString& dir, const QString& filter, QWidget* parent)
 {
+    const WindowHold hold(parent);
     return QFileDialog::getOpenFileName(parent, title, dir, filter);
 }
 
 QStringList QtDialogs::showOpenFiles(const QString& title, const QString& dir, const QString& filter, QWidget* parent)
 {
+    const WindowHold hold(parent);
     return QFileDialog::getOpenFileNames(parent, title, dir, filter);
 }
 
 QString QtDialogs::showSaveFile(const QString& title, const QString& defaultPath, const QString& filter, QWidget* parent)
 {
+    const WindowHold hold(parent);
     return QFileDialog::getSaveFileName(parent, title, defaultPath, filter);
 }
 
 QString QtDialogs::showFolder(const QString& title, const QString& dir, QWidget* parent)
 {
+    const WindowHold hold(parent);
     return QFileDialog::getExistingDirectory(parent, title, dir);
 }
 
 std::optional<QColor> QtDialogs::showColor(const QColor& initial, const QString& title, QWidget* parent)
 {
+    const WindowHold hold(parent);
     const QColor c = QColorDialog::getColor(initial, parent, title);
     if (!c.isValid())
         return std::nullopt;
