@@ -2,6 +2,7 @@
 #include "app/menus.h"
 
 #include "app/app.h"
+#include "core/platform/windowhold.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -412,6 +413,8 @@ bool WindowMenuBar::dispatch(const QString& itemName)
         return false;
     if (editFocusedText(m_window, itemName))
         return true;
+    // A command that waits (a modal window, a question) keeps its window until it returns.
+    const WindowHold hold(m_window);
     if (m_handlers.run(itemName))
         return true;
     App* app = App::instance();

@@ -9,6 +9,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMainWindow>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
 #include <QTest>
 
 namespace {
@@ -149,6 +152,39 @@ TEST_F(Menus, CommandGoesToTheWindowFirstThenTheApplication)
     EXPECT_EQ(appCalls, 2);
     // A separator fires nothing.
     EXPECT_FALSE(bar.dispatch("UntitledSeparator4"));
+}
+
+// A command that waits in a loop of its own (a modal window), while its window is closed in a
+// loop nested deeper: the window stays until the command returns, then goes. It used to go
+// under the command and the menu that ran it (heap corruption, found by the monkey).
+TEST_F(Menus, AWindowClosedWhileItsCommandWaitsGoesWhenTheCommandReturns)
+{
+    QPointer<QMainWindow> w = new QMainWindow;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    auto* bar = new WindowMenuBar(Menu(), w);
+    w->show();
+    bool aliveAfterTheClose = false;
+    bar->bind("HelpCheckforUpdates", [&] {
+        QEventLoop modal;
+        QTimer::singleShot(0, [&] {
+            QEventLoop deeper;
+            QTimer::singleShot(0, &deeper, [&] {
+                w->close();
+                deeper.quit();
+            });
+            deeper.exec();
+            QTimer::singleShot(20, &modal, &QEventLoop::quit);
+        });
+        modal.exec();
+        aliveAfterTheClose = !w.isNull() && w->menuBar();
+        return true;
+    });
+
+    bar->item("HelpCheckforUpdates")->trigger();
+    EXPECT_TRUE(aliveAfterTheClose);
+    for (int i = 0; i < 50 && w; ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(w.isNull()) << "the closed window never went";
 }
 
 TEST_F(Menus, EnablingFollowsAutoEnableWindowAndApplication)

@@ -1,49 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/platform/dialogs.h"
+#include "core/platform/windowhold.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QPushButton>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPointer>
-
-namespace {
-// Holds the window a dialog belongs to while the dialog runs. A window closed in a nested
-// event loop goes when a later loop runs its deferred deletions, and the dialog's own loop is
-// one: the window, its dialog and the code that opened it would go in the middle of the
-// question. The window goes once the dialog is answered instead.
-class WindowHold : public QObject {
-public:
-    explicit WindowHold(QWidget* parent) : m_window(parent ? parent->window() : nullptr)
-    {
-        if (m_window)
-            m_window->installEventFilter(this);
-    }
-    ~WindowHold() override
-    {
-        if (!m_window)
-            return;
-        m_window->removeEventFilter(this);
-        if (m_deleteAsked)
-            m_window->deleteLater();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_window && event->type() == QEvent::DeferredDelete) {
-            m_deleteAsked = true;
-            return true;
-        }
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_window;
-    bool m_deleteAsked = false;
-};
-}  // namespace
 
 void QtDialogs::beep()
 {

@@ -484,12 +484,19 @@ TEST_F(BatchUpdateTest, EscapeDuringAWaitEndsItAtOnceAndIsToldAtOnce)
     QElapsedTimer sinceEscape;
     // While the first stock waits for its answer, the user presses Escape in the stock list:
     // with three stocks no label shows until then.
-    QTimer::singleShot(150, &w, [&] {
+    // Once the first request is out, whatever the machine's load.
+    QTimer escape;
+    escape.setInterval(10);
+    QObject::connect(&escape, &QTimer::timeout, &w, [&] {
+        if (server.requestCount() < 1)
+            return;
+        escape.stop();
         hiddenBefore = Lib(w).STworking()->isHidden();
         sinceEscape.start();
         QTest::keyClick(Lib(w).StockLibrary(), Qt::Key_Escape);
         toldAtOnce = Lib(w).STworking()->isVisible() && Lib(w).STworking()->text() == "Stopping...";
     });
+    escape.start();
     pressUpdateData();
     ASSERT_TRUE(sinceEscape.isValid());
     // Well inside the 30-second time-out: the wait ended with the key (300 ms and a margin).
