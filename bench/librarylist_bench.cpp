@@ -88,6 +88,7 @@
 #include "reports/review/parwindow.h"
 #include "support/librarywindowaccess.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -258,6 +259,30 @@ void idle()
     QApplication::processEvents();
 }
 
+// Whether the stock list took new rows since this was made (a refill resets its model).
+struct ListLanded {
+    bool landed = false;
+    QObject guard;
+    explicit ListLanded(Session& s)
+    {
+        QObject::connect(Lib(s.window).StockLibrary()->model(), &QAbstractItemModel::modelReset, &guard,
+                         [this] { landed = true; });
+    }
+};
+
+// Sets the search text, as a key does, and lets the event loop run until the stock list shows
+// the rows of it: the refill of many rows is read over several turns.
+void search(Session& s, const QString& text)
+{
+    QLineEdit* field = Lib(s.window).DWsearchfield1();
+    if (field->text() == text)
+        return;
+    ListLanded landed(s);
+    field->setText(text);
+    while (!landed.landed)
+        QApplication::processEvents();
+}
+
 // Runs `op` once per iteration, timed by hand (what the loop does around it is not counted),
 // with the plain read just before it, once its preparation is done; reports the medians of
 // both and their ratio.
@@ -304,16 +329,16 @@ void BM_SearchKeystroke(benchmark::State& state)
 {
     Session& s = session(int(state.range(0)));
     // "COMPANY 1" is in about a ninth of the names; a keystroke adds or takes its last letter.
+    // Timed until the list shows the rows of the key.
     const PlainRead read{&s.db(), allStocks(), {QStringLiteral("COMPANY 1%"), QStringLiteral("%COMPANY 1%")}};
-    QLineEdit* field = Lib(s.window).DWsearchfield1();
     timed(
         state, read,
         [&] {
-            field->setText(QStringLiteral("Company "));
+            search(s, QStringLiteral("Company "));
             idle();
         },
-        [&] { field->setText(QStringLiteral("Company 1")); });
-    field->clear();
+        [&] { search(s, QStringLiteral("Company 1")); });
+    search(s, {});
 }
 
 void BM_HeaderSort(benchmark::State& state)
@@ -372,23 +397,30 @@ void BM_SwitchToPortfolio(benchmark::State& state)
 
 // The first key typed in the search field, the whole library on show: its refill, the paint
 // and the freeing of the rows it replaced, as the longest time between two turns of the event
-// loop ("gap_ms", the median over the runs; "gap_max_ms", the longest).
+// loop ("gap_ms", the median over the runs; "gap_max_ms", the longest), and the time until
+// the list shows the rows of the key ("shown_ms", median).
 void BM_FirstSearchKey(benchmark::State& state)
 {
     Session& s = session(int(state.range(0)));
-    QLineEdit* field = Lib(s.window).DWsearchfield1();
-    std::vector<double> gaps;
+    std::vector<double> gaps, shown;
     for (auto _ : state) {
-        field->clear();
+        search(s, {});
         for (int k = 0; k < 10; ++k)
             idle();
-        const double gap = longestGapMs([&] { field->setText(QStringLiteral("C")); }, 300);
-        state.SetIterationTime(gap / 1000.0);
-        gaps.push_back(gap);
+        QApplication::processEvents(QEventLoop::AllEvents, 400);   // the rows replaced before are freed
+        ListLanded landed(s);
+        const LoopGaps g = loopGaps([&] { Lib(s.window).DWsearchfield1()->setText(QStringLiteral("C")); },
+                                    [&] { return landed.landed; }, 300);
+        if (Lib(s.window).StockLibrary()->rowCount() != s.stocks)
+            state.SkipWithError("wrong row count");
+        state.SetIterationTime(g.longestMs / 1000.0);
+        gaps.push_back(g.longestMs);
+        shown.push_back(g.doneMs);
     }
-    field->clear();
+    search(s, {});
     state.counters["gap_ms"] = median(gaps);
     state.counters["gap_max_ms"] = gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
+    state.counters["shown_ms"] = median(shown);
 }
 
 // The switch from the whole library to a portfolio of 1,000 stocks, the same way.
