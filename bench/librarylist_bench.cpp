@@ -11,7 +11,28 @@
 // BM_FirstSearchKey (the whole library on show, the first letter typed) and
 // BM_SwitchToPortfolioGap report "gap_ms", the longest time between two turns of the event
 // loop from the change until the rows it replaced are freed (median over the runs;
-// "gap_max_ms" the longest of all).
+// "gap_max_ms" the longest of all). Target: a frame at 60 Hz. BM_FirstSearchKey also reports
+// "shown_ms", the time until the list shows the rows of the key; a search is timed to then,
+// since the refill of many rows is read a slice at a time over several turns.
+//
+// The first search key, 18 Dec 2026, the 8-core machine below, load 13 to 15, three runs of each program
+// side by side; the refill in one step (before) and read a slice at a time (now):
+//
+//   operation              gap_ms before   gap_max_ms before   gap_ms now   gap_max_ms now   shown_ms now
+//   FirstSearchKey/5000       17 to 29         20 to 30         8.6 to 10      8.8 to 19        27 to 43
+//   FirstSearchKey/20000     139 to 250       150 to 287         12 to 29       20 to 69       183 to 281
+//   SearchKeystroke/20000 ms (ratio)  126 to 206 (1.18 to 1.40)   150 to 234 (1.35 to 1.87), to the rows shown
+//
+// The longest turn left is the one in which the list takes its rows and sorts them (7 ms of
+// the sort of 20,000 rows, some 10 ms in all); the longest of all is the first search of a run.
+//
+// The same day, load 7 to 12, three runs of three (--benchmark_repetitions=3): StartUp/20000
+// extra_ms 180 to 275 (target 300), rss_mb 145 to 154; ReviewWindow ratio 2.71 to 3.72 at
+// 5,000 and 2.60 to 3.81 at 20,000 (target 3; 12 of 18 over it), 13 to 23 ms against a read of
+// 4 to 8 ms. A profile (callgrind, --toggle-collect='*openReview*') of the review: its first
+// paint 44 % (the cells' text laid out and drawn), filling
+// its table 22 %, reading the records 18 %, making the window 13 %: the window's own making
+// and paint, the same whatever its rows, weigh as much as two or three reads of 1,000 rows.
 //
 // Between two operations the benchmark lets the event loop run (`idle`), as it does between
 // two things a user does: the window paints, and a list lets go of the rows it replaced.
