@@ -183,8 +183,9 @@ private:
     void showSearchCount();
     // Stores the edits under way in either list.
     void finishEdits();
-    // The list takes `rows`, sorted by its sort column; the lists' status lines follow.
-    void showRows(RowListView* list, std::vector<ListRow> rows);
+    // The list takes `rows` and sorts them by its sort column, unless they are `sorted` so
+    // already; the lists' status lines follow.
+    void showRows(RowListView* list, std::vector<ListRow> rows, bool sorted = false);
     // The list's rows in its own sort order (a fill or a quote update keeps the list sorted).
     void resort(RowListView* list);
     void showAverages();

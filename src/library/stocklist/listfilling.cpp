@@ -11,6 +11,7 @@
 #include "library/lists/averagesline.h"
 #include "library/lists/holdingvalues.h"
 #include "library/lists/listrows.h"
+#include "library/lists/listmodels.h"
 #include "library/lists/listrules.h"
 #include "controls/lists/rowlist.h"
 #include "library/store/idlist.h"
@@ -63,6 +64,10 @@ ChosenSource chosenSource(SqlConnection& db, const LibraryListbox& sources)
 struct LibraryWindow::SearchFill {
     librarylists::SlicedStockRead read;
     std::unique_ptr<librarylists::EndBeforeInput> endBeforeInput;
+    // The rows read, once sorted by the list's sort at that time.
+    std::optional<std::vector<ListRow>> sorted;
+    int sortColumn = -1;
+    Qt::SortOrder sortOrder = Qt::AscendingOrder;
 };
 
 void LibraryWindow::SearchFillEnd::operator()(SearchFill* fill) const
@@ -136,21 +141,34 @@ void LibraryWindow::continueSearchFill(int budgetMs)
     SearchFill& fill = *m_searchFill;
     const bool wasWhole = fill.read.whole();
     const Read read = fill.read.read(budgetMs);
-    // A read that spans turns takes its last slice in one turn and hands the list its rows
-    // in the next: each about a frame.
-    if (read == Read::More || (read == Read::Done && !wasWhole && fill.endBeforeInput && budgetMs >= 0)) {
+    if (read == Read::More) {
         if (!fill.endBeforeInput)
             fill.endBeforeInput =
                 std::make_unique<librarylists::EndBeforeInput>(m_DWsearchfield1, [this] { continueSearchFill(-1); });
         m_searchTurn->start();
         return;
     }
+    // A read that spans turns ends in steps of about a frame each: its last slice, the sort of
+    // its rows, the list taking them.
+    auto* model = qobject_cast<librarylists::StockListModel*>(m_StockLibrary->listModel());
+    if (read == Read::Done && fill.endBeforeInput && budgetMs >= 0 && (!wasWhole || (!fill.sorted && model))) {
+        if (wasWhole) {
+            fill.sortColumn = m_stockSort.column();
+            fill.sortOrder = m_stockSort.order();
+            fill.sorted = fill.read.take();
+            model->sortRows(*fill.sorted, fill.sortColumn, fill.sortOrder);
+        }
+        m_searchTurn->start();
+        return;
+    }
     const std::unique_ptr<SearchFill, SearchFillEnd> done = std::move(m_searchFill);
     m_searchTurn->stop();
-    if (read == Read::Done)
-        showRows(m_StockLibrary, done->read.take());
-    else
+    if (read == Read::Done) {
+        const bool sorted = done->sorted && done->sortColumn == m_stockSort.column() && done->sortOrder == m_stockSort.order();
+        showRows(m_StockLibrary, done->sorted ? std::move(*done->sorted) : done->read.take(), sorted);
+    } else {
         UpdateLibraryList();   // the database changed under the read: read it in one go
+    }
     showSearchCount();
 }
 
@@ -211,7 +229,7 @@ void LibraryWindow::PopulateListBox(RowListView* list, QSqlQuery* rows)
     showRows(list, std::move(filled));
 }
 
-void LibraryWindow::showRows(RowListView* list, std::vector<ListRow> rows)
+void LibraryWindow::showRows(RowListView* list, std::vector<ListRow> rows, bool sorted)
 {
     const bool holdings = list == m_lbInvestments;
     if (list->editingRow() >= 0)
@@ -222,7 +240,8 @@ void LibraryWindow::showRows(RowListView* list, std::vector<ListRow> rows)
 
     m_filling = true;
     list->setRows(std::move(rows));
-    resort(list);
+    if (!sorted)
+        resort(list);
     m_filling = false;
     if (holdings)
         showPortTotal(librarylists::FillHoldingTotals(*list));
