@@ -15,16 +15,17 @@
 // "shown_ms", the time until the list shows the rows of the key; a search is timed to then,
 // since the refill of many rows is read a slice at a time over several turns.
 //
-// The first search key, 18 Dec 2026, the 8-core machine below, load 13 to 15, three runs of each program
-// side by side; the refill in one step (before) and read a slice at a time (now):
+// The first search key, 18 Dec 2026, the 8-core machine below, three runs of each program
+// side by side; the refill in one step (before, load 13 to 15 and 3.5) and read a slice at a
+// time, its rows sorted in a turn of their own (now, load 4 to 5):
 //
 //   operation              gap_ms before   gap_max_ms before   gap_ms now   gap_max_ms now   shown_ms now
-//   FirstSearchKey/5000       17 to 29         20 to 30         8.6 to 10      8.8 to 19        27 to 43
-//   FirstSearchKey/20000     139 to 250       150 to 287         12 to 29       20 to 69       183 to 281
-//   SearchKeystroke/20000 ms (ratio)  126 to 206 (1.18 to 1.40)   150 to 234 (1.35 to 1.87), to the rows shown
+//   FirstSearchKey/5000       17 to 29         20 to 30         8.4 to 8.6     8.7 to 8.8       22 to 32
+//   FirstSearchKey/20000     139 to 250       150 to 287        8.5 to 9.1      10 to 11       157 to 226
+//   SearchKeystroke/20000 ms (ratio)  126 to 206 (1.18 to 1.40)   122 to 176 (1.36 to 1.42), to the rows shown
 //
-// The longest turn left is the one in which the list takes its rows and sorts them (7 ms of
-// the sort of 20,000 rows, some 10 ms in all); the longest of all is the first search of a run.
+// At load 13 to 15, before the sort had a turn of its own, the turn in which the list took its
+// rows and sorted them (7 ms of it the sort of 20,000 rows) made gap_ms 12 to 29 at 20,000.
 //
 // The same day, load 7 to 12, three runs of three (--benchmark_repetitions=3): StartUp/20000
 // extra_ms 180 to 275 (target 300), rss_mb 145 to 154; ReviewWindow ratio 2.71 to 3.72 at
