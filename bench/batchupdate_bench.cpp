@@ -46,6 +46,13 @@
 // not do: each reply's check, the parse of the stored and the received record, the merge, and
 // the list's rows of the stocks stored. A drop stores all its files in one transaction and refills the
 // list once.
+//
+// 18 Dec 2026, 8-core machine, load 10 to 12, three runs of three (--benchmark_repetitions=3):
+// UpdateDataFolder/5000 ratio 3.12, 2.82, 2.67 / 3.70, 2.73, 2.91 / 2.38, 2.49, 2.37 (cpu_ratio
+// 2.72 to 3.55); DropRecordFiles/5000 ratio 1.60 to 2.25. The ratios over 3 are each the first
+// of a program's runs (its first batch takes some 8,000 page faults more than the next). A profile
+// (callgrind, --toggle-collect='*updateData*', 1,000 stocks): the reply's check and parse a third,
+// the merge with the stored record and its parse a third (the yardstick does neither).
 #include "benchapp.h"
 #include "analysis/record/ssgrecord.h"
 #include "app/app.h"

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QStandardPaths>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 inline void ensureBenchApplication(const char* programName)
@@ -34,29 +35,52 @@ inline double median(std::vector<double> v)
 #include <QEventLoop>
 #include <QTimer>
 
-// The longest time, in ms, between two turns of the event loop while `op` runs from it and for
-// `tailMs` after it (the work it leaves posted, such as the freeing of replaced rows): what a
-// user waits for with the window neither painting nor heeding a key.
-template <typename F>
-double longestGapMs(F&& op, int tailMs = 150)
+// The longest time, in ms, between two turns of the event loop while `op` runs from it, until
+// `done()` holds (asked at every turn) and for `tailMs` after that (the work it leaves posted,
+// such as the freeing of replaced rows): what a user waits for with the window neither
+// painting nor heeding a key. `doneMs` is the time from the start of `op` until `done()` held.
+struct LoopGaps {
+    double longestMs = 0;
+    double doneMs = 0;
+};
+
+template <typename F, typename D>
+LoopGaps loopGaps(F&& op, D&& done, int tailMs)
 {
     QElapsedTimer clock;
-    qint64 last = 0, longest = 0;
+    qint64 last = 0, longest = 0, doneAt = -1;
+    bool ran = false;
+    QEventLoop loop;
+    const auto finish = [&] {
+        if (doneAt >= 0)
+            return;
+        doneAt = clock.nsecsElapsed();
+        QTimer::singleShot(tailMs, &loop, [&] { loop.quit(); });
+    };
     QTimer beat;
     beat.setInterval(0);
     QObject::connect(&beat, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
         longest = std::max(longest, now - last);
         last = now;
+        if (ran && done())
+            finish();
     });
-    QEventLoop loop;
     QTimer::singleShot(0, &loop, [&] {
         op();
-        QTimer::singleShot(tailMs, &loop, [&] { loop.quit(); });
+        ran = true;
+        if (done())
+            finish();
     });
     clock.start();
     beat.start();
     loop.exec();
     beat.stop();
-    return double(std::max(longest, clock.nsecsElapsed() - last)) / 1e6;
+    return {double(std::max(longest, clock.nsecsElapsed() - last)) / 1e6, double(doneAt) / 1e6};
+}
+
+template <typename F>
+double longestGapMs(F&& op, int tailMs = 150)
+{
+    return loopGaps(std::forward<F>(op), [] { return true; }, tailMs).longestMs;
 }

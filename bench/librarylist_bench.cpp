@@ -11,7 +11,29 @@
 // BM_FirstSearchKey (the whole library on show, the first letter typed) and
 // BM_SwitchToPortfolioGap report "gap_ms", the longest time between two turns of the event
 // loop from the change until the rows it replaced are freed (median over the runs;
-// "gap_max_ms" the longest of all).
+// "gap_max_ms" the longest of all). Target: a frame at 60 Hz. BM_FirstSearchKey also reports
+// "shown_ms", the time until the list shows the rows of the key; a search is timed to then,
+// since the refill of many rows is read a slice at a time over several turns.
+//
+// The first search key, 18 Dec 2026, the 8-core machine below, three runs of each program
+// side by side; the refill in one step (before, load 13 to 15 and 3.5) and read a slice at a
+// time, its rows sorted in a turn of their own (now, load 4 to 5):
+//
+//   operation              gap_ms before   gap_max_ms before   gap_ms now   gap_max_ms now   shown_ms now
+//   FirstSearchKey/5000       17 to 29         20 to 30         8.4 to 8.6     8.7 to 8.8       22 to 32
+//   FirstSearchKey/20000     139 to 250       150 to 287        8.5 to 9.1      10 to 11       157 to 226
+//   SearchKeystroke/20000 ms (ratio)  126 to 206 (1.18 to 1.40)   122 to 176 (1.36 to 1.42), to the rows shown
+//
+// At load 13 to 15, before the sort had a turn of its own, the turn in which the list took its
+// rows and sorted them (7 ms of it the sort of 20,000 rows) made gap_ms 12 to 29 at 20,000.
+//
+// The same day, load 7 to 12, three runs of three (--benchmark_repetitions=3): StartUp/20000
+// extra_ms 180 to 275 (target 300), rss_mb 145 to 154; ReviewWindow ratio 2.71 to 3.72 at
+// 5,000 and 2.60 to 3.81 at 20,000 (target 3; 12 of 18 over it), 13 to 23 ms against a read of
+// 4 to 8 ms. A profile (callgrind, --toggle-collect='*openReview*') of the review: its first
+// paint 44 % (the cells' text laid out and drawn), filling
+// its table 22 %, reading the records 18 %, making the window 13 %: the window's own making
+// and paint, the same whatever its rows, weigh as much as two or three reads of 1,000 rows.
 //
 // Between two operations the benchmark lets the event loop run (`idle`), as it does between
 // two things a user does: the window paints, and a list lets go of the rows it replaced.
@@ -88,6 +110,7 @@
 #include "reports/review/parwindow.h"
 #include "support/librarywindowaccess.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -258,6 +281,30 @@ void idle()
     QApplication::processEvents();
 }
 
+// Whether the stock list took new rows since this was made (a refill resets its model).
+struct ListLanded {
+    bool landed = false;
+    QObject guard;
+    explicit ListLanded(Session& s)
+    {
+        QObject::connect(Lib(s.window).StockLibrary()->model(), &QAbstractItemModel::modelReset, &guard,
+                         [this] { landed = true; });
+    }
+};
+
+// Sets the search text, as a key does, and lets the event loop run until the stock list shows
+// the rows of it: the refill of many rows is read over several turns.
+void search(Session& s, const QString& text)
+{
+    QLineEdit* field = Lib(s.window).DWsearchfield1();
+    if (field->text() == text)
+        return;
+    ListLanded landed(s);
+    field->setText(text);
+    while (!landed.landed)
+        QApplication::processEvents();
+}
+
 // Runs `op` once per iteration, timed by hand (what the loop does around it is not counted),
 // with the plain read just before it, once its preparation is done; reports the medians of
 // both and their ratio.
@@ -304,16 +351,16 @@ void BM_SearchKeystroke(benchmark::State& state)
 {
     Session& s = session(int(state.range(0)));
     // "COMPANY 1" is in about a ninth of the names; a keystroke adds or takes its last letter.
+    // Timed until the list shows the rows of the key.
     const PlainRead read{&s.db(), allStocks(), {QStringLiteral("COMPANY 1%"), QStringLiteral("%COMPANY 1%")}};
-    QLineEdit* field = Lib(s.window).DWsearchfield1();
     timed(
         state, read,
         [&] {
-            field->setText(QStringLiteral("Company "));
+            search(s, QStringLiteral("Company "));
             idle();
         },
-        [&] { field->setText(QStringLiteral("Company 1")); });
-    field->clear();
+        [&] { search(s, QStringLiteral("Company 1")); });
+    search(s, {});
 }
 
 void BM_HeaderSort(benchmark::State& state)
@@ -372,23 +419,30 @@ void BM_SwitchToPortfolio(benchmark::State& state)
 
 // The first key typed in the search field, the whole library on show: its refill, the paint
 // and the freeing of the rows it replaced, as the longest time between two turns of the event
-// loop ("gap_ms", the median over the runs; "gap_max_ms", the longest).
+// loop ("gap_ms", the median over the runs; "gap_max_ms", the longest), and the time until
+// the list shows the rows of the key ("shown_ms", median).
 void BM_FirstSearchKey(benchmark::State& state)
 {
     Session& s = session(int(state.range(0)));
-    QLineEdit* field = Lib(s.window).DWsearchfield1();
-    std::vector<double> gaps;
+    std::vector<double> gaps, shown;
     for (auto _ : state) {
-        field->clear();
+        search(s, {});
         for (int k = 0; k < 10; ++k)
             idle();
-        const double gap = longestGapMs([&] { field->setText(QStringLiteral("C")); }, 300);
-        state.SetIterationTime(gap / 1000.0);
-        gaps.push_back(gap);
+        QApplication::processEvents(QEventLoop::AllEvents, 400);   // the rows replaced before are freed
+        ListLanded landed(s);
+        const LoopGaps g = loopGaps([&] { Lib(s.window).DWsearchfield1()->setText(QStringLiteral("C")); },
+                                    [&] { return landed.landed; }, 300);
+        if (Lib(s.window).StockLibrary()->rowCount() != s.stocks)
+            state.SkipWithError("wrong row count");
+        state.SetIterationTime(g.longestMs / 1000.0);
+        gaps.push_back(g.longestMs);
+        shown.push_back(g.doneMs);
     }
-    field->clear();
+    search(s, {});
     state.counters["gap_ms"] = median(gaps);
     state.counters["gap_max_ms"] = gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
+    state.counters["shown_ms"] = median(shown);
 }
 
 // The switch from the whole library to a portfolio of 1,000 stocks, the same way.

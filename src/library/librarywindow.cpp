@@ -28,6 +28,7 @@
 #include "library/lists/listmodels.h"
 #include "library/lists/listrules.h"
 #include "controls/lists/rowlist.h"
+#include "library/stocklist/listreading.h"
 #include "library/store/recordfiles.h"
 #include "library/store/store.h"
 #include "library/web/webparts.h"
@@ -225,6 +226,9 @@ void LibraryWindow::_CreateControls0()
     m_TimerToolbar->setObjectName(QStringLiteral("TimerToolbar"));
     m_TimerToolbar->setSingleShot(true);
     m_TimerToolbar->setInterval(50);
+    m_searchTurn = new QTimer(this);
+    m_searchTurn->setSingleShot(true);
+    m_searchTurn->setInterval(0);
 
     m_stPortTotal = new FormLabel(area);
     setupLabel(m_stPortTotal, QStringLiteral("stPortTotal"), QStringLiteral("Untitled"), 10, false, Qt::AlignRight);
@@ -268,6 +272,10 @@ void LibraryWindow::_CreateControls0()
     connect(m_libraryList, &LibraryListbox::Change, this, &LibraryWindow::libraryList_Change);
     connect(m_libraryList, &LibraryListbox::Open, this, &LibraryWindow::libraryList_Open);
     connect(m_TimerToolbar, &QTimer::timeout, this, &LibraryWindow::TimerToolbar_Action);
+    connect(m_searchTurn, &QTimer::timeout, this, [this] {
+        if (m_searchFill)
+            continueSearchFill(librarylists::SlicedStockRead::kSliceMs);
+    });
     connect(m_LibraryToolbar1, &LibraryToolbar::Action, this, &LibraryWindow::LibraryToolbar1_Action);
     LibraryToolbar1_Open();
 
@@ -383,6 +391,7 @@ LibraryWindow::~LibraryWindow()
 {
     // Nothing of the window runs once its destruction has begun: a cell editor that closes as
     // the lists go would otherwise call back into a half-destroyed window.
+    dropSearchFill();
     for (QObject* child : findChildren<QObject*>())
         child->disconnect(this);
 }

@@ -16,6 +16,7 @@
 
 #include <QRect>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -38,6 +39,7 @@ class QSqlQuery;
 class QTimer;
 class WindowMenuBar;
 class ssWindow;
+struct ListRow;
 
 class LibraryWindow : public ElasticWindow {
     Q_OBJECT
@@ -172,6 +174,18 @@ private:
 
     // stocklist/
     void DWsearchfield1_TextChanged();
+    // The search refill's next slice, read for about `budgetMs` (to the end when negative);
+    // once read whole, the list takes its rows and the search status its count.
+    void continueSearchFill(int budgetMs);
+    // Ends a search refill under way unfinished; true if there was one.
+    bool dropSearchFill();
+    // "Search", or the stock list's rows against the library's stocks.
+    void showSearchCount();
+    // Stores the edits under way in either list.
+    void finishEdits();
+    // The list takes `rows` and sorts them by its sort column, unless they are `sorted` so
+    // already; the lists' status lines follow.
+    void showRows(RowListView* list, std::vector<ListRow> rows, bool sorted = false);
     // The list's rows in its own sort order (a fill or a quote update keeps the list sorted).
     void resort(RowListView* list);
     void showAverages();
@@ -236,5 +250,11 @@ private:
     LibraryWebParts m_web;
 
     bool m_filling = false;          // rows being laid down or moved: no cell handlers
+    struct SearchFill;
+    struct SearchFillEnd {
+        void operator()(SearchFill* fill) const;
+    };
+    std::unique_ptr<SearchFill, SearchFillEnd> m_searchFill;   // a search refill under way
+    QTimer* m_searchTurn = nullptr;                            // its next slice
     librarylists::SortState m_stockSort, m_holdingSort;
 };

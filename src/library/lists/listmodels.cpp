@@ -39,6 +39,25 @@ void StockListModel::sort(int column, Qt::SortOrder order)
     SortRows(*this, key, StockSortKind(key), order);
 }
 
+void StockListModel::sortRows(std::vector<ListRow>& rows, int column, Qt::SortOrder order) const
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    const int key = StockSortColumn(column);
+    // A cell the model would not keep reads as empty, as the model's own cell() reads it.
+    static const QString none;
+    const auto cell = [&](int r) -> const QString& {
+        const std::vector<QString>& cells = rows[size_t(r)].cells;
+        return key >= 0 && key < columnCount() && size_t(key) < cells.size() ? cells[size_t(key)] : none;
+    };
+    const std::vector<int> from = SortedOrder(int(rows.size()), cell, StockSortKind(key), order);
+    std::vector<ListRow> sorted;
+    sorted.reserve(rows.size());
+    for (int r : from)
+        sorted.push_back(std::move(rows[size_t(r)]));
+    rows = std::move(sorted);
+}
+
 QVariant HoldingsListModel::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::ForegroundRole || !valid(index.row(), index.column()))

@@ -24,6 +24,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     std::optional<QString> rowDragText(int row) const override { return tag(row, 0).toString(); }
+    // Puts rows in the order sort(column, order) would give them once this model held them.
+    void sortRows(std::vector<ListRow>& rows, int column, Qt::SortOrder order) const;
 };
 
 // The holdings list: gain and % gain red when either is below 0. A dragged row carries its

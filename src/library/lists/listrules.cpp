@@ -115,7 +115,11 @@ void SortRows(RowListView& list, int column, SortKind kind, Qt::SortOrder order)
 
 void SortRows(RowListModel& model, int column, SortKind kind, Qt::SortOrder order)
 {
-    const int rows = model.rowCount();
+    model.permute(SortedOrder(model.rowCount(), [&](int r) -> const QString& { return model.cell(r, column); }, kind, order));
+}
+
+std::vector<int> SortedOrder(int rows, const std::function<const QString&(int row)>& cell, SortKind kind, Qt::SortOrder order)
+{
     std::vector<int> from(size_t(std::max(rows, 0)));
     std::iota(from.begin(), from.end(), 0);
     const auto sortBy = [&](auto less) {
@@ -127,12 +131,12 @@ void SortRows(RowListModel& model, int column, SortKind kind, Qt::SortOrder orde
     if (kind == SortKind::Number) {
         std::vector<double> keys(from.size());
         for (int r = 0; r < rows; ++r)
-            keys[size_t(r)] = numtext::num(model.cell(r, column));
+            keys[size_t(r)] = numtext::num(cell(r));
         sortBy([&](int x, int y) { return keys[size_t(x)] < keys[size_t(y)]; });
     } else if (kind == SortKind::Date) {
         std::vector<std::optional<std::array<double, 3>>> keys(from.size());
         for (int r = 0; r < rows; ++r)
-            keys[size_t(r)] = dateValue(model.cell(r, column));
+            keys[size_t(r)] = dateValue(cell(r));
         sortBy([&](int x, int y) {
             const auto& a = keys[size_t(x)];
             const auto& b = keys[size_t(y)];
@@ -141,10 +145,10 @@ void SortRows(RowListModel& model, int column, SortKind kind, Qt::SortOrder orde
     } else {
         std::vector<const QString*> keys(from.size());
         for (int r = 0; r < rows; ++r)
-            keys[size_t(r)] = &model.cell(r, column);
+            keys[size_t(r)] = &cell(r);
         sortBy([&](int x, int y) { return CompareCells(kind, *keys[size_t(x)], *keys[size_t(y)]) < 0; });
     }
-    model.permute(from);
+    return from;
 }
 
 Qt::SortOrder SortState::press(int column)

@@ -7,7 +7,9 @@
 #include <QColor>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <vector>
 
 class RowListModel;
 class RowListView;
@@ -38,6 +40,8 @@ int CompareCells(SortKind kind, const QString& a, const QString& b);
 // every cell moves with its row (texts, tags, check marks), and so does the selection.
 void SortRows(RowListModel& model, int column, SortKind kind, Qt::SortOrder order);
 void SortRows(RowListView& list, int column, SortKind kind, Qt::SortOrder order);
+// The order SortRows gives `rows` rows whose sort cells `cell` gives: row r of it is row from[r].
+std::vector<int> SortedOrder(int rows, const std::function<const QString&(int row)>& cell, SortKind kind, Qt::SortOrder order);
 
 // The direction a header press sorts in: ascending for a column not sorted before, the
 // reverse of the last direction when the same column is pressed again.

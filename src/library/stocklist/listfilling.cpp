@@ -5,95 +5,181 @@
 
 #include "app/app.h"
 #include "core/sqlconnection.h"
-#include "app/symbolsearch.h"
 #include "controls/kinds/formlabel.h"
 #include "controls/sourcelist/librarylistbox.h"
 #include "controls/toolbars/librarytoolbar.h"
 #include "library/lists/averagesline.h"
 #include "library/lists/holdingvalues.h"
 #include "library/lists/listrows.h"
+#include "library/lists/listmodels.h"
 #include "library/lists/listrules.h"
 #include "controls/lists/rowlist.h"
 #include "library/store/idlist.h"
 #include "library/store/portfoliostore.h"
+#include "library/stocklist/listreading.h"
 
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QTimer>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// Selects the rows of a table whose ticker begins with, or whose name contains, the search
-// text; restricted to the listed IDs when `ids` is given.
-QSqlQuery selectMatching(SqlConnection& db, const QString& table, const QString& search, const QList<qint64>* ids)
+// The rows the chosen source row lists: the library's, or those of a portfolio's IDs (an
+// investment portfolio's are holdings).
+struct ChosenSource {
+    bool library = true;
+    bool invest = false;
+    QList<qint64> ids;
+};
+
+ChosenSource chosenSource(SqlConnection& db, const LibraryListbox& sources)
 {
-    const QString term = symbolsearch::LikeEscaped(search.toUpper());
-    const QString columns = table == QLatin1String("Investments") ? librarylists::HoldingListColumns()
-                                                                   : librarylists::StockListColumns();
-    QString sql = QStringLiteral("SELECT %2 FROM %1 WHERE (UPPER(StockTicker) LIKE ? ESCAPE '\\' "
-                                 "OR UPPER(Name) LIKE ? ESCAPE '\\')").arg(table, columns);
-    QVariantList values{term + QLatin1Char('%'), QLatin1Char('%') + term + QLatin1Char('%')};
-    if (ids) {
-        // One bound array of IDs, so no list is too long for one statement; the rows are
-        // found by their key, not by a scan of the table.
-        QStringList parts;
-        for (qint64 id : *ids)
-            parts << QString::number(id);
-        sql += QStringLiteral(" AND ID IN (SELECT value FROM json_each(?))");
-        values << QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
+    ChosenSource chosen;
+    const int s = sources.SelectedIndex();
+    if (s < 1)
+        return chosen;
+    chosen.library = false;
+    const PortfolioRef ref = PortfolioRef::fromTag(sources.rowTag(s).toString());
+    chosen.invest = ref.isInvestment();
+    // A source row whose portfolio is gone (or a selection past the last row) lists nothing.
+    QString idList;
+    if (ref.valid) {
+        QSqlQuery l = db.select(QStringLiteral("SELECT IDlist FROM %1 WHERE ID = ?")
+                                    .arg(chosen.invest ? QStringLiteral("InvestList") : QStringLiteral("PortfolioList")),
+                                {ref.id});
+        if (l.next())
+            idList = l.value(0).toString();
     }
-    return db.select(sql, values);
+    chosen.ids = idlist::ids(idList);
+    return chosen;
 }
 
 } // namespace
 
-void LibraryWindow::UpdateLibraryList()
+// A search refill under way: its read, and once it spans turns, what ends it before input.
+struct LibraryWindow::SearchFill {
+    librarylists::SlicedStockRead read;
+    std::unique_ptr<librarylists::EndBeforeInput> endBeforeInput;
+    // The rows read, once sorted by the list's sort at that time.
+    std::optional<std::vector<ListRow>> sorted;
+    int sortColumn = -1;
+    Qt::SortOrder sortOrder = Qt::AscendingOrder;
+};
+
+void LibraryWindow::SearchFillEnd::operator()(SearchFill* fill) const
+{
+    delete fill;
+}
+
+void LibraryWindow::finishEdits()
 {
     // An edit under way is stored before the rows are read again.
     for (RowListView* list : {m_StockLibrary, m_lbInvestments})
         if (list->editingRow() >= 0)
             list->finishEdit();
+}
+
+void LibraryWindow::UpdateLibraryList()
+{
+    // A refill now makes a search refill under way needless; the search's count follows it.
+    const bool searching = dropSearchFill();
+    finishEdits();
     App* app = App::instance();
     if (!app || !app->StocksDB) {
         PopulateListBox(m_StockLibrary, nullptr);
-        return;
-    }
-    SqlConnection& db = *app->StocksDB;
-    const QString search = m_DWsearchfield1->text();
-    const int s = m_libraryList->SelectedIndex();
-    if (s < 1) {
-        QSqlQuery rs = selectMatching(db, QStringLiteral("Stocks"), search, nullptr);
-        PopulateListBox(m_StockLibrary, &rs);
-        db.clearError();
-        return;
-    }
-    const PortfolioRef ref = PortfolioRef::fromTag(m_libraryList->rowTag(s).toString());
-    const bool invest = ref.isInvestment();
-    // A source row whose portfolio is gone (or a selection past the last row) lists nothing.
-    QString idList;
-    if (ref.valid) {
-        QSqlQuery l = db.select(QStringLiteral("SELECT IDlist FROM %1 WHERE ID = ?")
-                                    .arg(invest ? QStringLiteral("InvestList") : QStringLiteral("PortfolioList")),
-                                {ref.id});
-        if (l.next())
-            idList = l.value(0).toString();
-    }
-    const QList<qint64> ids = idlist::ids(idList);
-    QSqlQuery rs = selectMatching(db, invest ? QStringLiteral("Investments") : QStringLiteral("Stocks"), search, &ids);
-    if (invest) {
-        PopulateListBox(m_lbInvestments, &rs);
-    } else if (rs.isActive()) {
-        PopulateListBox(m_StockLibrary, &rs);
     } else {
-        m_StockLibrary->deleteAllRows();
+        SqlConnection& db = *app->StocksDB;
+        const QString search = m_DWsearchfield1->text();
+        const ChosenSource source = chosenSource(db, *m_libraryList);
+        QSqlQuery rs = librarylists::SelectMatching(db, source.invest ? QStringLiteral("Investments") : QStringLiteral("Stocks"),
+                                                    search, source.library ? nullptr : &source.ids);
+        if (source.invest)
+            PopulateListBox(m_lbInvestments, &rs);
+        else if (source.library || rs.isActive())
+            PopulateListBox(m_StockLibrary, &rs);
+        else
+            m_StockLibrary->deleteAllRows();
+        db.clearError();
     }
-    db.clearError();
+    if (searching)
+        showSearchCount();
 }
 
 void LibraryWindow::DWsearchfield1_TextChanged()
 {
-    UpdateLibraryList();
+    // The stock list's refill is read a slice at a time: a library of thousands of stocks
+    // takes longer than a frame to read, and the window paints and takes the next key meanwhile.
+    dropSearchFill();
+    App* app = App::instance();
+    if (!app || !app->StocksDB) {
+        UpdateLibraryList();
+        showSearchCount();
+        return;
+    }
+    finishEdits();
+    SqlConnection& db = *app->StocksDB;
+    ChosenSource source = chosenSource(db, *m_libraryList);
+    if (source.invest) {
+        UpdateLibraryList();
+        showSearchCount();
+        return;
+    }
+    std::optional<QList<qint64>> ids;
+    if (!source.library)
+        ids = std::move(source.ids);
+    m_searchFill.reset(new SearchFill{librarylists::SlicedStockRead(db, m_DWsearchfield1->text(), std::move(ids)), nullptr});
+    continueSearchFill(librarylists::SlicedStockRead::kSliceMs);
+}
+
+void LibraryWindow::continueSearchFill(int budgetMs)
+{
+    using Read = librarylists::SlicedStockRead::Read;
+    SearchFill& fill = *m_searchFill;
+    const bool wasWhole = fill.read.whole();
+    const Read read = fill.read.read(budgetMs);
+    if (read == Read::More) {
+        if (!fill.endBeforeInput)
+            fill.endBeforeInput =
+                std::make_unique<librarylists::EndBeforeInput>(m_DWsearchfield1, [this] { continueSearchFill(-1); });
+        m_searchTurn->start();
+        return;
+    }
+    // A read that spans turns ends in steps of about a frame each: its last slice, the sort of
+    // its rows, the list taking them.
+    auto* model = qobject_cast<librarylists::StockListModel*>(m_StockLibrary->listModel());
+    if (read == Read::Done && fill.endBeforeInput && budgetMs >= 0 && (!wasWhole || (!fill.sorted && model))) {
+        if (wasWhole) {
+            fill.sortColumn = m_stockSort.column();
+            fill.sortOrder = m_stockSort.order();
+            fill.sorted = fill.read.take();
+            model->sortRows(*fill.sorted, fill.sortColumn, fill.sortOrder);
+        }
+        m_searchTurn->start();
+        return;
+    }
+    const std::unique_ptr<SearchFill, SearchFillEnd> done = std::move(m_searchFill);
+    m_searchTurn->stop();
+    if (read == Read::Done) {
+        const bool sorted = done->sorted && done->sortColumn == m_stockSort.column() && done->sortOrder == m_stockSort.order();
+        showRows(m_StockLibrary, done->sorted ? std::move(*done->sorted) : done->read.take(), sorted);
+    } else {
+        UpdateLibraryList();   // the database changed under the read: read it in one go
+    }
+    showSearchCount();
+}
+
+bool LibraryWindow::dropSearchFill()
+{
+    m_searchTurn->stop();
+    return std::exchange(m_searchFill, nullptr) != nullptr;
+}
+
+void LibraryWindow::showSearchCount()
+{
     if (m_DWsearchfield1->text().isEmpty()) {
         m_SearchStatus->setText(QStringLiteral("Search"));
         return;
@@ -118,12 +204,6 @@ void LibraryWindow::showAverages()
 void LibraryWindow::PopulateListBox(RowListView* list, QSqlQuery* rows)
 {
     const bool holdings = list == m_lbInvestments;
-    if (list->editingRow() >= 0)
-        list->finishEdit();
-    m_lbInvestments->setVisible(holdings);
-    m_StockLibrary->setVisible(!holdings);
-    m_stPortTotal->hide();
-
     std::vector<ListRow> filled;
     librarylists::StockRowBuilder stockRows;
     if (rows && rows->isActive()) {
@@ -140,23 +220,28 @@ void LibraryWindow::PopulateListBox(RowListView* list, QSqlQuery* rows)
                 h.ssgId = rows->value(7).toLongLong();
                 filled.push_back(librarylists::HoldingRowOf(h));
             } else {
-                const auto text = [&](int column) { return QString::fromUtf8(rows->value(column).toByteArray()); };
-                librarylists::StockColumns c;
-                c.id = rows->value(0).toLongLong();
-                c.ticker = text(1);
-                c.name = text(2);
-                c.updateDate = text(3);
-                c.price = text(4);
-                c.priceDate = text(5);
-                stockRows.add(std::move(c), rows->value(6).toByteArray());
+                librarylists::AddStockRow(*rows, stockRows);
             }
         }
     }
     if (!holdings)
         filled = stockRows.take();
+    showRows(list, std::move(filled));
+}
+
+void LibraryWindow::showRows(RowListView* list, std::vector<ListRow> rows, bool sorted)
+{
+    const bool holdings = list == m_lbInvestments;
+    if (list->editingRow() >= 0)
+        list->finishEdit();
+    m_lbInvestments->setVisible(holdings);
+    m_StockLibrary->setVisible(!holdings);
+    m_stPortTotal->hide();
+
     m_filling = true;
-    list->setRows(std::move(filled));
-    resort(list);
+    list->setRows(std::move(rows));
+    if (!sorted)
+        resort(list);
     m_filling = false;
     if (holdings)
         showPortTotal(librarylists::FillHoldingTotals(*list));

@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "library/stocklist/listreading.h"
+
+#include "app/symbolsearch.h"
+#include "core/sqlconnection.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QWidget>
+#include <algorithm>
+#include <utility>
+
+namespace librarylists {
+
+QSqlQuery SelectMatching(SqlConnection& db, const QString& table, const QString& search, const QList<qint64>* ids,
+                         const QString& extra, const QString& condition, const QVariantList& values)
+{
+    const QString term = symbolsearch::LikeEscaped(search.toUpper());
+    QString columns = table == QLatin1String("Investments") ? HoldingListColumns() : StockListColumns();
+    if (!extra.isEmpty())
+        columns += QStringLiteral(", ") + extra;
+    QString sql = QStringLiteral("SELECT %2 FROM %1 WHERE (UPPER(StockTicker) LIKE ? ESCAPE '\\' "
+                                 "OR UPPER(Name) LIKE ? ESCAPE '\\')").arg(table, columns);
+    QVariantList bound{term + QLatin1Char('%'), QLatin1Char('%') + term + QLatin1Char('%')};
+    if (ids) {
+        // One bound array of IDs, so no list is too long for one statement; the rows are
+        // found by their key, not by a scan of the table.
+        QStringList parts;
+        parts.reserve(ids->size());
+        for (qint64 id : *ids)
+            parts << QString::number(id);
+        sql += QStringLiteral(" AND ID IN (SELECT value FROM json_each(?))");
+        bound << QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
+    }
+    if (!condition.isEmpty()) {
+        sql += QStringLiteral(" AND ") + condition;
+        bound << values;
+    }
+    return db.select(sql, bound);
+}
+
+void AddStockRow(const QSqlQuery& rows, StockRowBuilder& builder)
+{
+    const auto text = [&](int column) { return QString::fromUtf8(rows.value(column).toByteArray()); };
+    StockColumns c;
+    c.id = rows.value(0).toLongLong();
+    c.ticker = text(1);
+    c.name = text(2);
+    c.updateDate = text(3);
+    c.price = text(4);
+    c.priceDate = text(5);
+    builder.add(std::move(c), rows.value(6).toByteArray());
+}
+
+namespace {
+// The column after StockListColumns() that a library slice reads its row number from.
+constexpr int kRowNumber = 7;
+// Rows a slice reads before it looks at the time: a millisecond or two of full-size records.
+constexpr int kLeastRows = 256;
+} // namespace
+
+SlicedStockRead::SlicedStockRead(SqlConnection& db, QString search, std::optional<QList<qint64>> ids)
+    : m_db(db), m_search(std::move(search)), m_ids(std::move(ids))
+{
+    if (m_ids) {
+        std::sort(m_ids->begin(), m_ids->end());
+        m_ids->erase(std::unique(m_ids->begin(), m_ids->end()), m_ids->end());
+    }
+}
+
+int& SlicedStockRead::SliceRows()
+{
+    static int rows = 0;
+    return rows;
+}
+
+std::optional<std::pair<qint64, qint64>> SlicedStockRead::databaseState()
+{
+    // The rows this connection changed, and a count that moves with each commit of another
+    // connection; none where they cannot be read.
+    QSqlQuery q = m_db.select(QStringLiteral("SELECT total_changes(), (SELECT data_version FROM pragma_data_version)"));
+    if (!q.next()) {
+        m_db.clearError();
+        return std::nullopt;
+    }
+    return std::pair{q.value(0).toLongLong(), q.value(1).toLongLong()};
+}
+
+QSqlQuery SlicedStockRead::nextSlice()
+{
+    if (m_ids) {
+        // The IDs not read yet: a statement over all of them would look each one up again.
+        const QList<qint64> rest = m_ids->mid(m_nextId);
+        return SelectMatching(m_db, QStringLiteral("Stocks"), m_search, &rest);
+    }
+    if (!m_last)
+        return SelectMatching(m_db, QStringLiteral("Stocks"), m_search, nullptr, QStringLiteral("_rowid_"));
+    return SelectMatching(m_db, QStringLiteral("Stocks"), m_search, nullptr, QStringLiteral("_rowid_"),
+                          QStringLiteral("_rowid_ > ?"), {*m_last});
+}
+
+SlicedStockRead::Read SlicedStockRead::read(int budgetMs)
+{
+    const auto state = databaseState();
+    if (!state)
+        return Read::Failed;
+    if (!m_state)
+        m_state = state;
+    else if (*state != *m_state)
+        return Read::Failed;
+    if (m_whole || (m_ids && m_nextId >= m_ids->size())) {
+        m_whole = true;
+        return Read::Done;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QSqlQuery q = nextSlice();
+    if (!q.isActive()) {
+        m_db.clearError();
+        return Read::Failed;
+    }
+    const int most = SliceRows();
+    int rows = 0;
+    bool more = false;
+    while (q.next()) {
+        const qint64 key = q.value(m_ids ? 0 : kRowNumber).toLongLong();
+        // Keys come in ascending order; a table read in another order is read in one go.
+        if (m_last && key <= *m_last)
+            return Read::Failed;
+        m_last = key;
+        AddStockRow(q, m_rows);
+        ++rows;
+        // A slice reads some rows whatever the time: a small library is read in one, always.
+        const bool full = most > 0 ? rows >= most : rows >= kLeastRows && clock.elapsed() >= budgetMs;
+        if (budgetMs >= 0 && full) {
+            more = true;
+            break;
+        }
+    }
+    if (q.lastError().isValid()) {
+        m_db.clearError();
+        return Read::Failed;
+    }
+    q.finish();
+    if (m_ids && m_last)
+        m_nextId = std::upper_bound(m_ids->begin(), m_ids->end(), *m_last) - m_ids->begin();
+    m_whole = !more;
+    return more ? Read::More : Read::Done;
+}
+
+EndBeforeInput::EndBeforeInput(QWidget* searchField, std::function<void()> end)
+    : m_searchField(searchField), m_end(std::move(end))
+{
+    qApp->installEventFilter(this);
+}
+
+EndBeforeInput::~EndBeforeInput()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool EndBeforeInput::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Shortcut:   // a menu or window shortcut: taken by an action, not a widget
+        break;
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Drop:
+    case QEvent::Close: {
+        // Input comes to a window first, then to its widget: the widget tells where it goes.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget == m_searchField || m_searchField->isAncestorOf(widget))
+            return false;
+        break;
+    }
+    default:
+        return false;
+    }
+    // The last thing done here: the end may delete this filter.
+    m_end();
+    return false;
+}
+
+} // namespace librarylists

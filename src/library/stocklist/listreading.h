@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Reading the rows the lists show: the statement of a source's rows that match the search
+// text, the stock rows made of it, and the stock list's refill read a slice at a time.
+
+#include "library/lists/listrows.h"
+
+#include <QList>
+#include <QObject>
+#include <QSqlQuery>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class SqlConnection;
+class QWidget;
+
+namespace librarylists {
+
+// Selects the rows of a table whose ticker begins with, or whose name contains, the search
+// text; restricted to the listed IDs when `ids` is given. `extra` is added to the selected
+// columns, `condition` (with its `values`) to the WHERE clause.
+QSqlQuery SelectMatching(SqlConnection& db, const QString& table, const QString& search, const QList<qint64>* ids,
+                         const QString& extra = {}, const QString& condition = {}, const QVariantList& values = {});
+
+// Hands the stock row of a query on StockListColumns() to the builder.
+void AddStockRow(const QSqlQuery& rows, StockRowBuilder& builder);
+
+// The stock list's refill read a slice at a time, so that a search key in a library of
+// thousands of stocks lets the window paint and take the next key between two slices. Each
+// slice reads on from the last row read: the library's rows by their row number, a
+// portfolio's by its IDs in ascending order, the order in which one statement gives them, so
+// the rows come out as one read would give them. A change to the database between two slices
+// (by this program or another) ends the slicing: the rows are then read again in one go.
+class SlicedStockRead {
+public:
+    // `ids`: the portfolio's IDs; none for the whole library.
+    SlicedStockRead(SqlConnection& db, QString search, std::optional<QList<qint64>> ids);
+
+    // A slice's reading time: a frame at 60 Hz leaves the rest for the paint and the turn.
+    static constexpr int kSliceMs = 8;
+
+    enum class Read { More, Done, Failed };
+    // Reads on for about `budgetMs` (to the end when negative). Failed: the database changed
+    // since the first slice, or a slice could not be read as one statement would. Once read
+    // whole, it tells only whether the rows read still stand.
+    Read read(int budgetMs);
+    bool whole() const { return m_whole; }
+    // The rows read, in the order read (after Done).
+    std::vector<ListRow> take() { return m_rows.take(); }
+
+    // The most rows a slice reads (0: as many as its time allows); tests make slices short.
+    static int& SliceRows();
+
+private:
+    QSqlQuery nextSlice();
+    std::optional<std::pair<qint64, qint64>> databaseState();
+
+    SqlConnection& m_db;
+    const QString m_search;
+    std::optional<QList<qint64>> m_ids;   // sorted, each once
+    qsizetype m_nextId = 0;               // the first ID of m_ids not yet read
+    std::optional<qint64> m_last;         // the key of the last row read
+    std::optional<std::pair<qint64, qint64>> m_state;   // the database's state at the first slice
+    bool m_whole = false;
+    StockRowBuilder m_rows;
+};
+
+// While a slow refill is under way: input to any window, save keys and clicks in the search
+// field (which start the refill afresh), first lets the refill end at once, so that what the
+// input acts on is the list a refill in one step would have left.
+class EndBeforeInput : public QObject {
+public:
+    EndBeforeInput(QWidget* searchField, std::function<void()> end);
+    ~EndBeforeInput() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_searchField;
+    std::function<void()> m_end;
+};
+
+} // namespace librarylists

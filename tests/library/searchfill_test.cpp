@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The search field's refill of the stock list read a slice at a time: what the list shows in
+// the end is what one read gives (rows, order, selection), input to the window meanwhile finds
+// the refill done, and a change to the library during the read is shown.
+#include "libraryappfixture.h"
+
+#include "controls/kinds/formlabel.h"
+#include "controls/lists/rowlist.h"
+#include "controls/sourcelist/librarylistbox.h"
+#include "library/librarywindow.h"
+#include "library/stocklist/listreading.h"
+#include "support/librarywindowaccess.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTest>
+#include <algorithm>
+
+namespace {
+
+class SearchFillTest : public LibraryAppFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryAppFixture::SetUp();
+        wasSliceRows = librarylists::SlicedStockRead::SliceRows();
+        // A few rows a slice: the refill of this small library spans many turns.
+        librarylists::SlicedStockRead::SliceRows() = 7;
+        // IDs out of order and with gaps; prices shared by many, so a sort by price keeps rows
+        // of one price in the order they were read.
+        const char* names[] = {"Coral Gold", "Beta Works", "Cobalt Inc.", "Acme Corp", "Decor Co"};
+        for (int k = 0; k < kStocks; ++k) {
+            const qint64 id = (k * 37) % 101 + 1;
+            const QString ticker = QStringLiteral("T%1").arg(char('A' + k % 26)) + QString::number(k);
+            const QString name = QString::fromLatin1(names[k % 5]) + QStringLiteral(" %1").arg(k);
+            const QString price = QStringLiteral("%1.50").arg(k % 4);
+            exec(QStringLiteral("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
+                                "VALUES (?, ?, ?, '3/1/2024', ?, '3/1/2024', ?)"),
+                 {id, ticker, name, price, makeRecordText(ticker, name, price)});
+            if (k % 3 == 0)
+                portfolio << QString::number(id);
+        }
+        // The portfolio lists its IDs out of order, one twice, one that is gone, an empty field.
+        std::reverse(portfolio.begin(), portfolio.end());
+        portfolio << portfolio.first() << QStringLiteral("999") << QString();
+        exec(QStringLiteral("INSERT INTO PortfolioList (ID, PortfolioName, IDlist) VALUES (1, 'Thirds', ?)"),
+             {portfolio.join(QLatin1Char(','))});
+        exec(QStringLiteral("INSERT INTO ListOrder (ID, PortfolioName, SortOrder) VALUES (1, 'Thirds', 1)"));
+        app->NumberofStocks = kStocks;
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        librarylists::SlicedStockRead::SliceRows() = wasSliceRows;
+        LibraryAppFixture::TearDown();
+    }
+
+    LibraryWindow& open()
+    {
+        window = new LibraryWindow();
+        window->show();
+        QApplication::setActiveWindow(window);
+        return *window;
+    }
+    RowListView* list() const { return Lib(window).StockLibrary(); }
+    QLineEdit* field() const { return Lib(window).DWsearchfield1(); }
+    QString status() const { return Lib(window).SearchStatus()->text(); }
+
+    // What the stock list shows, row by row, and its selection.
+    QStringList shown() const
+    {
+        QStringList out;
+        for (int r = 0; r < list()->rowCount(); ++r)
+            out << QStringList{list()->cellTag(r, 0).toString(), list()->cell(r, 0), list()->cell(r, 1), list()->cell(r, 3)}.join(QLatin1Char('|'));
+        out << QStringLiteral("current %1, %2 selected").arg(list()->listIndex()).arg(list()->selectionModel()->selectedRows().size());
+        return out;
+    }
+    // How many stocks of the library (or of the portfolio's IDs) match, by the database.
+    int matching(const QString& typed, bool inPortfolio)
+    {
+        QString sql = QStringLiteral("SELECT COUNT(*) FROM Stocks WHERE (UPPER(StockTicker) LIKE ? OR UPPER(Name) LIKE ?)");
+        if (inPortfolio)
+            sql += QStringLiteral(" AND ID IN (%1)").arg(portfolio.filter(QRegularExpression(QStringLiteral("^\\d+$"))).join(QLatin1Char(',')));
+        QSqlQuery q = db().select(sql, {typed.toUpper() + QLatin1Char('%'), QLatin1Char('%') + typed.toUpper() + QLatin1Char('%')});
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+    void clickHeader(int column)
+    {
+        QHeaderView* h = list()->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, {h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2});
+    }
+    // Types into the focused search field, as a user does; the refill is left under way.
+    void type(const char* text)
+    {
+        field()->setFocus();
+        QTest::keyClicks(field(), QString::fromLatin1(text));
+    }
+
+    static constexpr int kStocks = 80;
+    int wasSliceRows = 0;
+    QStringList portfolio;
+    QPointer<LibraryWindow> window;
+};
+
+TEST_F(SearchFillTest, TheKeysRefillOverSeveralTurnsAndTheListEndsAsOneReadLeavesIt)
+{
+    struct Case { int source; int sortColumn; const char* typed; };
+    const Case cases[] = {
+        {0, -1, "co"},    // the library, sorted by ticker
+        {0, 3, "co"},     // sorted by price: rows of one price stay in the order they were read
+        {0, 3, "a"},
+        {1, -1, "co"},    // a portfolio: its IDs read in order, each once
+        {1, 3, "e"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("source %1, sort %2, typed %3").arg(c.source).arg(c.sortColumn).arg(c.typed).toStdString());
+        delete window.data();
+        open();
+        Lib(window).libraryList()->SetSelectedIndex(c.source);
+        if (c.sortColumn >= 0)
+            clickHeader(c.sortColumn);
+        const QStringList before = shown();
+        type(c.typed);
+        // The keys are in the field and the window turns while the rows are read: the list
+        // keeps its rows meanwhile.
+        EXPECT_EQ(field()->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(shown(), before);
+        EXPECT_EQ(status(), "Search");
+        const int expected = matching(QString::fromLatin1(c.typed), c.source == 1);
+        ASSERT_GT(expected, 7);
+        QTRY_COMPARE(status(), QStringLiteral("%1 of %2 Stocks").arg(expected).arg(kStocks));
+        const QStringList sliced = shown();
+        EXPECT_EQ(list()->rowCount(), expected);
+        // The same rows in the same order, and the same selection, as a refill in one read.
+        window->UpdateLibraryList();
+        EXPECT_EQ(sliced, shown());
+    }
+}
+
+TEST_F(SearchFillTest, InputToTheWindowWhileTheRowsAreReadFindsTheRefillDone)
+{
+    open();
+    const int expected = matching(QStringLiteral("co"), false);
+    type("co");
+    ASSERT_EQ(list()->rowCount(), kStocks);   // still being read
+    // A click on the third row selects the third row of the refilled list.
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualRect(list()->model()->index(2, 1)).center());
+    EXPECT_EQ(list()->rowCount(), expected);
+    EXPECT_EQ(status(), QStringLiteral("%1 of %2 Stocks").arg(expected).arg(kStocks));
+    EXPECT_EQ(list()->listIndex(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list()->listIndex(), 2);
+
+    // Another refill (the choice of a source row) makes the one under way needless: it does
+    // not come back over the portfolio.
+    type("b");
+    Lib(window).libraryList()->SetSelectedIndex(1);
+    for (int k = 0; k < 40; ++k)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(status(), "Search");
+    EXPECT_EQ(list()->rowCount(), matching(QString(), true));
+
+    // The window may go while a refill is under way.
+    type("c");
+    delete window.data();
+    for (int k = 0; k < 40; ++k)
+        QCoreApplication::processEvents();
+}
+
+TEST_F(SearchFillTest, AChangeToTheLibraryWhileTheRowsAreReadIsShown)
+{
+    // The stock with the lowest ID is read in the first slice, then its price changes: by this
+    // program (no refill follows it here), or by another program on the same file.
+    struct Case { const char* what; bool otherConnection; };
+    for (const Case c : {Case{"this connection", false}, Case{"another program", true}}) {
+        SCOPED_TRACE(c.what);
+        delete window.data();
+        exec(QStringLiteral("UPDATE Stocks SET Price = '3.50' WHERE ID = 1"));
+        open();
+        type("o");
+        const QString changed = c.otherConnection ? QStringLiteral("77.25") : QStringLiteral("66.75");
+        if (c.otherConnection) {
+            SqlConnection other(QStringLiteral("other-program"), libraryPath());
+            ASSERT_TRUE(other.connect());
+            ASSERT_TRUE(other.exec(QStringLiteral("UPDATE Stocks SET Price = ? WHERE ID = 1"), {changed}));
+        } else {
+            exec(QStringLiteral("UPDATE Stocks SET Price = ? WHERE ID = 1"), {changed});
+        }
+        QTRY_VERIFY(status() != "Search");
+        int row = -1;
+        for (int r = 0; r < list()->rowCount(); ++r)
+            if (list()->cellTag(r, 0).toLongLong() == 1)
+                row = r;
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(list()->cell(row, 3), changed);
+    }
+}
+
+} // namespace
