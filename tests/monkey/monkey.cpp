@@ -500,8 +500,8 @@ QSet<qint64> idsOf(QSqlDatabase& db, const QString& sql)
     return ids;
 }
 
-// Every ID a portfolio lists names a row of its table; every order row names a portfolio, at a
-// place of its own.
+// Every ID a portfolio lists names a row of its table; every order row names a portfolio, and
+// every portfolio has its order row.
 QString checkLists(QSqlDatabase& db)
 {
     struct Lists {
@@ -517,17 +517,21 @@ QString checkLists(QSqlDatabase& db)
                     if (!rows.contains(id.trimmed().toLongLong()))
                         return QStringLiteral("%1 \"%2\" lists ID %3, which names no row of %4")
                             .arg(QLatin1String(l.list), q.value(1).toString(), id, QLatin1String(l.rows));
+        // Two rows may share a place (a deletion leaves a gap that a new portfolio's count
+        // fills); a portfolio without a row, while the table has rows, is never shown.
         QSqlQuery o(db);
-        QSet<qint64> places;
-        if (o.exec(QStringLiteral("SELECT ID, SortOrder FROM %1").arg(QLatin1String(l.order))))
+        QSet<qint64> placed;
+        if (o.exec(QStringLiteral("SELECT ID FROM %1").arg(QLatin1String(l.order))))
             while (o.next()) {
                 if (!lists.contains(o.value(0).toLongLong()))
                     return QStringLiteral("%1 holds ID %2, which names no portfolio").arg(QLatin1String(l.order), o.value(0).toString());
-                if (places.contains(o.value(1).toLongLong()))
-                    return QStringLiteral("two rows of %1 share place %2: a portfolio was lost from the order")
-                        .arg(QLatin1String(l.order), o.value(1).toString());
-                places.insert(o.value(1).toLongLong());
+                placed.insert(o.value(0).toLongLong());
             }
+        if (!placed.isEmpty())
+            for (const qint64 id : lists)
+                if (!placed.contains(id))
+                    return QStringLiteral("portfolio ID %1 of %2 has no row in %3: the library window never shows it")
+                        .arg(id).arg(QLatin1String(l.list), QLatin1String(l.order));
     }
     return {};
 }
@@ -1291,6 +1295,12 @@ private:
             for (int tries = 0; tries < 1000 && !allowed(kind); ++tries)
                 kind = m_rng.below(100);
         }
+        // An item that quits, owed since the run's first half, is not left to the run's last turns.
+        if (only.isEmpty() && !m_kind.skip.contains(QLatin1Char('n')) && m_clock.elapsed() >= m_seconds * 500LL &&
+            decks.value(QLatin1String(top->metaObject()->className())).quitOwed && m_rng.chance(10)) {
+            menuOfTheBar(top, true);
+            return;
+        }
         if (m_held && kind >= 18 && kind < 49) {   // a button held is let go first
             const QPoint p = somePoint(top);
             record(QStringLiteral("release at %1").arg(at(top, p)));
@@ -1452,7 +1462,7 @@ private:
     // that quits, met in the run's first half, is owed until its second. The deck goes on from
     // one run of a window to the next (--menu-deck), so the short runs of the test command
     // together choose every item.
-    void menuOfTheBar(QWidget* top)
+    void menuOfTheBar(QWidget* top, bool barOnly = false)
     {
         auto* bar = top->findChild<QMenuBar*>();
         QList<QAction*> menus;
@@ -1469,7 +1479,7 @@ private:
             return;
         }
         // The toolbars' buttons are commands too: a third of the turns.
-        if (!toolbars.isEmpty() && (menus.isEmpty() || m_rng.chance(33))) {
+        if (!toolbars.isEmpty() && (menus.isEmpty() || (!barOnly && m_rng.chance(33)))) {
             pressToolButton(m_rng.pick(toolbars));
             return;
         }
