@@ -471,13 +471,17 @@ void fillLibrary(App& app, const std::vector<SSGRecord>& records)
                                       "(2, 'Income', '2,3'), (3, 'Watch', '3')"));
     app.StocksDB->exec(QStringLiteral("INSERT INTO ListOrder (ID, PortfolioName, SortOrder) VALUES (1, 'Growth', 1), "
                                       "(2, 'Income', 2), (3, 'Watch', 3)"));
+    // Each holding belongs to one investment portfolio, as adding a stock makes a new one.
     app.StocksDB->exec(QStringLiteral("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) VALUES "
-                                      "(1, ?, ?, '6200', '31.75', ?, '12/15/2026', '1'), (2, ?, ?, '1500', '48.10', ?, '12/15/2026', '2')"),
+                                      "(1, ?, ?, '6200', '31.75', ?, '12/15/2026', '1'), (2, ?, ?, '1500', '48.10', ?, '12/15/2026', '2'), "
+                                      "(3, ?, ?, '40', '52.00', ?, '12/15/2026', '2')"),
                        {records[0].line(SSGRecord::TickerSymbol), records[0].line(SSGRecord::CompanyName),
                         records[0].line(SSGRecord::CurrentPrice), records[1].line(SSGRecord::TickerSymbol),
-                        records[1].line(SSGRecord::CompanyName), records[1].line(SSGRecord::CurrentPrice)});
+                        records[1].line(SSGRecord::CompanyName), records[1].line(SSGRecord::CurrentPrice),
+                        records[1].line(SSGRecord::TickerSymbol), records[1].line(SSGRecord::CompanyName),
+                        records[1].line(SSGRecord::CurrentPrice)});
     app.StocksDB->exec(QStringLiteral("INSERT INTO InvestList (ID, PortfolioName, IDlist) VALUES (1, 'Retirement', '1,2'), "
-                                      "(2, 'College', '2')"));
+                                      "(2, 'College', '3')"));
     app.StocksDB->exec(QStringLiteral("INSERT INTO iListOrder (ID, PortfolioName, SortOrder) VALUES (1, 'Retirement', 1), "
                                       "(2, 'College', 2)"));
 }
@@ -1687,6 +1691,8 @@ private:
             record(QStringLiteral("Down to %1, Return").arg(name));
             for (int i = 0; i < int(menu->actions().size()) + 2 && win && menu->activeAction() != a; ++i)
                 tap(win, Qt::Key_Down);
+            if (win && menu->activeAction() != a)
+                fail(QStringLiteral("the Down key never reached %1 in its open menu").arg(name));
             if (win)
                 tap(win, Qt::Key_Return);
         } else {
