@@ -776,10 +776,13 @@ QList<WindowKind> windowKinds()
                   [](Run&, QWidget* w) {
                       auto* l = qobject_cast<LibraryWindow*>(w);
                       QToolBar* bar = l ? Lib(l).LibraryToolbar1() : nullptr;
+                      // The click may end the program, and the bar with it: nothing is read after it.
                       for (QAction* a : bar ? bar->actions() : QList<QAction*>())
-                          if (a->objectName() == QLatin1String("UpdateData"))
+                          if (a->objectName() == QLatin1String("UpdateData")) {
                               if (QWidget* button = bar->widgetForAction(a); button && button->isEnabled())
                                   clickAt(button);
+                              return;
+                          }
                   }});
     // Two windows at once: the library, and the analysis window of its first stock.
     kinds.append({QStringLiteral("library+analysis"),
