@@ -1304,7 +1304,7 @@ private:
         }
         // An item that quits, owed since the run's first half, is not left to the run's last turns.
         if (only.isEmpty() && !m_kind.skip.contains(QLatin1Char('n')) && m_clock.elapsed() >= m_seconds * 500LL &&
-            decks.value(QLatin1String(top->metaObject()->className())).quitOwed && m_rng.chance(10)) {
+            decks.value(QLatin1String(top->metaObject()->className())).quitOwed && m_rng.chance(30)) {
             menuOfTheBar(top, true);
             return;
         }
