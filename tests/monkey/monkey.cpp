@@ -12,7 +12,7 @@
 //
 //   kvr_monkey --window NAME --seed N [--seconds S] [--events N] [--menu-deck D]
 //                                     one run (replays exactly); D: where each window class's
-//                                     deck of menu items stands, "class:round.index.owed,..."
+//                                     deck of menu items stands, "class:round.index.owed.passed,..."
 //   kvr_monkey --windows A,B,...|all --seeds 1,2:window:S,... [--child-seconds C]
 //              [--seconds-per-window S]    each kept seed on each window (S seconds on the window
 //                                          the seed names, else C), then new seeds while the
@@ -1525,6 +1525,7 @@ public:
         bool quitOwed = false;
         QList<MenuCard> cards;   // this round's order
         QList<MenuCard> passed;  // cards passed as disabled: chosen when their menu shows them enabled
+        QList<int> passedAt;     // the passed cards a run left, as places in the round's order
     };
     QHash<QString, MenuDeck> decks;   // by the window's class
 
@@ -1566,8 +1567,13 @@ private:
         for (QAction* t : titles)
             onBar.insert(t->menu()->title());
         for (int tries = 0; tries < 200; ++tries) {
-            if (deck.cards.isEmpty())
+            if (deck.cards.isEmpty()) {
                 deck.cards = dealMenus(windowClass, deck.round, titles);
+                for (const int at : std::as_const(deck.passedAt))
+                    if (at >= 0 && at < deck.cards.size())
+                        pass(deck, deck.cards.at(at));
+                deck.passedAt.clear();
+            }
             if (deck.index >= deck.cards.size()) {
                 ++deck.round;
                 deck.index = 0;
@@ -2101,13 +2107,16 @@ int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int sec
     std::thread(watchdog, hangMs).detach();
 
     Monkey monkey(run, *kind, seed, maxEvents, seconds, *monkeyDialogs);
-    // Where the last run of this window left each bar's deck: "class:round.index.owed,...".
+    // Where the last run of this window left each bar's deck: "class:round.index.owed.passed,...",
+    // the passed cards as places in the round's order joined by "-".
     for (const QString& part : deckSpec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList f = part.section(QLatin1Char(':'), 1).split(QLatin1Char('.'));
         Monkey::MenuDeck& deck = monkey.decks[part.section(QLatin1Char(':'), 0, 0)];
         deck.round = f.value(0).toInt();
         deck.index = f.value(1).toInt();
         deck.quitOwed = f.value(2) == QLatin1String("1");
+        for (const QString& at : f.value(3).split(QLatin1Char('-'), Qt::SkipEmptyParts))
+            deck.passedAt << at.toInt();
     }
     QTimer::singleShot(0, &monkey, [&] {
         g_beat = nowMs();
@@ -2133,8 +2142,16 @@ int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int sec
         std::printf("MONKEY-MENU %s %s\n", qPrintable(kindName), qPrintable(item));
     for (const QString& item : std::as_const(monkey.seenItems))
         std::printf("MONKEY-SEEN %s %s\n", qPrintable(kindName), qPrintable(item));
-    for (auto it = monkey.decks.cbegin(); it != monkey.decks.cend(); ++it)
-        std::printf("MONKEY-DECK %s %d.%d.%d\n", qPrintable(it.key()), it->round, it->index, int(it->quitOwed));
+    for (auto it = monkey.decks.cbegin(); it != monkey.decks.cend(); ++it) {
+        QStringList passed;   // a deck not dealt in this run hands on what it was given
+        for (const int at : it->passedAt)
+            passed << QString::number(at);
+        for (const Monkey::MenuCard& card : it->passed)
+            if (const qsizetype at = it->cards.indexOf(card); at >= 0)
+                passed << QString::number(at);
+        std::printf("MONKEY-DECK %s %d.%d.%d.%s\n", qPrintable(it.key()), it->round, it->index, int(it->quitOwed),
+                    qPrintable(passed.join(QLatin1Char('-'))));
+    }
     std::printf("MONKEY-EVENTS %ld window %s seed %llu reopened %d dialogs %d requests %d\n", g_sent.load(),
                 qPrintable(kindName), (unsigned long long)seed, monkey.reopened, monkeyDialogs->asked, server.answered);
     std::fflush(stdout);
@@ -2193,7 +2210,7 @@ int runMany(const QString& program, const QStringList& windows, const QList<Seed
 {
     long total = 0;
     int failures = 0;
-    // Each window class deals from one deck of menu items over all the runs: class -> "round.index.owed".
+    // Each window class deals from one deck of menu items over all the runs: class -> "round.index.owed.passed".
     QHash<QString, QString> decks;
     QSet<QString> allItems, allSeen;   // "Class Menu/Item": chosen, and seen enabled in an open menu
     QElapsedTimer all;
