@@ -13,8 +13,10 @@
 # `kvr_monkey --list`), MONKEY_BUILDS (default "build build-asan"), MONKEY_CHILD_SECONDS (the
 # length of one run, default 30), MONKEY_HANG_MS (how long one of the monkey's events may wait for
 # its handling, 3000; three times that while a window opens, stretched by the machine's load,
-# then given as long again before it counts as a hang). `seed` may name a window and a length,
-# as the test command's kept seeds do: 777001:help:30.
+# then given as long again before it counts as a hang), MONKEY_MENU_LIST (set: list the menu
+# items chosen, by window class, and those seen enabled but never chosen), MONKEY_JOBS (build
+# jobs, 6). `seed` may name a window and a length, as the test command's kept seeds do:
+# 777001:help:30. A failed window does not stop the others.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes=${1:-10}

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
@@ -32,6 +33,14 @@ const QString kCrLf = QStringLiteral("\r\n");
 bool same(const QString& a, const QString& b)
 {
     return numtext::sameText(a, b);
+}
+
+// A value is one line of the file: a line break pasted into a name would push every later
+// setting onto the wrong line, so each break is written as a space.
+QString oneLine(QString value)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    return value.replace(breaks, QStringLiteral(" "));
 }
 
 // Largest window side read from the window-size file: past any screen, within what a
@@ -159,7 +168,7 @@ QByteArray fileText(App& app, const QHash<int, QString>& secretLines)
         return text;
     QStringList lines = QString::fromUtf8(text).split(kCrLf);
     for (auto it = secretLines.constBegin(); it != secretLines.constEnd(); ++it)
-        lines[it.key() - 1] = it.value();
+        lines[it.key() - 1] = oneLine(it.value());
     return lines.join(kCrLf).toUtf8();
 }
 
@@ -327,7 +336,7 @@ QByteArray PrefsText(const App& app, const QString& saveDate)
     };
     QString text;
     for (const QString& l : lines)
-        text += l + kCrLf;
+        text += oneLine(l) + kCrLf;
     return text.toUtf8();
 }
 

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded monkey: opens one kind of window over a small library made in a temporary folder and
 // sends it random real events (through QTest, at positions, to the window system's path) until
-// its time or event count is up: mouse and keys, every menu of the window's bar in turn, record
-// files dropped, rows dragged between lists, words typed, the real file dialog once a run. It
-// fails, naming the window, the seed and the last events, on a crash or sanitizer report, on an
-// event of its own not handled in time (a nested loop that never ends too), on a window that
-// will not close, on a Qt warning the program must never give, and, after the run, on a library
-// whose file, stock rows, portfolios, holdings or orders were damaged, a preference file that
-// does not read back, or a saved record file that does not open.
+// its time or event count is up: mouse and keys, every item of the window's menu bar in turn
+// (a deck dealt on from run to run), record files dropped, rows dragged between lists, words
+// typed, the real file dialog once a run. It fails, naming the window, the seed and the last
+// events, on a crash or sanitizer report, on an event of its own not handled in time (a nested
+// loop that never ends too), on a window that will not close, on a Qt warning the program must
+// never give, and, after the run, on a library whose file, stock rows, portfolios, holdings or
+// orders were damaged, a preference file that does not read back, or a saved record file that
+// does not open.
 //
-//   kvr_monkey --window NAME --seed N [--seconds S] [--events N]   one run (replays exactly)
+//   kvr_monkey --window NAME --seed N [--seconds S] [--events N] [--menu-deck D]
+//                                     one run (replays exactly); D: where each window class's
+//                                     deck of menu items stands, "class:round.index.owed.passed,..."
 //   kvr_monkey --windows A,B,...|all --seeds 1,2:window:S,... [--child-seconds C]
 //              [--seconds-per-window S]    each kept seed on each window (S seconds on the window
 //                                          the seed names, else C), then new seeds while the
@@ -18,6 +21,8 @@
 //
 // MONKEY_HANG_MS sets how long an event may wait for its handling (3000 ms, three times that
 // while the window opens, stretched by the machine's load, and then given as long again).
+// MONKEY_MENU_LIST, set, makes the many-run form list at its end every menu item chosen, by
+// window class, and the items seen enabled but never chosen.
 #include "support/sswindowaccess.h"
 #include "analysis/entry/splitwindow.h"
 #include "analysis/prefproceduredialog.h"
@@ -330,9 +335,11 @@ protected:
         }
         if (closing || m_rng.chance(40))
             return {};
+        // A name of the user's own keeps the kind of file the dialog offers.
         QString name = QFileInfo(defaultPath).fileName();
+        const QString suffix = QFileInfo(defaultPath).suffix().isEmpty() ? QStringLiteral("ssg") : QFileInfo(defaultPath).suffix();
         if (name.isEmpty() || m_rng.chance(30))
-            name = QStringLiteral("saved%1.ssg").arg(m_rng.below(4));
+            name = QStringLiteral("saved%1.%2").arg(m_rng.below(4)).arg(suffix);
         const QString chosen = m_folder + QStringLiteral("/files/") + name;
         note(QStringLiteral("save file dialog \"%1\": %2").arg(title, chosen));
         saved << chosen;
@@ -464,13 +471,17 @@ void fillLibrary(App& app, const std::vector<SSGRecord>& records)
                                       "(2, 'Income', '2,3'), (3, 'Watch', '3')"));
     app.StocksDB->exec(QStringLiteral("INSERT INTO ListOrder (ID, PortfolioName, SortOrder) VALUES (1, 'Growth', 1), "
                                       "(2, 'Income', 2), (3, 'Watch', 3)"));
+    // Each holding belongs to one investment portfolio, as adding a stock makes a new one.
     app.StocksDB->exec(QStringLiteral("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) VALUES "
-                                      "(1, ?, ?, '6200', '31.75', ?, '12/15/2026', '1'), (2, ?, ?, '1500', '48.10', ?, '12/15/2026', '2')"),
+                                      "(1, ?, ?, '6200', '31.75', ?, '12/15/2026', '1'), (2, ?, ?, '1500', '48.10', ?, '12/15/2026', '2'), "
+                                      "(3, ?, ?, '40', '52.00', ?, '12/15/2026', '2')"),
                        {records[0].line(SSGRecord::TickerSymbol), records[0].line(SSGRecord::CompanyName),
                         records[0].line(SSGRecord::CurrentPrice), records[1].line(SSGRecord::TickerSymbol),
-                        records[1].line(SSGRecord::CompanyName), records[1].line(SSGRecord::CurrentPrice)});
+                        records[1].line(SSGRecord::CompanyName), records[1].line(SSGRecord::CurrentPrice),
+                        records[1].line(SSGRecord::TickerSymbol), records[1].line(SSGRecord::CompanyName),
+                        records[1].line(SSGRecord::CurrentPrice)});
     app.StocksDB->exec(QStringLiteral("INSERT INTO InvestList (ID, PortfolioName, IDlist) VALUES (1, 'Retirement', '1,2'), "
-                                      "(2, 'College', '2')"));
+                                      "(2, 'College', '3')"));
     app.StocksDB->exec(QStringLiteral("INSERT INTO iListOrder (ID, PortfolioName, SortOrder) VALUES (1, 'Retirement', 1), "
                                       "(2, 'College', 2)"));
 }
@@ -493,8 +504,8 @@ QSet<qint64> idsOf(QSqlDatabase& db, const QString& sql)
     return ids;
 }
 
-// Every ID a portfolio lists names a row of its table; every order row names a portfolio, at a
-// place of its own.
+// Every ID a portfolio lists names a row of its table; every order row names a portfolio, and
+// every portfolio has its order row.
 QString checkLists(QSqlDatabase& db)
 {
     struct Lists {
@@ -510,17 +521,21 @@ QString checkLists(QSqlDatabase& db)
                     if (!rows.contains(id.trimmed().toLongLong()))
                         return QStringLiteral("%1 \"%2\" lists ID %3, which names no row of %4")
                             .arg(QLatin1String(l.list), q.value(1).toString(), id, QLatin1String(l.rows));
+        // Two rows may share a place (a deletion leaves a gap that a new portfolio's count
+        // fills); a portfolio without a row, while the table has rows, is never shown.
         QSqlQuery o(db);
-        QSet<qint64> places;
-        if (o.exec(QStringLiteral("SELECT ID, SortOrder FROM %1").arg(QLatin1String(l.order))))
+        QSet<qint64> placed;
+        if (o.exec(QStringLiteral("SELECT ID FROM %1").arg(QLatin1String(l.order))))
             while (o.next()) {
                 if (!lists.contains(o.value(0).toLongLong()))
                     return QStringLiteral("%1 holds ID %2, which names no portfolio").arg(QLatin1String(l.order), o.value(0).toString());
-                if (places.contains(o.value(1).toLongLong()))
-                    return QStringLiteral("two rows of %1 share place %2: a portfolio was lost from the order")
-                        .arg(QLatin1String(l.order), o.value(1).toString());
-                places.insert(o.value(1).toLongLong());
+                placed.insert(o.value(0).toLongLong());
             }
+        if (!placed.isEmpty())
+            for (const qint64 id : lists)
+                if (!placed.contains(id))
+                    return QStringLiteral("portfolio ID %1 of %2 has no row in %3: the library window never shows it")
+                        .arg(id).arg(QLatin1String(l.list), QLatin1String(l.order));
     }
     return {};
 }
@@ -576,9 +591,11 @@ QString checkPrefs(App& app)
     for (int n = 1; n <= std::max(recordLineCount(text), recordLineCount(again)); ++n) {
         if (n == 2 || n == 17 || n == 23 || n == 24)
             continue;
-        if (prefsfile::Line(text, n) != prefsfile::Line(again, n))
+        if (prefsfile::Line(text, n) != prefsfile::Line(again, n)) {
+            note(QStringLiteral("the preference file:\n%1\nwritten again:\n%2").arg(text, again));
             return QStringLiteral("line %1 of the preference file reads back as \"%2\", not \"%3\"")
                 .arg(n).arg(prefsfile::Line(again, n), prefsfile::Line(text, n));
+        }
     }
     return {};
 }
@@ -759,10 +776,13 @@ QList<WindowKind> windowKinds()
                   [](Run&, QWidget* w) {
                       auto* l = qobject_cast<LibraryWindow*>(w);
                       QToolBar* bar = l ? Lib(l).LibraryToolbar1() : nullptr;
+                      // The click may end the program, and the bar with it: nothing is read after it.
                       for (QAction* a : bar ? bar->actions() : QList<QAction*>())
-                          if (a->objectName() == QLatin1String("UpdateData"))
+                          if (a->objectName() == QLatin1String("UpdateData")) {
                               if (QWidget* button = bar->widgetForAction(a); button && button->isEnabled())
                                   clickAt(button);
+                              return;
+                          }
                   }});
     // Two windows at once: the library, and the analysis window of its first stock.
     kinds.append({QStringLiteral("library+analysis"),
@@ -946,12 +966,15 @@ public:
         : m_run(run), m_kind(kind), m_rng(seed), m_maxEvents(maxEvents), m_seconds(seconds), m_dialogs(dialogs)
     {
         m_menuOffset = m_rng.below(1000);
-        m_menuCursor = m_rng.below(10);
+        m_menuByKeys = m_rng.chance(50);
     }
 
     bool finished = false;
     int reopened = 0;
-    QSet<QString> chosenItems;   // "Menu/Item" of the bar's items chosen
+    // "Class Menu/Item" of the bar's items chosen (toolbars' buttons too), and of the items seen
+    // enabled in an open menu of the bar.
+    QSet<QString> chosenItems;
+    QSet<QString> seenItems;
 
     void start()
     {
@@ -1265,7 +1288,7 @@ private:
         // x context-menu key, b close box, a activate.
         static const QString only = qEnvironmentVariable("MONKEY_KINDS");
         if (!only.isEmpty() || !m_kind.skip.isEmpty()) {
-            static const int bounds[] = {18, 30, 36, 40, 46, 49, 51, 57, 78, 83, 85, 88, 93, 95, 96, 97, 100};
+            static const int bounds[] = {18, 30, 36, 40, 46, 49, 51, 57, 74, 83, 85, 88, 93, 95, 96, 97, 100};
             static const char letters[] = "mcdrgpuwknftszxba";
             auto letterOf = [](int k) {
                 for (int i = 0; i < 17; ++i)
@@ -1278,6 +1301,12 @@ private:
             };
             for (int tries = 0; tries < 1000 && !allowed(kind); ++tries)
                 kind = m_rng.below(100);
+        }
+        // An item that quits, owed since the run's first half, is not left to the run's last turns.
+        if (only.isEmpty() && !m_kind.skip.contains(QLatin1Char('n')) && m_clock.elapsed() >= m_seconds * 500LL &&
+            decks.value(QLatin1String(top->metaObject()->className())).quitOwed && m_rng.chance(30)) {
+            menuOfTheBar(top, true);
+            return;
         }
         if (m_held && kind >= 18 && kind < 49) {   // a button held is let go first
             const QPoint p = somePoint(top);
@@ -1326,7 +1355,7 @@ private:
             m_held = false;
         } else if (kind < 57) {
             wheel(top);
-        } else if (kind < 78) {
+        } else if (kind < 74) {
             key(top);
         } else if (kind < 83) {
             menuOfTheBar(top);
@@ -1432,10 +1461,15 @@ private:
         tap(top->windowHandle(), combo.key(), combo.keyboardModifiers());
     }
 
-    // The next menu of the window's bar, opened by a click on its title (the bar has no
-    // mnemonics, and this style gives Alt no road into it); the next tick chooses one of its
-    // items by the mouse or by the keys (chooseFromMenu).
-    void menuOfTheBar(QWidget* top)
+    // The items of the window's bar come as a deck, in an order fixed by the window's kind and
+    // the deck's round: each turn opens the menu of the next card by a click on its title (the
+    // bar has no mnemonics, and this style gives Alt no road into it), and the next tick chooses
+    // the card's item, by the mouse and by the keys in turn (chooseFromMenu). Every enabled item
+    // is chosen once a round; items seen disabled are passed. Quitting ends the run, so an item
+    // that quits, met in the run's first half, is owed until its second. The deck goes on from
+    // one run of a window to the next (--menu-deck), so the short runs of the test command
+    // together choose every item.
+    void menuOfTheBar(QWidget* top, bool barOnly = false)
     {
         auto* bar = top->findChild<QMenuBar*>();
         QList<QAction*> menus;
@@ -1451,17 +1485,120 @@ private:
             key(top);
             return;
         }
-        // The toolbars' buttons are commands too: half the turns.
-        if (!toolbars.isEmpty() && (menus.isEmpty() || m_rng.chance(50))) {
+        // The toolbars' buttons are commands too: a third of the turns.
+        if (!toolbars.isEmpty() && (menus.isEmpty() || (!barOnly && m_rng.chance(33)))) {
             pressToolButton(m_rng.pick(toolbars));
             return;
         }
-        QAction* title = menus.at(m_menuCursor++ % menus.size());
-        m_menuByKeys = m_rng.chance(50);
+        const std::optional<MenuCard> card = nextCard(top, menus);
+        QAction* title = nullptr;
+        for (QAction* t : menus)
+            if (card && t->menu()->title() == card->menu)
+                title = t;
+        if (!title) {
+            key(top);
+            return;
+        }
+        m_menuByKeys = !m_menuByKeys;
         m_menuChoosing = title->menu();
+        m_deckMenu = title->menu();
+        m_deckWindow = QLatin1String(top->metaObject()->className());
+        m_menuWant = *card;
         const QPoint p = bar->mapTo(top, bar->actionGeometry(title).center());
         record(QStringLiteral("click the menu title %1").arg(title->text()));
         QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
+    }
+
+public:
+    // One item of a menu of the bar, by its name (its text where it has none: a toggled
+    // item changes its text, not its name).
+    struct MenuCard {
+        QString menu, item;
+        bool quits = false;
+        bool operator<(const MenuCard& o) const { return std::tie(menu, item) < std::tie(o.menu, o.item); }
+        bool operator==(const MenuCard& o) const { return menu == o.menu && item == o.item; }
+    };
+    // Where a window's deck stands: its round, the next card, an item that quits owed.
+    struct MenuDeck {
+        int round = 0;
+        int index = 0;
+        bool quitOwed = false;
+        QList<MenuCard> cards;   // this round's order
+        QList<MenuCard> passed;  // cards passed as disabled: chosen when their menu shows them enabled
+        QList<int> passedAt;     // the passed cards a run left, as places in the round's order
+    };
+    QHash<QString, MenuDeck> decks;   // by the window's class
+
+private:
+    static QString itemText(const QAction* a) { return a->text().remove(QLatin1Char('&')); }
+    static QString itemKey(const QAction* a) { return a->objectName().isEmpty() ? itemText(a) : a->objectName(); }
+    static bool quitsByName(const QString& item)
+    {
+        return item.startsWith(QLatin1String("Quit")) || item.startsWith(QLatin1String("Exit"));
+    }
+
+    // The round's order of the bar's items: the same for every run of the window, shuffled anew
+    // each round so the commands meet in other orders.
+    static QList<MenuCard> dealMenus(const QString& windowClass, int round, const QList<QAction*>& titles)
+    {
+        QList<MenuCard> cards;
+        for (QAction* t : titles)
+            for (QAction* a : t->menu()->actions())
+                if (a->isVisible() && !a->isSeparator())
+                    cards.append({t->menu()->title(), itemKey(a), quits(a)});
+        std::sort(cards.begin(), cards.end());
+        Rng order(quint64(qHash(windowClass, 0)) * 1000003u + quint64(round));
+        std::shuffle(cards.begin(), cards.end(), order.engine);
+        return cards;
+    }
+
+    static void pass(MenuDeck& deck, const MenuCard& card)
+    {
+        if (!card.quits && !deck.passed.contains(card))
+            deck.passed.append(card);
+    }
+
+    std::optional<MenuCard> nextCard(QWidget* top, const QList<QAction*>& titles)
+    {
+        const QString windowClass = QLatin1String(top->metaObject()->className());
+        MenuDeck& deck = decks[windowClass];
+        const bool early = m_clock.elapsed() < m_seconds * 500LL;
+        QSet<QString> onBar;
+        for (QAction* t : titles)
+            onBar.insert(t->menu()->title());
+        for (int tries = 0; tries < 200; ++tries) {
+            if (deck.cards.isEmpty()) {
+                deck.cards = dealMenus(windowClass, deck.round, titles);
+                for (const int at : std::as_const(deck.passedAt))
+                    if (at >= 0 && at < deck.cards.size())
+                        pass(deck, deck.cards.at(at));
+                deck.passedAt.clear();
+            }
+            if (deck.index >= deck.cards.size()) {
+                ++deck.round;
+                deck.index = 0;
+                deck.cards = dealMenus(windowClass, deck.round, titles);
+            }
+            if (deck.cards.isEmpty())
+                return std::nullopt;
+            if (deck.quitOwed && !early)
+                for (const MenuCard& c : std::as_const(deck.cards))
+                    if (c.quits && onBar.contains(c.menu)) {
+                        deck.quitOwed = false;
+                        return c;
+                    }
+            const MenuCard card = deck.cards.at(deck.index++);
+            if (!onBar.contains(card.menu) || !m_enabledSeen.value(windowClass + QLatin1Char('/') + card.menu + QLatin1Char('/') + card.item, true)) {
+                pass(deck, card);
+                continue;
+            }
+            if (card.quits && early) {
+                deck.quitOwed = true;
+                continue;
+            }
+            return card;
+        }
+        return std::nullopt;
     }
 
     // The toolbar's next enabled button, in turn as a menu's items.
@@ -1489,61 +1626,82 @@ private:
         const QString name = QStringLiteral("toolbar %1/%2").arg(bar->objectName(), actions[i]->objectName().isEmpty()
                                                                                         ? actions[i]->text()
                                                                                         : actions[i]->objectName());
-        chosenItems.insert(name);
         QWidget* top = bar->window();
+        chosenItems.insert(QLatin1String(top->metaObject()->className()) + QLatin1Char(' ') + name);
         record(QStringLiteral("press %1").arg(name));
         QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, buttons[i]->mapTo(top, buttons[i]->rect().center()));
     }
 
-    static bool quits(const QAction* a)
-    {
-        const QString text = a->text().remove(QLatin1Char('&'));
-        return a->menuRole() == QAction::QuitRole || text.startsWith(QLatin1String("Quit")) ||
-               text.startsWith(QLatin1String("Exit"));
-    }
+    static bool quits(const QAction* a) { return a->menuRole() == QAction::QuitRole || quitsByName(itemText(a)); }
 
-    // Each opening of a menu takes its next item, from a place the seed chooses, so every
-    // enabled item is chosen in turn; by the mouse or by Down and Return.
+    // A menu of the bar opened from the deck chooses the card's item; a submenu takes its items
+    // in turn. By the mouse or by Down and Return.
     void chooseFromMenu(QMenu* menu)
     {
         QList<QAction*> items;
         for (QAction* a : menu->actions())
             if (a->isVisible() && a->isEnabled() && !a->isSeparator() && !menu->actionGeometry(a).isEmpty())
                 items << a;
-        QPointer<QWindow> win = menu->windowHandle();
-        if (items.isEmpty() || !win) {
-            m_menuChoosing = nullptr;
-            record(QStringLiteral("Escape on the empty menu %1").arg(menu->title()));
-            tap(win, Qt::Key_Escape);
-            return;
-        }
         // "P" in the kind's skip list: no print.
         if (m_kind.skip.contains(QLatin1Char('P')))
-            items.removeIf([](const QAction* a) { return a->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Print")); });
-        if (items.isEmpty() || !win) {
-            m_menuChoosing = nullptr;
-            record(QStringLiteral("Escape on the menu %1").arg(menu->title()));
-            tap(win, Qt::Key_Escape);
-            return;
-        }
-        int& count = m_menuCounts[menu->title()];
-        QAction* a = items.at((m_menuOffset + count++) % items.size());
-        // Quitting ends the run: only in its second half.
-        if (quits(a) && m_clock.elapsed() < m_seconds * 500LL)
+            items.removeIf([](const QAction* a) { return itemText(a).startsWith(QLatin1String("Print")); });
+        QAction* a = nullptr;
+        if (menu == m_deckMenu.data()) {
+            MenuDeck& deck = decks[m_deckWindow];
+            auto enabled = [&](const QString& key) -> QAction* {
+                for (QAction* i : std::as_const(items))
+                    if (itemKey(i) == key)
+                        return i;
+                return nullptr;
+            };
+            // An item seen disabled before and enabled now (an undo after its command), or a
+            // card passed as disabled, comes first; the card in hand waits in the passed ones.
+            a = enabled(m_menuWant.item);
+            for (QAction* i : std::as_const(items)) {
+                const QString known = m_deckWindow + QLatin1Char('/') + menu->title() + QLatin1Char('/') + itemKey(i);
+                const MenuCard card{menu->title(), itemKey(i), quits(i)};
+                if (i != a && !card.quits && (!m_enabledSeen.value(known, true) || deck.passed.contains(card))) {
+                    if (a)
+                        pass(deck, m_menuWant);
+                    a = i;
+                    break;
+                }
+            }
+            if (a)
+                deck.passed.removeOne(MenuCard{menu->title(), itemKey(a)});
+            else
+                pass(deck, m_menuWant);
+            // What the open menu shows disabled the deck passes over from now on.
+            for (QAction* i : menu->actions())
+                if (!i->isSeparator())
+                    m_enabledSeen.insert(m_deckWindow + QLatin1Char('/') + menu->title() + QLatin1Char('/') + itemKey(i),
+                                         items.contains(i));
+            for (QAction* i : std::as_const(items))
+                seenItems.insert(m_deckWindow + QLatin1Char(' ') + menu->title() + QLatin1Char('/') + itemKey(i));
+        } else if (!items.isEmpty()) {
+            int& count = m_menuCounts[menu->title()];
             a = items.at((m_menuOffset + count++) % items.size());
-        if (quits(a) && m_clock.elapsed() < m_seconds * 500LL) {
+            if (quits(a) && m_clock.elapsed() < m_seconds * 500LL)
+                a = nullptr;
+        }
+        m_deckMenu = nullptr;
+        m_menuWant = {};
+        QPointer<QWindow> win = menu->windowHandle();
+        if (!a || !win) {
             m_menuChoosing = nullptr;
             record(QStringLiteral("Escape on the menu %1").arg(menu->title()));
             tap(win, Qt::Key_Escape);
             return;
         }
         m_menuChoosing = a->menu();
-        const QString name = menu->title() + QLatin1Char('/') + a->text().remove(QLatin1Char('&'));
-        chosenItems.insert(name);
+        const QString name = menu->title() + QLatin1Char('/') + itemText(a);
+        chosenItems.insert(m_deckWindow + QLatin1Char(' ') + menu->title() + QLatin1Char('/') + itemKey(a));
         if (m_menuByKeys) {
             record(QStringLiteral("Down to %1, Return").arg(name));
             for (int i = 0; i < int(menu->actions().size()) + 2 && win && menu->activeAction() != a; ++i)
                 tap(win, Qt::Key_Down);
+            if (win && menu->activeAction() != a)
+                fail(QStringLiteral("the Down key never reached %1 in its open menu").arg(name));
             if (win)
                 tap(win, Qt::Key_Return);
         } else {
@@ -1845,7 +2003,10 @@ private:
     int m_modalTicks = 0;
     QPointer<QMenu> m_menuChoosing;   // the bar's menu (or its submenu) whose item comes next
     bool m_menuByKeys = false;
-    int m_menuCursor = 0;
+    QPointer<QMenu> m_deckMenu;   // the bar's menu opened for the deck's card m_menuWant
+    QString m_deckWindow;         // the class of its window
+    MenuCard m_menuWant;
+    QHash<QString, bool> m_enabledSeen;   // "class/menu/item": enabled when its menu was last open
     int m_menuOffset = 0;
     QHash<QString, int> m_menuCounts;
     long long m_waitSince = 0;   // when the nested wait in hand began, or its last 300 ms
@@ -1854,7 +2015,7 @@ private:
 
 // ---------------------------------------------------------------- one run
 
-int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int seconds, long maxEvents)
+int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int seconds, long maxEvents, const QString& deckSpec)
 {
     QTemporaryDir home;
     setenv("HOME", home.path().toLocal8Bit().constData(), 1);
@@ -1869,9 +2030,10 @@ int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int sec
     QApplication::setQuitOnLastWindowClosed(false);
     ApplyFormFonts();
     g_mainThread = pthread_self();
-    std::snprintf(g_header, sizeof g_header, "window %s, seed %llu (replay: kvr_monkey --window %s --seed %llu --seconds %d)",
+    const QString deckArg = deckSpec.isEmpty() ? QString() : QStringLiteral(" --menu-deck ") + deckSpec;
+    std::snprintf(g_header, sizeof g_header, "window %s, seed %llu (replay: kvr_monkey --window %s --seed %llu --seconds %d%s)",
                   kindName.toLocal8Bit().constData(), (unsigned long long)seed, kindName.toLocal8Bit().constData(),
-                  (unsigned long long)seed, seconds);
+                  (unsigned long long)seed, seconds, deckArg.toLocal8Bit().constData());
 
     const QList<WindowKind> kinds = windowKinds();
     const WindowKind* kind = nullptr;
@@ -1945,6 +2107,17 @@ int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int sec
     std::thread(watchdog, hangMs).detach();
 
     Monkey monkey(run, *kind, seed, maxEvents, seconds, *monkeyDialogs);
+    // Where the last run of this window left each bar's deck: "class:round.index.owed.passed,...",
+    // the passed cards as places in the round's order joined by "-".
+    for (const QString& part : deckSpec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList f = part.section(QLatin1Char(':'), 1).split(QLatin1Char('.'));
+        Monkey::MenuDeck& deck = monkey.decks[part.section(QLatin1Char(':'), 0, 0)];
+        deck.round = f.value(0).toInt();
+        deck.index = f.value(1).toInt();
+        deck.quitOwed = f.value(2) == QLatin1String("1");
+        for (const QString& at : f.value(3).split(QLatin1Char('-'), Qt::SkipEmptyParts))
+            deck.passedAt << at.toInt();
+    }
     QTimer::singleShot(0, &monkey, [&] {
         g_beat = nowMs();
         g_watching = true;
@@ -1967,10 +2140,24 @@ int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int sec
         fail(problem);
     for (const QString& item : std::as_const(monkey.chosenItems))
         std::printf("MONKEY-MENU %s %s\n", qPrintable(kindName), qPrintable(item));
+    for (const QString& item : std::as_const(monkey.seenItems))
+        std::printf("MONKEY-SEEN %s %s\n", qPrintable(kindName), qPrintable(item));
+    for (auto it = monkey.decks.cbegin(); it != monkey.decks.cend(); ++it) {
+        QStringList passed;   // a deck not dealt in this run hands on what it was given
+        for (const int at : it->passedAt)
+            passed << QString::number(at);
+        for (const Monkey::MenuCard& card : it->passed)
+            if (const qsizetype at = it->cards.indexOf(card); at >= 0)
+                passed << QString::number(at);
+        std::printf("MONKEY-DECK %s %d.%d.%d.%s\n", qPrintable(it.key()), it->round, it->index, int(it->quitOwed),
+                    qPrintable(passed.join(QLatin1Char('-'))));
+    }
     std::printf("MONKEY-EVENTS %ld window %s seed %llu reopened %d dialogs %d requests %d\n", g_sent.load(),
                 qPrintable(kindName), (unsigned long long)seed, monkey.reopened, monkeyDialogs->asked, server.answered);
     std::fflush(stdout);
-    // The rest of the program's teardown is not what this run tests: leave at once.
+    // The rest of the program's teardown is not what this run tests: leave at once, the run's
+    // home taken away first (a failed run keeps its home to look at).
+    home.remove();
     _exit(0);
 }
 
@@ -2022,7 +2209,10 @@ int runMany(const QString& program, const QStringList& windows, const QList<Seed
             int childSeconds)
 {
     long total = 0;
-    QSet<QString> allItems;
+    int failures = 0;
+    // Each window class deals from one deck of menu items over all the runs: class -> "round.index.owed.passed".
+    QHash<QString, QString> decks;
+    QSet<QString> allItems, allSeen;   // "Class Menu/Item": chosen, and seen enabled in an open menu
     QElapsedTimer all;
     all.start();
     for (const QString& w : windows) {
@@ -2043,8 +2233,13 @@ int runMany(const QString& program, const QStringList& windows, const QList<Seed
             QProcess child;
             child.setProcessChannelMode(QProcess::SeparateChannels);
             child.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-            const QStringList args = {QStringLiteral("--window"), w, QStringLiteral("--seed"), QString::number(seed),
-                                      QStringLiteral("--seconds"), QString::number(secs)};
+            QStringList args = {QStringLiteral("--window"), w, QStringLiteral("--seed"), QString::number(seed),
+                                QStringLiteral("--seconds"), QString::number(secs)};
+            QStringList deckSpec;
+            for (auto it = decks.cbegin(); it != decks.cend(); ++it)
+                deckSpec << it.key() + QLatin1Char(':') + it.value();
+            if (!deckSpec.isEmpty())
+                args << QStringLiteral("--menu-deck") << deckSpec.join(QLatin1Char(','));
             child.start(program, args);
             if (!child.waitForFinished((secs + 120) * 1000)) {
                 child.kill();
@@ -2063,17 +2258,28 @@ int runMany(const QString& program, const QStringList& windows, const QList<Seed
                              (unsigned long long)seed, child.exitStatus() == QProcess::NormalExit ? "exit code" : "killed by signal",
                              child.exitStatus() == QProcess::NormalExit ? child.exitCode() : 0, qPrintable(program),
                              qPrintable(args.join(QLatin1Char(' '))));
-                return 1;
+                // The other windows still run: one fault does not hide the next.
+                ++failures;
+                break;
             }
-            const QRegularExpression menuLine(QStringLiteral("^MONKEY-MENU \\S+ (.*)$"), QRegularExpression::MultilineOption);
-            for (auto it = menuLine.globalMatch(outText); it.hasNext();)
-                items.insert(it.next().captured(1));
+            const QRegularExpression menuLine(QStringLiteral("^MONKEY-(MENU|SEEN) \\S+ (.*)$"), QRegularExpression::MultilineOption);
+            for (auto it = menuLine.globalMatch(outText); it.hasNext();) {
+                const QRegularExpressionMatch line = it.next();
+                if (line.captured(1) == QLatin1String("MENU"))
+                    items.insert(line.captured(2));
+                else
+                    allSeen.insert(line.captured(2));
+            }
+            const QRegularExpression deckLine(QStringLiteral("^MONKEY-DECK (\\S+) (\\S+)$"), QRegularExpression::MultilineOption);
+            for (auto it = deckLine.globalMatch(outText); it.hasNext();) {
+                const QRegularExpressionMatch line = it.next();
+                decks.insert(line.captured(1), line.captured(2));
+            }
             events += m.captured(1).toLong();
             ++runs;
         }
         total += events;
-        for (const QString& item : std::as_const(items))
-            allItems.insert(w.left(w.size() - (w.back().isDigit() ? 1 : 0)) + QLatin1Char(' ') + item);
+        allItems.unite(items);
         std::printf("monkey: %-16s %6ld events in %d runs, %lld menu items chosen, %.1f s\n", qPrintable(w), events, runs,
                     (long long)items.size(), spent.elapsed() / 1000.0);
         std::fflush(stdout);
@@ -2084,8 +2290,19 @@ int runMany(const QString& program, const QStringList& windows, const QList<Seed
         sorted.sort();
         for (const QString& item : sorted)
             std::printf("monkey: chosen %s\n", qPrintable(item));
+        QStringList missed;
+        for (const QString& item : std::as_const(allSeen))
+            if (!allItems.contains(item))
+                missed << item;
+        missed.sort();
+        for (const QString& item : std::as_const(missed))
+            std::printf("monkey: enabled, never chosen %s\n", qPrintable(item));
+        std::printf("monkey: %lld menu items seen enabled, %lld of them never chosen\n", (long long)allSeen.size(),
+                    (long long)missed.size());
     }
-    return 0;
+    if (failures > 0)
+        std::printf("monkey: %d of %lld windows FAILED (above)\n", failures, (long long)windows.size());
+    return failures > 0 ? 1 : 0;
 }
 
 } // namespace
@@ -2096,7 +2313,7 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox", 0);
-    QString window, windows;
+    QString window, windows, deckSpec;
     QList<Seed> seeds;
     quint64 seed = 1;
     int seconds = 10, perWindow = 0, childSeconds = 0;
@@ -2123,6 +2340,8 @@ int main(int argc, char** argv)
             events = v.toLong(), ++i;
         } else if (a == QLatin1String("--seconds-per-window")) {
             perWindow = v.toInt(), ++i;
+        } else if (a == QLatin1String("--menu-deck")) {
+            deckSpec = v, ++i;
         } else if (a == QLatin1String("--child-seconds")) {
             childSeconds = v.toInt(), ++i;
         } else {
@@ -2137,7 +2356,7 @@ int main(int argc, char** argv)
         if (__sanitizer_set_death_callback)
             __sanitizer_set_death_callback(onSanitizerDeath);
         int qargc = 1;
-        return runOne(qargc, argv, window, seed, seconds, events);
+        return runOne(qargc, argv, window, seed, seconds, events, deckSpec);
     }
     if (windows.isEmpty()) {
         std::fprintf(stderr, "usage: kvr_monkey --window NAME --seed N [--seconds S] [--events N]\n"

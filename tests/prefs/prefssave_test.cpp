@@ -6,6 +6,8 @@
 #include "app/savedlocation.h"
 #include "core/platform/credentialstore.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -169,6 +171,40 @@ TEST_F(PrefsSave, NoChosenChartRowIsStoredAsMinusOne)
     button("Apply")->click();
     EXPECT_EQ(app->chartpref, "-1");
     EXPECT_EQ(fileLines().value(4), "-1");
+}
+
+// A name copied with its line end and pasted into a field is saved on its own line: the
+// settings after it stay on theirs and read back.
+TEST_F(PrefsSave, APastedLineBreakKeepsEveryLaterSettingOnItsLine)
+{
+    app->CARcolor = 0x123456;
+    app->MyHelpTag = true;
+    open();
+    for (const char* name : {"efName", "efEmail2"}) {
+        QLineEdit* f = field(name);
+        for (int tab = 0; tab < 4 && !f->isVisible(); ++tab)
+            showTab(tab);
+        ASSERT_TRUE(f->isVisible()) << name;
+        QTest::mouseClick(f, Qt::LeftButton);
+        QApplication::clipboard()->setText(QStringLiteral("pat@example.org\r\nsecond\nthird"));
+        QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(f->text().contains('\n')) << name << ": the field took no line break, so this test shows nothing";
+    }
+    QTest::mouseClick(button("Apply"), Qt::LeftButton);
+    ASSERT_TRUE(closedAndGone());
+
+    const QStringList l = fileLines();
+    ASSERT_EQ(l.size(), 27);   // 24 lines, two empty ones, and the text after the last line end
+    EXPECT_EQ(l[2], "pat@example.org second third");
+    EXPECT_EQ(l[15], "pat@example.org second third");
+    EXPECT_EQ(l[17], "18,52,86");
+    EXPECT_EQ(l[18], "Helptags");
+    EXPECT_EQ(l[19], "Default");
+    app->CARcolor = 0;
+    app->email2.clear();
+    ASSERT_EQ(prefsfile::ReadPrefs(*app), prefsfile::ReadResult::Read);
+    EXPECT_EQ(app->CARcolor, 0x123456u);
+    EXPECT_EQ(app->email2, "pat@example.org second third");
 }
 
 TEST_F(PrefsSave, EachServiceKeepsItsOwnAccount)
