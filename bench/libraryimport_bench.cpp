@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Importing a library export file of 5,000 stocks (full-size records) into an empty library:
 // one attach, one INSERT ... SELECT in one transaction. Target: well under two seconds.
-#include "analysis/record/ssgrecord.h"
-#include "library/store/libraryschema.h"
-#include "core/sqlconnection.h"
-#include "core/platform/testdoubles.h"
-#include "library/store/libraryfile.h"
+#include "engine/record/ssgrecord.h"
+#include "engine/store/libraryschema.h"
+#include "engine/core/sqlconnection.h"
+#include "platform/testdoubles.h"
+#include "engine/store/libraryfile.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

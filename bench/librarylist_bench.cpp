@@ -95,16 +95,16 @@
 // height of a figure cell without a layout where no line wraps, and measures exactly only
 // the names that could be the widest. Opening a stock builds the analysis form with each tab
 // caption measured once, list rows put in whole and fonts made once.
-#include "analysis/state/analysisstate.h"
+#include "engine/state/analysisstate.h"
 #include "benchapp.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 #include "analysis/sswindow.h"
 #include "app/app.h"
 #include "program/programwindows.h"
-#include "library/store/libraryschema.h"
-#include "core/sqlconnection.h"
+#include "engine/store/libraryschema.h"
+#include "engine/core/sqlconnection.h"
 #include "controls/sourcelist/librarylistbox.h"
-#include "core/platform/services.h"
+#include "platform/services.h"
 #include "library/librarywindow.h"
 #include "controls/lists/rowlist.h"
 #include "reports/review/parwindow.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/numtext.h"
+#include "engine/core/numtext.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Parse and write of a full record, as the library's batch update and imports do per stock.
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 
 #include <benchmark/benchmark.h>
 

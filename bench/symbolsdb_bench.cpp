@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Building the symbol database from a data file of 20,000 symbols. Compare with the sqlite3
 // shell's .import of the same rows (see the note at the end of this file).
-#include "core/sqlconnection.h"
+#include "engine/core/sqlconnection.h"
 #include "app/symbolsdb.h"
 
 #include <QCoreApplication>

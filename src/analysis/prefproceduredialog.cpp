@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/prefproceduredialog.h"
 
-#include "analysis/evaluation/evalsupport.h"
-#include "analysis/evaluation/evaluation.h"
+#include "engine/evaluation/evalsupport.h"
+#include "engine/evaluation/evaluation.h"
 #include "analysis/widgetformview.h"
 #include "controls/form/formbuilder.h"
 

@@ -3,9 +3,9 @@
 // The "Preferred Procedure" dialog: the steps of the preferred-method EPS, which the user may
 // change, and "Use", which hands the total to the analysis window as its estimated high EPS.
 //
-// Its arithmetic is PreferredProcedureForm (analysis/evaluation/preferredprocedure.h);
+// Its arithmetic is PreferredProcedureForm (engine/evaluation/preferredprocedure.h);
 // PreferredScreen is the dialog itself, one instance in the program.
-#include "analysis/evaluation/preferredprocedure.h"
+#include "engine/evaluation/preferredprocedure.h"
 
 #include <QDialog>
 #include <QPointer>

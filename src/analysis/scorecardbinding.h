@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The score card's list on the "KVR Score" tab: its opening, clicks and cell drawing, bound to
-// the scoring of analysis/score/scorecard.h.
+// the scoring of engine/score/scorecard.h.
 //
 // The window calls the binding once, with its other bindings:
 //   BindScoreCardHandlers(*this, [this](const std::function<void(ScoreCardContext&)>& run) {
 //       ScoreCardContext c{ssgdata, *m_view, state(), /* the application's CARcolor */};
 //       run(c);
 //   });
-#include "analysis/score/scorecard.h"
+#include "engine/score/scorecard.h"
 
 #include <functional>
 

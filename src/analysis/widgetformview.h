@@ -4,7 +4,7 @@
 // member), menu items to the window's actions. A text write raises the field's own change
 // handler through the form's bindings (QLineEdit::textChanged); the view's onTextChange
 // listener is called as well, so a window can leave its bindings out and listen here instead.
-#include "analysis/evaluation/formview.h"
+#include "engine/evaluation/formview.h"
 
 class Form;
 class QAction;

@@ -4,16 +4,16 @@
 // growth graph and the charts, the evaluation and the runners of its print commands and web
 // requests. Only the window's own files include this, so the window's header stays light.
 
-#include "analysis/state/analysisstate.h"
-#include "analysis/evaluation/evaluation.h"
+#include "engine/state/analysisstate.h"
+#include "engine/evaluation/evaluation.h"
 #include "analysis/graph/graphinteraction.h"
 #include "analysis/print/twopageprint.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 #include "analysis/sswindow.h"
 #include "analysis/webdata/freedata.h"
 #include "analysis/webdata/quoterefresh.h"
 #include "controls/chart/prtgraph.h"
-#include "core/platform/webclient.h"
+#include "platform/webclient.h"
 
 #include <QImage>
 #include <QString>

@@ -5,7 +5,7 @@
 // App::instance(); windows read and write its members directly.
 
 #include "app/menus.h"
-#include "core/platform/services.h"
+#include "platform/services.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,7 +2,7 @@
 #include "app/menus.h"
 
 #include "app/app.h"
-#include "core/platform/windowhold.h"
+#include "platform/windowhold.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,10 +2,10 @@
 #include "app/prefsfile.h"
 
 #include "app/app.h"
-#include "core/numtext.h"
-#include "core/platform/clock.h"
-#include "core/platform/credentialstore.h"
-#include "core/platform/dialogs.h"
+#include "engine/core/numtext.h"
+#include "platform/clock.h"
+#include "platform/credentialstore.h"
+#include "platform/dialogs.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/symbolsdb.h"
 
-#include "core/sqlconnection.h"
+#include "engine/core/sqlconnection.h"
 
 namespace symbolsdb {
 

@@ -7,10 +7,10 @@
 
 #include "controls/form/formtabpanel.h"
 #include "prefs/prefsform.h"
-#include "core/numtext.h"
-#include "core/platform/dialogs.h"
-#include "core/platform/endpoints.h"
-#include "core/platform/urlopener.h"
+#include "engine/core/numtext.h"
+#include "platform/dialogs.h"
+#include "platform/endpoints.h"
+#include "platform/urlopener.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

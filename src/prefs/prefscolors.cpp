@@ -5,7 +5,7 @@
 
 #include "controls/kinds/formlabel.h"
 #include "controls/kinds/formrectangle.h"
-#include "core/platform/dialogs.h"
+#include "platform/dialogs.h"
 
 #include <QCheckBox>
 #include <QRadioButton>

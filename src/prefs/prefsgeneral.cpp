@@ -3,7 +3,7 @@
 // and quote refresh. Only the zoning goes into the settings at once; the others wait for Save.
 #include "prefs/prefswindow.h"
 
-#include "core/numtext.h"
+#include "engine/core/numtext.h"
 #include "prefs/prefsform.h"
 
 #include <QCheckBox>

@@ -4,10 +4,10 @@
 // opens or examines the file or folder. Save turns the records into settings.
 #include "prefs/prefswindow.h"
 
-#include "core/filetypes.h"
+#include "engine/core/filetypes.h"
 #include "app/savedlocation.h"
 #include "controls/kinds/formlabel.h"
-#include "core/platform/dialogs.h"
+#include "platform/dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>

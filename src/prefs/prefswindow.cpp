@@ -3,12 +3,12 @@
 
 #include "app/prefsfile.h"
 #include "app/savedlocation.h"
-#include "core/sqlconnection.h"
+#include "engine/core/sqlconnection.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formlabel.h"
-#include "core/numtext.h"
-#include "core/platform/dialogs.h"
-#include "core/platform/endpoints.h"
+#include "engine/core/numtext.h"
+#include "platform/dialogs.h"
+#include "platform/endpoints.h"
 #include "prefs/prefsform.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 #include "program/endofrun.h"
 
 #include "app/app.h"
-#include "core/dialogs.h"
+#include "engine/core/dialogs.h"
 #include "controls/kinds/progresswheel.h"
 #include "web/pageprint.h"
 

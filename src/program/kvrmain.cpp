@@ -2,7 +2,7 @@
 #include "program/kvrmain.h"
 
 #include "app/app.h"
-#include "core/filetypes.h"
+#include "engine/core/filetypes.h"
 #include "controls/form/formfonts.h"
 #include "program/endofrun.h"
 #include "program/programwindows.h"

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/programwindows.h"
 
-#include "analysis/record/recordfile.h"
+#include "engine/record/recordfile.h"
 #include "analysis/sswindow.h"
 #include "app/app.h"
 #include "app/appwindows.h"
 #include "app/closewindows.h"
-#include "core/filetypes.h"
-#include "core/numtext.h"
-#include "core/platform/dialogs.h"
+#include "engine/core/filetypes.h"
+#include "engine/core/numtext.h"
+#include "platform/dialogs.h"
 #include "library/librarywindow.h"
 #include "prefs/prefswindow.h"
 #include "web/aboutwindow.h"

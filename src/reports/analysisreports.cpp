@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/analysisreports.h"
 
-#include "analysis/evaluation/formview.h"
+#include "engine/evaluation/formview.h"
 #include "controls/print/printbasics.h"
 #include "controls/chart/graphcanvas.h"
 #include "controls/form/formbuilder.h"
 #include "controls/kinds/formlistbox.h"
-#include "core/numtext.h"
+#include "engine/core/numtext.h"
 #include "reports/printjob.h"
 #include "reports/reportsurface.h"
 

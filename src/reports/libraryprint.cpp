@@ -4,7 +4,7 @@
 #include "controls/kinds/formlistbox.h"
 #include "controls/lists/rowlist.h"
 
-#include "core/platform/printtarget.h"
+#include "platform/printtarget.h"
 #include "reports/listboxprinter.h"
 #include "reports/printjob.h"
 #include "reports/reportsurface.h"

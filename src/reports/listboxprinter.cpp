@@ -6,9 +6,9 @@
 #include "controls/print/printbasics.h"
 #include "app/app.h"
 #include "controls/kinds/formlistbox.h"
-#include "core/numtext.h"
-#include "core/platform/clock.h"
-#include "core/platform/services.h"
+#include "engine/core/numtext.h"
+#include "platform/clock.h"
+#include "platform/services.h"
 #include "reports/reportsurface.h"
 #include "reports/review/comparisonlines.h"
 

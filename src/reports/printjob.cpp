@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/printjob.h"
 
-#include "core/platform/printtarget.h"
+#include "platform/printtarget.h"
 #include "reports/reportsurface.h"
 
 #include <QPageLayout>

@@ -3,7 +3,7 @@
 // The printer dialog and the one print job of a report: a new set-up from the window's saved
 // page set-up text, the dialog, then the pages drawn on a report surface in points of the
 // printable area. A cancelled dialog prints and tells nothing.
-#include "core/platform/printtarget.h"
+#include "platform/printtarget.h"
 
 #include <QString>
 #include <functional>

@@ -3,8 +3,8 @@
 
 #include "app/app.h"
 #include "app/menus.h"
-#include "core/platform/dialogs.h"
-#include "core/platform/endpoints.h"
+#include "platform/dialogs.h"
+#include "platform/endpoints.h"
 #include "web/viewerpage.h"
 
 #include <QApplication>

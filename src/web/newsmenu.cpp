@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/newsmenu.h"
 
-#include "core/platform/endpoints.h"
+#include "platform/endpoints.h"
 
 const char* const kDataMenuExtraRows = "Tavrin Software";
 

@@ -2,7 +2,7 @@
 #include "web/pageprint.h"
 
 #include "app/app.h"
-#include "core/dialogs.h"
+#include "engine/core/dialogs.h"
 
 #include <QCoreApplication>
 #include <QEvent>

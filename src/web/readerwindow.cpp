@@ -6,11 +6,11 @@
 #include "app/resources.h"
 #include "controls/form/formfonts.h"
 #include "controls/kinds/progresswheel.h"
-#include "core/platform/clock.h"
-#include "core/platform/connectivity.h"
-#include "core/platform/dialogs.h"
-#include "core/platform/endpoints.h"
-#include "core/platform/webclient.h"
+#include "platform/clock.h"
+#include "platform/connectivity.h"
+#include "platform/dialogs.h"
+#include "platform/endpoints.h"
+#include "platform/webclient.h"
 #include "web/viewerpage.h"
 
 #include <QDate>

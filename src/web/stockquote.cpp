@@ -4,8 +4,8 @@
 #include "app/app.h"
 #include "controls/form/formfonts.h"
 #include "controls/kinds/progresswheel.h"
-#include "core/platform/endpoints.h"
-#include "core/platform/webclient.h"
+#include "platform/endpoints.h"
+#include "platform/webclient.h"
 
 #include <QLabel>
 #include <QLineEdit>

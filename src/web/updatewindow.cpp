@@ -2,11 +2,11 @@
 #include "web/updatewindow.h"
 
 #include "app/app.h"
-#include "core/numtext.h"
-#include "core/platform/dialogs.h"
-#include "core/platform/endpoints.h"
-#include "core/platform/urlopener.h"
-#include "core/platform/webclient.h"
+#include "engine/core/numtext.h"
+#include "platform/dialogs.h"
+#include "platform/endpoints.h"
+#include "platform/urlopener.h"
+#include "platform/webclient.h"
 #include "web/newsmenu.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 
 #include "app/app.h"
 #include "app/menus.h"
-#include "core/platform/urlopener.h"
-#include "core/platform/endpoints.h"
+#include "platform/urlopener.h"
+#include "platform/endpoints.h"
 #include "web/newsmenu.h"
 #include "web/webwindow.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Edit > Copy in the analysis window: the shown chart when the focused field has nothing
 // selected, the selected text when it has.
-#include "analysis/state/analysisstate.h"
+#include "engine/state/analysisstate.h"
 #include "../app/appfixture.h"
 
 #include "analysis/sswindow.h"

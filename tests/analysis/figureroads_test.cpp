@@ -3,23 +3,23 @@
 // pages, scored and listed in the library is the same whichever road ran and whichever tabs the
 // user looked at; what the user typed stays; a look or a print marks nothing changed; a figure
 // that cannot be computed is empty. Driven through the controls a user touches.
-#include "analysis/state/analysisstate.h"
+#include "engine/state/analysisstate.h"
 #include "recordkeepingfixture.h"
 #include "support/pdftext.h"
 
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/ssgrecord.h"
-#include "analysis/score/scorecard.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/ssgrecord.h"
+#include "engine/score/scorecard.h"
 #include "analysis/sswindow.h"
 #include "app/menus.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formlistbox.h"
 #include "controls/lists/rowlist.h"
-#include "core/numtext.h"
-#include "core/platform/endpoints.h"
-#include "core/platform/printtarget.h"
-#include "core/platform/testdoubles.h"
-#include "library/store/store.h"
+#include "engine/core/numtext.h"
+#include "platform/endpoints.h"
+#include "platform/printtarget.h"
+#include "platform/testdoubles.h"
+#include "engine/store/store.h"
 #include "support/loopbackserver.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/prefproceduredialog.h"
 
-#include "analysis/evaluation/formview.h"
+#include "engine/evaluation/formview.h"
 #include "controls/form/formbuilder.h"
 
 #include <QLineEdit>

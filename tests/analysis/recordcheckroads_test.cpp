@@ -3,13 +3,13 @@
 // record file: "Open..." and a drop on the analysis window, "Fetch SSG" from the record folder
 // in both windows, the library's "Import .ssg" and a drop on the library. Each refuses the file
 // with the record check's own words and stores or shows nothing of it.
-#include "analysis/state/analysisstate.h"
+#include "engine/state/analysisstate.h"
 #include "support/sswindowaccess.h"
 #include "support/dropfiles.h"
 #include "support/analysiswindowfixture.h"
 
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/ssgrecord.h"
 #include "app/menus.h"
 #include "app/savedlocation.h"
 #include "controls/kinds/bevelbutton.h"

@@ -7,13 +7,13 @@
 #include "support/dropfiles.h"
 
 #include "analysis/prefproceduredialog.h"
-#include "analysis/record/ssgrecord.h"
-#include "analysis/score/scorecard.h"
-#include "analysis/state/analysisstate.h"
+#include "engine/record/ssgrecord.h"
+#include "engine/score/scorecard.h"
+#include "engine/state/analysisstate.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formlistbox.h"
 #include "controls/lists/rowlist.h"
-#include "library/store/store.h"
+#include "engine/store/store.h"
 
 #include <QApplication>
 #include <QImage>

@@ -4,14 +4,14 @@
 // open-document event), driven as a user drives them: the library link follows the record,
 // nothing of the previous stock survives, an edited record is not replaced without asking,
 // and every road refuses a file that is not a record.
-#include "analysis/state/analysisstate.h"
+#include "engine/state/analysisstate.h"
 #include "controls/lists/rowlist.h"
 #include "recordroadsfixture.h"
 #include "support/dropfiles.h"
 
-#include "analysis/evaluation/formview.h"
+#include "engine/evaluation/formview.h"
 #include "analysis/prefproceduredialog.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 #include "analysis/sswindow.h"
 #include "program/kvrmain.h"
 #include "app/menus.h"
@@ -19,10 +19,10 @@
 #include "controls/chart/graphcanvas.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formlistbox.h"
-#include "core/numtext.h"
-#include "core/platform/endpoints.h"
-#include "library/store/recordfiles.h"
-#include "library/store/store.h"
+#include "engine/core/numtext.h"
+#include "platform/endpoints.h"
+#include "engine/store/recordfiles.h"
+#include "engine/store/store.h"
 #include "support/loopbackserver.h"
 #include "support/toplevels.h"
 

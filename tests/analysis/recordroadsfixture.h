@@ -8,8 +8,8 @@
 #include "analysis/sswindow.h"
 #include "app/menus.h"
 #include "controls/lists/rowlist.h"
-#include "library/store/recordfiles.h"
-#include "library/store/store.h"
+#include "engine/store/recordfiles.h"
+#include "engine/store/store.h"
 #include "support/toplevels.h"
 
 #include "analysis/prefproceduredialog.h"

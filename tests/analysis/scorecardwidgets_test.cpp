@@ -3,7 +3,7 @@
 // highlight, section heads, Score column, total and grade), that painting comes to rest, and
 // the editing of a Value cell.
 #include "support/analysisformhost.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 #include "analysis/scorecardbinding.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formlistbox.h"

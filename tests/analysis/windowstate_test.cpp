@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis window holds its stock state once: a change made on it while one of its steps
 // shows a modal box stays after the box closes, and a grid edit leaves what it set in place.
-#include "analysis/state/analysisstate.h"
+#include "engine/state/analysisstate.h"
 #include "support/analysiswindowfixture.h"
 
-#include "analysis/evaluation/formview.h"
+#include "engine/evaluation/formview.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -6,7 +6,7 @@
 
 #include "analysis/entry/splitwindow.h"
 #include "analysis/prefproceduredialog.h"
-#include "analysis/state/analysisstate.h"
+#include "engine/state/analysisstate.h"
 #include "analysis/sswindow.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formcanvas.h"

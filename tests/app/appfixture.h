@@ -7,8 +7,8 @@
 #include "app/app.h"
 #include "program/programwindows.h"
 #include "app/resources.h"
-#include "core/sqlconnection.h"
-#include "core/platform/testdoubles.h"
+#include "engine/core/sqlconnection.h"
+#include "platform/testdoubles.h"
 #include "library/librarywindow.h"
 #include "support/sqlrows.h"
 

@@ -4,7 +4,7 @@
 // two visible controls of a page lie over each other unless the layout puts them so on purpose.
 #include "support/looksfixture.h"
 
-#include "library/store/libraryschema.h"
+#include "engine/store/libraryschema.h"
 #include "analysis/entry/splitwindow.h"
 #include "analysis/prefproceduredialog.h"
 #include "analysis/sswindow.h"
@@ -12,7 +12,7 @@
 #include "controls/form/formtabpanel.h"
 #include "library/dialogs/portfolioorderdialog.h"
 #include "library/librarywindow.h"
-#include "library/store/store.h"
+#include "engine/store/store.h"
 #include "prefs/prefswindow.h"
 #include "reports/review/carwindow.h"
 #include "reports/review/parwindow.h"

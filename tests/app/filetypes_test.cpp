@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Document file types: the four declared types, and which files the dialogs' and drops' filters let pass.
-#include "core/filetypes.h"
+#include "engine/core/filetypes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // choice of file, the error reports and the rebuild of exported tables.
 #include "appfixture.h"
 
-#include "library/store/libraryschema.h"
+#include "engine/store/libraryschema.h"
 #include "app/savedlocation.h"
 
 #include <QSqlRecord>

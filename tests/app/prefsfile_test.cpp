@@ -4,7 +4,7 @@
 #include "appfixture.h"
 
 #include "app/prefsfile.h"
-#include "core/platform/credentialstore.h"
+#include "platform/credentialstore.h"
 #include "support/secretservice.h"
 
 #include <functional>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up: defaults, preference files, both databases, the library window; opening
 // record files; the application's commands; quitting.
-#include "analysis/state/analysisstate.h"
+#include "engine/state/analysisstate.h"
 #include "appfixture.h"
 
 #include "analysis/sswindow.h"
 #include "program/kvrmain.h"
 #include "app/prefsfile.h"
-#include "core/platform/testdoubles.h"
+#include "platform/testdoubles.h"
 #include "prefs/prefswindow.h"
 
 #include <QApplication>

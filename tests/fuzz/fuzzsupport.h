@@ -2,8 +2,8 @@
 #pragma once
 // What the fuzz targets share: the input as bytes and text, a form that refuses a value with a
 // line break, and the check that a record writes and re-reads as the same 537 lines.
-#include "analysis/evaluation/memoryformview.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/evaluation/memoryformview.h"
+#include "engine/record/ssgrecord.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,7 +3,7 @@
 // numbers read are never more than the pieces.
 #include "fuzzsupport.h"
 
-#include "library/store/idlist.h"
+#include "engine/store/idlist.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

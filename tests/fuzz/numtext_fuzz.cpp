@@ -4,7 +4,7 @@
 // mask formats it without a crash.
 #include "fuzzsupport.h"
 
-#include "core/numtext.h"
+#include "engine/core/numtext.h"
 
 #include <cmath>
 

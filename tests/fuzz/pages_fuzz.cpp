@@ -4,7 +4,7 @@
 // per reader, KVR_READER naming it.
 #include "fuzzsupport.h"
 
-#include "analysis/conversions/conversions.h"
+#include "engine/conversions/conversions.h"
 #include "analysis/webdata/freedata.h"
 #include "analysis/webdata/quoterefresh.h"
 

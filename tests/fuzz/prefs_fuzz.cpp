@@ -6,7 +6,7 @@
 
 #include "app/app.h"
 #include "app/prefsfile.h"
-#include "core/platform/services.h"
+#include "platform/services.h"
 
 #include <QCoreApplication>
 #include <QDir>

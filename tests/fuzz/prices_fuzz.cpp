@@ -5,7 +5,7 @@
 // picks the reader, the rest is the reply.
 #include "fuzzsupport.h"
 
-#include "analysis/conversions/conversions.h"
+#include "engine/conversions/conversions.h"
 #include "analysis/webdata/freedata.h"
 #include "analysis/webdata/quoterefresh.h"
 #include "library/web/libraryquotes.h"

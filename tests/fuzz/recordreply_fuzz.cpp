@@ -6,7 +6,7 @@
 #include "fuzzsupport.h"
 
 #include "analysis/entry/fetchssg.h"
-#include "analysis/record/servicereply.h"
+#include "engine/record/servicereply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes either are refused by the record check or parse, write and parse again into the
 // same lines 1..537.
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 
 #include <QByteArray>
 #include <cstdint>

@@ -4,8 +4,8 @@
 
 Usage: check_layers.py <src folder> <layer table>
 
-The table (written by CMake) has a line per layer: "name: folder... | layer below...".
-A file belongs to the layer naming the longest folder that holds it; it may include
+The table (written by CMake) has a line per layer: "name: folder | layer below...".
+A file belongs to the layer of the first folder of its path below src/; it may include
 headers of its own layer and of every layer below, directly or through others.
 """
 import os
@@ -45,13 +45,11 @@ def main():
     src, table = sys.argv[1], sys.argv[2]
     dirs, below = read_table(table)
     allowed = reachable(below)
-    owners = sorted(((d, l) for l, ds in dirs.items() for d in ds), key=lambda p: -len(p[0]))
+    owners = {d: l for l, ds in dirs.items() for d in ds}
 
     def layer_of(rel):
-        for d, l in owners:
-            if rel.startswith(d + '/'):
-                return l
-        return None
+        top, sep, _ = rel.partition('/')
+        return owners.get(top) if sep else None
 
     faults = []
     for root, _, files in os.walk(src):

@@ -4,10 +4,10 @@
 // windows: the application owns the connection, its scripted dialogs answer, its count counts.
 
 #include "app/app.h"
-#include "core/platform/services.h"
-#include "core/platform/testdoubles.h"
+#include "platform/services.h"
+#include "platform/testdoubles.h"
 #include "program/programwindows.h"
-#include "store/storefixture.h"
+#include "engine/store/storefixture.h"
 #include "../app/appfixture.h"
 
 class LibraryAppFixture : public StoreFixture {

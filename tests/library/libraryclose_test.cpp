@@ -2,7 +2,7 @@
 // Closing the library window by its close box ends the program; the analysis windows are asked
 // about their unsaved changes first, as File > Exit asks them.
 #include "libraryappfixture.h"
-#include "analysis/state/analysisstate.h"
+#include "engine/state/analysisstate.h"
 
 #include "analysis/sswindow.h"
 #include "app/prefsfile.h"

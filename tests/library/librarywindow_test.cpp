@@ -2,7 +2,7 @@
 // The library window on a small library: the source list, the stock and holdings lists, the
 // search filter, opening and closing, the toolbar commands, check marks, sorting and opening
 // stocks in analysis windows.
-#include "analysis/state/analysisstate.h"
+#include "engine/state/analysisstate.h"
 #include "support/dropfiles.h"
 #include "libraryappfixture.h"
 
@@ -23,7 +23,7 @@
 #include "library/dialogs/portfolioorderdialog.h"
 #include "reports/listboxprinter.h"
 #include "library/librarywindow.h"
-#include "core/platform/endpoints.h"
+#include "platform/endpoints.h"
 #include "support/loopbackserver.h"
 #include "support/toplevels.h"
 #include "web/webwindow.h"

@@ -4,7 +4,7 @@
 #include "web/webfixture.h"
 
 #include "app/menus.h"
-#include "library/store/recordfiles.h"
+#include "engine/store/recordfiles.h"
 #include "support/dropfiles.h"
 #include "support/librarywindowaccess.h"
 

@@ -3,7 +3,7 @@
 // option, the page's password field, the Corvane link and the application's command.
 #include "prefsfixture.h"
 
-#include "core/platform/endpoints.h"
+#include "platform/endpoints.h"
 #include "support/toplevels.h"
 
 namespace {

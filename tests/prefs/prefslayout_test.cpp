@@ -5,7 +5,7 @@
 
 #include "prefs/prefsform.h"
 
-#include "core/platform/endpoints.h"
+#include "platform/endpoints.h"
 
 #include <QImage>
 

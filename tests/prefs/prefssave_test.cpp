@@ -4,7 +4,7 @@
 #include "prefsfixture.h"
 
 #include "app/savedlocation.h"
-#include "core/platform/credentialstore.h"
+#include "platform/credentialstore.h"
 
 #include <QApplication>
 #include <QClipboard>

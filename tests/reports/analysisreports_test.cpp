@@ -6,9 +6,9 @@
 #include "support/analysisformhost.h"
 #include "support/pdftext.h"
 
-#include "analysis/evaluation/memoryformview.h"
+#include "engine/evaluation/memoryformview.h"
 #include "controls/kinds/formlistbox.h"
-#include "core/platform/printtarget.h"
+#include "platform/printtarget.h"
 #include "reports/analysisreports.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "reportfixture.h"
 
 #include "controls/kinds/formlistbox.h"
-#include "core/platform/printtarget.h"
+#include "platform/printtarget.h"
 #include "controls/lists/rowlist.h"
 #include "reports/libraryprint.h"
 #include "reports/listboxprinter.h"

@@ -6,7 +6,7 @@
 #include "app/appfixture.h"
 
 #include "analysis/sswindow.h"
-#include "library/store/libraryschema.h"
+#include "engine/store/libraryschema.h"
 #include "controls/form/formfonts.h"
 
 #include <QApplication>

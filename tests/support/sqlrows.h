@@ -2,7 +2,7 @@
 #pragma once
 // Files and table rows read back by tests, on a connection of the program's own.
 
-#include "core/sqlconnection.h"
+#include "engine/core/sqlconnection.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // The news reader and its feeds, with every feed served by the loopback server.
 #include "../app/appfixture.h"
 #include "controls/kinds/progresswheel.h"
-#include "core/platform/endpoints.h"
+#include "platform/endpoints.h"
 #include "support/eventloopwait.h"
 #include "support/loopbackserver.h"
 #include "web/feeds.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "../app/appfixture.h"
 #include "controls/kinds/progresswheel.h"
-#include "core/platform/endpoints.h"
+#include "platform/endpoints.h"
 #include "support/loopbackserver.h"
 #include "web/stockquote.h"
 #include "support/smallwindowsaccess.h"

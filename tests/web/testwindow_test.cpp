@@ -4,7 +4,7 @@
 #include "support/sswindowaccess.h"
 #include "support/analysiswindowfixture.h"
 
-#include "analysis/evaluation/formview.h"
+#include "engine/evaluation/formview.h"
 #include "support/loopbackserver.h"
 #include "support/toplevels.h"
 #include "web/feedtestwindow.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The update window against update documents and downloads served by the loopback server.
 #include "../app/appfixture.h"
-#include "core/platform/endpoints.h"
+#include "platform/endpoints.h"
 #include "support/loopbackserver.h"
 #include "web/updatewindow.h"
 #include "support/smallwindowsaccess.h"

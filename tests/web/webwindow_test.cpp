@@ -2,8 +2,8 @@
 // The web browser window, driven under the offscreen platform with every page served by the
 // loopback server.
 #include "app/appfixture.h"
-#include "core/platform/endpoints.h"
-#include "core/platform/printtarget.h"
+#include "platform/endpoints.h"
+#include "platform/printtarget.h"
 #include "support/eventloopwait.h"
 #include "support/loopbackserver.h"
 #include "web/buttoncanvas.h"

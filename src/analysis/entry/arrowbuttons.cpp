@@ -2,8 +2,8 @@
 // The preparer and five-year-yield arrow buttons.
 #include "analysis/entry/arrowbuttons.h"
 
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/ssgrecord.h"
 #include "app/resources.h"
 #include "controls/form/formbuilder.h"
 #include "controls/kinds/formcanvas.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/entry/codemenus.h"
 
-#include "analysis/conversions/conversions.h"
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/recordcodes.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/conversions/conversions.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/recordcodes.h"
+#include "engine/record/ssgrecord.h"
 #include "controls/form/formbuilder.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // Return/Enter, the opening defaults and the unsaved-changes state.
 #include "analysis/entry/companyfields.h"
 
-#include "analysis/conversions/conversions.h"
-#include "analysis/conversions/convsupport.h"
+#include "engine/conversions/conversions.h"
+#include "engine/conversions/convsupport.h"
 #include "controls/form/formbuilder.h"
 
 #include <QRegularExpression>

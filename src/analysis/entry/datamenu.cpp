@@ -3,8 +3,8 @@
 // undo, and the stock split.
 #include "analysis/entry/datamenu.h"
 
-#include "analysis/conversions/conversions.h"
-#include "analysis/conversions/convsupport.h"
+#include "engine/conversions/conversions.h"
+#include "engine/conversions/convsupport.h"
 #include "analysis/entry/gridentry.h"
 #include "analysis/entry/splitwindow.h"
 #include "app/menus.h"

@@ -22,7 +22,7 @@
 // It binds DataAdd1Quarter, DataUndoAdd1Qtr, DataAdd1Year, DataUndoAdd1Yr and DataStockSplit.
 // The window should also clear QuarterAdded and YearAdded when it loads another record, so
 // an undo never reaches a record it was not made on.
-#include "analysis/state/analysisstate.h"
+#include "engine/state/analysisstate.h"
 
 #include <QString>
 #include <array>

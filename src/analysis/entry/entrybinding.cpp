@@ -5,7 +5,7 @@
 #include "analysis/sswindow.h"
 #include "analysis/windowparts.h"
 
-#include "analysis/conversions/conversions.h"
+#include "engine/conversions/conversions.h"
 #include "analysis/entry/arrowbuttons.h"
 #include "analysis/entry/codemenus.h"
 #include "analysis/entry/companyfields.h"
@@ -22,8 +22,8 @@
 #include "analysis/performance/performance.h"
 #include "app/app.h"
 #include "app/menus.h"
-#include "core/sqlconnection.h"
-#include "core/platform/dialogs.h"
+#include "engine/core/sqlconnection.h"
+#include "platform/dialogs.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // buttons of the selected low price.
 #include "analysis/entry/evalentrysupport.h"
 
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 
 using namespace evalentry;
 using numtext::fmt;

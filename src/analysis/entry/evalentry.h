@@ -21,7 +21,7 @@
 // field, see the flags as the handler left them.
 //
 // Keys are one-character texts: Return "\r", Enter "\x03", Tab "\t" (Shift+Tab too).
-#include "analysis/state/analysisstate.h"
+#include "engine/state/analysisstate.h"
 
 #include <QString>
 #include <array>

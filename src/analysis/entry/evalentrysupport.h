@@ -2,8 +2,8 @@
 #pragma once
 // Helpers shared by the files of the evaluation inputs (evalentry.h).
 #include "analysis/entry/evalentry.h"
-#include "analysis/evaluation/evalsupport.h"
-#include "analysis/evaluation/evaluation.h"
+#include "engine/evaluation/evalsupport.h"
+#include "engine/evaluation/evaluation.h"
 
 namespace evalentry {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/entry/extraqtrs.h"
 
-#include "analysis/conversions/convsupport.h"
+#include "engine/conversions/convsupport.h"
 
 using convsupport::dateField;
 using convsupport::whole;

@@ -3,18 +3,18 @@
 // the ticker from the record folder.
 #include "analysis/entry/fetchssg.h"
 
-#include "analysis/conversions/convsupport.h"
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/recordfile.h"
-#include "analysis/record/servicereply.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/conversions/convsupport.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/recordfile.h"
+#include "engine/record/servicereply.h"
+#include "engine/record/ssgrecord.h"
 #include "app/app.h"
 #include "app/savedlocation.h"
 #include "controls/form/formbuilder.h"
-#include "core/numtext.h"
-#include "core/platform/dialogs.h"
-#include "core/platform/endpoints.h"
-#include "core/platform/webclient.h"
+#include "engine/core/numtext.h"
+#include "platform/dialogs.h"
+#include "platform/endpoints.h"
+#include "platform/webclient.h"
 
 #include <QDir>
 #include <QFile>

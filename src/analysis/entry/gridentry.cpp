@@ -2,8 +2,8 @@
 // Cell editing of the data grids: navigation keys, set-up, and the commit of a finished edit.
 #include "analysis/entry/gridentry.h"
 
-#include "analysis/conversions/conversions.h"
-#include "analysis/conversions/convsupport.h"
+#include "engine/conversions/conversions.h"
+#include "engine/conversions/convsupport.h"
 #include "controls/form/formbuilder.h"
 #include "controls/kinds/formlistbox.h"
 

@@ -2,7 +2,7 @@
 // The current dividend of the Company Data tab and the average-payout box of the Analysis tab.
 #include "analysis/entry/evalentrysupport.h"
 
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 #include "controls/form/formbuilder.h"
 
 #include <QLineEdit>

@@ -2,14 +2,14 @@
 // Price and earnings history grid: omitting years and P/E values, colours, pointer, totals box.
 #include "analysis/entry/pehistorygrid.h"
 
-#include "analysis/evaluation/evaluation.h"
-#include "analysis/conversions/convsupport.h"
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/evaluation/evaluation.h"
+#include "engine/conversions/convsupport.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/ssgrecord.h"
 #include "app/resources.h"
 #include "controls/form/formbuilder.h"
 #include "controls/kinds/formlistbox.h"
-#include "core/numtext.h"
+#include "engine/core/numtext.h"
 
 #include <QCursor>
 #include <QHeaderView>

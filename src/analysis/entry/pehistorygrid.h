@@ -15,7 +15,7 @@
 //   });
 // The state is the window's own, so the fields' change handlers, run while a click writes a
 // field, see the flags as the click left them.
-#include "analysis/state/analysisstate.h"
+#include "engine/state/analysisstate.h"
 
 #include <QString>
 #include <array>

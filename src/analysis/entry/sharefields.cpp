@@ -2,8 +2,8 @@
 // The share-count fields and the first fill of the last-quarter list.
 #include "analysis/entry/sharefields.h"
 
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/ssgrecord.h"
 #include "controls/form/formbuilder.h"
 #include "controls/kinds/formlistbox.h"
 

@@ -13,7 +13,7 @@
 // It adds efPrefAuth_LostFocus, efCommonAuth_LostFocus, efPrefDiv_LostFocus,
 // efPrefIssued_TextChange, efCommonIssued_TextChange, efDiluted_TextChange and
 // lbLastQuarter_Open.
-#include "analysis/state/analysisstate.h"
+#include "engine/state/analysisstate.h"
 
 #include <QString>
 #include <functional>

@@ -3,7 +3,7 @@
 
 #include "analysis/widgetformview.h"
 #include "controls/form/formbuilder.h"
-#include "core/numtext.h"
+#include "engine/core/numtext.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -2,9 +2,9 @@
 // The ticker field's symbol look-up and the match list under it.
 #include "analysis/entry/tickerentry.h"
 
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/ssgrecord.h"
-#include "core/sqlconnection.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/ssgrecord.h"
+#include "engine/core/sqlconnection.h"
 #include "app/symbolsearch.h"
 #include "controls/kinds/matchlist.h"
 #include "controls/form/formbuilder.h"

@@ -16,7 +16,7 @@
 // MouseExit. A click on a row presses the fetch button on show (pbFreeData under free data,
 // else pbFetchSSG), so its Action handler runs.
 #include <QList>
-#include "analysis/state/analysisstate.h"
+#include "engine/state/analysisstate.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,11 +4,11 @@
 #include "analysis/sswindow.h"
 #include "analysis/windowparts.h"
 
-#include "analysis/evaluation/formview.h"
+#include "engine/evaluation/formview.h"
 #include "analysis/prefproceduredialog.h"
 #include "analysis/graph/graphdata.h"
 #include "app/app.h"
-#include "core/platform/dialogs.h"
+#include "platform/dialogs.h"
 #include "controls/form/formbuilder.h"
 
 #include <QMenu>

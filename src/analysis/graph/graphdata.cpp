@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/graph/graphdata.h"
 
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/ssgrecord.h"
-#include "core/numtext.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/ssgrecord.h"
+#include "engine/core/numtext.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/graph/graphinteraction.h"
 
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/ssgrecord.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

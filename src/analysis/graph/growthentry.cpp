@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/graph/growthentry.h"
 
-#include "analysis/evaluation/evalsupport.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/evaluation/evalsupport.h"
+#include "engine/record/ssgrecord.h"
 
 #include <cmath>
 

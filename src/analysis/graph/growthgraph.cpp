@@ -2,12 +2,12 @@
 #include "analysis/graph/growthgraph.h"
 #include "analysis/graph/labelplace.h"
 
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/ssgrecord.h"
 #include "controls/chart/dashedline.h"
 #include "controls/chart/linearreg.h"
 #include "controls/chart/surface.h"
-#include "core/numtext.h"
+#include "engine/core/numtext.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -3,7 +3,7 @@
 // The semi-logarithmic growth graph: drawn stage by stage into an off-screen picture from the
 // graph record, the stock record and the form, storing the fitted and projected values it finds.
 
-#include "analysis/state/analysisstate.h"
+#include "engine/state/analysisstate.h"
 
 #include <QColor>
 #include <QImage>

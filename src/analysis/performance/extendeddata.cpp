@@ -2,7 +2,7 @@
 // The Extended Data tab: the twenty-quarter history and the ten years of debt and shares.
 #include "analysis/performance/performance.h"
 
-#include "analysis/conversions/convsupport.h"
+#include "engine/conversions/convsupport.h"
 
 using namespace convsupport;
 using R = SSGRecord;

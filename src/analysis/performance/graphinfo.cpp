@@ -3,11 +3,11 @@
 // the chart's figure for each, the five-year average and the company name.
 #include "analysis/performance/ratiocharts.h"
 
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/ssgrecord.h"
 #include "controls/form/formbuilder.h"
 #include "controls/chart/surface.h"
-#include "core/numtext.h"
+#include "engine/core/numtext.h"
 
 #include <QFontMetricsF>
 #include <QHelpEvent>

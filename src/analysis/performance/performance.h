@@ -11,7 +11,7 @@
 //                      PerformanceSeriesColors(), &SelectedSet};
 //   PlotCanvasPRT1(c); c.chart = GraphCanvasprt2; PlotCanvasPRT2(c);   // after SSGdataToQtrPRT/YrPRT
 //   BindPerformanceChartHandlers(*this);   // Paint/FormatValue/FormatXvalue of the three charts
-#include "core/dataset.h"
+#include "engine/core/dataset.h"
 
 #include <QString>
 #include <QtGlobal>

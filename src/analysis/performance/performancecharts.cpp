@@ -3,12 +3,12 @@
 // quarterly and trailing four-quarter tables hold.
 #include "analysis/performance/performance.h"
 
-#include "analysis/evaluation/formview.h"
+#include "engine/evaluation/formview.h"
 #include "app/app.h"
 #include "controls/chart/graphcanvas.h"
 #include "controls/form/formbuilder.h"
 #include "controls/kinds/formlistbox.h"
-#include "core/numtext.h"
+#include "engine/core/numtext.h"
 
 #include <QColor>
 #include <QPainter>

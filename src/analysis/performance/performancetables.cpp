@@ -5,7 +5,7 @@
 #include "controls/form/formbuilder.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formlistbox.h"
-#include "core/numtext.h"
+#include "engine/core/numtext.h"
 
 #include <QLineEdit>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/performance/prtplot.h"
 
-#include "analysis/evaluation/formview.h"
-#include "core/numtext.h"
+#include "engine/evaluation/formview.h"
+#include "engine/core/numtext.h"
 
 #include <QString>
 

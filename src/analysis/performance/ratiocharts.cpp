@@ -2,13 +2,13 @@
 // The Data Graphs tab's ratio charts and the series and value lists that mirror a chart's lines.
 #include "analysis/performance/ratiocharts.h"
 
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/ssgrecord.h"
 #include "controls/chart/graphcanvas.h"
 #include "controls/form/formbuilder.h"
 #include "controls/kinds/formlistbox.h"
-#include "core/numtext.h"
-#include "core/platform/dialogs.h"
+#include "engine/core/numtext.h"
+#include "platform/dialogs.h"
 
 #include <QApplication>
 #include <QColor>

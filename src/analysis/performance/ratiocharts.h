@@ -18,8 +18,8 @@
 // (CellTextPaint, CellClick, DoubleClick, CellAction, Change) and the values_ and valuesprt2_
 // handlers (CellKeyDown, CellClick, DoubleClick, CellAction). GraphCanvas1's Paint, FormatValue
 // and FormatXvalue come with BindPerformanceChartHandlers (performance.h).
-#include "analysis/state/analysisstate.h"
-#include "core/dataset.h"
+#include "engine/state/analysisstate.h"
+#include "engine/core/dataset.h"
 
 #include <QObject>
 #include <QRect>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The back page: the recomputation and P/E reconciliation, the header, sections 2 to 5 and the
 // footer. Every value is the text a control of the form shows once the recomputation ran.
-#include "analysis/evaluation/formview.h"
+#include "engine/evaluation/formview.h"
 #include "analysis/print/printpages.h"
 #include "controls/print/printsurface.h"
 #include "analysis/print/twopageprint.h"
-#include "analysis/record/ssgrecord.h"
-#include "core/numtext.h"
+#include "engine/record/ssgrecord.h"
+#include "engine/core/numtext.h"
 
 #include <array>
 

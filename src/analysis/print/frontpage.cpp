@@ -2,15 +2,15 @@
 // The front page: header, the growth graph at page coordinates (scales, grid, ruler, series,
 // marks, price bars, trend lines, projections), the recent quarterly results, the stock prices,
 // the share data and the footer.
-#include "analysis/evaluation/formview.h"
+#include "engine/evaluation/formview.h"
 #include "analysis/graph/graphdata.h"
 #include "analysis/graph/labelplace.h"
 #include "analysis/print/printpages.h"
 #include "controls/print/printsurface.h"
 #include "analysis/print/twopageprint.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 #include "controls/chart/linearreg.h"
-#include "core/numtext.h"
+#include "engine/core/numtext.h"
 
 #include <algorithm>
 #include <cmath>

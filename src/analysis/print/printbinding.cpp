@@ -7,9 +7,9 @@
 #include "analysis/graph/graphdata.h"
 #include "analysis/graph/graphinteraction.h"
 #include "app/app.h"
-#include "core/platform/clock.h"
-#include "core/platform/dialogs.h"
-#include "core/platform/printtarget.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/printtarget.h"
 #include "reports/analysisreports.h"
 
 #include <QComboBox>

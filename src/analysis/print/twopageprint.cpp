@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/print/twopageprint.h"
 
-#include "analysis/evaluation/formview.h"
+#include "engine/evaluation/formview.h"
 #include "analysis/print/printpages.h"
 #include "controls/print/printsurface.h"
 #include "controls/form/formbuilder.h"
-#include "core/platform/printtarget.h"
+#include "platform/printtarget.h"
 
 #include <QLocale>
 #include <QPageLayout>

@@ -49,7 +49,7 @@
 //   _FilePrintPage_Action and PrintButton, Analysis tab: m_print([](PrintCommandContext& c) { PrintBackPage(c); });
 #include "analysis/graph/growthgraph.h"
 #include "controls/print/printbasics.h"
-#include "core/platform/printtarget.h"
+#include "platform/printtarget.h"
 
 #include <QDateTime>
 #include <QString>

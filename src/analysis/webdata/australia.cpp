@@ -2,15 +2,15 @@
 // The Australian road of "Fetch Data": the company page (reached through the service's one
 // redirect) into the Company Data fields and the annual table, then the daily prices of the
 // ten latest fiscal years.
-#include "analysis/conversions/conversions.h"
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/recordcodes.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/conversions/conversions.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/recordcodes.h"
+#include "engine/record/ssgrecord.h"
 #include "analysis/webdata/freedata.h"
 #include "analysis/webdata/pagecut.h"
 #include "app/app.h"
-#include "core/numtext.h"
-#include "core/platform/dialogs.h"
+#include "engine/core/numtext.h"
+#include "platform/dialogs.h"
 
 using freedata::ascii;
 using freedata::kAnnual;

@@ -2,16 +2,16 @@
 // The financials page: each row is cut at its marker, in page order, from what the row before
 // left of the page. A marker that is missing leaves its cells alone and the next row is
 // sought in the same text.
-#include "analysis/conversions/conversions.h"
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/recordcodes.h"
-#include "analysis/record/recorddate.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/conversions/conversions.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/recordcodes.h"
+#include "engine/record/recorddate.h"
+#include "engine/record/ssgrecord.h"
 #include "analysis/webdata/freedata.h"
 #include "analysis/webdata/pagecut.h"
 #include "app/app.h"
-#include "core/numtext.h"
-#include "core/platform/dialogs.h"
+#include "engine/core/numtext.h"
+#include "platform/dialogs.h"
 
 #include <QDate>
 

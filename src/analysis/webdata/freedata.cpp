@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/webdata/freedata.h"
 
-#include "analysis/conversions/conversions.h"
+#include "engine/conversions/conversions.h"
 #include "analysis/entry/fetchssg.h"
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/recordcodes.h"
-#include "analysis/record/servicereply.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/recordcodes.h"
+#include "engine/record/servicereply.h"
+#include "engine/record/ssgrecord.h"
 #include "analysis/webdata/pagecut.h"
 #include "app/app.h"
 #include "controls/form/formbuilder.h"
-#include "core/platform/connectivity.h"
-#include "core/platform/dialogs.h"
-#include "core/platform/endpoints.h"
-#include "core/platform/webclient.h"
+#include "platform/connectivity.h"
+#include "platform/dialogs.h"
+#include "platform/endpoints.h"
+#include "platform/webclient.h"
 
 namespace freedata {
 

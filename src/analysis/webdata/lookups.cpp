@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The company description from the stock API and the company name from the symbol database.
-#include "analysis/conversions/conversions.h"
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/conversions/conversions.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/ssgrecord.h"
 #include "analysis/webdata/freedata.h"
 #include "app/app.h"
-#include "core/sqlconnection.h"
-#include "core/platform/webclient.h"
+#include "engine/core/sqlconnection.h"
+#include "platform/webclient.h"
 #include "app/symbolsearch.h"
 
 #include <QJsonDocument>

@@ -2,7 +2,7 @@
 #include "analysis/webdata/pagecut.h"
 
 #include "app/app.h"
-#include "core/platform/endpoints.h"
+#include "platform/endpoints.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // Cutting values out of fetched web pages at fixed text markers. Pages come from outside:
 // every cut is bounded, a missing marker is reported rather than read from the page's start,
 // and character references are decoded in one pass so that no text is decoded twice.
-#include "analysis/record/recordfile.h"
+#include "engine/record/recordfile.h"
 
 #include <QByteArray>
 #include <QString>

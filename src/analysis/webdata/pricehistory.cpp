@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Daily price histories cut into fiscal years, and the table page of yearly highs and lows.
-#include "analysis/conversions/conversions.h"
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/conversions/conversions.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/ssgrecord.h"
 #include "analysis/webdata/freedata.h"
 #include "analysis/webdata/pagecut.h"
 #include "app/app.h"
-#include "core/numtext.h"
-#include "core/platform/dialogs.h"
+#include "engine/core/numtext.h"
+#include "platform/dialogs.h"
 
 #include <algorithm>
 #include <vector>

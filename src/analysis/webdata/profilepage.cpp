@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The company profile page: description, time of the last quote and current price, each
 // cut at its marker. A missing marker leaves its field alone.
-#include "analysis/conversions/conversions.h"
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/conversions/conversions.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/ssgrecord.h"
 #include "analysis/webdata/pagecut.h"
 #include "analysis/webdata/quoterefresh.h"
-#include "core/numtext.h"
+#include "engine/core/numtext.h"
 
 #include <array>
 

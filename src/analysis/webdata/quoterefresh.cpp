@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/webdata/quoterefresh.h"
 
-#include "analysis/conversions/conversions.h"
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/recorddate.h"
-#include "analysis/record/servicereply.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/conversions/conversions.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/recorddate.h"
+#include "engine/record/servicereply.h"
+#include "engine/record/ssgrecord.h"
 #include "analysis/webdata/pagecut.h"
 #include "app/app.h"
 #include "controls/form/formbuilder.h"
-#include "core/numtext.h"
-#include "core/platform/connectivity.h"
-#include "core/platform/dialogs.h"
-#include "core/platform/endpoints.h"
-#include "core/platform/webclient.h"
+#include "engine/core/numtext.h"
+#include "platform/connectivity.h"
+#include "platform/dialogs.h"
+#include "platform/endpoints.h"
+#include "platform/webclient.h"
 
 #include <QRegularExpression>
 #include <QUrl>

@@ -2,13 +2,13 @@
 // Statement pages (income statement, balance sheet, cash flow) and the quote summary page:
 // rows cut at their labels and split into cell lists. A label that is missing leaves its
 // cells and fields alone.
-#include "analysis/conversions/conversions.h"
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/recordcodes.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/conversions/conversions.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/recordcodes.h"
+#include "engine/record/ssgrecord.h"
 #include "analysis/webdata/freedata.h"
 #include "analysis/webdata/pagecut.h"
-#include "core/numtext.h"
+#include "engine/core/numtext.h"
 
 using freedata::ascii;
 using freedata::kAnnual;

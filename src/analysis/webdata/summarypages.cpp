@@ -2,15 +2,15 @@
 // Single facts from further pages: the company summary of an Australian stock, the next
 // earnings date and the exchange, the profile's description and sector, and the analysts'
 // five-year growth estimate. A marker that is missing leaves its field alone.
-#include "analysis/conversions/conversions.h"
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/recordcodes.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/conversions/conversions.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/recordcodes.h"
+#include "engine/record/ssgrecord.h"
 #include "analysis/webdata/freedata.h"
 #include "analysis/webdata/pagecut.h"
 #include "app/app.h"
 #include "app/appwindows.h"
-#include "core/numtext.h"
+#include "engine/core/numtext.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -4,11 +4,11 @@
 #include "analysis/sswindow.h"
 #include "analysis/windowparts.h"
 
-#include "analysis/conversions/conversions.h"
-#include "analysis/evaluation/formview.h"
+#include "engine/conversions/conversions.h"
+#include "engine/evaluation/formview.h"
 #include "analysis/entry/extraqtrs.h"
 #include "analysis/performance/performance.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 #include "analysis/webdata/freedata.h"
 #include "analysis/webdata/quoterefresh.h"
 

@@ -4,7 +4,7 @@
 
 #include "controls/chart/surface.h"
 #include "controls/elastic/elasticwindow.h"
-#include "core/numtext.h"
+#include "engine/core/numtext.h"
 
 #include <QDataStream>
 #include <QFile>

@@ -4,7 +4,7 @@
 // captions, a captions box, a title and a hover label for the point under the mouse.
 // The chart paints into an off-screen picture; render() or grab() draws it without a window.
 
-#include "core/dataset.h"
+#include "engine/core/dataset.h"
 #include "controls/chart/graphnode.h"
 
 #include <QImage>

@@ -2,18 +2,18 @@
 // Opening a library stock or a holding's stock in an analysis window, or an empty one.
 #include "library/librarywindow.h"
 
-#include "analysis/state/analysisstate.h"
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/state/analysisstate.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/ssgrecord.h"
 #include "analysis/sswindow.h"
 #include "app/app.h"
 #include "app/menus.h"
-#include "core/sqlconnection.h"
-#include "core/numtext.h"
+#include "engine/core/sqlconnection.h"
+#include "engine/core/numtext.h"
 #include "library/lists/listrules.h"
 #include "controls/lists/rowlist.h"
-#include "library/store/recordreads.h"
-#include "library/store/store.h"
+#include "engine/store/recordreads.h"
+#include "engine/store/store.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -4,8 +4,8 @@
 // order, each list reordered by dragging its rows; "Save" stores both orders and has the
 // library window rebuild its source list, "Cancel" closes without writing.
 
-#include "library/store/orderrows.h"
-#include "library/store/store.h"
+#include "engine/store/orderrows.h"
+#include "engine/store/store.h"
 
 #include <QDialog>
 #include <QPointer>

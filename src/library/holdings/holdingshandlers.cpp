@@ -9,8 +9,8 @@
 #include "library/lists/holdingvalues.h"
 #include "library/lists/listrules.h"
 #include "controls/lists/rowlist.h"
-#include "library/store/portfoliostore.h"
-#include "library/store/store.h"
+#include "engine/store/portfoliostore.h"
+#include "engine/store/store.h"
 
 #include <QKeyEvent>
 

@@ -2,7 +2,7 @@
 #include "library/lists/averagesline.h"
 
 #include "controls/lists/rowlist.h"
-#include "core/numtext.h"
+#include "engine/core/numtext.h"
 
 #include <array>
 

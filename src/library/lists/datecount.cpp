@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/lists/datecount.h"
 
-#include "core/numtext.h"
-#include "core/platform/dialogs.h"
+#include "engine/core/numtext.h"
+#include "platform/dialogs.h"
 
 #include <QElapsedTimer>
 #include <QLocale>

@@ -2,9 +2,9 @@
 #include "library/lists/holdingvalues.h"
 
 #include "controls/lists/rowlist.h"
-#include "core/numtext.h"
+#include "engine/core/numtext.h"
 #include "library/lists/listrows.h"
-#include "library/store/portfoliostore.h"
+#include "engine/store/portfoliostore.h"
 
 namespace librarylists {
 

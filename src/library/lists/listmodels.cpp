@@ -2,7 +2,7 @@
 #include "library/lists/listmodels.h"
 
 #include "app/app.h"
-#include "core/platform/clock.h"
+#include "platform/clock.h"
 #include "library/lists/holdingvalues.h"
 #include "library/lists/listrules.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/lists/listrows.h"
 
-#include "core/numtext.h"
+#include "engine/core/numtext.h"
 #include "library/lists/holdingvalues.h"
 
 #include <QThreadPool>

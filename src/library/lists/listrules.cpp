@@ -3,7 +3,7 @@
 
 #include "controls/lists/rowlist.h"
 #include "controls/toolbars/librarytoolbar.h"
-#include "core/numtext.h"
+#include "engine/core/numtext.h"
 #include "library/lists/datecount.h"
 
 #include <QAction>

@@ -5,13 +5,13 @@
 
 #include "app/app.h"
 #include "app/resources.h"
-#include "core/sqlconnection.h"
+#include "engine/core/sqlconnection.h"
 #include "controls/kinds/formlabel.h"
 #include "controls/sourcelist/librarylistbox.h"
 #include "controls/sourcelist/librarylistboxlist.h"
 #include "controls/toolbars/librarytoolbar.h"
-#include "library/store/portfoliostore.h"
-#include "library/store/store.h"
+#include "engine/store/portfoliostore.h"
+#include "engine/store/store.h"
 
 #include <QFontDatabase>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "library/librarywindow.h"
 
 #include "app/app.h"
-#include "core/sqlconnection.h"
+#include "engine/core/sqlconnection.h"
 #include "controls/kinds/formlabel.h"
 #include "controls/sourcelist/librarylistbox.h"
 #include "controls/toolbars/librarytoolbar.h"
@@ -14,8 +14,8 @@
 #include "library/lists/listmodels.h"
 #include "library/lists/listrules.h"
 #include "controls/lists/rowlist.h"
-#include "library/store/idlist.h"
-#include "library/store/portfoliostore.h"
+#include "engine/store/idlist.h"
+#include "engine/store/portfoliostore.h"
 #include "library/stocklist/listreading.h"
 
 #include <QLineEdit>

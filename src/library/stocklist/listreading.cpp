@@ -2,7 +2,7 @@
 #include "library/stocklist/listreading.h"
 
 #include "app/symbolsearch.h"
-#include "core/sqlconnection.h"
+#include "engine/core/sqlconnection.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

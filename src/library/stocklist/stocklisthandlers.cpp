@@ -8,8 +8,8 @@
 #include "controls/toolbars/librarytoolbar.h"
 #include "library/lists/listrules.h"
 #include "controls/lists/rowlist.h"
-#include "library/store/portfoliostore.h"
-#include "library/store/store.h"
+#include "engine/store/portfoliostore.h"
+#include "engine/store/store.h"
 
 #include <QHeaderView>
 #include <QTimer>

@@ -4,7 +4,7 @@
 #include "library/librarywindow.h"
 
 #include "app/app.h"
-#include "core/sqlconnection.h"
+#include "engine/core/sqlconnection.h"
 #include "app/symbolsearch.h"
 #include "controls/kinds/formlistbox.h"
 

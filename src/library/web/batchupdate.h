@@ -18,7 +18,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "library/store/namedlist.h"
+#include "engine/store/namedlist.h"
 
 class LongWork;
 struct LibraryWebParts;

@@ -14,7 +14,7 @@
 //   }
 //   void LibraryWindow::UpdateQuote() { libraryweb::SendOneQuote(m_web, <the ticker as QuoteTicker spells it>); }
 // The replies come back through the request's own completion while the window lives.
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 
 #include <QString>
 #include <QStringList>

@@ -9,8 +9,8 @@
 //   void LibraryWindow::FetchSSG() { libraryweb::FetchSSG(m_web); }
 // The reply handler runs from the request's own completion, with the ticker it was sent for,
 // and only while the window lives.
-#include "analysis/record/servicereply.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/servicereply.h"
+#include "engine/record/ssgrecord.h"
 
 #include <QString>
 #include <optional>

@@ -5,7 +5,7 @@
 // assembles, and what the window lends them of its own. The window owns one for its lifetime and
 // hands it to the roads by reference; a reply's handler reaches it only while the window lives.
 
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 
 #include <QList>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "app/app.h"
 #include "controls/kinds/formlabel.h"
 #include "controls/kinds/progresswheel.h"
-#include "library/store/namedlist.h"
+#include "engine/store/namedlist.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -9,8 +9,8 @@
 #include "controls/form/formfonts.h"
 #include "controls/kinds/formlistbox.h"
 #include "controls/toolbars/analysistoolbars.h"
-#include "core/platform/clock.h"
-#include "core/platform/dialogs.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "reports/review/comparisonlines.h"
 #include "reports/review/reviewprint.h"
 

@@ -12,7 +12,7 @@
 //   w->FillTable();
 //
 // File > Print and the toolbar's print button print the list with the reports' comparison print.
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 
 #include <QMainWindow>
 #include <QRgb>

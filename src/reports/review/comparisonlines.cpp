@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/review/comparisonlines.h"
 
-#include "analysis/record/ssgrecord.h"
-#include "core/numtext.h"
+#include "engine/record/ssgrecord.h"
+#include "engine/core/numtext.h"
 #include "reports/review/reviewtable.h"
 
 #include <cmath>

@@ -10,9 +10,9 @@
 //   w->SetRecords(librarystore::ReviewLines(store, tickedStockIds()));
 //   w->show();
 //   w->FillTable();
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 #include "controls/elastic/elasticwindow.h"
-#include "library/store/reviewrecord.h"
+#include "engine/store/reviewrecord.h"
 
 #include <QRgb>
 #include <array>

@@ -4,9 +4,9 @@
 #include "controls/print/printsurface.h"
 #include "app/app.h"
 #include "app/appwindows.h"
-#include "core/platform/clock.h"
-#include "core/platform/dialogs.h"
-#include "core/platform/printtarget.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/printtarget.h"
 
 #include <QLocale>
 #include <QPageLayout>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/review/reviewtable.h"
 
-#include "analysis/record/ssgrecord.h"
-#include "core/numtext.h"
-#include "library/store/reviewrecord.h"
+#include "engine/record/ssgrecord.h"
+#include "engine/core/numtext.h"
+#include "engine/store/reviewrecord.h"
 
 #include <QVarLengthArray>
 

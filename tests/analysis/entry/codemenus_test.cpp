@@ -2,10 +2,10 @@
 // The exchange and data-source menus: which row a stored code shows when the window opens,
 // which code a chosen row stores, and the unsaved-changes flag; on memory and on the real form.
 #include "support/analysisformhost.h"
-#include "analysis/conversions/conversions.h"
+#include "engine/conversions/conversions.h"
 #include "analysis/entry/codemenus.h"
-#include "analysis/evaluation/memoryformview.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/evaluation/memoryformview.h"
+#include "engine/record/ssgrecord.h"
 
 #include <QComboBox>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Company Data fields over a memory form: what each field writes into the record, the
 // commits on leaving and on Return/Enter, and the unsaved-changes marks.
-#include "analysis/conversions/conversions.h"
+#include "engine/conversions/conversions.h"
 #include "analysis/entry/companyfields.h"
-#include "analysis/evaluation/memoryformview.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/evaluation/memoryformview.h"
+#include "engine/record/ssgrecord.h"
 #include "controls/form/formbuilder.h"
-#include "core/numtext.h"
+#include "engine/core/numtext.h"
 
 #include <gtest/gtest.h>
 

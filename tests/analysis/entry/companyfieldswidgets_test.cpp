@@ -2,11 +2,11 @@
 // The Company Data handlers on the real analysis form: opening defaults, typing and leaving
 // fields, Return in the fiscal-year field.
 #include "support/analysisformhost.h"
-#include "analysis/conversions/conversions.h"
+#include "engine/conversions/conversions.h"
 #include "analysis/entry/companyfields.h"
 #include "analysis/widgetformview.h"
 #include "analysis/form/formtables.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 #include "controls/form/formbuilder.h"
 #include "controls/form/formtabpanel.h"
 

@@ -2,12 +2,12 @@
 // The Data menu's block commands: adding a quarter or a year and undoing it, and the stock
 // split's rescaling, refusals and refresh, on memory and on the real form; and the stock-split
 // dialog driven through its widgets without waiting on it.
-#include "analysis/conversions/conversions.h"
+#include "engine/conversions/conversions.h"
 #include "analysis/entry/datamenu.h"
 #include "analysis/entry/gridentry.h"
 #include "analysis/entry/splitwindow.h"
-#include "analysis/evaluation/memoryformview.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/evaluation/memoryformview.h"
+#include "engine/record/ssgrecord.h"
 #include "app/menus.h"
 #include "controls/form/formbuilder.h"
 #include "controls/kinds/formlistbox.h"

@@ -3,7 +3,7 @@
 // clicks of the management table, the low- and high-price fields, the current dividend and
 // the average-payout box.
 #include "analysis/entry/evalentry.h"
-#include "analysis/evaluation/evalfixture.h"
+#include "engine/evaluation/evalfixture.h"
 
 namespace {
 

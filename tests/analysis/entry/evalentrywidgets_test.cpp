@@ -4,9 +4,9 @@
 // its painting, the candidate buttons and the average-payout box.
 #include "support/analysisformhost.h"
 #include "analysis/entry/evalentry.h"
-#include "analysis/evaluation/evaluation.h"
+#include "engine/evaluation/evaluation.h"
 #include "analysis/widgetformview.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 #include "app/resources.h"
 #include "controls/form/formbuilder.h"
 #include "controls/form/formtabpanel.h"

@@ -3,10 +3,10 @@
 // the trailing-four-quarter sums, and when the quarter projections are offered or withdrawn.
 #include "analysis/entry/extraqtrs.h"
 
-#include "analysis/evaluation/memoryformview.h"
+#include "engine/evaluation/memoryformview.h"
 #include "analysis/widgetformview.h"
 #include "analysis/form/formtables.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 #include "controls/form/formbuilder.h"
 #include "controls/kinds/formlistbox.h"
 

@@ -5,14 +5,14 @@
 #include "analysis/entry/fetchssg.h"
 
 #include "app/appfixture.h"
-#include "analysis/evaluation/memoryformview.h"
+#include "engine/evaluation/memoryformview.h"
 #include "analysis/widgetformview.h"
 #include "analysis/form/formtables.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 #include "app/savedlocation.h"
 #include "controls/form/formbuilder.h"
-#include "core/platform/endpoints.h"
-#include "core/platform/webclient.h"
+#include "platform/endpoints.h"
+#include "platform/webclient.h"
 #include "support/loopbackserver.h"
 
 #include <QLineEdit>

@@ -2,18 +2,18 @@
 // "Fetch SSG" in the analysis window against the loopback data service: the answers the
 // library's roads refuse are refused here alike (an error page, no answer in time, a cut or
 // endless answer, one over the size cap), the wheel stops and the record stays.
-#include "analysis/state/analysisstate.h"
+#include "engine/state/analysisstate.h"
 #include "support/sswindowaccess.h"
 #include "support/analysiswindowfixture.h"
 
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/servicereply.h"
-#include "analysis/record/ssgrecord.h"
-#include "analysis/record/recordfile.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/servicereply.h"
+#include "engine/record/ssgrecord.h"
+#include "engine/record/recordfile.h"
 #include "app/menus.h"
 #include "controls/kinds/bevelbutton.h"
 #include "controls/kinds/progresswheel.h"
-#include "core/platform/endpoints.h"
+#include "platform/endpoints.h"
 #include "support/librarywindowaccess.h"
 #include "support/loopbackserver.h"
 

@@ -3,7 +3,7 @@
 // writes, empty and non-number cells, and the order of the steps that follow.
 #include "analysis/entry/gridentry.h"
 
-#include "../conversions/convfixture.h"
+#include "engine/conversions/convfixture.h"
 
 #include <QStringList>
 #include <optional>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The grid handlers on the real analysis form: typing into a cell and ending the edit
 // reaches the stock record.
-#include "analysis/conversions/conversions.h"
+#include "engine/conversions/conversions.h"
 #include "support/analysisformhost.h"
 #include "analysis/entry/gridentry.h"
 #include "analysis/widgetformview.h"
 #include "analysis/form/formtables.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 #include "controls/form/formbuilder.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formlistbox.h"

@@ -3,12 +3,12 @@
 // service in use offers: "Fetch Data" under free data, "Fetch SSG" under an account service.
 #include "../../app/appfixture.h"
 
-#include "analysis/record/ssgrecord.h"
-#include "analysis/state/analysisstate.h"
+#include "engine/record/ssgrecord.h"
+#include "engine/state/analysisstate.h"
 #include "analysis/sswindow.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formlistbox.h"
-#include "core/platform/connectivity.h"
+#include "platform/connectivity.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -2,7 +2,7 @@
 // Clicks on the price and earnings history grid leave years and single P/E values out of the
 // averages and take them back; the cells' colours, the pointer zones and the totals box.
 #include "analysis/entry/pehistorygrid.h"
-#include "analysis/evaluation/evalfixture.h"
+#include "engine/evaluation/evalfixture.h"
 
 #include <QImage>
 #include <QPainter>

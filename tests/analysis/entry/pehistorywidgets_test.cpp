@@ -5,7 +5,7 @@
 #include "analysis/entry/pehistorygrid.h"
 #include "analysis/widgetformview.h"
 #include "analysis/form/formtables.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 #include "controls/form/formbuilder.h"
 #include "controls/kinds/formlistbox.h"
 

@@ -3,8 +3,8 @@
 // window; the hidden last-quarter list takes its first copy of the quarterly figures.
 #include "support/analysisformhost.h"
 #include "analysis/entry/sharefields.h"
-#include "analysis/evaluation/memoryformview.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/evaluation/memoryformview.h"
+#include "engine/record/ssgrecord.h"
 #include "controls/kinds/formlistbox.h"
 
 #include <QApplication>

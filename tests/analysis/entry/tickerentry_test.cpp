@@ -3,8 +3,8 @@
 // database), and the field and its match list driven on the real analysis form.
 #include "support/analysisformhost.h"
 #include "analysis/entry/tickerentry.h"
-#include "analysis/record/ssgrecord.h"
-#include "core/sqlconnection.h"
+#include "engine/record/ssgrecord.h"
+#include "engine/core/sqlconnection.h"
 #include "app/symbolsdb.h"
 #include "controls/kinds/formlistbox.h"
 

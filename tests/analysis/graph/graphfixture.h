@@ -3,10 +3,10 @@
 // A window's graph parts in memory: a ten-year stock (fiscal years 2007 to 2016, EPS growing 10 %
 // and sales 20 % a year), its annual table, the hidden data list and counters for every call the
 // graph's handlers make into the rest of the window.
-#include "analysis/evaluation/memoryformview.h"
+#include "engine/evaluation/memoryformview.h"
 #include "analysis/graph/graphdata.h"
-#include "analysis/record/ssgrecord.h"
-#include "core/numtext.h"
+#include "engine/record/ssgrecord.h"
+#include "engine/core/numtext.h"
 
 #include <cmath>
 

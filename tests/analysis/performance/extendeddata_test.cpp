@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Extended Data tab's quarterly history and extended annual tables filled from a record.
-#include "analysis/evaluation/memoryformview.h"
+#include "engine/evaluation/memoryformview.h"
 #include "analysis/performance/performance.h"
 #include "printto.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 
 #include <gtest/gtest.h>
 

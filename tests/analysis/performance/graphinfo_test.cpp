@@ -2,9 +2,9 @@
 // The information panel under the ratio chart: its frame, years, company name and the figures
 // of each chart, recorded as drawn at the design size 759 x 90.
 #include "support/analysisformhost.h"
-#include "analysis/evaluation/memoryformview.h"
+#include "engine/evaluation/memoryformview.h"
 #include "analysis/performance/ratiocharts.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 #include "controls/chart/recording_device.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formlistbox.h"

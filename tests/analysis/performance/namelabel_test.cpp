@@ -4,9 +4,9 @@
 // the title keeps its ticker.
 #include "../../app/appfixture.h"
 
-#include "analysis/evaluation/formview.h"
+#include "engine/evaluation/formview.h"
 #include "analysis/performance/namelabel.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 #include "analysis/sswindow.h"
 #include "controls/form/formtabpanel.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Performance tab's two charts built from the texts of its quarterly and trailing tables.
-#include "analysis/evaluation/memoryformview.h"
+#include "engine/evaluation/memoryformview.h"
 #include "analysis/form/formtables.h"
 #include "analysis/performance/performance.h"
 #include "printto.h"

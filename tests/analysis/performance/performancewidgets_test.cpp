@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The fills and charts on the real analysis form, called as the window calls them.
-#include "analysis/conversions/conversions.h"
+#include "engine/conversions/conversions.h"
 #include "analysis/widgetformview.h"
 #include "analysis/form/formtables.h"
 #include "analysis/performance/performance.h"
 #include "printto.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 #include "controls/chart/graphcanvas.h"
 #include "controls/form/formbuilder.h"
 #include "controls/kinds/formlistbox.h"
-#include "core/numtext.h"
+#include "engine/core/numtext.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The performance tables copied into the two performance graph records, and the quarters a
 // series leaves out.
-#include "analysis/evaluation/memoryformview.h"
+#include "engine/evaluation/memoryformview.h"
 #include "analysis/performance/prtplot.h"
 
 #include <gtest/gtest.h>

@@ -3,12 +3,12 @@
 #include "support/analysisformhost.h"
 #include "analysis/performance/performance.h"
 #include "analysis/performance/ratiocharts.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 #include "controls/chart/graphcanvas.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formlistbox.h"
-#include "core/numtext.h"
-#include "core/platform/testdoubles.h"
+#include "engine/core/numtext.h"
+#include "platform/testdoubles.h"
 #include "printto.h"
 
 #include <QImage>

@@ -3,7 +3,7 @@
 // projections) and its boxes, on a letter page: W = 592, year width 35.857.
 #include "printfixture.h"
 
-#include "core/numtext.h"
+#include "engine/core/numtext.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

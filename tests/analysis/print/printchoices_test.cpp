@@ -9,7 +9,7 @@
 #include "app/menus.h"
 #include "controls/form/formbuilder.h"
 #include "controls/form/formtabpanel.h"
-#include "core/platform/printtarget.h"
+#include "platform/printtarget.h"
 
 #include <QAction>
 #include <QPageLayout>

@@ -3,11 +3,11 @@
 // The window state the printed pages read, owned by a test, and the pages recorded on a
 // letter-size picture (612 x 792 points) so tests read back every text and line with its
 // position and style.
-#include "analysis/evaluation/memoryformview.h"
+#include "engine/evaluation/memoryformview.h"
 #include "analysis/graph/growthgraph.h"
 #include "controls/print/printsurface.h"
 #include "analysis/print/twopageprint.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 #include "support/pdftext.h"
 
 #include <QImage>

@@ -5,11 +5,11 @@
 #include "printfixture.h"
 #include "support/analysisformhost.h"
 
-#include "analysis/conversions/conversions.h"
-#include "analysis/evaluation/evaluation.h"
+#include "engine/conversions/conversions.h"
+#include "engine/evaluation/evaluation.h"
 #include "analysis/graph/graphdata.h"
-#include "core/numtext.h"
-#include "core/platform/printtarget.h"
+#include "engine/core/numtext.h"
+#include "platform/printtarget.h"
 
 #include <QComboBox>
 #include <QFile>

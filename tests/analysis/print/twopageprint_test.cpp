@@ -3,7 +3,7 @@
 // pages), the footer of both pages and the two page headers.
 #include "printfixture.h"
 
-#include "core/platform/printtarget.h"
+#include "platform/printtarget.h"
 
 #include <QFile>
 #include <QLocale>

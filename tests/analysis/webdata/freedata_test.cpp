@@ -2,17 +2,17 @@
 // "Fetch Data" and the free-data replies over a form in memory: the requests the fetch sends
 // for each kind of ticker, the financials page cut into the tables, the daily price histories
 // cut into fiscal years, the statement pages and the yearly price table.
-#include "analysis/conversions/conversions.h"
-#include "analysis/evaluation/memoryformview.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/conversions/conversions.h"
+#include "engine/evaluation/memoryformview.h"
+#include "engine/record/ssgrecord.h"
 #include "analysis/webdata/freedata.h"
 #include "app/appfixture.h"
-#include "core/sqlconnection.h"
+#include "engine/core/sqlconnection.h"
 #include "app/symbolsdb.h"
-#include "core/numtext.h"
-#include "core/platform/endpoints.h"
-#include "core/platform/testdoubles.h"
-#include "core/platform/webclient.h"
+#include "engine/core/numtext.h"
+#include "platform/endpoints.h"
+#include "platform/testdoubles.h"
+#include "platform/webclient.h"
 
 #include <QDate>
 #include <QUrlQuery>

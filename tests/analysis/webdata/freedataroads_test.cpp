@@ -3,20 +3,20 @@
 // presses it, and what Save to Library then stores: today's source date in the one written
 // form every reader expects, a financials page without data told and changing nothing, and a
 // quote reply taken only when it is a quote line.
-#include "analysis/state/analysisstate.h"
+#include "engine/state/analysisstate.h"
 #include "support/sswindowaccess.h"
 #include "support/analysiswindowfixture.h"
 
-#include "analysis/evaluation/formview.h"
-#include "analysis/record/servicereply.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/evaluation/formview.h"
+#include "engine/record/servicereply.h"
+#include "engine/record/ssgrecord.h"
 #include "analysis/webdata/freedata.h"
 #include "app/menus.h"
-#include "core/platform/endpoints.h"
-#include "core/platform/testdoubles.h"
+#include "platform/endpoints.h"
+#include "platform/testdoubles.h"
 #include "library/lists/listrules.h"
 #include "controls/lists/rowlist.h"
-#include "library/store/recordfiles.h"
+#include "engine/store/recordfiles.h"
 #include "support/loopbackserver.h"
 #include "support/librarywindowaccess.h"
 

@@ -2,13 +2,13 @@
 // "Fetch Data" on the real analysis form against the loopback server: the button's press sends
 // the quote and the financials page, whose reply fills the widgets and asks for the daily
 // prices, whose replies fill the annual table's price columns.
-#include "analysis/conversions/conversions.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/conversions/conversions.h"
+#include "engine/record/ssgrecord.h"
 #include "analysis/webdata/freedata.h"
 #include "analysis/webdata/quoterefresh.h"
 #include "app/appfixture.h"
-#include "core/platform/endpoints.h"
-#include "core/platform/webclient.h"
+#include "platform/endpoints.h"
+#include "platform/webclient.h"
 #include "support/analysisformhost.h"
 #include "support/loopbackserver.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The company profile page of "Update Quote" into the description, quote date and price.
-#include "analysis/conversions/conversions.h"
-#include "analysis/evaluation/memoryformview.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/conversions/conversions.h"
+#include "engine/evaluation/memoryformview.h"
+#include "engine/record/ssgrecord.h"
 #include "analysis/webdata/quoterefresh.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The quote socket against the loopback server: the request the refresh sends, the reply read
 // through the bound handlers, a refresh that supersedes a pending CSV quote, and a failure.
-#include "analysis/conversions/conversions.h"
-#include "analysis/evaluation/memoryformview.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/conversions/conversions.h"
+#include "engine/evaluation/memoryformview.h"
+#include "engine/record/ssgrecord.h"
 #include "analysis/webdata/quoterefresh.h"
 #include "app/appfixture.h"
 #include "controls/form/formbuilder.h"
-#include "core/platform/endpoints.h"
-#include "core/platform/webclient.h"
+#include "platform/endpoints.h"
+#include "platform/webclient.h"
 #include "support/loopbackserver.h"
 
 #include <QTest>

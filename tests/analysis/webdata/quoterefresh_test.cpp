@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The quote socket's replies, the quote refresh request and the deferred steps after a stock
 // opens from the library, over a form in memory.
-#include "analysis/conversions/conversions.h"
-#include "analysis/evaluation/memoryformview.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/conversions/conversions.h"
+#include "engine/evaluation/memoryformview.h"
+#include "engine/record/ssgrecord.h"
 #include "analysis/webdata/quoterefresh.h"
 #include "app/appfixture.h"
-#include "core/platform/endpoints.h"
-#include "core/platform/webclient.h"
+#include "platform/endpoints.h"
+#include "platform/webclient.h"
 
 #include <QUrlQuery>
 #include <gtest/gtest.h>

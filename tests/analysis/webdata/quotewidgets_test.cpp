@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The quote handlers bound on the real analysis form: the sockets' and the timer's events reach
 // them under the form's names and fill the widgets.
-#include "analysis/conversions/conversions.h"
+#include "engine/conversions/conversions.h"
 #include "analysis/widgetformview.h"
 #include "analysis/form/formtables.h"
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 #include "analysis/webdata/quoterefresh.h"
 #include "app/appfixture.h"
 #include "controls/form/formbuilder.h"

@@ -2,7 +2,7 @@
 // Day counts between two dates and the age of a record date.
 #include "library/lists/datecount.h"
 
-#include "core/platform/testdoubles.h"
+#include "platform/testdoubles.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>

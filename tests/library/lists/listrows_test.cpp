@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The list rows made from library rows: the record lines taken in one pass read as the record
 // reader reads them, whatever the line ends.
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 #include "library/lists/listrows.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "app/savedlocation.h"
 #include "controls/kinds/formcanvas.h"
-#include "core/platform/dialogs.h"
+#include "platform/dialogs.h"
 #include "library/web/batchupdate.h"
 #include "support/librarywindowaccess.h"
 

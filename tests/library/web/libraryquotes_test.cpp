@@ -3,9 +3,9 @@
 // one-stock quote and free-data fetch into ssgTemp, and the monthly price-history table.
 #include "webfixture.h"
 
-#include "core/platform/connectivity.h"
-#include "core/platform/testdoubles.h"
-#include "core/platform/webclient.h"
+#include "platform/connectivity.h"
+#include "platform/testdoubles.h"
+#include "platform/webclient.h"
 #include "library/web/libraryquotes.h"
 #include "support/librarywindowaccess.h"
 

@@ -7,7 +7,7 @@
 #include "app/savedlocation.h"
 #include "library/web/recordfetch.h"
 
-#include "core/platform/webclient.h"
+#include "platform/webclient.h"
 #include "support/librarywindowaccess.h"
 
 #include <QPushButton>

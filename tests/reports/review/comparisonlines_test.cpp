@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The comparison's lines computed from one record, the zone word, and the marks of each line's
 // best stock.
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 #include "reports/review/comparisonlines.h"
 
 #include "reports/review/reviewfixtures.h"

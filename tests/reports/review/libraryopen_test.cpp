@@ -5,7 +5,7 @@
 #include "controls/lists/rowlist.h"
 #include "controls/toolbars/librarytoolbar.h"
 #include "library/librarywindow.h"
-#include "library/store/recordreads.h"
+#include "engine/store/recordreads.h"
 #include "reports/review/carwindow.h"
 #include "reports/review/parwindow.h"
 #include "reports/review/reviewtable.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The review's record lines: taken from the stored bytes by the same reading rule as a whole
 // record, so every line a review row reads is the line the analysis window would show.
-#include "analysis/record/ssgrecord.h"
-#include "library/store/reviewrecord.h"
+#include "engine/record/ssgrecord.h"
+#include "engine/store/reviewrecord.h"
 
 #include <gtest/gtest.h>
 

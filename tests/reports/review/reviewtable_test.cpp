@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The review's rows computed from a record, and the rules that page, colour and sort them.
-#include "analysis/record/ssgrecord.h"
+#include "engine/record/ssgrecord.h"
 #include "reports/review/reviewtable.h"
-#include "library/store/reviewrecord.h"
-#include "core/numtext.h"
+#include "engine/store/reviewrecord.h"
+#include "engine/core/numtext.h"
 
 #include "reports/review/reviewfixtures.h"
 

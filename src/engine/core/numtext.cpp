@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/core/numtext.h"
+
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+// std::from_chars / std::to_chars rather than strtod / snprintf: the C library follows the
+// user's locale (Qt sets it at start-up), and a "," for a decimal point would corrupt records.
+
+namespace numtext {
+
+namespace {
+
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// What a mask asks for. Only the characters that carry meaning are read; others are ignored.
+struct Mask {
+    int minIntDigits = 0;   // "0" places before the point
+    int fixedDecimals = 0;  // "0" places after the point
+    int optionalDecimals = 0; // "#" places after the point (trailing zeros dropped)
+    bool group = false;     // "," before the point
+    bool percent = false;   // trailing "%"
+};
+
+Mask parseMask(const QString& mask)
+{
+    Mask m;
+    bool afterPoint = false;
+    for (const QChar ch : mask) {
+        switch (ch.unicode()) {
+        case u'.': afterPoint = true; break;
+        case u'0': afterPoint ? ++m.fixedDecimals : ++m.minIntDigits; break;
+        case u'#': if (afterPoint) ++m.optionalDecimals; break;
+        case u',': if (!afterPoint) m.group = true; break;
+        case u'%': m.percent = true; break;
+        default: break;
+        }
+    }
+    return m;
+}
+
+constexpr int kMaxDecimals = 40;
+
+} // namespace
+
+namespace {
+// The leading number as num() reads it; `found` tells whether the text held one at all.
+double leadingNumber(const QString& text, bool& found);
+} // namespace
+
+double num(const QString& text)
+{
+    bool found = false;
+    return leadingNumber(text, found);
+}
+
+bool holdsNumber(const QString& text)
+{
+    bool found = false;
+    leadingNumber(text, found);
+    return found;
+}
+
+namespace {
+double leadingNumber(const QString& text, bool& found)
+{
+    const QChar* p = text.constData();
+    const QChar* const end = p + text.size();
+    while (p != end && (*p == u' ' || *p == u'\t'))
+        ++p;
+
+    bool negative = false;
+    if (p != end && (*p == u'-' || *p == u'+')) {
+        negative = *p == u'-';
+        ++p;
+    }
+
+    QVarLengthArray<char, 64> digits;
+    bool any = false;
+    for (; p != end; ++p) {
+        const char16_t c = p->unicode();
+        if (isDigit(c)) {
+            digits.append(char(c));
+            any = true;
+        } else if (c == u',' && any && p + 1 != end && isDigit(p[1].unicode())) {
+            continue; // thousands separator
+        } else {
+            break;
+        }
+    }
+    if (p != end && *p == u'.') {
+        digits.append('.');
+        for (++p; p != end && isDigit(p->unicode()); ++p) {
+            digits.append(char(p->unicode()));
+            any = true;
+        }
+    }
+    found = any;
+    if (!any)
+        return 0.0;
+
+    double v = 0.0;
+    const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (res.ec != std::errc() || v == 0.0)
+        return 0.0; // beyond the range of a double reads as 0, never an infinity; no "-0"
+    return negative ? -v : v;
+}
+} // namespace
+
+QString fmt(double value, const QString& mask)
+{
+    const Mask m = parseMask(mask);
+    if (m.percent)
+        value *= 100.0;
+    if (!std::isfinite(value))
+        return QStringLiteral("NMF");
+
+    const int decimals = std::min(m.fixedDecimals + m.optionalDecimals, kMaxDecimals);
+    char fixed[400 + kMaxDecimals];
+    const auto res = std::to_chars(fixed, fixed + sizeof fixed, std::fabs(value),
+                                   std::chars_format::fixed, decimals);
+    const char* const fixedEnd = res.ptr;
+
+    const char* point = std::find(static_cast<const char*>(fixed), fixedEnd, '.');
+    const char* intBegin = fixed;
+    while (intBegin != point && *intBegin == '0')
+        ++intBegin;
+    const int intLen = int(point - intBegin);
+
+    const char* fracBegin = point == fixedEnd ? fixedEnd : point + 1;
+    const char* fracEnd = fixedEnd;
+    while (fracEnd - fracBegin > m.fixedDecimals && fracEnd[-1] == '0')
+        --fracEnd;
+    const int fracLen = int(fracEnd - fracBegin);
+
+    const bool nonZero = std::any_of(intBegin, point, [](char c) { return c != '0'; })
+        || std::any_of(fracBegin, fracEnd, [](char c) { return c != '0'; });
+
+    int intDigits = std::max(intLen, m.minIntDigits);
+    if (intDigits == 0 && fracLen == 0)
+        intDigits = 1; // never an empty text: zero under "#" is "0"
+
+    QString out;
+    out.reserve(intDigits + intDigits / 3 + fracLen + 3);
+    if (value < 0 && nonZero)
+        out += u'-';
+    for (int i = 0; i < intDigits; ++i) {
+        if (m.group && i > 0 && (intDigits - i) % 3 == 0)
+            out += u',';
+        const int src = i - (intDigits - intLen);
+        out += QLatin1Char(src >= 0 ? intBegin[src] : '0');
+    }
+    if (fracLen > 0) {
+        out += u'.';
+        out += QLatin1StringView(fracBegin, fracLen);
+    }
+    if (m.percent)
+        out += u'%';
+    return out;
+}
+
+QString fmtFloat(float value, const QString& mask)
+{
+    return fmt(double(value), mask);
+}
+
+QString dtf(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("NMF");
+    if (value == 0.0)
+        return QStringLiteral("0");
+
+    // 15 significant digits as d.dddddddddddddde±x, then written out without the exponent.
+    char sci[64];
+    const auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(value),
+                                   std::chars_format::scientific, 14);
+    const char* e = std::find(static_cast<const char*>(sci), static_cast<const char*>(res.ptr), 'e');
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), res.ptr, exponent);
+
+    char mant[16];
+    int n = 0;
+    for (const char* q = sci; q != e; ++q)
+        if (*q != '.')
+            mant[n++] = *q;
+    while (n > 1 && mant[n - 1] == '0')
+        --n;
+
+    QString out;
+    out.reserve(n + std::abs(exponent) + 3);
+    if (value < 0)
+        out += u'-';
+    if (exponent < 0) {
+        out += QLatin1StringView("0.");
+        out += QString(-exponent - 1, u'0');
+        out += QLatin1StringView(mant, n);
+    } else {
+        const int intDigits = exponent + 1;
+        for (int i = 0; i < intDigits; ++i)
+            out += QLatin1Char(i < n ? mant[i] : '0');
+        if (n > intDigits) {
+            out += u'.';
+            out += QLatin1StringView(mant + intDigits, n - intDigits);
+        }
+    }
+    return out;
+}
+
+double nudgeFive(double value)
+{
+    if (value > 0.0 && dtf(value).endsWith(u'5'))
+        return value + 0.01;
+    return value;
+}
+
+Guarded safeDiv(double numerator, double denominator)
+{
+    if (denominator == 0.0)
+        return {};
+    const double r = numerator / denominator;
+    return std::isfinite(r) ? Guarded{r, true} : Guarded{};
+}
+
+Guarded safeLog(double x)
+{
+    if (!(x > 0.0) || !std::isfinite(x))
+        return {};
+    return {std::log(x), true};
+}
+
+Guarded safeLog10(double x)
+{
+    if (!(x > 0.0) || !std::isfinite(x))
+        return {};
+    return {std::log10(x), true};
+}
+
+Guarded safePow(double base, double exponent)
+{
+    const double r = std::pow(base, exponent);
+    return std::isfinite(r) ? Guarded{r, true} : Guarded{};
+}
+
+QString fmt(const Guarded& g, const QString& mask)
+{
+    return g.ok ? fmt(g.value, mask) : QStringLiteral("NMF");
+}
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace numtext

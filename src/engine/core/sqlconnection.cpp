@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/core/sqlconnection.h"
+
+#include "engine/core/numtext.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace {
+QAtomicInt connectionCounter;
+
+// SQLite's own result code for a file it cannot open.
+constexpr int kCantOpen = 14;
+}
+
+SqlConnection::SqlConnection(const QString& prefix, const QString& file)
+    : file_(file)
+    , name_(QStringLiteral("kvr-%1-%2").arg(prefix).arg(connectionCounter.fetchAndAddRelaxed(1) + 1))
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    db.setDatabaseName(file_);
+}
+
+SqlConnection::~SqlConnection()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+}
+
+QSqlDatabase SqlConnection::handle() const
+{
+    return QSqlDatabase::database(name_, false);
+}
+
+bool SqlConnection::record(const QSqlError& e)
+{
+    if (e.type() == QSqlError::NoError)
+        return true;
+    if (!hasError_) {
+        hasError_ = true;
+        const QString native = e.nativeErrorCode();
+        // Qt hands out SQLite's extended codes; the report shows the primary one (1555 -> 19).
+        const int code = native.isEmpty() ? -1 : static_cast<int>(numtext::num(native));
+        errorCode_ = code > 0 ? (code & 0xff) : code;
+        errorMessage_ = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    }
+    return false;
+}
+
+void SqlConnection::clearError()
+{
+    hasError_ = false;
+    errorCode_ = 0;
+    errorMessage_.clear();
+}
+
+bool SqlConnection::connect()
+{
+    if (!QFileInfo(file_).isFile()) {
+        if (!hasError_) {
+            hasError_ = true;
+            errorCode_ = kCantOpen;
+            errorMessage_ = QStringLiteral("unable to open database file");
+        }
+        return false;
+    }
+    return createDatabaseFile();
+}
+
+bool SqlConnection::createDatabaseFile()
+{
+    QSqlDatabase db = handle();
+    if (!db.isOpen() && !db.open())
+        return record(db.lastError());
+    // Opening is lazy in SQLite: read the schema now so a file that is no database fails here.
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        record(probe.lastError());
+        db.close();
+        return false;
+    }
+    // SQLite's own cache is 2 MB: a library of a few thousand full records is read from the
+    // file again on every list fill. Pages are cached only as they are read, so a small file
+    // costs no more.
+    probe.exec(QStringLiteral("PRAGMA cache_size = -32768"));
+    return true;
+}
+
+bool SqlConnection::isOpen() const
+{
+    return handle().isOpen();
+}
+
+void SqlConnection::close()
+{
+    QSqlDatabase db = handle();
+    db.close();
+}
+
+bool SqlConnection::exec(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(handle());
+    if (!q.prepare(sql))
+        return record(q.lastError());
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    return run(q);
+}
+
+QSqlQuery SqlConnection::select(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(handle());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        record(q.lastError());
+        return q;
+    }
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        record(q.lastError());
+    return q;
+}
+
+QSqlQuery SqlConnection::prepare(const QString& sql)
+{
+    QSqlQuery q(handle());
+    if (!q.prepare(sql))
+        record(q.lastError());
+    return q;
+}
+
+bool SqlConnection::run(QSqlQuery& query)
+{
+    if (!query.exec())
+        return record(query.lastError());
+    query.finish();
+    return true;
+}
+
+bool SqlConnection::insertRecord(const QString& table, const QStringList& columns, const QVariantList& values)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                values);
+}
+
+qint64 SqlConnection::lastInsertId()
+{
+    QSqlQuery q = select(QStringLiteral("SELECT last_insert_rowid()"));
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+bool SqlConnection::begin()
+{
+    clearError();
+    return exec(QStringLiteral("begin transaction"));
+}
+
+bool SqlConnection::commit()
+{
+    return exec(QStringLiteral("commit"));
+}
+
+bool SqlConnection::rollback()
+{
+    // The roll-back closes the change that failed; its own outcome is not reported.
+    QSqlQuery q(handle());
+    const bool ok = q.exec(QStringLiteral("rollback"));
+    clearError();
+    return ok;
+}
+
+QStringList SqlConnection::tableNames() const
+{
+    return handle().tables(QSql::Tables);
+}
+
+QStringList SqlConnection::fieldNames(const QString& table) const
+{
+    QStringList names;
+    QSqlQuery q(handle());
+    q.setForwardOnly(true);
+    // PRAGMA takes no bound parameter; the table name is quoted as an identifier.
+    QString quoted = table;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    if (!q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted)))
+        return names;
+    while (q.next())
+        names << q.value(1).toString();
+    return names;
+}

@@ -1,0 +1,296 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/store/libraryfile.h"
+
+#include "engine/core/filetypes.h"
+#include "engine/core/sqlconnection.h"
+#include "engine/core/dialogs.h"
+#include "engine/record/ssgrecord.h"
+#include "engine/store/namedlist.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+#include <QUrl>
+#include <filesystem>
+
+namespace librarystore {
+
+const QStringList& exportStatements()
+{
+    static const QStringList statements = {
+        QStringLiteral("create table Stocks (ID integer NOT NULL PRIMARY KEY, StockTicker varchar, Name varchar, UpdateDate date, "
+                       "Price varchar, PriceDate date, SSG varchar, Projection varchar, Description varchar, Notes varchar, "
+                       "HighPrice varchar, LowPrice varchar, Yield varchar, website varchar)"),
+        QStringLiteral("create table PortfolioList (ID integer NOT NULL PRIMARY KEY, PortfolioName varchar, IDlist varchar)"),
+        QStringLiteral("create table Investments (ID integer NOT NULL PRIMARY KEY, StockTicker varchar, Name varchar, Shares varchar, "
+                       "Cost varchar, Price varchar, PriceDate date, SSGid varchar)"),
+        QStringLiteral("create table InvestList (ID integer NOT NULL PRIMARY KEY, PortfolioName varchar, IDlist varchar)"),
+    };
+    return statements;
+}
+
+const QStringList& copiedColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("StockTicker"), QStringLiteral("Name"), QStringLiteral("UpdateDate"), QStringLiteral("Price"),
+        QStringLiteral("PriceDate"), QStringLiteral("SSG"), QStringLiteral("Projection"), QStringLiteral("Description"),
+        QStringLiteral("Notes"), QStringLiteral("HighPrice"), QStringLiteral("LowPrice"), QStringLiteral("Yield"),
+        QStringLiteral("website"),
+    };
+    return columns;
+}
+
+namespace {
+
+const QString kUriOption = QStringLiteral("QSQLITE_OPEN_URI");
+
+void say(const Store& store, const QString& text)
+{
+    store.dialogs.message(text, DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
+}
+
+// "file:///path?mode=ro": the other file can be read but never written through the attach.
+QString readOnlyUri(const QString& path)
+{
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    url.setQuery(QStringLiteral("mode=ro"));
+    return url.toString(QUrl::FullyEncoded);
+}
+
+// Attaching by URI needs a connection opened with URI file names; the connection is opened
+// again with them when it was not (the library connection's other options are kept).
+bool allowUris(SqlConnection& db)
+{
+    QSqlDatabase handle = db.handle();
+    const QString options = handle.connectOptions();
+    if (options.split(QLatin1Char(';')).contains(kUriOption))
+        return handle.isOpen() || db.createDatabaseFile();
+    handle.close();
+    handle.setConnectOptions(options.isEmpty() ? kUriOption : options + QLatin1Char(';') + kUriOption);
+    return db.createDatabaseFile();
+}
+
+// Attaches the file as db2 and detaches it again when the scope ends.
+class Attached {
+public:
+    Attached(SqlConnection& db, const QString& path)
+        : m_db(db)
+    {
+        db.exec(QStringLiteral("PRAGMA trusted_schema = OFF"));
+        m_ok = db.exec(QStringLiteral("ATTACH DATABASE ? AS db2"), {readOnlyUri(path)});
+    }
+    ~Attached()
+    {
+        if (m_ok) {
+            QSqlQuery q(m_db.handle());
+            q.exec(QStringLiteral("DETACH DATABASE db2"));
+        }
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    SqlConnection& m_db;
+    bool m_ok = false;
+};
+
+// True when db2 holds a real table named Stocks (any letter case) with the copied columns.
+bool isLibrary(SqlConnection& db)
+{
+    bool found = false;
+    const QString type = store::text(db, QStringLiteral("SELECT type FROM db2.sqlite_master WHERE name = 'Stocks' COLLATE NOCASE"),
+                                     {}, &found);
+    if (!found || type != QStringLiteral("table"))
+        return false;
+    QStringList names;
+    {
+        QSqlQuery q = db.select(QStringLiteral("SELECT lower(name) FROM pragma_table_info('Stocks', 'db2')"));
+        while (q.next())
+            names << q.value(0).toString();
+    }
+    for (const QString& c : copiedColumns())
+        if (!names.contains(c.toLower()))
+            return false;
+    return !db.error();
+}
+
+bool writeExport(const Store& store, const QList<qint64>& stockIds, const QString& file, const Progress& progress)
+{
+    SqlConnection out(QStringLiteral("export"), file);
+    out.handle().setConnectOptions(kUriOption);
+    if (!out.createDatabaseFile()) {
+        say(store, kCreateError);
+        return false;
+    }
+    for (const QString& sql : exportStatements()) {
+        if (!out.exec(sql)) {
+            say(store, kCreateError);
+            return false;
+        }
+    }
+    Attached library(out, store.db.databaseFile());
+    if (!library.ok()) {
+        say(store, kUnableToExport);
+        return false;
+    }
+    const QString columns = copiedColumns().join(QStringLiteral(", "));
+    out.begin();
+    QSqlQuery copy = out.prepare(
+        QStringLiteral("INSERT INTO main.Stocks (%1) SELECT %1 FROM db2.Stocks WHERE ID = ?").arg(columns));
+    qint64 done = 0;
+    for (const qint64 id : stockIds) {
+        if (out.error())
+            break;
+        if (progress && !progress(done, stockIds.size())) {
+            copy.finish();
+            out.rollback();
+            return false;
+        }
+        copy.bindValue(0, id);
+        out.run(copy);
+        ++done;
+    }
+    copy.finish();
+    if (out.error() || !out.commit()) {
+        out.rollback();
+        say(store, kUnableToExport);
+        return false;
+    }
+    return true;
+}
+
+// The stocks of db2 copied into the library within the change in hand, each record checked
+// first: a row that holds no record is named in `leftOut`. The record column is read up to one
+// byte past the largest record, so a huge one is refused without being read whole. False when
+// the copy failed or was stopped.
+bool copyRecords(const Store& store, const Progress& progress, qint64& added, QStringList& leftOut)
+{
+    SqlConnection& db = store.db;
+    const QStringList& columns = copiedColumns();
+    const qsizetype ssg = columns.indexOf(QStringLiteral("SSG"));
+    QStringList read;
+    for (const QString& c : columns)
+        read << (c == QLatin1String("SSG") ? QStringLiteral("substr(CAST(SSG AS BLOB), 1, ?)") : c);
+    const qint64 total = store::scalar(db, QStringLiteral("SELECT COUNT(*) FROM db2.Stocks"));
+    QSqlQuery rows = db.select(QStringLiteral("SELECT ID, %1 FROM db2.Stocks ORDER BY ID").arg(read.join(QStringLiteral(", "))),
+                               {MaxRecordBytes + 1});
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    QSqlQuery insert = db.prepare(QStringLiteral("INSERT INTO main.Stocks (%1) VALUES (%2)")
+                                      .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    qint64 done = 0;
+    while (rows.next()) {
+        if (progress && !progress(done, total))
+            return false;
+        ++done;
+        const RecordCheck check = checkRecordBytes(rows.value(int(ssg) + 1).toByteArray());
+        if (!check.ok()) {
+            const QString ticker = rows.value(1).toString().trimmed();
+            leftOut << (ticker.isEmpty() ? QStringLiteral("Row %1").arg(rows.value(0).toLongLong()) : ticker)
+                           + QStringLiteral(": ") + check.message();
+            continue;
+        }
+        for (qsizetype c = 0; c < columns.size(); ++c)
+            insert.bindValue(int(c), c == ssg ? QVariant(check.text) : rows.value(int(c) + 1));
+        if (!db.run(insert))
+            return false;
+        ++added;
+    }
+    return !db.error();
+}
+
+} // namespace
+
+bool ExportLibrary(const Store& store, const QList<qint64>& stockIds, const QString& path, const Progress& progress)
+{
+    // Built under a new name beside the chosen file, so an existing file's tables are never
+    // written into and the chosen file is replaced only by a finished export.
+    const QFileInfo target(path);
+    QTemporaryFile building(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!building.open()) {
+        say(store, kCreateError);
+        return false;
+    }
+    building.close();
+    if (!writeExport(store, stockIds, building.fileName(), progress))
+        return false;
+    std::error_code ec;
+    std::filesystem::rename(building.fileName().toStdString(), target.absoluteFilePath().toStdString(), ec);
+    if (ec) {
+        say(store, kUnableToExport);
+        return false;
+    }
+    building.setAutoRemove(false);
+    return true;
+}
+
+bool ExportDatabase(const Store& store, const QList<qint64>& stockIds, const Progress& progress)
+{
+    const QString path = store.dialogs.saveFile(QStringLiteral("Export Database"), store::suggestedPath(QStringLiteral("untitled.rsd")),
+                                                nameFiltersFor(ApplicationRsdType()).join(QStringLiteral(";;")));
+    if (path.isEmpty())
+        return false;
+    return ExportLibrary(store, stockIds, path, progress);
+}
+
+std::optional<qint64> ImportLibrary(const Store& store, const QString& path, const Progress& progress)
+{
+    SqlConnection& db = store.db;
+    if (!QFileInfo(path).isFile()) {
+        say(store, kUnableToImport);
+        return std::nullopt;
+    }
+    db.clearError();
+    if (!allowUris(db)) {
+        if (store.displayDatabaseError)
+            store.displayDatabaseError(false);
+        db.clearError();
+        return std::nullopt;
+    }
+    Attached other(db, path);
+    if (!other.ok()) {
+        db.clearError();
+        say(store, kUnableToImport);
+        return std::nullopt;
+    }
+    if (!isLibrary(db)) {
+        db.clearError();
+        say(store, kNotALibrary);
+        return std::nullopt;
+    }
+    qint64 added = 0;
+    QStringList leftOut;
+    {
+        Change change(store);
+        if (!copyRecords(store, progress, added, leftOut)) {
+            // A failed step is reported; a stop asked for says nothing more.
+            if (db.error())
+                change.fail();
+            else
+                change.abandon();
+            return std::nullopt;
+        }
+        if (!change.commit())
+            return std::nullopt;
+    }
+    store.recount();
+    if (!leftOut.isEmpty())
+        TellNamedList(store.dialogs,
+                      NameAtMost(QStringLiteral("%1 imported; %2 held no stock record and %3 left out:")
+                                     .arg(added == 1 ? QStringLiteral("1 stock was") : CountText(added) + QStringLiteral(" stocks were"),
+                                          leftOut.size() == 1 ? QStringLiteral("1 row") : CountText(leftOut.size()) + QStringLiteral(" rows"),
+                                          leftOut.size() == 1 ? QStringLiteral("was") : QStringLiteral("were")),
+                                 leftOut));
+    return added;
+}
+
+std::optional<qint64> ImportDataBase(const Store& store, const Progress& progress)
+{
+    const QString path = store.dialogs.openFile(QStringLiteral("Import Database"), QString(),
+                                                nameFiltersFor(ApplicationRsdType()).join(QStringLiteral(";;")));
+    if (path.isEmpty())
+        return std::nullopt;
+    return ImportLibrary(store, path, progress);
+}
+
+} // namespace librarystore

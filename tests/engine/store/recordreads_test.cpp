@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading stored records for the analysis window, the review and the comparison.
+#include "storefixture.h"
+
+#include "engine/store/recordreads.h"
+
+using namespace librarystore;
+
+namespace {
+
+class RecordReads : public StoreFixture {};
+
+TEST_F(RecordReads, LookUpGivesTextDescriptionAndNotesOrTheNotFoundMessage)
+{
+    const qint64 id = addStock("MSFT", "Microsoft");
+    const auto found = OpenSSGdata(*store, QString::number(id));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->ssg, makeRecordText("MSFT", "Microsoft"));
+    EXPECT_EQ(found->description, "MSFT description");
+    EXPECT_EQ(found->notes, "MSFT notes");
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+
+    EXPECT_FALSE(OpenSSGdata(*store, "99"));
+    EXPECT_EQ(dialogs().messages(), QStringList{kRecordNotFound});
+}
+
+TEST_F(RecordReads, ColumnsFollowTheReadingRuleAndStartEmpty)
+{
+    // LF line ends, 600 lines: lines 1..538 filled, the rest ignored.
+    QStringList lines;
+    for (int i = 1; i <= 600; ++i)
+        lines << QStringLiteral("v%1").arg(i);
+    SSGRecord r = recordColumn(lines.join('\n'));
+    EXPECT_EQ(r.line(1), "v1");
+    EXPECT_EQ(r.line(538), "v538");
+    EXPECT_EQ(r.line(0), "");
+
+    // A text whose first CR LF lies beyond 538 characters but with an LF before it splits at LF.
+    const QString late = QStringLiteral("a\nb\n") + QString(600, 'x') + QStringLiteral("\r\nc");
+    r = recordColumn(late);
+    EXPECT_EQ(r.line(1), "a");
+    EXPECT_EQ(r.line(2), "b");
+}
+
+TEST_F(RecordReads, ReviewTakesEveryTickedStockWithARowInListOrder)
+{
+    // More stocks than the old fixed table held.
+    QStringList ticked;
+    exec("begin transaction");
+    for (int i = 0; i < 1005; ++i)
+        ticked << QString::number(addStock(QStringLiteral("T%1").arg(i)));
+    exec("commit");
+    ticked.insert(3, "99999");   // a stock deleted meanwhile: its message, then left out
+    // A stock with a blank ticker line right after one that has it.
+    exec("UPDATE Stocks SET SSG = ? WHERE ID = 5", {makeRecordText("")});
+
+    const std::vector<SSGRecord> table = ReviewRecords(*store, ticked);
+    ASSERT_EQ(table.size(), 1005u);
+    EXPECT_EQ(table[0].line(SSGRecord::TickerSymbol), "T0");
+    EXPECT_EQ(table[3].line(SSGRecord::TickerSymbol), "T3");
+    EXPECT_EQ(table[4].line(SSGRecord::TickerSymbol), "");
+    EXPECT_EQ(table[1004].line(SSGRecord::TickerSymbol), "T1004");
+    EXPECT_EQ(dialogs().messages(), QStringList{kRecordNotFound});
+}
+
+TEST_F(RecordReads, ComparisonTakesTheFirstFiveAndSaysSoOnce)
+{
+    QStringList ticked;
+    for (int i = 0; i < 7; ++i)
+        ticked << QString::number(addStock(QStringLiteral("C%1").arg(i)));
+
+    std::vector<SSGRecord> table = ComparisonRecords(*store, ticked);
+    ASSERT_EQ(table.size(), 5u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(table[i].line(SSGRecord::TickerSymbol), QStringLiteral("C%1").arg(i));
+    EXPECT_EQ(dialogs().messages(), QStringList{kFirstFiveOnly});
+
+    dialogs().clear();
+    table = ComparisonRecords(*store, ticked.mid(0, 5));
+    EXPECT_EQ(table.size(), 5u);
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+
+    // A missing stock among the first five lets the sixth in.
+    dialogs().clear();
+    QStringList withGap = ticked.mid(0, 6);
+    withGap[1] = "424242";
+    table = ComparisonRecords(*store, withGap);
+    ASSERT_EQ(table.size(), 5u);
+    EXPECT_EQ(table[4].line(SSGRecord::TickerSymbol), "C5");
+    EXPECT_EQ(dialogs().messages(), (QStringList{kRecordNotFound, kFirstFiveOnly}));
+
+    EXPECT_TRUE(ComparisonRecords(*store, {}).empty());
+}
+
+} // namespace

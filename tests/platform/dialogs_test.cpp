@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real dialogs, answered by a click on their button.
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window closed while it waited in a nested loop (for the network, say), whose code then
+// asks a question: the window went in the middle of the question, and with it the message
+// box on the opener's stack (a crash the monkey found in the feed reader).
+TEST(QtDialogsTest, AWindowClosedInANestedLoopStaysUntilItsMessageIsAnswered)
+{
+    QPointer<QWidget> window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            window->close();
+            loop.quit();
+        });
+        loop.exec();
+    }
+    ASSERT_FALSE(window.isNull());
+
+    bool shownWithItsWindow = false;
+    QTimer::singleShot(100, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        shownWithItsWindow = box && window;
+        if (box)
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    QtDialogs dialogs;
+    EXPECT_EQ(dialogs.message(QStringLiteral("The feed could not be read."), DialogButton::Ok, DialogButton::Ok,
+                              MessageIcon::Warning, {}, window),
+              DialogButton::Ok);
+    EXPECT_TRUE(shownWithItsWindow);
+    EXPECT_FALSE(window.isNull()) << "the window went while its opener's code still ran";
+
+    // It goes once control is back in the loop below.
+    for (int i = 0; i < 50 && window; ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(window.isNull());
+}
+
+}  // namespace
