@@ -35,6 +35,7 @@
 #include "support/loopbackserver.h"
 #include "web/aboutwindow.h"
 #include "web/helpwindow.h"
+#include "web/pageprint.h"
 #include "web/readerwindow.h"
 #include "web/webwindow.h"
 #include "support/librarywindowaccess.h"
@@ -114,9 +115,11 @@ QString sampleFeed(const QString& title)
         .arg(title, items);
 }
 
+void printTo(App& app, const QString& name, const std::function<void()>& command);
+
 // The web browser over a page of the loopback server, the news reader over two feeds of ours,
-// the about box and the help window.
-void shootWebWindows()
+// the about box and the help window, and the help page printed.
+void shootWebWindows(App& app)
 {
     LoopbackServer server;
     server.addRoute(QStringLiteral("/start.html"), 200, {{"Content-Type", "text/html; charset=utf-8"}},
@@ -152,6 +155,11 @@ void shootWebWindows()
     WinHelpWindow* help = WinHelpWindow::WinHelpWindowInstance();
     pump(3000);
     shoot(help, QStringLiteral("help"));
+    // The engine makes the page's PDF after the command has returned.
+    printTo(app, QStringLiteral("print-help-page"), [&] {
+        help->menus()->dispatch("FilePrintPage");
+        pump(30000, [] { return PagePrint::Running() == 0; });
+    });
     help->close();
 }
 
@@ -415,7 +423,7 @@ int main(int argc, char** argv)
     shoot(order, QStringLiteral("dialog-portfolio-order"));
     delete order;
     shootMessageBox(QStringLiteral("dialog-message-box"));
-    shootWebWindows();
+    shootWebWindows(app);
 
     delete car;
     delete par;
