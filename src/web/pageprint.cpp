@@ -236,7 +236,6 @@ void PagePrint::ended(bool success)
             if (App* app = App::instance())
                 app->dialogs().inform(FailedText());
         });
-    emit finished(success);
     deleteLater();
 }
 

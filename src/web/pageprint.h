@@ -62,9 +62,6 @@ public:
     // "The page could not be printed."
     static QString FailedText();
 
-signals:
-    void finished(bool success);
-
 private:
     PagePrint(QWebEngineView* view, std::unique_ptr<QPrinter> printer);
     bool eventFilter(QObject* watched, QEvent* event) override;
