@@ -6,6 +6,10 @@
 #   kvr_layer(name LINKS target...)
 set(KVR_AREA_LIBS "" CACHE INTERNAL "")
 
+# Headers nearly every file of a layer reads, compiled once per layer instead of once per file.
+set(KVR_PCH_ENGINE <QList> <QObject> <QString> <QStringList> <QVariant> <functional> <memory> <vector>)
+set(KVR_PCH_WIDGETS ${KVR_PCH_ENGINE} <QApplication> <QPainter> <QWidget>)
+
 function(kvr_layer name)
   cmake_parse_arguments(L "" "" "LINKS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp ${CMAKE_SOURCE_DIR}/src/${name}/*.h)
@@ -20,6 +24,11 @@ function(kvr_layer name)
       KVR_VERSION_MINOR=${PROJECT_VERSION_MINOR}
       KVR_VERSION_BUG=${PROJECT_VERSION_PATCH})
   target_compile_options(kvr_${name} PRIVATE -Wall -Wextra)
+  if(name STREQUAL "engine")
+    target_precompile_headers(kvr_${name} PRIVATE ${KVR_PCH_ENGINE})
+  else()
+    target_precompile_headers(kvr_${name} PRIVATE ${KVR_PCH_WIDGETS})
+  endif()
   set(KVR_AREA_LIBS ${KVR_AREA_LIBS} kvr_${name} CACHE INTERNAL "")
   # For the layer check: the layers it links.
   set(below)
