@@ -495,6 +495,29 @@ TEST_F(PARwindowTest, TheCheckmarkFollowsTheHeadingsAsDrawn)
         }
 }
 
+// The real mouse: the check mark over a sortable heading goes when the mouse moves on over
+// the rows, and when it leaves the list.
+TEST_F(PARwindowTest, TheCheckmarkGoesWhenTheMouseMovesOnToTheRowsOrAway)
+{
+    PARwindow& w = openFull();
+    QHeaderView* header = w.lbPAR()->horizontalHeader();
+    QWindow* window = w.windowHandle();
+    ASSERT_TRUE(window);
+    const QPoint heading = header->viewport()->mapTo(&w, QPoint(header->sectionViewportPosition(1) + 3, 8));
+    const auto moveTo = [&](QPoint p) {
+        QTest::mouseMove(window, p);
+        QCoreApplication::processEvents();
+    };
+    moveTo(heading);
+    EXPECT_EQ(header->cursor().shape(), Qt::BitmapCursor);
+    moveTo(heading + QPoint(0, header->height() + 10));   // over the rows
+    EXPECT_EQ(header->cursor().shape(), Qt::ArrowCursor);
+    moveTo(heading);
+    EXPECT_EQ(header->cursor().shape(), Qt::BitmapCursor);
+    moveTo(w.lbPAR()->mapTo(&w, QPoint(0, 0)) - QPoint(0, 5));   // off the list
+    EXPECT_EQ(header->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(PARwindowTest, TheKeyStandsOverTheColumnsAsDrawn)
 {
     // Each letter of the key over the column that carries it on the printed form, at the
