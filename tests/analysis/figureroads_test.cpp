@@ -59,6 +59,8 @@ SSGRecord serviceRecord()
     r.setLine(R::FiscalYearEnd, QStringLiteral("12"));
     r.setLine(R::QuarterlyFiscalYearEnd, QStringLiteral("3"));
     r.setLine(R::CurrentDividend, QStringLiteral(".50"));
+    // Shares, so that the preferred-method EPS is a figure and not 0.
+    r.setLine(R::CommonAuth, QStringLiteral("27"));
     return r;
 }
 
@@ -275,6 +277,13 @@ TEST_F(FigureRoads, EveryRoadGivesTheSameFiguresForEveryKindOfRecord)
         EXPECT_EQ(values.value(1), recordField(saved, R::HistoricalSalesGrowth));
         EXPECT_EQ(values.value(3), recordField(saved, R::HistoricalEPSGrowth));
         EXPECT_EQ(values.value(17), recordField(saved, R::EPSGrowthR2));
+        // The whole card and its total are the ones it shows after the Graph and Analysis tabs.
+        const QString total = w->view().text(QStringLiteral("stTotalScore"));
+        EXPECT_EQ(total, QStringLiteral("Total Score = ") + recordField(saved, R::TotalScore));
+        showTab(w, 1);
+        showTab(w, 2);
+        EXPECT_EQ(scoreValues(w), values);
+        EXPECT_EQ(w->view().text(QStringLiteral("stTotalScore")), total);
         EXPECT_EQ(differingLines(saveToLibrary(w), saved), "");
         w->close();
     }
@@ -357,7 +366,7 @@ TEST_F(FigureRoads, SaveStoresThePreferredEpsTheGraphTabShows)
         showTab(shown, 1);
         const QString preferred = shown->record().line(R::PreferredEPS);
         const QString rate = shown->record().line(R::PrefGrowthRate);
-        ASSERT_FALSE(preferred.isEmpty());
+        ASSERT_NE(numtext::num(preferred), 0.0) << preferred.toStdString();
         shown->close();
 
         ssWindow* w = open(file);
