@@ -58,6 +58,8 @@ TEST_F(HoldingsListTest, TickersOfUpToEightCharactersStandWholeAtEveryWidth)
     ASSERT_EQ(list->rowCount(), 300);
     ASSERT_TRUE(list->isVisible());
     const int ownSize = QFontInfo(list->font()).pixelSize();
+    // 8 pt on this screen, the least a ticker is drawn at (the names may shrink further).
+    const int leastSize = std::min(qRound(8 * list->logicalDpiY() / 72.0), ownSize);
     const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
     for (const int width : {least.width(), 900, 1100, 1600}) {
         window->resize(width, least.height());
@@ -70,7 +72,7 @@ TEST_F(HoldingsListTest, TickersOfUpToEightCharactersStandWholeAtEveryWidth)
                 continue;   // the rows in view, as the list paints them
             const int room = list->cellTextWidth(cell, 0);
             const QFont font = list->cellFont(r, 0, room);
-            EXPECT_GE(QFontInfo(font).pixelSize(), std::min(8, ownSize)) << width << ": " << list->cell(r, 0).toStdString();
+            EXPECT_GE(QFontInfo(font).pixelSize(), leastSize) << width << ": " << list->cell(r, 0).toStdString();
             EXPECT_EQ(list->shownText(r, 0, font, room), list->cell(r, 0)) << width;
             ++checked;
         }
