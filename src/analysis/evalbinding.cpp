@@ -6,10 +6,12 @@
 #include "analysis/windowparts.h"
 
 #include "analysis/graph/graphdata.h"
+#include "analysis/graph/graphinteraction.h"
 #include "analysis/graph/growthentry.h"
 #include "analysis/graph/scalecommands.h"
 #include "app/menus.h"
 #include "app/resources.h"
+#include "controls/kinds/drawncontrol.h"
 #include "controls/kinds/formcanvas.h"
 
 #include <QCursor>
@@ -185,6 +187,14 @@ void ssWindow::bindEvaluationHandlers()
             d->plotBackdrop = QImage(canvas->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
             d->plotBackdrop.fill(Qt::white);
             canvas->setBackdrop(QPixmap::fromImage(d->plotBackdrop));
+            // A screen reader finds the year labels a click leaves out or takes back as check boxes.
+            SetDrawnPicture(canvas, QAccessible::Chart);
+            SetDrawnParts(canvas, [this] {
+                std::vector<DrawnPart> parts;
+                for (const YearLabelZone& z : YearLabelZones(state(), *d->ThePlot))
+                    parts.push_back({z.at, z.year, QAccessible::CheckBox, z.plotted ? Qt::Checked : Qt::Unchecked});
+                return parts;
+            });
         }
         return false;
     });

@@ -336,9 +336,9 @@ void LibraryWindow::_CreateControls0()
         connect(list->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, list](int column) {
             SortList(list, column);
         });
-    for (QWidget* w : std::initializer_list<QWidget*>{m_StockLibrary, m_lbInvestments, m_efTickerSymbol, m_pbFetchSSG,
-                                                      m_CheckButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_StockLibrary, m_lbInvestments, m_efTickerSymbol, m_pbFetchSSG})
         w->installEventFilter(this);
+    BindDrawnPress(m_CheckButton, [this] { CheckButton_MouseDown(); });
     connect(m_efTickerSymbol, &QLineEdit::textChanged, this, &LibraryWindow::efTickerSymbol_TextChange);
     connect(m_pbFetchSSG, &QPushButton::clicked, this, &LibraryWindow::FetchSSG);
     connect(m_libraryList, &LibraryListbox::RowTextChanged, this, &LibraryWindow::libraryList_RowTextChanged);
@@ -437,12 +437,6 @@ bool LibraryWindow::eventFilter(QObject* watched, QEvent* event)
             StockLibrary_LostFocus();
         else if (watched == m_lbInvestments)
             applyStates(librarylists::HoldingLostFocus());
-        break;
-    case QEvent::MouseButtonPress:
-        if (watched == m_CheckButton) {
-            CheckButton_MouseDown();
-            return true;
-        }
         break;
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -6,9 +6,12 @@
 
 #include "analysis/entry/splitwindow.h"
 #include "analysis/prefproceduredialog.h"
+#include "engine/record/ssgrecord.h"
 #include "engine/state/analysisstate.h"
 #include "analysis/sswindow.h"
+#include "controls/form/formbuilder.h"
 #include "controls/form/formtabpanel.h"
+#include "controls/kinds/drawncontrol.h"
 #include "controls/kinds/formcanvas.h"
 #include "controls/lists/rowlist.h"
 #include "controls/sourcelist/librarylistbox.h"
@@ -29,7 +32,9 @@
 #include <QAccessible>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
+#include <QToolBar>
 #include <functional>
 #include <vector>
 #include <iostream>
@@ -69,8 +74,31 @@ QString describe(QAccessibleInterface* a)
              o ? QString::fromLatin1(o->metaObject()->className()) : QStringLiteral("-"), o ? o->objectName() : QString());
 }
 
-// What is wrong with the shown part of the tree under `a`, one line per control.
-void walk(QAccessibleInterface* a, QStringList& faults, QStringList* dump, int depth = 0)
+// The widgets of a window a user operates by what the program binds to them: a form's mouse,
+// key and action handlers, a press bound to a drawn control, and the drawn controls the
+// accessibility factory holds as pressed or ticked ones. Whatever their kind, each must then
+// speak as a control.
+QSet<QObject*> boundControls(QWidget* window)
+{
+    static const QStringList operated = {QStringLiteral("mousedown"),  QStringLiteral("mouseup"),
+                                         QStringLiteral("doubleclick"), QStringLiteral("action"),
+                                         QStringLiteral("keydown"),    QStringLiteral("cellclick"),
+                                         QStringLiteral("cellaction")};
+    QSet<QObject*> bound;
+    for (Form* form : window->findChildren<Form*>())
+        for (const FormBinding& b : form->bindings())
+            // A toolbar's Action comes from its items, Qt's tool buttons, walked as they are.
+            if (b.control->isWidgetType() && !qobject_cast<QToolBar*>(b.control) && operated.contains(b.event.toLower()))
+                bound.insert(b.control);
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (HasDrawnPress(w) || IsDrawnControl(w))
+            bound.insert(w);
+    return bound;
+}
+
+// What is wrong with the shown part of the tree under `a`, one line per control. `bound` holds
+// the controls the program binds a user's presses to; each one the walk meets leaves it.
+void walk(QAccessibleInterface* a, QSet<QObject*>& bound, QStringList& faults, QStringList* dump, int depth = 0)
 {
     if (!a || !a->isValid() || a->state().invisible)
         return;
@@ -87,6 +115,19 @@ void walk(QAccessibleInterface* a, QStringList& faults, QStringList* dump, int d
     const bool ours = widget && !QByteArray(o->metaObject()->className()).startsWith('Q');
     if (ours && a->childCount() == 0 && (role == QAccessible::Client || role == QAccessible::NoRole))
         faults << QStringLiteral("no role: ") + describe(a);
+    // A drawing the program takes presses on is a control, whatever it was drawn as, or it holds
+    // the drawn parts (no widgets of their own) the presses land on.
+    const auto operableParts = [a] {
+        for (int i = 0; i < a->childCount(); ++i)
+            if (QAccessibleInterface* part = a->child(i); part && !part->object() && operable(part->role()))
+                return true;
+        return false;
+    };
+    if (o && bound.remove(o) && !operable(role) && !operableParts()) {
+        faults << QStringLiteral("operated, but no control's role: ") + describe(a);
+        if (name.isEmpty())
+            faults << QStringLiteral("no name: ") + describe(a);
+    }
     if (operable(role) && !(role == QAccessible::MenuItem && a->state().disabled && name.isEmpty())) {
         if (name.isEmpty())
             faults << QStringLiteral("no name: ") + describe(a);
@@ -96,7 +137,8 @@ void walk(QAccessibleInterface* a, QStringList& faults, QStringList* dump, int d
         if ((role == QAccessible::CheckBox || role == QAccessible::RadioButton) && !st.checkable)
             faults << QStringLiteral("no check state: ") + describe(a);
         QAccessibleActionInterface* actions = a->actionInterface();
-        if (widget && (role == QAccessible::Button || role == QAccessible::CheckBox || role == QAccessible::RadioButton)
+        if ((widget || !o) && (role == QAccessible::Button || role == QAccessible::CheckBox || role == QAccessible::RadioButton
+                               || role == QAccessible::Link)
             && !st.disabled && (!actions || actions->actionNames().isEmpty()))
             faults << QStringLiteral("no action: ") + describe(a);
     }
@@ -104,7 +146,7 @@ void walk(QAccessibleInterface* a, QStringList& faults, QStringList* dump, int d
     if (role == QAccessible::List || role == QAccessible::Table || role == QAccessible::Tree || role == QAccessible::ScrollBar)
         return;
     for (int i = 0; i < a->childCount(); ++i)
-        walk(a->child(i), faults, dump, depth + 1);
+        walk(a->child(i), bound, faults, dump, depth + 1);
 }
 
 class AccessibleTree : public AppFixture {
@@ -129,7 +171,13 @@ protected:
         QApplication::processEvents();
         QStringList faults, dump;
         const bool dumping = qEnvironmentVariableIsSet("KVR_DUMP_ACCESSIBLE_TREE");
-        walk(QAccessible::queryAccessibleInterface(window), faults, dumping ? &dump : nullptr);
+        QSet<QObject*> bound = boundControls(window);
+        walk(QAccessible::queryAccessibleInterface(window), bound, faults, dumping ? &dump : nullptr);
+        // A shown control the program takes presses on, which a screen reader never reaches.
+        for (QObject* o : std::as_const(bound))
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isVisible() && !w->visibleRegion().isEmpty())
+                faults << QStringLiteral("operated, but not in the tree: %1 %2")
+                              .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
         for (const QString& line : dump)
             std::cout << called.toStdString() << ": " << line.toStdString() << "\n";
         for (QString& f : faults)
@@ -253,6 +301,52 @@ TEST_F(AccessibleTree, TickAllIsACheckBoxThatShowsAndChangesTheTicksOfTheList)
     EXPECT_EQ(LibraryWindowTestAccess::TickedRows(stocks), QList<int>());
     EXPECT_FALSE(a->state().checked);
     EXPECT_FALSE(a->state().checkStateMixed);
+}
+
+TEST_F(AccessibleTree, TheGrowthGraphsYearLabelsAreCheckBoxesThatLeaveTheYearOutAndTakeItBack)
+{
+    app->Event_OpenDocument(QStringLiteral(KVR_FIXTURES_DIR "/sswindow/sample.ssg"));
+    QPointer<ssWindow> analysis = lastTopLevel<ssWindow>();
+    ASSERT_TRUE(analysis);
+    analysis->show();
+    analysis->form().tabPanel()->setValue(1);
+    auto* graph = analysis->control<QWidget>(QStringLiteral("plotCanv"));
+    ASSERT_TRUE(graph);
+    QApplication::processEvents();   // the paint lays the labels' zones out
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(graph);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->role(), QAccessible::Chart);
+    QAccessibleInterface* year = nullptr;
+    for (int i = 0; i < a->childCount(); ++i)
+        if (QAccessibleInterface* c = a->child(i); c && c->text(QAccessible::Name) == QLatin1String("2019"))
+            year = c;
+    ASSERT_TRUE(year) << a->childCount();
+    EXPECT_EQ(year->role(), QAccessible::CheckBox);
+    EXPECT_EQ(year->parent(), a);
+    EXPECT_EQ(a->indexOfChild(year) >= 0 ? a->child(a->indexOfChild(year)) : nullptr, year);
+    EXPECT_TRUE(year->state().checkable);
+    EXPECT_TRUE(year->state().checked);
+    // The part lies on the label, so a screen reader's pointer finds it there.
+    EXPECT_EQ(a->childAt(year->rect().center().x(), year->rect().center().y()), year);
+    QAccessibleActionInterface* actions = year->actionInterface();
+    ASSERT_TRUE(actions);
+    ASSERT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::toggleAction()});
+
+    // Toggled as a screen reader does it: a click on the label, so the record leaves the year out.
+    const auto recordLine = [&] {
+        for (int k = 1; k <= 10; ++k)
+            if (analysis->record().line(SSGRecord::AnnualDontPlot - 1 + k) == QLatin1String("1"))
+                return k;
+        return 0;
+    };
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_FALSE(year->state().checked);
+    EXPECT_GT(recordLine(), 0);
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(year->state().checked);
+    EXPECT_EQ(recordLine(), 0);
+    analysis->state().TextHasChanged = false;
+    delete analysis.data();
 }
 
 } // namespace

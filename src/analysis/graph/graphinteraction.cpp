@@ -155,6 +155,24 @@ bool plotCanv_MouseDown(GraphContext& cx, int x, int y)
     return false;
 }
 
+std::vector<YearLabelZone> YearLabelZones(const AnalysisState& zones, const SSGgraph& ThePlot)
+{
+    std::vector<YearLabelZone> out;
+    if (ThePlot.Xvalue.size() < 2)
+        return out;
+    // The drawing labels zone k with the year k after the first year's whole part.
+    const int baseYear = int(std::floor(ThePlot.Xvalue[1]));
+    for (int k = 1; k <= 10; ++k) {
+        if (!zoneExists(zones, k))
+            continue;
+        const size_t i = size_t(k);
+        out.push_back({QRect(QPoint(int(zones.ClickZoneX1[i]), int(zones.ClickZoneY1[i]) + 1),
+                             QPoint(int(zones.ClickZoneX2[i]), int(zones.ClickZoneY2[i]) - 1)),
+                       QString::number(baseYear + k), !zones.DontPlot[i]});
+    }
+    return out;
+}
+
 GraphPointer plotCanv_MouseMove(const AnalysisState& zones, int x, int y)
 {
     GraphPointer pointer = GraphPointer::Unchanged;

@@ -6,7 +6,10 @@
 
 #include "analysis/graph/graphdata.h"
 
+#include <QRect>
+#include <QString>
 #include <array>
+#include <vector>
 
 class QPainter;
 
@@ -40,6 +43,15 @@ void Hotzones(AnalysisState& zones, SSGgraph& ThePlot, int W, int H);
 // line 113 + k "1"/"0", the history grid row of years 6..10, the unsaved mark), then
 // FillSection3, the graph refresh and RefreshCanv run whether a zone was hit or not. Returns false.
 bool plotCanv_MouseDown(GraphContext& cx, int x, int y);
+
+// The year labels a click on the canvas acts on, as the zones are now: where the zone lies, the
+// year the label names and whether that year is plotted (not left out).
+struct YearLabelZone {
+    QRect at;
+    QString year;
+    bool plotted = true;
+};
+std::vector<YearLabelZone> YearLabelZones(const AnalysisState& zones, const SSGgraph& ThePlot);
 
 // The pointer the canvas asks for at (x, y); Unchanged leaves it as it is.
 enum class GraphPointer { Unchanged, Checkmark, Arrow };

@@ -476,7 +476,8 @@ private:
             canvas->setBackdrop(FormPicture(str(look.backdrop)));   // none loaded: no backdrop
         }
         if (pressedDrawing(row))
-            SetDrawnControl(w, QAccessible::Button);
+            // A label a click acts on reads as a link when it looks like one.
+            SetDrawnControl(w, row.kind == FormKind::Label && look.underline ? QAccessible::Link : QAccessible::Button);
         w->setProperty("formPage", row.page);
         w->setProperty("formAnchors", int(look.anchors));
         if (const QFont& f = fontOf(look); w->font() != f)
@@ -672,10 +673,11 @@ private:
         }
     }
 
-    // A canvas or a rectangle that a click works and that draws nothing of its own is a button.
+    // A canvas, a rectangle or a label that a click works as a whole. A drawing painted by its
+    // handler takes its clicks on the parts it draws, which it reports itself (SetDrawnParts).
     static bool pressedDrawing(const FormRow& row)
     {
-        if (row.kind != FormKind::Canvas && row.kind != FormKind::Rectangle)
+        if (row.kind != FormKind::Canvas && row.kind != FormKind::Rectangle && row.kind != FormKind::Label)
             return false;
         bool click = false, paint = false;
         for (const auto& [event, method] : FormHandlersOf(row, QString())) {
@@ -717,7 +719,9 @@ private:
         for (size_t i = 0; i < mForm->mControls.size(); ++i) {
             const FormRow& row = *mForm->mRows[i];
             auto* w = qobject_cast<QWidget*>(mForm->mControls[i]);
-            if (!w || !(needsName(row.kind) || pressedDrawing(row)) || !w->accessibleName().isEmpty())
+            // A label says its own name.
+            if (!w || !(needsName(row.kind) || (pressedDrawing(row) && row.kind != FormKind::Label))
+                || !w->accessibleName().isEmpty())
                 continue;
             if (row.accessibleName) {
                 w->setAccessibleName(str(row.accessibleName));

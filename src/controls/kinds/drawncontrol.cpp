@@ -3,10 +3,13 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
+#include <QWindow>
+#include <map>
 
 namespace {
 
@@ -26,16 +29,23 @@ public:
     {
         drawnControls().insert(control);
     }
-    ~DrawnControlData() override { drawnControls().remove(m_control); }
+    ~DrawnControlData() override
+    {
+        drawnControls().remove(m_control);
+        for (const auto& [index, id] : partIds)
+            QAccessible::deleteAccessibleInterface(id);
+    }
     QAccessible::Role role;
     CheckStateOf checkState;
     bool pressable = true;
+    DrawnPartsOf parts;
+    std::map<int, QAccessible::Id> partIds;   // the parts' interfaces, made when first asked for
 
 private:
     const QObject* m_control;
 };
 
-DrawnControlData* dataOf(QObject* object)
+DrawnControlData* dataOf(const QObject* object)
 {
     if (!object)
         return nullptr;
@@ -46,13 +56,41 @@ DrawnControlData* dataOf(QObject* object)
     return nullptr;
 }
 
+// A press handler bound to a drawn control, kept as its child so it goes with it.
+class DrawnPress : public QObject {
+public:
+    DrawnPress(QWidget* control, std::function<void()> onPress) : QObject(control), m_onPress(std::move(onPress))
+    {
+        control->installEventFilter(this);
+    }
+    std::function<void()> m_onPress;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress)
+            return false;
+        m_onPress();
+        return true;
+    }
+};
+
+DrawnPress* pressOf(const QObject* object)
+{
+    if (!object)
+        return nullptr;
+    for (QObject* child : object->children())
+        if (auto* press = dynamic_cast<DrawnPress*>(child))
+            return press;
+    return nullptr;
+}
+
 bool isCheck(QAccessible::Role role) { return role == QAccessible::CheckBox || role == QAccessible::RadioButton; }
 
-// A real click at the centre: the press, then the release.
-void clickCentre(QWidget* control)
+// A real click at a point of the control: the press, then the release.
+void clickAt(QWidget* control, QPointF at)
 {
     QPointer<QWidget> w = control;
-    const QPointF at(w->width() / 2.0, w->height() / 2.0);
     const QPointF global = w->mapToGlobal(at);
     QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &press);
@@ -61,6 +99,78 @@ void clickCentre(QWidget* control)
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &release);
 }
+
+std::vector<DrawnPart> partsOf(const QWidget* drawing)
+{
+    const DrawnControlData* data = dataOf(drawing);
+    return data && data->parts ? data->parts() : std::vector<DrawnPart>{};
+}
+
+// One part of a drawing, by its place among the parts.
+class PartInterface : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    PartInterface(QWidget* drawing, int index) : m_drawing(drawing), m_index(index) {}
+
+    bool isValid() const override { return m_drawing && m_index < int(partsOf(m_drawing).size()); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_drawing ? m_drawing->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_drawing.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? part().name : QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        const QRect at = part().at;
+        return m_drawing ? QRect(m_drawing->mapToGlobal(at.topLeft()), at.size()) : QRect();
+    }
+    QAccessible::Role role() const override { return part().role; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        const DrawnPart p = part();
+        s.invisible = !m_drawing->isVisible();
+        s.disabled = !m_drawing->isEnabled();
+        if (isCheck(p.role)) {
+            s.checkable = true;
+            s.checked = p.checkState == Qt::Checked;
+            s.checkStateMixed = p.checkState == Qt::PartiallyChecked;
+        }
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override
+    {
+        if (!isValid() || !m_drawing->isEnabled())
+            return {};
+        return {isCheck(part().role) ? toggleAction() : pressAction()};
+    }
+    void doAction(const QString& name) override
+    {
+        if (actionNames().contains(name))
+            clickAt(m_drawing, QRectF(part().at).center());
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    DrawnPart part() const
+    {
+        const std::vector<DrawnPart> parts = partsOf(m_drawing);
+        return m_index < int(parts.size()) ? parts[size_t(m_index)] : DrawnPart{};
+    }
+    QPointer<QWidget> m_drawing;
+    int m_index;
+};
 
 // Reads the control's description at each question, so one set after the interface was made
 // (the canvas was a picture first) still holds.
@@ -90,6 +200,15 @@ public:
         }
         return s;
     }
+    // A label a click acts on is named by what it says.
+    QString text(QAccessible::Text t) const override
+    {
+        QString s = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && s.isEmpty())
+            if (auto* label = qobject_cast<QLabel*>(widget()))
+                s = label->text().simplified();
+        return s;
+    }
     QStringList actionNames() const override
     {
         const DrawnControlData* data = dataOf(widget());
@@ -100,9 +219,41 @@ public:
     void doAction(const QString& name) override
     {
         if (actionNames().contains(name))
-            clickCentre(widget());
+            clickAt(widget(), QPointF(widget()->width() / 2.0, widget()->height() / 2.0));
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    // The drawing's parts follow its child widgets.
+    int childCount() const override { return QAccessibleWidget::childCount() + int(partsOf(widget()).size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const int widgets = QAccessibleWidget::childCount();
+        if (index < widgets)
+            return QAccessibleWidget::child(index);
+        DrawnControlData* data = dataOf(widget());
+        const int part = index - widgets;
+        if (!data || part >= int(partsOf(widget()).size()))
+            return nullptr;
+        auto it = data->partIds.find(part);
+        if (it == data->partIds.end())
+            it = data->partIds.emplace(part, QAccessible::registerAccessibleInterface(new PartInterface(widget(), part))).first;
+        return QAccessible::accessibleInterface(it->second);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (const DrawnControlData* data = dataOf(widget()))
+            for (const auto& [part, id] : data->partIds)
+                if (QAccessible::accessibleInterface(id) == child)
+                    return part < int(partsOf(widget()).size()) ? QAccessibleWidget::childCount() + part : -1;
+        return QAccessibleWidget::indexOfChild(child);
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        for (int i = QAccessibleWidget::childCount(); i < childCount(); ++i)
+            if (QAccessibleInterface* part = child(i); part && part->rect().contains(x, y))
+                return part;
+        return QAccessibleWidget::childAt(x, y);
+    }
 };
 
 QAccessibleInterface* drawnFactory(const QString& className, QObject* object)
@@ -140,6 +291,13 @@ void SetDrawnPicture(QWidget* drawing, QAccessible::Role role)
     dataOf(drawing)->pressable = false;
 }
 
+void SetDrawnParts(QWidget* drawing, DrawnPartsOf parts)
+{
+    if (!dataOf(drawing))
+        SetDrawnPicture(drawing);
+    dataOf(drawing)->parts = std::move(parts);
+}
+
 void DrawnControlStateChanged(QWidget* control)
 {
     DrawnControlData* data = dataOf(control);
@@ -150,4 +308,21 @@ void DrawnControlStateChanged(QWidget* control)
     changed.checkStateMixed = true;
     QAccessibleStateChangeEvent event(control, changed);
     QAccessible::updateAccessibility(&event);
+}
+
+void BindDrawnPress(QWidget* control, std::function<void()> onPress)
+{
+    delete pressOf(control);
+    new DrawnPress(control, std::move(onPress));
+}
+
+bool HasDrawnPress(const QWidget* control)
+{
+    return pressOf(control) != nullptr;
+}
+
+bool IsDrawnControl(const QWidget* control)
+{
+    const DrawnControlData* data = dataOf(control);
+    return data && data->pressable;
 }
