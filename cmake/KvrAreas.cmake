@@ -26,8 +26,11 @@ function(kvr_layer name)
   target_compile_options(kvr_${name} PRIVATE -Wall -Wextra)
   if(name STREQUAL "engine")
     target_precompile_headers(kvr_${name} PRIVATE ${KVR_PCH_ENGINE})
-  else()
+  elseif(name STREQUAL "platform")
     target_precompile_headers(kvr_${name} PRIVATE ${KVR_PCH_WIDGETS})
+  else()
+    # The widget layers read the same headers: the platform's compiled set serves them all.
+    target_precompile_headers(kvr_${name} REUSE_FROM kvr_platform)
   endif()
   set(KVR_AREA_LIBS ${KVR_AREA_LIBS} kvr_${name} CACHE INTERNAL "")
   # For the layer check: the layers it links.
