@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -142,8 +143,12 @@ void SSGRecord::adoptSource(const QString& text)
             }
         }
     }
-    // A copy of its own: the caller's text may be raw data that does not outlive the call.
-    m_source = QString(text.constData(), text.size());
+    // A text with data of its own is shared, not copied; raw data, which may not outlive the
+    // call, is copied.
+    if (text.data_ptr().isMutable())
+        m_source = text;
+    else
+        m_source = QString(text.constData(), text.size());
 }
 
 double SSGRecord::value(int n) const
@@ -298,14 +303,18 @@ RecordCheck checkRecordBytes(const QByteArray& bytes)
         return result;
     }
     // Tab, line ends, vertical tab and form feed may stand in text; other controls do not.
-    // Branch-free so that the scan of a whole file stays cheap.
-    bool control = false;
-    bool printable = false;
-    for (const char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        control |= (u < 0x09) | (static_cast<unsigned char>(u - 0x0E) < 0x12) | (u == 0x7F);
-        printable |= u > 0x20;
-    }
+    // A byte's kind is looked up, branch-free, so that the scan of a whole file stays cheap.
+    static constexpr auto kinds = [] {
+        std::array<unsigned char, 256> k{};
+        for (int u = 0; u < 256; ++u)
+            k[size_t(u)] = ((u < 0x09) | (u >= 0x0E && u < 0x20) | (u == 0x7F) ? 1 : 0) | (u > 0x20 ? 2 : 0);
+        return k;
+    }();
+    unsigned char seen = 0;
+    for (const char c : bytes)
+        seen |= kinds[static_cast<unsigned char>(c)];
+    const bool control = seen & 1;
+    const bool printable = seen & 2;
     if (control) {
         result.status = RecordCheck::Binary;
         return result;

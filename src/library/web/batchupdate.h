@@ -42,6 +42,9 @@ bool TakenFromService(int line);
 // years when the received last fiscal year differs, and are cleared when the years cannot be
 // matched.
 void MergeServiceRecord(const SSGRecord& received, SSGRecord& stored);
+// The text (as recordText writes it) of the record MergeServiceRecord makes, without making it;
+// `stored`'s year flags are moved as the merge moves them.
+QString MergedServiceRecordText(const SSGRecord& received, SSGRecord& stored);
 
 // What the road of the current data service brought for one stock.
 struct BatchReply {
