@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <optional>
 
@@ -38,6 +39,17 @@ namespace {
 constexpr int kDesignWidth = 800;
 constexpr int kDesignHeight = 580;
 constexpr int kKeyHeight = 18;
+
+// A font's advances, measured once for every review window.
+const celltext::Advances& advancesOf(const QFont& font)
+{
+    static std::vector<std::unique_ptr<std::pair<QFont, celltext::Advances>>> known;
+    for (const auto& k : known)
+        if (k->first == font)
+            return k->second;
+    known.push_back(std::make_unique<std::pair<QFont, celltext::Advances>>(font, celltext::Advances(font)));
+    return known.back()->second;
+}
 
 } // namespace
 
@@ -141,6 +153,9 @@ void PARwindow::createControls()
 
 void PARwindow::followColumns()
 {
+    // A hidden key follows when it is shown: the table's columns move many times as it fills.
+    if (m_lbKey->isHidden())
+        return;
     QHeaderView* table = m_lbPAR->horizontalHeader();
     QHeaderView* key = m_lbKey->horizontalHeader();
     // The key stands a little right of the table: its first heading is narrower by as much.
@@ -363,7 +378,7 @@ int PARwindow::widestName() const
     // Digits are all of one width, so names that differ only in their digits are one shape.
     struct Font {
         std::optional<QFontMetrics> exact;
-        std::optional<celltext::Advances> advances;
+        const celltext::Advances* advances = nullptr;
     };
     std::array<Font, 4> fonts;   // by bold and italic
     struct Candidate {
@@ -382,7 +397,7 @@ int PARwindow::widestName() const
             f.setBold(bold);
             f.setItalic(slanted);
             font.exact.emplace(f);
-            font.advances.emplace(f);
+            font.advances = &advancesOf(f);
         }
         return font;
     };
