@@ -123,8 +123,9 @@ BatchReply readRecordFile(const std::optional<QString>& folder, const App& a, co
     if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return failed(FileNotFoundText());
     const QByteArray bytes = file.read(MaxRecordBytes + 1);
-    auto record = std::make_shared<SSGRecord>();
-    const ServiceReply checked = checkServiceReply(bytes, ticker, false, record.get());
+    // The record the check reads is not kept: a group holds its stocks' texts until it is
+    // stored, and splitting a text again costs less than keeping hundreds of records.
+    const ServiceReply checked = checkServiceReply(bytes, ticker, false);
     if (!checked.isRecord()) {
         const RecordCheck check = checkRecordBytes(bytes);
         return failed(check.ok() ? ReplyRefusalText(checked, ticker) : check.message());
@@ -133,7 +134,6 @@ BatchReply readRecordFile(const std::optional<QString>& folder, const App& a, co
         return failed(ReplyRefusalText(ServiceReply(), ticker));
     BatchReply r;
     r.text = checked.text;
-    r.record = std::move(record);
     return r;
 }
 
@@ -203,7 +203,6 @@ struct Staged {
     int row = -1;       // its row in the stock list when the batch began
     QString id, ticker;
     QString reply;      // the record text the road brought
-    std::shared_ptr<const SSGRecord> record;   // and parsed, where it did
 };
 
 // What a group reads of each of its stocks, in one statement, and writes back.
@@ -243,8 +242,7 @@ std::unordered_map<qint64, StoredRow> readGroup(const Store& store, const std::v
 void mergeInto(StoredRow& row, const Staged& s)
 {
     SSGRecord stored = librarystore::recordColumn(row.ssg);
-    std::optional<SSGRecord> parsed;
-    const SSGRecord& received = s.record ? *s.record : parsed.emplace(librarystore::recordColumn(s.reply));
+    const SSGRecord received = librarystore::recordColumn(s.reply);
     // The price and the date are the service's lines; the ratios are kept lines, set where the
     // stored record has them.
     const QString price = serviceLine(received, SSGRecord::CurrentPrice);
@@ -555,10 +553,8 @@ void BatchUpdateSSGdata(LibraryWebParts& w)
             if (group.empty())
                 groupTimer.start(kGroupMs);
             stock.reply = reply.text;
-            stock.record = reply.record;
             group.push_back(stock);
             stock.reply.clear();
-            stock.record.reset();
         }
         // A kill loses at most the stocks of the group not yet stored.
         if (int(group.size()) >= kGroupStocks || (!group.empty() && groupTimer.remainingTime() == 0)) {

@@ -51,7 +51,6 @@ struct BatchReply {
     QString text;       // the record text; empty when the stock cannot be updated
     QString failure;    // why not, for the batch's closing message
     bool stop = false;  // no later stock can fare better (the account was refused, ...)
-    std::shared_ptr<const SSGRecord> record;   // the text as parsed, where the road parsed it
 };
 // `work`: the batch whose Escape ends the wait for the reply.
 BatchReply BatchRecordText(const QString& ticker, LongWork* work = nullptr);
