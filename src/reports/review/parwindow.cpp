@@ -19,6 +19,7 @@
 #include "reports/review/reviewtable.h"
 
 #include <QCloseEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -49,6 +50,19 @@ const celltext::Advances& advancesOf(const QFont& font)
             return k->second;
     known.push_back(std::make_unique<std::pair<QFont, celltext::Advances>>(font, celltext::Advances(font)));
     return known.back()->second;
+}
+
+// A heading's width in the header's font, measured once for every review window.
+int headingWidth(const QFont& font, const QString& text)
+{
+    static std::vector<std::pair<QFont, QHash<QString, int>>> known;
+    auto at = std::find_if(known.begin(), known.end(), [&](const auto& k) { return k.first == font; });
+    if (at == known.end())
+        at = known.insert(known.end(), {font, {}});
+    auto width = at->second.constFind(text);
+    if (width == at->second.constEnd())
+        width = at->second.insert(text, QFontMetrics(font).horizontalAdvance(text));
+    return *width;
 }
 
 } // namespace
@@ -341,10 +355,10 @@ void PARwindow::shareColumns()
     // A column is never narrower than its heading, with room for the arrow beside the sorted
     // one. The figures come next; the names, which show their whole text as a tip, take what
     // is left when the window is too narrow for them too.
-    const QFontMetrics hm(m_lbPAR->horizontalHeader()->font());
+    const QFont headingFont = m_lbPAR->horizontalHeader()->font();
     std::vector<int> heading(least.size(), 0), over(least.size(), 0);
     for (int c = 0; c < review::kShownColumns; ++c) {
-        heading[size_t(c)] = hm.horizontalAdvance(m_lbPAR->heading(c).trimmed()) + 2 * kHeadingInset
+        heading[size_t(c)] = headingWidth(headingFont, m_lbPAR->heading(c).trimmed()) + 2 * kHeadingInset
                              + (c == m_sortColumn ? kSortArrow : 0);
         over[size_t(c)] = std::max(0, least[size_t(c)] - heading[size_t(c)]);
     }
