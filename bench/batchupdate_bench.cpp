@@ -56,7 +56,7 @@
 //
 // 19 Dec 2026, 15-core machine shared with other builds, load 5 to 6, three runs of three:
 // UpdateDataFolder/5000 ratio 2.33, 2.30, 2.71 / 2.20, 2.33, 2.47 / 2.80, 2.50, 2.13 (cpu_ratio
-// 2.73 to 3.11; 1.0 to 1.4 s against 0.43 to 0.56 s), where at load 28 to 34 before these
+// 2.73 to 3.11; 1.0 to 1.4 s against 0.43 to 0.56 s), where at load 19 before these
 // changes it was 3.13, 3.04, 3.30 (cpu_ratio 3.6 to 4.3). The merge writes the merged text
 // straight from the received and the stored record (it copied the received record, made a
 // string of each of the 157 stored lines it put back, and the text from those); a record text
