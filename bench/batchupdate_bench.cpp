@@ -53,6 +53,16 @@
 // of a program's runs (its first batch takes some 8,000 page faults more than the next). A profile
 // (callgrind, --toggle-collect='*updateData*', 1,000 stocks): the reply's check and parse a third,
 // the merge with the stored record and its parse a third (the yardstick does neither).
+//
+// 19 Dec 2026, 15-core machine shared with other builds, load 5 to 6, three runs of three:
+// UpdateDataFolder/5000 ratio 2.33, 2.30, 2.71 / 2.20, 2.33, 2.47 / 2.80, 2.50, 2.13 (cpu_ratio
+// 2.73 to 3.11; 1.0 to 1.4 s against 0.43 to 0.56 s), where at load 19 before these
+// changes it was 3.13, 3.04, 3.30 (cpu_ratio 3.6 to 4.3). The merge writes the merged text
+// straight from the received and the stored record (it copied the received record, made a
+// string of each of the 157 stored lines it put back, and the text from those); a record text
+// is split in one scan of the whole text; a parse shares its text instead of copying it; the
+// reply's bytes are checked by a table and its line ends counted in one pass; and a group keeps
+// its stocks' texts, not 500 parsed records of 21 KB each (the first batch's page faults).
 #include "benchapp.h"
 #include "engine/record/ssgrecord.h"
 #include "app/app.h"

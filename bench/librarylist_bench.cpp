@@ -35,6 +35,16 @@
 // its table 22 %, reading the records 18 %, making the window 13 %: the window's own making
 // and paint, the same whatever its rows, weigh as much as two or three reads of 1,000 rows.
 //
+// 19 Dec 2026, 15-core machine shared with other builds, load 5 to 9, three runs of three:
+// ReviewWindow ratio at 5,000 3.17, 2.89, 2.93 / 3.07, 2.86, 2.83 / 2.86, 2.94, 2.94; at 20,000
+// 2.94, 3.02, 2.90 / 2.91, 3.01, 2.94 / 2.68, 2.98, 3.00 (4 of 18 over 3, by 0.17 at most),
+// 33 to 50 ms against a read of 11 to 18 ms. A one-line cell text is laid out once, to measure
+// and to draw it, and elided only where it may not fit (the elision shaped every text again); a
+// hidden key no longer follows each of the 27 column moves of a fill; fonts' advances and the
+// headings are measured once for every window. Left: the figures' wrapped lines (a sixth of
+// the open), which a layout of each line on its own made dearer, not cheaper; the hidden key's
+// making (4 %), which the window's resizing needs from the start.
+//
 // Between two operations the benchmark lets the event loop run (`idle`), as it does between
 // two things a user does: the window paints, and a list lets go of the rows it replaced.
 // An operation is timed without the paint that follows it, which BM_ListPaint times on its

@@ -11,12 +11,14 @@ namespace {
 // Where checkRecordBytes and the parse look for the first line end.
 constexpr qsizetype kSeparatorWindow = 538;
 
-// CR LF pairs, counted by hand: a substring count is a search per pair.
+// CR LF pairs, counted in one pass: a search per line end costs a call per line.
 qsizetype crLfCount(QStringView text)
 {
+    const char16_t* p = text.utf16();
+    const qsizetype last = text.size() - 1;
     qsizetype n = 0;
-    for (qsizetype i = text.indexOf(u'\r'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'\r', i + 1))
-        n += text[i + 1] == u'\n';
+    for (qsizetype i = 0; i < last; ++i)
+        n += (p[i] == u'\r') & (p[i + 1] == u'\n');
     return n;
 }
 

@@ -9,6 +9,11 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <array>
 
 namespace {
 
@@ -48,21 +53,45 @@ qsizetype findSep(QStringView text, qsizetype from, Sep sep)
 qsizetype sepLength(Sep sep) { return sep == Sep::CrLf ? 2 : 1; }
 
 // Calls store(i, from, length) for the non-empty fields 1..538 of `text` split at `sep`;
-// empty fields are skipped, so they leave their line alone.
+// empty fields are skipped, so they leave their line alone. The text is scanned once for the
+// separator's first character, eight characters at a time where the processor can.
 template <typename Store>
 void splitFields(QStringView text, Sep sep, Store store)
 {
+    const char16_t* const b = text.utf16();
+    const qsizetype n = text.size();
     const qsizetype step = sepLength(sep);
+    const char16_t target = sep == Sep::Lf ? u'\n' : u'\r';
+    int field = 1;
     qsizetype start = 0;
-    for (int i = 1; i <= SSGRecord::OverflowLine; ++i) {
-        const qsizetype end = findSep(text, start, sep);
-        const qsizetype stop = end < 0 ? text.size() : end;
-        if (stop > start)
-            store(i, start, stop - start);
-        if (end < 0)
-            return; // that was the last field
-        start = end + step;
+    // A separator at `at` ends the field in hand; false once the last field is stored.
+    const auto ends = [&](qsizetype at) {
+        if (sep == Sep::CrLf && !(at + 1 < n && b[at + 1] == u'\n'))
+            return true;   // a CR of its own
+        if (at > start)
+            store(field, start, at - start);
+        start = at + step;
+        return ++field <= SSGRecord::OverflowLine;
+    };
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(target));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        auto mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(chunk, wanted)));
+        while (mask) {
+            const int bit = std::countr_zero(mask);
+            mask &= ~(3u << bit);   // a character is two bits of the mask
+            if (!ends(i + bit / 2))
+                return;
+        }
     }
+#endif
+    for (; i < n; ++i)
+        if (b[i] == target && !ends(i))
+            return;
+    if (n > start)
+        store(field, start, n - start);   // the last field, which no separator ends
 }
 
 Sep separatorOf(QStringView text)
@@ -142,8 +171,12 @@ void SSGRecord::adoptSource(const QString& text)
             }
         }
     }
-    // A copy of its own: the caller's text may be raw data that does not outlive the call.
-    m_source = QString(text.constData(), text.size());
+    // A text with data of its own is shared, not copied; raw data, which may not outlive the
+    // call, is copied.
+    if (text.data_ptr().isMutable())
+        m_source = text;
+    else
+        m_source = QString(text.constData(), text.size());
 }
 
 double SSGRecord::value(int n) const
@@ -298,14 +331,18 @@ RecordCheck checkRecordBytes(const QByteArray& bytes)
         return result;
     }
     // Tab, line ends, vertical tab and form feed may stand in text; other controls do not.
-    // Branch-free so that the scan of a whole file stays cheap.
-    bool control = false;
-    bool printable = false;
-    for (const char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        control |= (u < 0x09) | (static_cast<unsigned char>(u - 0x0E) < 0x12) | (u == 0x7F);
-        printable |= u > 0x20;
-    }
+    // A byte's kind is looked up, branch-free, so that the scan of a whole file stays cheap.
+    static constexpr auto kinds = [] {
+        std::array<unsigned char, 256> k{};
+        for (int u = 0; u < 256; ++u)
+            k[size_t(u)] = ((u < 0x09) | (u >= 0x0E && u < 0x20) | (u == 0x7F) ? 1 : 0) | (u > 0x20 ? 2 : 0);
+        return k;
+    }();
+    unsigned char seen = 0;
+    for (const char c : bytes)
+        seen |= kinds[static_cast<unsigned char>(c)];
+    const bool control = seen & 1;
+    const bool printable = seen & 2;
     if (control) {
         result.status = RecordCheck::Binary;
         return result;

@@ -32,6 +32,8 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTimer>
+#include <array>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -121,8 +123,9 @@ BatchReply readRecordFile(const std::optional<QString>& folder, const App& a, co
     if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return failed(FileNotFoundText());
     const QByteArray bytes = file.read(MaxRecordBytes + 1);
-    auto record = std::make_shared<SSGRecord>();
-    const ServiceReply checked = checkServiceReply(bytes, ticker, false, record.get());
+    // The record the check reads is not kept: a group holds its stocks' texts until it is
+    // stored, and splitting a text again costs less than keeping hundreds of records.
+    const ServiceReply checked = checkServiceReply(bytes, ticker, false);
     if (!checked.isRecord()) {
         const RecordCheck check = checkRecordBytes(bytes);
         return failed(check.ok() ? ReplyRefusalText(checked, ticker) : check.message());
@@ -131,7 +134,6 @@ BatchReply readRecordFile(const std::optional<QString>& folder, const App& a, co
         return failed(ReplyRefusalText(ServiceReply(), ticker));
     BatchReply r;
     r.text = checked.text;
-    r.record = std::move(record);
     return r;
 }
 
@@ -171,18 +173,42 @@ std::optional<int> fiscalYear(const QString& text)
     return ok && year > 0 ? std::optional<int>(year) : std::nullopt;
 }
 
+// A control character, which no record line holds.
+bool isControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x2028 || u == 0x2029;
+}
+
+// The left-out-year flags of `stored` moved to the calendar years of `received`.
+void alignYearFlags(const SSGRecord& received, SSGRecord& stored)
+{
+    const QString was = stored.line(SSGRecord::LastFiscalYear);
+    const QString now = received.line(SSGRecord::LastFiscalYear);
+    if (was.trimmed() != now.trimmed()) {
+        const std::optional<int> a = fiscalYear(was), b = fiscalYear(now);
+        moveYearFlags(stored, a && b ? std::optional<int>(*b - *a) : std::nullopt);
+    }
+}
+
+// Line `n` of the record a merge takes from the service, as the merged record holds it.
+QString serviceLine(const SSGRecord& received, int n)
+{
+    const QStringView taken = received.view(n);
+    return std::any_of(taken.begin(), taken.end(), isControl) ? pagecut::recordLine(taken.toString()) : taken.toString();
+}
+
 // A stock fetched and waiting to be stored with its group.
 struct Staged {
     int row = -1;       // its row in the stock list when the batch began
     QString id, ticker;
     QString reply;      // the record text the road brought
-    std::shared_ptr<const SSGRecord> record;   // and parsed, where it did
 };
 
 // What a group reads of each of its stocks, in one statement, and writes back.
 struct StoredRow {
-    QString name, updateDate, price, priceDate, ssg;
-    QByteArray bytes;   // ssg as written
+    QString name, updateDate, price, priceDate, ssg;   // ssg as read
+    QByteArray bytes;   // the merged record as written
     double high = 0, low = 0, yield = 0;
 };
 
@@ -215,19 +241,21 @@ std::unordered_map<qint64, StoredRow> readGroup(const Store& store, const std::v
 // A record without a price leaves the row's price and its date as they were.
 void mergeInto(StoredRow& row, const Staged& s)
 {
-    SSGRecord merged = librarystore::recordColumn(row.ssg);
-    MergeServiceRecord(s.record ? *s.record : librarystore::recordColumn(s.reply), merged);
-    const QString price = merged.line(SSGRecord::CurrentPrice);
+    SSGRecord stored = librarystore::recordColumn(row.ssg);
+    const SSGRecord received = librarystore::recordColumn(s.reply);
+    // The price and the date are the service's lines; the ratios are kept lines, set where the
+    // stored record has them.
+    const QString price = serviceLine(received, SSGRecord::CurrentPrice);
     // Without a stored forecast range there is nothing to recompute from.
     if (!price.isEmpty() && row.high > 0 && row.low > 0) {
         const PriceRatios ratios = RatiosAtPrice(row.high, row.low, row.yield, numtext::num(price));
-        if (!merged.line(SSGRecord::UpDownRatio).isEmpty())
-            merged.setLine(SSGRecord::UpDownRatio, ratios.upDown);
-        if (!merged.line(SSGRecord::CompoundAnnualReturn).isEmpty())
-            merged.setLine(SSGRecord::CompoundAnnualReturn, ratios.projectedReturn);
+        if (!stored.isEmpty(SSGRecord::UpDownRatio))
+            stored.setLine(SSGRecord::UpDownRatio, ratios.upDown);
+        if (!stored.isEmpty(SSGRecord::CompoundAnnualReturn))
+            stored.setLine(SSGRecord::CompoundAnnualReturn, ratios.projectedReturn);
     }
-    row.updateDate = merged.line(SSGRecord::SourceDate);
-    row.ssg = recordText(merged);
+    row.updateDate = serviceLine(received, SSGRecord::SourceDate);
+    row.bytes = MergedServiceRecordText(received, stored).toUtf8();
     if (!price.isEmpty()) {
         row.price = price;
         row.priceDate = row.updateDate;
@@ -269,7 +297,6 @@ bool storeGroup(const Store& store, RowListView* list, std::vector<Staged>& grou
             StoredRow& row = it->second;
             mergeInto(row, s);
             update.bindValue(0, row.updateDate);
-            row.bytes = row.ssg.toUtf8();
             update.bindValue(1, row.bytes);
             update.bindValue(2, row.price);
             update.bindValue(3, row.priceDate);
@@ -306,20 +333,20 @@ bool storeGroup(const Store& store, RowListView* list, std::vector<Staged>& grou
 
 bool TakenFromService(int line)
 {
-    for (const auto& [from, to] : kTakenRanges)
-        if (line >= from && line <= to)
-            return true;
-    return false;
+    // Asked for every line of every record a batch merges: looked up, not searched.
+    static const std::array<bool, SSGRecord::Size> taken = [] {
+        std::array<bool, SSGRecord::Size> t{};
+        for (const auto& [from, to] : kTakenRanges)
+            for (int n = from; n <= to; ++n)
+                t[size_t(n)] = true;
+        return t;
+    }();
+    return line >= 0 && line < SSGRecord::Size && taken[size_t(line)];
 }
 
 void MergeServiceRecord(const SSGRecord& received, SSGRecord& stored)
 {
-    const QString was = stored.line(SSGRecord::LastFiscalYear);
-    const QString now = received.line(SSGRecord::LastFiscalYear);
-    if (was.trimmed() != now.trimmed()) {
-        const std::optional<int> a = fiscalYear(was), b = fiscalYear(now);
-        moveYearFlags(stored, a && b ? std::optional<int>(*b - *a) : std::nullopt);
-    }
+    alignYearFlags(received, stored);
     // The received record with the stored lines put back: fewer lines are kept than taken, and
     // a taken line stays a slice of the received text.
     SSGRecord merged = received;
@@ -330,16 +357,56 @@ void MergeServiceRecord(const SSGRecord& received, SSGRecord& stored)
         for (; line <= to; ++line) {
             // No line end or other control inside a line; the rare line that holds one is cleaned.
             const QStringView taken = merged.view(line);
-            if (std::any_of(taken.begin(), taken.end(), [](QChar c) {
-                    const char16_t u = c.unicode();
-                    return u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x2028 || u == 0x2029;
-                }))
+            if (std::any_of(taken.begin(), taken.end(), isControl))
                 merged.setLine(line, pagecut::recordLine(taken.toString()));
         }
     }
     for (; line <= SSGRecord::LastLine + 1; ++line)
         merged.setLine(line, stored.line(line));
     stored = std::move(merged);
+}
+
+QString MergedServiceRecordText(const SSGRecord& received, SSGRecord& stored)
+{
+    alignYearFlags(received, stored);
+    // Each line is copied once, straight into the text; only a line that the merged record
+    // would hold otherwise (a control in a taken line, a line end in a kept one) is made apart.
+    std::array<QStringView, SSGRecord::LastLine + 1> lines;
+    std::vector<QString> made;
+    std::optional<SSGRecord> scratch;
+    qsizetype total = 0;
+    for (int n = SSGRecord::FirstLine; n <= SSGRecord::LastLine; ++n) {
+        QStringView v;
+        if (TakenFromService(n)) {
+            v = received.view(n);
+            if (std::any_of(v.begin(), v.end(), isControl)) {
+                made.push_back(pagecut::recordLine(v.toString()));
+                v = made.back();
+            }
+        } else {
+            v = stored.view(n);
+            if (v.contains(u'\r') || v.contains(u'\n')) {
+                // As the merged record's setLine keeps it.
+                if (!scratch)
+                    scratch.emplace();
+                scratch->setLine(0, v.toString());
+                made.push_back(scratch->line(0));
+                v = made.back();
+            }
+        }
+        lines[size_t(n)] = v;
+        total += v.size() + 2;
+    }
+    QString out(total, Qt::Uninitialized);
+    QChar* p = out.data();
+    for (int n = SSGRecord::FirstLine; n <= SSGRecord::LastLine; ++n) {
+        const QStringView v = lines[size_t(n)];
+        std::copy(v.begin(), v.end(), p);
+        p += v.size();
+        *p++ = u'\r';
+        *p++ = u'\n';
+    }
+    return out;
 }
 
 BatchReply BatchRecordText(const QString& ticker, LongWork* work)
@@ -486,10 +553,8 @@ void BatchUpdateSSGdata(LibraryWebParts& w)
             if (group.empty())
                 groupTimer.start(kGroupMs);
             stock.reply = reply.text;
-            stock.record = reply.record;
             group.push_back(stock);
             stock.reply.clear();
-            stock.record.reset();
         }
         // A kill loses at most the stocks of the group not yet stored.
         if (int(group.size()) >= kGroupStocks || (!group.empty() && groupTimer.remainingTime() == 0)) {

@@ -42,13 +42,15 @@ bool TakenFromService(int line);
 // years when the received last fiscal year differs, and are cleared when the years cannot be
 // matched.
 void MergeServiceRecord(const SSGRecord& received, SSGRecord& stored);
+// The text (as recordText writes it) of the record MergeServiceRecord makes, without making it;
+// `stored`'s year flags are moved as the merge moves them.
+QString MergedServiceRecordText(const SSGRecord& received, SSGRecord& stored);
 
 // What the road of the current data service brought for one stock.
 struct BatchReply {
     QString text;       // the record text; empty when the stock cannot be updated
     QString failure;    // why not, for the batch's closing message
     bool stop = false;  // no later stock can fare better (the account was refused, ...)
-    std::shared_ptr<const SSGRecord> record;   // the text as parsed, where the road parsed it
 };
 // `work`: the batch whose Escape ends the wait for the reply.
 BatchReply BatchRecordText(const QString& ticker, LongWork* work = nullptr);

@@ -19,6 +19,7 @@
 #include "reports/review/reviewtable.h"
 
 #include <QCloseEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <optional>
 
@@ -38,6 +40,30 @@ namespace {
 constexpr int kDesignWidth = 800;
 constexpr int kDesignHeight = 580;
 constexpr int kKeyHeight = 18;
+
+// A font's advances, measured once for every review window.
+const celltext::Advances& advancesOf(const QFont& font)
+{
+    static std::vector<std::unique_ptr<std::pair<QFont, celltext::Advances>>> known;
+    for (const auto& k : known)
+        if (k->first == font)
+            return k->second;
+    known.push_back(std::make_unique<std::pair<QFont, celltext::Advances>>(font, celltext::Advances(font)));
+    return known.back()->second;
+}
+
+// A heading's width in the header's font, measured once for every review window.
+int headingWidth(const QFont& font, const QString& text)
+{
+    static std::vector<std::pair<QFont, QHash<QString, int>>> known;
+    auto at = std::find_if(known.begin(), known.end(), [&](const auto& k) { return k.first == font; });
+    if (at == known.end())
+        at = known.insert(known.end(), {font, {}});
+    auto width = at->second.constFind(text);
+    if (width == at->second.constEnd())
+        width = at->second.insert(text, QFontMetrics(font).horizontalAdvance(text));
+    return *width;
+}
 
 } // namespace
 
@@ -141,6 +167,9 @@ void PARwindow::createControls()
 
 void PARwindow::followColumns()
 {
+    // A hidden key follows when it is shown: the table's columns move many times as it fills.
+    if (m_lbKey->isHidden())
+        return;
     QHeaderView* table = m_lbPAR->horizontalHeader();
     QHeaderView* key = m_lbKey->horizontalHeader();
     // The key stands a little right of the table: its first heading is narrower by as much.
@@ -326,10 +355,10 @@ void PARwindow::shareColumns()
     // A column is never narrower than its heading, with room for the arrow beside the sorted
     // one. The figures come next; the names, which show their whole text as a tip, take what
     // is left when the window is too narrow for them too.
-    const QFontMetrics hm(m_lbPAR->horizontalHeader()->font());
+    const QFont headingFont = m_lbPAR->horizontalHeader()->font();
     std::vector<int> heading(least.size(), 0), over(least.size(), 0);
     for (int c = 0; c < review::kShownColumns; ++c) {
-        heading[size_t(c)] = hm.horizontalAdvance(m_lbPAR->heading(c).trimmed()) + 2 * kHeadingInset
+        heading[size_t(c)] = headingWidth(headingFont, m_lbPAR->heading(c).trimmed()) + 2 * kHeadingInset
                              + (c == m_sortColumn ? kSortArrow : 0);
         over[size_t(c)] = std::max(0, least[size_t(c)] - heading[size_t(c)]);
     }
@@ -363,7 +392,7 @@ int PARwindow::widestName() const
     // Digits are all of one width, so names that differ only in their digits are one shape.
     struct Font {
         std::optional<QFontMetrics> exact;
-        std::optional<celltext::Advances> advances;
+        const celltext::Advances* advances = nullptr;
     };
     std::array<Font, 4> fonts;   // by bold and italic
     struct Candidate {
@@ -382,7 +411,7 @@ int PARwindow::widestName() const
             f.setBold(bold);
             f.setItalic(slanted);
             font.exact.emplace(f);
-            font.advances.emplace(f);
+            font.advances = &advancesOf(f);
         }
         return font;
     };

@@ -3,6 +3,7 @@
 
 #include "reports/review/reviewtable.h"
 #include "reports/review/wrapheights.h"
+#include "controls/lists/celltext.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -149,10 +150,17 @@ void ReviewDelegate::paintCellText(QPainter& g, QSize size, int column, const QS
         g.drawText(QRect(x, y - g.fontMetrics().ascent(), size.width() - x, size.height()), Qt::TextWordWrap, text);
     } else {
         // A name the window is too narrow for ends in dots, as the other lists show it, rather
-        // than at the cell's edge in the middle of a letter.
+        // than at the cell's edge in the middle of a letter. Each text is laid out once, and
+        // the layout both measures and draws it; only a text that may not fit is elided.
+        static celltext::Cache lines;
         const QRect room(2, 0, size.width() - 4, size.height());
-        g.drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   g.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, room.width())));
+        const celltext::Line& whole = lines.line(text, font);
+        // Elision keeps a text whose width is the room's; rounding leaves a pixel to spare.
+        if (whole.advance() + 1 < room.width())
+            whole.draw(g, room, Qt::AlignLeft);
+        else
+            lines.line(g.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, room.width())), font)
+                .draw(g, room, Qt::AlignLeft);
     }
 }
 

@@ -92,6 +92,40 @@ TEST_F(BatchUpdateTest, EveryLineIsEitherTakenOrKept)
     EXPECT_EQ(taken, 109 + 4 + 16 + 45 + 40 + 1 + 2 + 5 + 1 + 17 + 3 + 1 + 137);
 }
 
+TEST_F(BatchUpdateTest, TheMergedTextIsTheTextOfTheMergedRecord)
+{
+    // Records split from their text as the batch reads them, so a line may hold what setLine
+    // would take out: a lone CR or LF in a kept line, a control in a taken one.
+    const auto parsed = [](const std::map<int, QString>& lines) {
+        QStringList text;
+        for (int n = 1; n <= 537; ++n)
+            text << (lines.count(n) ? lines.at(n) : QString::number(n * 7 % 101) + QStringLiteral(".5"));
+        SSGRecord r;
+        parseRecordText(text.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), r);
+        return r;
+    };
+    struct Case {
+        const char* what;
+        std::map<int, QString> received, stored;
+    };
+    const Case cases[] = {
+        {"plain", {{236, "Apple Inc."}, {91, "20"}}, {{236, "Old"}, {242, "Pat"}, {133, "2.5"}}},
+        {"lone CR and LF in kept lines", {}, {{242, "Pat\rLee"}, {251, "one\ntwo"}, {110, "\r"}}},
+        {"controls in taken lines", {{236, "Apple\tInc."}, {91, QStringLiteral("1\u2028") + "2"}, {537, "\x7f"}}, {}},
+        {"a later fiscal year", {{94, "2024"}}, {{94, "2023"}, {120, "1"}, {121, "0"}, {252, "0,1,0,0,0,0,0,0,0,1,"}}},
+        {"years that do not match", {{94, ""}}, {{94, "2023"}, {115, "1"}, {252, "1,1,"}}},
+        {"empty lines", {{1, ""}, {236, ""}, {537, ""}}, {{110, ""}, {242, ""}, {536, ""}}},
+    };
+    for (const Case& c : cases) {
+        const SSGRecord received = parsed(c.received);
+        SSGRecord merged = parsed(c.stored), stored = parsed(c.stored);
+        libraryweb::MergeServiceRecord(received, merged);
+        const QString text = libraryweb::MergedServiceRecordText(received, stored);
+        EXPECT_EQ(text, recordText(merged)) << c.what;
+        EXPECT_EQ(text.count(QStringLiteral("\r\n")), 537) << c.what;
+    }
+}
+
 TEST_F(BatchUpdateTest, AReplyWithLfLineEndsIsStoredAs537CrLfLines)
 {
     const qint64 id = stored("AAPL");

@@ -10,6 +10,9 @@
 #include "controls/toolbars/analysistoolbars.h"
 #include "reports/review/parwindow.h"
 #include "reports/review/reviewfixtures.h"
+#include "reports/review/reviewlist.h"
+#include "reports/review/reviewtable.h"
+#include "reports/review/wrapheights.h"
 #include "reports/review/reviewprint.h"
 #include "support/captionfit.h"
 #include "support/pdftext.h"
@@ -313,6 +316,85 @@ TEST_F(PARwindowTest, TheListPaintsTheColoursAndTheHighlightTheModelGives)
     ASSERT_TRUE(w.RowToggle);
     image = shot();
     EXPECT_EQ(image.pixelColor(corner), QColor(Qt::white));
+}
+
+// A cell's text drawn plainly, each text laid out afresh by the painter: the figures' lines
+// wrapped to the cell, their first baseline placed by the wrapped height; the other texts on
+// one line, ended in dots where they do not fit.
+void paintPlainly(QPainter& g, QSize size, int column, QString text, const QFont& font, const QColor& colour)
+{
+    g.setFont(font);
+    g.setPen(colour);
+    if ((column >= review::EPS && column <= review::TwelveMoEPS) || column == review::AvePE) {
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const double t = review::WrappedHeight(g, text, size.width() - 2);
+        const int y = int(std::trunc(size.height() / 2.0 - std::trunc(t) / 4));
+        g.drawText(QRect(2, y - g.fontMetrics().ascent(), size.width() - 2, size.height()), Qt::TextWordWrap, text);
+    } else {
+        const QRect room(2, 0, size.width() - 4, size.height());
+        g.drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   g.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, room.width())));
+    }
+}
+
+TEST_F(PARwindowTest, EveryCellPaintsTheSamePixelsAsItsTextLaidOutAfresh)
+{
+    // Names cut to dots at the design width and whole in a wider window, red and grey figures,
+    // a selected row: painted first, painted again, and after each change of width.
+    PARwindow& w = openFull();
+    RowListView* list = w.lbPAR();
+    list->setRowSelected(0, true);
+    const auto differences = [&] {
+        QStringList found;
+        const QImage shot = list->viewport()->grab().toImage();
+        int compared = 0;
+        for (int r = 0; r < list->rowCount(); ++r)
+            for (int c = 0; c < review::kShownColumns; ++c) {
+                const QModelIndex i = list->model()->index(r, c);
+                const QRect cell = list->visualRect(i);
+                if (cell.isEmpty() || !shot.rect().contains(cell))
+                    continue;
+                // At the list's resolution, which sizes its fonts.
+                QImage plain(cell.size(), shot.format());
+                plain.setDotsPerMeterX(qRound(list->viewport()->logicalDpiX() / 0.0254));
+                plain.setDotsPerMeterY(qRound(list->viewport()->logicalDpiY() / 0.0254));
+                const int fill = list->rowSelected(r) ? int(RowListModel::SelectedBackgroundRole) : int(Qt::BackgroundRole);
+                plain.fill(RowListDelegate::colourOf(i.data(fill), Qt::white));
+                // The font as the list's painter has it, resolved against the list's own; this
+                // painter's own font is another.
+                QFont f = list->font();
+                if (const QVariant styled = i.data(Qt::FontRole); styled.isValid())
+                    f = styled.value<QFont>().resolve(f);
+                f = f.resolve(list->viewport()->font());
+                f.setResolveMask(QFont::AllPropertiesResolved);
+                QPainter g(&plain);
+                g.setClipRect(plain.rect());
+                paintPlainly(g, cell.size(), c, list->cell(r, c), f, RowListDelegate::colourOf(i.data(Qt::ForegroundRole), Qt::black));
+                g.end();
+                // The grid lines run along the cells' edges.
+                int differ = 0;
+                for (int y = 1; y < cell.height() - 1; ++y)
+                    for (int x = 1; x < cell.width() - 1; ++x)
+                        differ += shot.pixel(cell.left() + x, cell.top() + y) != plain.pixel(x, y);
+                if (differ > 0 && qEnvironmentVariableIsSet("DUMP_CELLS")) {
+                    shot.copy(cell).save(QStringLiteral("/tmp/cell_%1_%2_shot.png").arg(r).arg(c));
+                    plain.save(QStringLiteral("/tmp/cell_%1_%2_plain.png").arg(r).arg(c));
+                }
+                if (differ > 0)
+                    found << QStringLiteral("row %1 column %2 (%3): %4 pixels").arg(r).arg(c).arg(list->cell(r, c)).arg(differ);
+                ++compared;
+            }
+        EXPECT_GE(compared, 3 * review::kShownColumns);
+        return found.join(QLatin1Char('\n')).toStdString();
+    };
+    EXPECT_EQ(differences(), "") << "first paint";
+    EXPECT_EQ(differences(), "") << "painted again";
+    w.resize(1100, w.height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(differences(), "") << "wider";
+    w.resize(w.minimumWidth(), w.height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(differences(), "") << "narrow again";
 }
 
 TEST_F(PARwindowTest, NamesAndFiguresAreWholeInTheirColumns)
