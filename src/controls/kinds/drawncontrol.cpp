@@ -45,16 +45,19 @@ private:
     const QObject* m_control;
 };
 
-DrawnControlData* dataOf(const QObject* object)
+// The helper object of kind T kept as a child of the control. These have no meta-object of
+// their own, so qobject_cast would take any child for them.
+template <typename T> T* childOf(const QObject* object)
 {
     if (!object)
         return nullptr;
-    // No meta-object of its own, so qobject_cast would take any child for it.
     for (QObject* child : object->children())
-        if (auto* data = dynamic_cast<DrawnControlData*>(child))
-            return data;
+        if (auto* found = dynamic_cast<T*>(child))
+            return found;
     return nullptr;
 }
+
+DrawnControlData* dataOf(const QObject* object) { return childOf<DrawnControlData>(object); }
 
 // A press handler bound to a drawn control, kept as its child so it goes with it.
 class DrawnPress : public QObject {
@@ -75,15 +78,7 @@ protected:
     }
 };
 
-DrawnPress* pressOf(const QObject* object)
-{
-    if (!object)
-        return nullptr;
-    for (QObject* child : object->children())
-        if (auto* press = dynamic_cast<DrawnPress*>(child))
-            return press;
-    return nullptr;
-}
+DrawnPress* pressOf(const QObject* object) { return childOf<DrawnPress>(object); }
 
 bool isCheck(QAccessible::Role role) { return role == QAccessible::CheckBox || role == QAccessible::RadioButton; }
 
