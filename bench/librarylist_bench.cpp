@@ -45,6 +45,20 @@
 // the open), which a layout of each line on its own made dearer, not cheaper; the hidden key's
 // making (4 %), which the window's resizing needs from the start.
 //
+// Later the same day, load 7 to 8, three runs of three: ReviewWindow ratio at 5,000 2.44,
+// 2.45, 2.47 / 2.49, 2.44, 2.54 / 2.56, 2.43, 2.50; at 20,000 2.55, 2.56, 2.54 / 2.54, 2.57,
+// 2.59 / 2.51, 2.56, 2.62, 26 to 32 ms against a read of 11 to 12 ms (the version before,
+// run alternately with it: 2.65 to 3.02). Seven runs of three minutes later, load 4 to 6,
+// spread wider: 2.25 to 2.80 at 5,000 and 2.13 to 2.98 at 20,000 (8 of 42 over 2.8, none
+// over 3; 30 to 37 ms against 11 to 17 ms in three of them). In instructions (callgrind, 30 opens at 5,000):
+// the paint 714 M to 569 M, the window's controls made 256 M to 207 M, the table's geometry
+// 85 M to 46 M. The grid lines of a paint are drawn after its cells in one call, not two
+// lines and two pens a cell; a heading's size is measured once for every list, not once for
+// each (fonts changing while the window is made had every heading measured again); the key
+// is made with its heading hidden; a name cut to dots keeps its cut for the width it was
+// cut at, so a repaint, and here the same names opened again, shapes it no more (the cut
+// was 4 % of an open).
+//
 // Between two operations the benchmark lets the event loop run (`idle`), as it does between
 // two things a user does: the window paints, and a list lets go of the rows it replaced.
 // An operation is timed without the paint that follows it, which BM_ListPaint times on its

@@ -2,6 +2,7 @@
 #include "controls/kinds/listviewparts.h"
 
 #include <QHeaderView>
+#include <QLine>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
@@ -143,6 +144,23 @@ void drawGridLines(QPainter& p, const QRect& cell, FormGrid horizontal, FormGrid
         p.setPen(gridPen(vertical));
         p.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
     }
+}
+
+void drawGridLines(QPainter& p, const std::vector<QRect>& cells, FormGrid horizontal, FormGrid vertical)
+{
+    std::vector<QLine> lines;
+    const auto draw = [&](FormGrid g, auto line) {
+        if (g == FormGrid::None)
+            return;
+        lines.clear();
+        lines.reserve(cells.size());
+        for (const QRect& cell : cells)
+            lines.push_back(line(cell));
+        p.setPen(gridPen(g));
+        p.drawLines(lines.data(), int(lines.size()));
+    };
+    draw(horizontal, [](const QRect& c) { return QLine(c.left(), c.bottom(), c.right(), c.bottom()); });
+    draw(vertical, [](const QRect& c) { return QLine(c.right(), c.top(), c.right(), c.bottom()); });
 }
 
 bool offerCellClick(const QTableView& list, const CellClick& hook, QPoint at)

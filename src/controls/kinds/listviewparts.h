@@ -46,6 +46,9 @@ void setRowSelected(QAbstractItemView& list, int row, bool on);
 bool runPaintHook(QPainter& p, const CellPaint& hook, const QRect& cell, int row, int column);
 // The lines at a cell's foot and right edge.
 void drawGridLines(QPainter& p, const QRect& cell, FormGrid horizontal, FormGrid vertical);
+// The same lines of many cells, each cell's drawn as on its own (a dotted line's dots start at
+// its cell's corner), with one call for each kind of line.
+void drawGridLines(QPainter& p, const std::vector<QRect>& cells, FormGrid horizontal, FormGrid vertical);
 
 // Offers a press at `at` (viewport coordinates) to the click hook; true: the hook took it.
 bool offerCellClick(const QTableView& list, const CellClick& hook, QPoint at);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/lists/celltext.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextOption>
@@ -68,6 +69,16 @@ void Line::draw(QPainter& p, const QRect& r, Qt::Alignment horizontal) const
     line.draw(&p, QPointF(r.x() + xoff, r.y() + yoff));
     if (clip)
         p.restore();
+}
+
+const QString& Line::elided(const QString& text, const QFontMetrics& fm, int width, int dpi) const
+{
+    if (width != m_elidedWidth || dpi != m_elidedDpi) {
+        m_elided = fm.elidedText(text, Qt::ElideRight, width);
+        m_elidedWidth = width;
+        m_elidedDpi = dpi;
+    }
+    return m_elided;
 }
 
 Advances::Advances(const QFont& font)

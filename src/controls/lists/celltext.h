@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class QFontMetrics;
 class QPainter;
 
 namespace celltext {
@@ -24,10 +25,15 @@ public:
     int advance() const { return qRound(m_advance); }
     int advanceTo(qsizetype position) const;
     void draw(QPainter& p, const QRect& r, Qt::Alignment horizontal) const;
+    // `text` (this line's) as `fm` elides it at its right end to `width`. The last cut is
+    // kept: a list repaints its texts at the widths it painted them.
+    const QString& elided(const QString& text, const QFontMetrics& fm, int width, int dpi) const;
 
 private:
     QTextLayout m_layout;
     qreal m_natural = 0, m_advance = 0, m_height = 0;
+    mutable QString m_elided;
+    mutable int m_elidedWidth = -1, m_elidedDpi = 0;
 };
 
 // A font's advances of the Latin-1 characters it has glyphs for, so that a width can be

@@ -22,6 +22,7 @@
 #include <QHelpEvent>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <cstdlib>
 
 namespace {
@@ -401,7 +402,10 @@ void RowListDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
     if (col == m_list->checkColumn())
         drawCheckBox(*p, m_list->checkBoxRect(r), m_list->isChecked(row));
     paintText(*p, r, index);
-    listparts::drawGridLines(*p, r, m_list->m_gridH, m_list->m_gridV);
+    if (m_list->m_gridCells)
+        m_list->m_gridCells->push_back(r);
+    else
+        listparts::drawGridLines(*p, r, m_list->m_gridH, m_list->m_gridV);
     p->restore();
 }
 
@@ -499,20 +503,26 @@ public:
 protected:
     // The header's height is asked for after every change to the list's columns, widths and
     // font, and each time every heading is measured; a heading's size depends only on its
-    // text, the font and its sort arrow, so each is measured once.
+    // text, the font, the style and its sort arrow, so each is measured once for every list.
     QSize sectionSizeFromContents(int logicalIndex) const override
     {
-        if (m_sizesFont != font() || m_sizesStyle != style()) {
-            m_sizes.clear();
-            m_sizesFont = font();
-            m_sizesStyle = style();
+        static QHash<QString, QSize> sizes;
+        static const QStyle* sizesStyle = nullptr;
+        if (sizesStyle != style()) {
+            sizes.clear();
+            sizesStyle = style();
+        }
+        if (!m_fontKeyOf || *m_fontKeyOf != font() || m_fontDpi != logicalDpiY()) {
+            m_fontKeyOf = font();
+            m_fontDpi = logicalDpiY();
+            m_fontKey = m_fontKeyOf->key() + QLatin1Char('@') + QString::number(m_fontDpi) + QLatin1Char('\x02');
         }
         const bool arrow = isSortIndicatorShown() && sortIndicatorSection() == logicalIndex;
-        const QString key = m_list->heading(logicalIndex) + (arrow ? QStringLiteral("\x01") : QString());
-        if (const auto at = m_sizes.constFind(key); at != m_sizes.constEnd())
+        const QString key = m_fontKey + m_list->heading(logicalIndex) + (arrow ? QStringLiteral("\x01") : QString());
+        if (const auto at = sizes.constFind(key); at != sizes.constEnd())
             return *at;
         const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-        m_sizes.insert(key, size);
+        sizes.insert(key, size);
         return size;
     }
 
@@ -544,9 +554,9 @@ protected:
 
 private:
     RowListView* m_list;
-    mutable QHash<QString, QSize> m_sizes;
-    mutable QFont m_sizesFont;
-    mutable const QStyle* m_sizesStyle = nullptr;
+    mutable std::optional<QFont> m_fontKeyOf;   // the font and resolution m_fontKey names
+    mutable int m_fontDpi = 0;
+    mutable QString m_fontKey;
 };
 
 // ---------------------------------------------------------------- view
@@ -1093,6 +1103,27 @@ void RowListView::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
     applyColumnWidths();
+}
+
+void RowListView::paintEvent(QPaintEvent* event)
+{
+    // A cell's lines lie inside it and its neighbours' paint stays in their own cells, so the
+    // lines of all cells can come after all cells, one call for each kind: two pens and two
+    // calls for every cell add up over a screenful. A drop indicator the view paints goes
+    // over the cells, so while it may show each cell draws its own lines beneath it.
+    const bool later = (m_gridH != FormGrid::None || m_gridV != FormGrid::None) && state() != DraggingState;
+    if (!later) {
+        QTableView::paintEvent(event);
+        return;
+    }
+    std::vector<QRect> cells;
+    m_gridCells = &cells;
+    QTableView::paintEvent(event);
+    m_gridCells = nullptr;
+    if (cells.empty())
+        return;
+    QPainter p(viewport());
+    listparts::drawGridLines(p, cells, m_gridH, m_gridV);
 }
 
 bool RowListView::viewportEvent(QEvent* event)

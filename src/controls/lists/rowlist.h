@@ -224,6 +224,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -253,6 +254,9 @@ private:
     std::vector<int> m_least;
     int m_rowHeight = 0;
     FormGrid m_gridH = FormGrid::None, m_gridV = FormGrid::None;
+    // While the view paints its cells, the cells whose grid lines are drawn after them in one
+    // pass; null where each cell draws its own.
+    mutable std::vector<QRect>* m_gridCells = nullptr;
     std::vector<Align> m_align;
     std::vector<int> m_offset;
     int m_editRow = -1, m_editColumn = -1;

@@ -136,14 +136,17 @@ void PARwindow::createControls()
     m_lbKey = new FormListBox(c);
     m_lbKey->setObjectName(QStringLiteral("lbKey"));
     m_lbKey->setGeometry(2, -8, 800, kKeyHeight);
+    // Its heading hidden and in its own font while the columns are made: shown, it measures
+    // every heading again at each column, heading and font set.
+    m_lbKey->setHasHeading(false);
+    m_lbKey->setFont(FormFont("Arial", 9));
+    m_lbKey->horizontalHeader()->setFont(FormFont("Arial", 9));
     const QStringList key = review::KeyHeadings();
     m_lbKey->setColumnCount(int(key.size()));
-    m_lbKey->setHasHeading(true);
     for (int i = 0; i < key.size(); ++i)
         m_lbKey->setHeading(i, key[i]);
     m_lbKey->setColumnWidths(review::KeyWidths());
-    m_lbKey->setFont(FormFont("Arial", 9));
-    m_lbKey->horizontalHeader()->setFont(FormFont("Arial", 9));
+    m_lbKey->setHasHeading(true);
     m_lbKey->setMouseTracking(true);
     m_lbKey->installEventFilter(this);
     m_lbKey->setVisible(false);

@@ -158,9 +158,12 @@ void ReviewDelegate::paintCellText(QPainter& g, QSize size, int column, const QS
         // Elision keeps a text whose width is the room's; rounding leaves a pixel to spare.
         if (whole.advance() + 1 < room.width())
             whole.draw(g, room, Qt::AlignLeft);
-        else
-            lines.line(g.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, room.width())), font)
-                .draw(g, room, Qt::AlignLeft);
+        else {
+            // Copied: the next line() may drop `whole`.
+            const QString cut = whole.elided(text, g.fontMetrics(), std::max(0, room.width()),
+                                             g.device() ? g.device()->logicalDpiY() : 0);
+            lines.line(cut, font).draw(g, room, Qt::AlignLeft);
+        }
     }
 }
 

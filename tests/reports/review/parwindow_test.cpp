@@ -340,7 +340,8 @@ void paintPlainly(QPainter& g, QSize size, int column, QString text, const QFont
 TEST_F(PARwindowTest, EveryCellPaintsTheSamePixelsAsItsTextLaidOutAfresh)
 {
     // Names cut to dots at the design width and whole in a wider window, red and grey figures,
-    // a selected row: painted first, painted again, and after each change of width.
+    // a selected row, the grid lines: painted first, painted again, and after each change of
+    // width.
     PARwindow& w = openFull();
     RowListView* list = w.lbPAR();
     list->setRowSelected(0, true);
@@ -370,11 +371,16 @@ TEST_F(PARwindowTest, EveryCellPaintsTheSamePixelsAsItsTextLaidOutAfresh)
                 QPainter g(&plain);
                 g.setClipRect(plain.rect());
                 paintPlainly(g, cell.size(), c, list->cell(r, c), f, RowListDelegate::colourOf(i.data(Qt::ForegroundRole), Qt::black));
+                // Over the text, dotted grey lines along the cell's foot and right edge, their
+                // dots counted from the cell's own corner.
+                g.setClipping(false);
+                g.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 1, Qt::DotLine));
+                g.drawLine(0, cell.height() - 1, cell.width() - 1, cell.height() - 1);
+                g.drawLine(cell.width() - 1, 0, cell.width() - 1, cell.height() - 1);
                 g.end();
-                // The grid lines run along the cells' edges.
                 int differ = 0;
-                for (int y = 1; y < cell.height() - 1; ++y)
-                    for (int x = 1; x < cell.width() - 1; ++x)
+                for (int y = 0; y < cell.height(); ++y)
+                    for (int x = 0; x < cell.width(); ++x)
                         differ += shot.pixel(cell.left() + x, cell.top() + y) != plain.pixel(x, y);
                 if (differ > 0 && qEnvironmentVariableIsSet("DUMP_CELLS")) {
                     shot.copy(cell).save(QStringLiteral("/tmp/cell_%1_%2_shot.png").arg(r).arg(c));
