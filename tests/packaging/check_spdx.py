@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Every source file of ours names its licence in its first lines:
 "SPDX-License-Identifier: GPL-3.0-or-later" (after a "#!" line where there is one).
 
