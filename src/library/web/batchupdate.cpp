@@ -372,7 +372,7 @@ QString MergedServiceRecordText(const SSGRecord& received, SSGRecord& stored)
     // Each line is copied once, straight into the text; only a line that the merged record
     // would hold otherwise (a control in a taken line, a line end in a kept one) is made apart.
     std::array<QStringView, SSGRecord::LastLine + 1> lines;
-    std::vector<QString> made;
+    std::vector<QString> made;   // a QString moved with the vector keeps its data where it was, so the views hold
     std::optional<SSGRecord> scratch;
     qsizetype total = 0;
     for (int n = SSGRecord::FirstLine; n <= SSGRecord::LastLine; ++n) {
