@@ -347,8 +347,8 @@ TEST_F(RecordKeeping, TextOfSeveralLinesPastedIntoAFieldKeepsTheRecordWhole)
 TEST_F(RecordKeeping, WhatIsExportedIsTheSameWhicheverTabsWereShown)
 {
     SSGRecord r = fullRecord();
-    // A pretax profit the data service gave, not the one net profit and the rounded tax rate
-    // make; a rate stored with fewer decimals than its field shows.
+    // A pretax profit the data service gave, not the one net profit and tax rate make (every
+    // road stores theirs); a rate stored with fewer decimals than its field shows.
     r.setAnnual(R::AnnualPretaxProfit, 9, QStringLiteral("217.7"));
     r.setLine(R::EstEPSGrowth, QStringLiteral("0.12"));
     const QString file = writeRecord(QStringLiteral("SWI.ssg"), bytesOf(r));
@@ -372,8 +372,10 @@ TEST_F(RecordKeeping, WhatIsExportedIsTheSameWhicheverTabsWereShown)
     EXPECT_NE(recordField(atOnceText, R::CompoundAnnualReturn), "-100.0");
     EXPECT_NE(recordField(atOnceText, R::CompoundAnnualReturn), "");
     for (int line : {R::AnnualHighPrice, R::AnnualLowPrice + 9, R::AnnualSales, R::AnnualTaxRate, R::AnnualNetProfit,
-                     R::AnnualPretaxProfit, R::AnnualPretaxProfit + 9, R::AnnualEPS, R::EstEPSGrowth})
+                     R::AnnualEPS, R::EstEPSGrowth})
         EXPECT_EQ(recordField(visitedText, line), r.line(line)) << "line " << line;
+    EXPECT_EQ(recordField(visitedText, R::AnnualPretaxProfit + 9),
+              numtext::fmt(r.value(R::AnnualNetProfit + 9) / (1.0 - r.value(R::AnnualTaxRate + 9) / 100.0), QStringLiteral("-#.00")));
     // The library save computes the figures, but a table shown in its own format is no edit:
     // the annual lines keep the file's text there and in the exports after it.
     const QString saved = saveToLibrary(visited);

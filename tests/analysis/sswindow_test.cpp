@@ -59,11 +59,14 @@ QList<QByteArray> lines(const QByteArray& bytes)
     return out;
 }
 
-// Lines the figures are completed into from the rest of the record (the graph's growth rates,
-// R^2 and projection, the preferred-method EPS, the forecast high price, the section 3 and 5
-// results, the score); the fixture leaves them empty or holds another estimate.
+// Lines the figures are completed into from the rest of the record (the pretax profits from
+// net profit and tax rate, the graph's growth rates, R^2 and projection, the preferred-method
+// EPS, the forecast high price, the section 3 and 5 results, the score); the fixture leaves them
+// empty or holds other figures.
 bool computedOnLoad(int line)
 {
+    if (line >= SSGRecord::AnnualPretaxProfit && line < SSGRecord::AnnualPretaxProfit + SSGRecord::Years)
+        return true;
     for (int n : {131, 132, 140, 141, 143, 145, 150, 151, 197, 233, 285, 357, 365})
         if (line == n)
             return true;

@@ -93,9 +93,11 @@ template <typename F> void forWrittenBackLines(F&& f)
 // year on from the copy, its last year empty.
 bool holdsMovedYears(const SSGRecord& r, const AnnualUndoCopy& copy)
 {
-    for (int block : AnnualBlocks) {
+    // The moved years reach the record as the table shows them, under their columns' masks.
+    for (int k = 0; k < 9; ++k) {
+        const int block = AnnualBlocks[k];
         for (int i = 0; i < Years - 1; ++i)
-            if (r.line(block + i) != copy.lines[std::size_t(block + i + 1)])
+            if (AnnualCellText(r.line(block + i), k + 1) != AnnualCellText(copy.lines[std::size_t(block + i + 1)], k + 1))
                 return false;
         if (!r.isEmpty(block + Years - 1))
             return false;
@@ -234,7 +236,7 @@ bool AddaYear(DataMenuContext& c)
     for (int i = 0; i < Years - 1; ++i) {
         c.form.setCell(kAnnual, Years - 2 - i, 0, dtf(Y - i));
         for (int k = 0; k < 9; ++k)
-            c.form.setCell(kAnnual, i, k + 1, c.ssgdata.line(AnnualBlocks[k] + i + 1));
+            c.form.setCell(kAnnual, i, k + 1, AnnualCellText(c.ssgdata.line(AnnualBlocks[k] + i + 1), k + 1));
         c.form.setCell(kAnnual, Years - 1, i, QString());
     }
     c.form.setCell(kAnnual, Years - 1, 9, QString());

@@ -151,6 +151,8 @@ void BackPage::section2()
                     x = LM + 112 + 11 * CP;
                 else if (t == QLatin1String("FLAT"))
                     x = LM + 115 + 11 * CP;
+                else if (t == QLatin1String("NMF"))   // no trend: centred as the heading is
+                    g.drawText(t, LM + 124 + 11 * CP - toInt(g.stringWidth(t)) / 2.0, rowY[r]);
                 if (x >= 0)
                     g.drawText(t, x, rowY[r]);
             }

@@ -3,8 +3,6 @@
 #include "engine/conversions/conversions.h"
 #include "engine/conversions/convsupport.h"
 
-#include <array>
-
 using namespace convsupport;
 using numtext::fmt;
 using numtext::num;
@@ -84,6 +82,11 @@ bool showsLine(const QString& line, const QString& cell, const QString& mask)
 
 } // namespace
 
+QString AnnualCellText(const QString& line, int column)
+{
+    return line.isEmpty() ? QString() : fmt(num(line), s(kValues[column - 1].mask));
+}
+
 void SSGdataToAnnual(SSGRecord& ssgdata, FormView& form, ConversionContext& cx)
 {
     using R = SSGRecord;
@@ -95,7 +98,7 @@ void SSGdataToAnnual(SSGRecord& ssgdata, FormView& form, ConversionContext& cx)
     for (int i = 0; i < Rows; ++i) {
         form.setCell(kList, i, FiscalYear, numtext::dtf(last - (Rows - 1) + i));
         for (int c = HighPrice; c <= CashFlow; ++c)
-            form.setCell(kList, i, c, maskedLine(ssgdata, kValues[c - 1].block + i, kValues[c - 1].mask));
+            form.setCell(kList, i, c, AnnualCellText(ssgdata.annual(kValues[c - 1].block, i), c));
     }
 
     form.setColumnCentred(kList, FiscalYear);
@@ -131,14 +134,6 @@ void AnnualtoSSGdata(SSGRecord& ssgdata, FormView& form, ConversionContext& cx, 
     const QString storedYear = ssgdata.line(R::LastFiscalYear);
     if (!keepShown || !(numtext::holdsNumber(storedYear) && numtext::holdsNumber(year) && num(storedYear) == num(year)))
         ssgdata.setLine(R::LastFiscalYear, year);
-    // A year whose net profit and tax rate are shown as stored keeps the pretax profit it has:
-    // the rounded rate would make another one than the data gave.
-    std::array<bool, Rows> pretaxKept{};
-    for (int i = 0; i < Rows; ++i)
-        pretaxKept[std::size_t(i)] =
-            keepShown && numtext::holdsNumber(ssgdata.annual(R::AnnualPretaxProfit, i))
-            && showsLine(ssgdata.annual(R::AnnualNetProfit, i), form.cell(kList, i, NetProfit), s(kValues[NetProfit - 1].mask))
-            && showsLine(ssgdata.annual(R::AnnualTaxRate, i), form.cell(kList, i, Tax), s(kValues[Tax - 1].mask));
     for (int i = 0; i < Rows; ++i)
         for (int c = HighPrice; c <= CashFlow; ++c) {
             const QString cell = form.cell(kList, i, c);
@@ -146,9 +141,11 @@ void AnnualtoSSGdata(SSGRecord& ssgdata, FormView& form, ConversionContext& cx, 
                 ssgdata.setAnnual(kValues[c - 1].block, i, cell);
         }
 
+    // Every year's pretax profit comes from its net profit and tax rate, edited or not, so a
+    // margin never depends on which rows the user touched.
     for (int i = 0; i < Rows; ++i) {
         const double tax = cellNum(form, kList, i, Tax);
-        if (tax < 0.0 || pretaxKept[std::size_t(i)])
+        if (tax < 0.0)
             continue;
         // A tax rate of 100 leaves no pretax figure: "NMF", never an infinity.
         ssgdata.setAnnual(R::AnnualPretaxProfit, i,

@@ -41,6 +41,9 @@ struct ConversionContext {
 };
 
 // Annual data table lbAnnualData <-> the ten annual blocks.
+// The text a value column (1 to 9) of the table shows for a record line: its number under the
+// column's mask, empty for an empty line.
+QString AnnualCellText(const QString& line, int column);
 void SSGdataToAnnual(SSGRecord& ssgdata, FormView& form, ConversionContext& cx);
 // With `keepShown`, a line whose cell shows its own number keeps its text: the table written
 // back without an edit only reformats it.

@@ -86,6 +86,7 @@ void Evaluation::FillSection2()
 
     // 4. Five-year averages of the shown one-decimal values, over the counted years.
     double* trends[3] = {&mState.Trend1, &mState.Trend2, &mState.Trend3};
+    bool averaged[3] = {};
     for (int row = 0; row < 3; ++row) {
         double sum = 0.0;
         int count = 0;
@@ -98,6 +99,7 @@ void Evaluation::FillSection2()
             sum += num(t);
             ++count;
         }
+        averaged[row] = count > 0;
         if (count > 0) {
             *trends[row] = sum / count;
             f.setCell(kTable, row, 10, fmt(*trends[row], s("-#.0")));
@@ -108,11 +110,14 @@ void Evaluation::FillSection2()
         }
     }
 
-    // 5. Trends: the latest year against the average.
+    // 5. Trends: the latest year against the average. Without an average no year's ratio
+    // counted, so there is no trend either: "NMF", as the back page and the score card show it.
     QString* words[3] = {&mState.salesarrow, &mState.capitalarrow, &mState.debtarrow};
     for (int row = 0; row < 3; ++row) {
         QString word;
-        if (!f.cell(kTable, row, 9).isEmpty()) {
+        if (!averaged[row]) {
+            word = kNMF;
+        } else if (!f.cell(kTable, row, 9).isEmpty()) {
             const double x = num(f.cell(kTable, row, 9));
             const double T = *trends[row];
             if (0.95 * T > x)
@@ -122,7 +127,7 @@ void Evaluation::FillSection2()
             else if (x >= 0.95 * T && x <= 1.05 * T)
                 word = s("FLAT");
         }
-        if (row == 2 && mState.Trend3 == 0.0)
+        if (row == 2 && averaged[row] && mState.Trend3 == 0.0)
             word = s("DOWN");
         f.setCell(kTable, row, 11, word);
         *words[row] = word;

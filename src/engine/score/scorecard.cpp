@@ -24,7 +24,7 @@ const QString kGrid = QStringLiteral("ssGrid");
 const QString kMask = QStringLiteral("-#.00");
 
 constexpr int FirstScoredRow = 1, LastScoredRow = 34;
-constexpr int Section2LatestYear = 9, Section2Average = 10, Section2Trend = 11;
+constexpr int Section2LatestYear = 9, Section2Trend = 11;
 constexpr int GridLatestYear = 4, GridPayout = 7;
 
 // ---- Bands ----
@@ -249,13 +249,7 @@ std::optional<QString> ScoreValueText(const ScoreCardContext& c, int row)
     case 29:
         // A return that could not be computed is an empty line, not a return of 0.
         return r.isEmpty(R::CompoundAnnualReturn) ? QString() : masked(r.value(R::CompoundAnnualReturn));
-    case 32: case 33: case 34: {
-        // Without a five-year average no year's ratio counted: the trend word (the debt row's
-        // "DOWN" for an average of 0) says nothing of the company.
-        if (c.form.cell(kSection2, row - 32, Section2Average) == QLatin1String("NMF"))
-            return QStringLiteral("NMF");
-        return c.form.cell(kSection2, row - 32, Section2Trend);
-    }
+    case 32: case 33: case 34: return c.form.cell(kSection2, row - 32, Section2Trend);
     default: return std::nullopt;
     }
 }

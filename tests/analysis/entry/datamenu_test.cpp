@@ -299,9 +299,9 @@ TEST_F(DataMenu, AddingAYearMovesTheTableUpAndLeavesTheRecordsYearsInPlace)
 
     for (int r = 0; r < 10; ++r)
         EXPECT_EQ(view.cell(kAnnual, r, 0), QString::number(2012 + r)) << r;
-    // Row 0 shows the record's year index 1 as stored, row 8 its year index 9.
-    EXPECT_EQ(row(0), (QStringList{"2012", "2", "12", "72", "82", "62", "22", "52", "32", "186"}));
-    EXPECT_EQ(row(8), (QStringList{"2020", "10", "20", "80", "90", "70", "30", "60", "40", "194"}));
+    // Row 0 shows the record's year index 1 under the columns' masks, row 8 its year index 9.
+    EXPECT_EQ(row(0), (QStringList{"2012", "2.000", "12.000", "72.00", "82.000", "62.00", "22.000", "52.000", "32.000", "186.000"}));
+    EXPECT_EQ(row(8), (QStringList{"2020", "10.000", "20.000", "80.00", "90.000", "70.00", "30.000", "60.000", "40.000", "194.000"}));
     EXPECT_EQ(row(9), (QStringList{"2021", "", "", "", "", "", "", "", "", ""}));
     EXPECT_EQ(record.line(R::LastFiscalYear), q("2021"));
     for (int line = 1; line <= 90; ++line)
@@ -379,7 +379,7 @@ TEST_F(DataMenu, AYearUndoAfterTheMovedTableReachedTheRecordPutsTheYearsBack)
     _DataAdd1Year_Action(c);
     // A tab change writes the moved table back.
     AnnualtoSSGdata(record, view, shared);
-    ASSERT_EQ(record.line(R::AnnualHighPrice), q("2"));
+    ASSERT_EQ(record.line(R::AnnualHighPrice), q("2.000"));
     _DataUndoAdd1Yr_Action(c);
 
     for (int line = 1; line <= 90; ++line)
@@ -414,7 +414,7 @@ TEST_F(DataMenu, EditingTheNewYearWritesTheMovedTableIntoTheRecord)
     lbAnnualData_CellAction(g, 9, 1);
     EXPECT_FALSE(YearAdded);
     EXPECT_EQ(record.line(R::AnnualHighPrice + 9), q("55.000"));
-    EXPECT_EQ(record.line(R::AnnualHighPrice), q("2"));
+    EXPECT_EQ(record.line(R::AnnualHighPrice), q("2.000"));
     EXPECT_EQ(record.line(R::LastFiscalYear), q("2021"));
 }
 
@@ -635,7 +635,7 @@ TEST_F(DataMenuWidgets, AnAddedYearAndItsUndoOnTheAnnualTable)
     ASSERT_TRUE(menus.run(q("DataAdd1Year")));
     EXPECT_EQ(annual->cell(9, 0), q("2021"));
     EXPECT_EQ(annual->cell(9, 1), QString());
-    EXPECT_EQ(annual->cell(8, 1), q("10"));
+    EXPECT_EQ(annual->cell(8, 1), q("10.000"));
     EXPECT_EQ(annual->cell(0, 0), q("2012"));
     EXPECT_EQ(field("efFiscalYear")->text(), q("12/31/2021"));
 

@@ -87,6 +87,18 @@ TEST_F(PrintedBackPage, TrendWordsComeFromTheWindowAndOthersLeaveTheCellBlank)
     EXPECT_EQ(page.lines(129, 60, 567, 60).size(), 1u);   // the grid stands all the same
 }
 
+// A row without a five-year average has no trend; its "NMF" stands where the heading does.
+TEST_F(PrintedBackPage, NoTrendPrintsNMFCentredUnderTheHeading)
+{
+    state.salesarrow = QStringLiteral("UP");
+    state.debtarrow = QStringLiteral("NMF");
+    print();
+    const PrintOp* none = at(QStringLiteral("NMF"), 129);
+    ASSERT_NE(none, nullptr);
+    EXPECT_DOUBLE_EQ(none->x1, 511 - std::trunc(widthOf(*none)) / 2.0);
+    EXPECT_EQ(at(QStringLiteral("DOWN"), 129), nullptr);
+}
+
 TEST_F(PrintedBackPage, ManagementGridLeavesTheCaptionColumnOpenAboveTheHeadings)
 {
     print();

@@ -2,6 +2,8 @@
 // Annual data table: display masks, year labels, omission marks, write-back and pretax profit.
 #include "convfixture.h"
 
+#include <QFile>
+
 namespace {
 
 using R = SSGRecord;
@@ -247,6 +249,60 @@ TEST_F(Annual, NothingOfThePreviousStockRemains)
             EXPECT_FALSE(form.cellTag("ssGrid", r, c)) << r << "," << c;
         }
     EXPECT_EQ(line(R::DataYearSpan), "2");
+}
+
+} // namespace
+
+namespace {
+
+// Records with losses, as a service sends them: each year's pretax profit is the data's own,
+// not what its net profit and tax rate give.
+struct LossKind {
+    const char* file;
+    const char* lastPretax;   // the latest year's from its net profit and tax rate
+};
+
+const LossKind kLossKinds[] = {
+    {"cyclicalloss", "113.33"},   // losses in the middle years, the latest at a 25 % rate
+    {"lastyearloss", "-88.61"},   // a loss of 70 at a 21 % rate
+    {"turnaround", "120.25"},     // early losses at no tax, then profits
+};
+
+SSGRecord lossRecord(const char* file)
+{
+    QFile f(QStringLiteral(KVR_FIXTURES_DIR "/losses/%1.ssg").arg(QString::fromLatin1(file)));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file;
+    SSGRecord r;
+    parseRecordText(QString::fromLatin1(f.readAll()), r);
+    return r;
+}
+
+// The window writes the table back unedited (a tab, a save, a print) or after a cell edit;
+// either way every year's pretax profit is the one its net profit and tax rate give, so no
+// year's margin depends on which rows were ever edited.
+TEST_F(Annual, EveryYearsPretaxProfitComesFromItsNetProfitAndTaxRateEditedOrNot)
+{
+    for (const LossKind& kind : kLossKinds) {
+        SCOPED_TRACE(kind.file);
+        const SSGRecord data = lossRecord(kind.file);
+        QStringList byRoad[2];
+        for (const bool edited : {false, true}) {
+            record = data;
+            SSGdataToAnnual(record, form, cx);
+            if (edited)
+                form.setCell("lbAnnualData", 0, 1, "21.000");
+            AnnualtoSSGdata(record, form, cx, !edited);
+            for (int i = 0; i < 10; ++i) {
+                const double net = data.value(R::AnnualNetProfit + i);
+                const double tax = data.value(R::AnnualTaxRate + i);
+                EXPECT_EQ(record.annual(R::AnnualPretaxProfit, i), numtext::fmt(net / (1.0 - tax / 100.0), "-#.00"))
+                    << "year " << i << (edited ? ", edited" : ", unedited");
+                byRoad[edited ? 1 : 0] << record.annual(R::AnnualPretaxProfit, i);
+            }
+            EXPECT_EQ(record.annual(R::AnnualPretaxProfit, 9), q(kind.lastPretax));
+        }
+        EXPECT_EQ(byRoad[0], byRoad[1]);
+    }
 }
 
 } // namespace

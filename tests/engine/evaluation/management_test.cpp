@@ -93,6 +93,36 @@ TEST_F(ManagementTest, ZeroDebtTrendsDown)
     EXPECT_EQ(cell(2, 11), "DOWN");
 }
 
+// No year of a row with a computable ratio: no average, and no trend, for every row alike (the
+// debt row's "DOWN" belongs to an average of 0, a debt of nothing).
+TEST_F(ManagementTest, ARowWithoutAComputableRatioHasNoTrend)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SSGRecord&, AnalysisState&)> make;
+        int row;
+    };
+    const Case cases[] = {
+        {"no sales", [](SSGRecord& r, AnalysisState&) { for (int i = 0; i < 10; ++i) r.setAnnual(SSGRecord::AnnualSales, i, "0"); }, 0},
+        {"no book value", [](SSGRecord& r, AnalysisState&) { for (int i = 0; i < 10; ++i) r.setAnnual(SSGRecord::AnnualBookValue, i, "0"); }, 1},
+        {"negative equity", [](SSGRecord& r, AnalysisState&) { for (int i = 0; i < 10; ++i) r.setAnnual(SSGRecord::AnnualBookValue, i, "-5"); }, 2},
+        {"no debt figures", [](SSGRecord& r, AnalysisState&) { for (int i = 0; i < 10; ++i) r.setAnnual(SSGRecord::AnnualDebt, i, ""); }, 2},
+        {"five latest years left out", [](SSGRecord&, AnalysisState& s) { for (int j = 6; j <= 10; ++j) s.DontPlot[std::size_t(j)] = true; }, 2},
+    };
+    QString* words[3] = {&cx.salesarrow, &cx.capitalarrow, &cx.debtarrow};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SSGRecord kept = record;
+        c.make(record, cx);
+        eval.FillSection2();
+        EXPECT_EQ(cell(c.row, 10), "NMF");
+        EXPECT_EQ(cell(c.row, 11), "NMF");
+        EXPECT_EQ(*words[c.row], "NMF");
+        record = kept;
+        cx.DontPlot.fill(false);
+    }
+}
+
 TEST_F(ManagementTest, AnEmptyRecordKeepsNothingOfThePreviousOne)
 {
     eval.FillSection2();
@@ -105,9 +135,10 @@ TEST_F(ManagementTest, AnEmptyRecordKeepsNothingOfThePreviousOne)
     EXPECT_EQ(cell(0, 10), "NMF");
     EXPECT_EQ(cx.Trend1, 0.0);
     EXPECT_EQ(cx.Trend2, 0.0);
-    EXPECT_EQ(cell(0, 11), "");
-    EXPECT_EQ(cx.salesarrow, "");
-    EXPECT_EQ(cell(2, 11), "DOWN");
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(cell(r, 11), "NMF") << r;
+    EXPECT_EQ(cx.salesarrow, "NMF");
+    EXPECT_EQ(cx.debtarrow, "NMF");
     EXPECT_EQ(form.heading("lbSection2", 9), "");
     EXPECT_EQ(t("stSusGrowth"), "Sustainable Growth = NMF");
 }
