@@ -76,6 +76,9 @@ public:
     // want to save changes to the Library?". True when the record may go (saved, or the
     // changes given up), false when it stays (Cancel, or a save that failed).
     bool MayReplaceRecord();
+    // The same before a fetch replaces the record with the stock of the ticker field: the
+    // question, and a save, are about the stock shown, kept under its own `shownTicker`.
+    bool MayReplaceShownStock(const QString& shownTicker);
     // Stores the record in the library; true when it was stored.
     bool SaveSSGtoLibrary();
 
