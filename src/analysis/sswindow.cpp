@@ -458,6 +458,22 @@ bool ssWindow::MayReplaceRecord()
     return answer == DialogButton::No;
 }
 
+bool ssWindow::MayReplaceShownStock(const QString& shownTicker)
+{
+    if (!d->state.TextHasChanged)
+        return true;
+    const QString ticker = QStringLiteral("efTickerSymbol");
+    const QString typed = m_view->text(ticker);
+    m_view->setText(ticker, shownTicker);
+    d->ssgdata.setLine(SSGRecord::TickerSymbol, shownTicker);
+    const bool go = MayReplaceRecord();
+    const bool saved = !d->state.TextHasChanged;
+    m_view->setText(ticker, typed);
+    m_view->setVisible(QStringLiteral("Matchlist"), false);
+    d->state.TextHasChanged = !saved;
+    return go;
+}
+
 bool ssWindow::Event_CancelClose(bool /*appQuitting*/)
 {
     if (d->state.TextHasChanged) {

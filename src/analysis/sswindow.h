@@ -30,6 +30,7 @@ class QAction;
 class QByteArray;
 class QPixmap;
 class SSGRecord;
+class SqlConnection;
 struct WebQuoteContext;
 struct WebRequest;
 class WindowMenuBar;
@@ -76,6 +77,9 @@ public:
     // want to save changes to the Library?". True when the record may go (saved, or the
     // changes given up), false when it stays (Cancel, or a save that failed).
     bool MayReplaceRecord();
+    // The same before a fetch replaces the record with the stock of the ticker field: the
+    // question, and a save, are about the stock shown, kept under its own `shownTicker`.
+    bool MayReplaceShownStock(const QString& shownTicker);
     // Stores the record in the library; true when it was stored.
     bool SaveSSGtoLibrary();
 
@@ -124,6 +128,12 @@ private:
     // Writes the record to the document file (asking for one when there is none, or always
     // with saveAs). True when a file was written.
     bool SaveFile(bool saveAs);
+    // The storing part of the library save (librarysave.cpp): the row the window is linked to,
+    // asking first when that row is in another library than the one open, or was stored by
+    // another window since this one loaded it; or a new row.
+    bool storeInLibrary();
+    // "Keep the other save": the window shows its row as stored in `db` and holds no changes.
+    bool showStoredRow(SqlConnection& db);
 
     // ---- Events ----
     // Runs the close question; true keeps the window open.
@@ -164,9 +174,9 @@ private:
     // ignored) ends the link to that row and its holding, so a save inserts a row instead of
     // overwriting the first stock's; fresh data of the same stock keeps the link.
     void followRecordLink(const QString& arrivingTicker);
-    // Another library opened since the link was made: the link ends, so a save adds a row to
-    // the library now open instead of overwriting one of its rows.
-    void endStaleLibraryLink();
+    // Another library opened since the link was made: the link's row is not one of the library
+    // now open, and a save asks where the stock goes.
+    bool libraryLinkIsStale() const;
     // Forgets the library row the window was opened from: the next save adds a row.
     void endLibraryLink();
     // The form and the record state as the window had them before its first record, taken

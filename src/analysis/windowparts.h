@@ -33,6 +33,8 @@ struct ssWindow::Parts {
     QuoteSocketState quoteSocket;   // what the last request on HTTPquote asked for
     QString Document;
     QString PrinterSettings;
+    // The stamp of the library row as the window loaded or last stored it (RowStamp).
+    QString linkedRowStamp;
 
     // ---- Growth graph ----
     std::unique_ptr<SSGgraph> ThePlot;

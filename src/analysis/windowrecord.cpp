@@ -33,6 +33,7 @@
 #include "platform/endpoints.h"
 #include "platform/webclient.h"
 #include "engine/store/recordfiles.h"
+#include "engine/store/rowstamp.h"
 #include "engine/store/store.h"
 
 #include <QApplication>
@@ -241,13 +242,13 @@ void ssWindow::linkToLibraryRow(const QString& id)
 {
     d->state.FileID = id;
     d->state.LinkedLibrary = openLibraryIdentity();
+    App* a = App::instance();
+    d->linkedRowStamp = a && a->StocksDB ? librarystore::RowStamp(*a->StocksDB, id) : QString();
 }
 
-void ssWindow::endStaleLibraryLink()
+bool ssWindow::libraryLinkIsStale() const
 {
-    if (d->state.LinkedLibrary.isEmpty() || d->state.LinkedLibrary == openLibraryIdentity())
-        return;
-    endLibraryLink();
+    return !d->state.LinkedLibrary.isEmpty() && d->state.LinkedLibrary != openLibraryIdentity();
 }
 
 void ssWindow::endLibraryLink()
@@ -261,12 +262,16 @@ void ssWindow::endLibraryLink()
 
 void ssWindow::followRecordLink(const QString& arrivingTicker)
 {
-    endStaleLibraryLink();
     if (d->state.FileID.isEmpty() && d->state.lbinvestID.isEmpty() && !d->state.OpenedFromLibrary)
         return;
-    // The row's own ticker decides: the ticker field may already hold the new stock's.
+    // The row's own ticker decides: the ticker field may already hold the new stock's. A row
+    // of another library than the one open is known by the ticker of the record shown; the
+    // save asks which library the stock goes to.
     QString linked = d->ssgdata.line(SSGRecord::TickerSymbol);
-    if (App* a = App::instance(); a && a->StocksDB && !d->state.FileID.isEmpty()) {
+    if (libraryLinkIsStale()) {
+        if (!m_recordTicker.isEmpty())
+            linked = m_recordTicker;
+    } else if (App* a = App::instance(); a && a->StocksDB && !d->state.FileID.isEmpty()) {
         bool found = false;
         const QString stored =
             store::text(*a->StocksDB, QStringLiteral("SELECT StockTicker FROM Stocks WHERE ID = ?"), {d->state.FileID}, &found);
@@ -680,92 +685,7 @@ bool ssWindow::SaveSSGtoLibrary()
 {
     d->ssgdata.setLine(SSGRecord::VersionStamp, versionStampText());
     formToRecord();
-    endStaleLibraryLink();
-
-    App& a = app();
-    if (!a.StocksDB) {
-        a.dialogs().message(QStringLiteral("The library is not open; the stock was not saved."), DialogButton::Ok,
-                            DialogButton::Ok, MessageIcon::Warning, {}, this);
-        return false;
-    }
-    // The ticker as its field shows it, as leaving the field stores it. A library row is known
-    // by its ticker: without one it could not be found or updated again.
-    d->ssgdata.setLine(SSGRecord::TickerSymbol, m_view->text(QStringLiteral("efTickerSymbol")));
-    if (d->ssgdata.line(SSGRecord::TickerSymbol).trimmed().isEmpty()) {
-        a.dialogs().message(QStringLiteral("Enter stock ticker symbol before saving to the Library"), DialogButton::Ok,
-                            DialogButton::Ok, MessageIcon::Warning, {}, this);
-        return false;
-    }
-    const Store st = a.store();
-    SqlConnection& db = st.db;
-    const QString text = recordText(d->ssgdata);
-    const QString quoteDate = m_view->text(QStringLiteral("efQuoteDate"));
-    const QString description = m_view->text(QStringLiteral("efDescription")).replace(QLatin1Char('\''), QStringLiteral("''"));
-    const QString notes = m_view->text(QStringLiteral("efNotes")).replace(QLatin1Char('\''), QStringLiteral("''"));
-    const QString projection = QString::number(d->state.ProjectionType);
-    const QString yield = numtext::dtf(d->state.pr5YrYield);
-
-    Change change(st);
-    bool inserted = false;
-    if (d->state.FileID.isEmpty()) {
-        db.insertRecord(QStringLiteral("Stocks"),
-                        {QStringLiteral("StockTicker"), QStringLiteral("Name"), QStringLiteral("UpdateDate"),
-                         QStringLiteral("Price"), QStringLiteral("PriceDate"), QStringLiteral("SSG"),
-                         QStringLiteral("Projection"), QStringLiteral("Description"), QStringLiteral("Notes"),
-                         QStringLiteral("HighPrice"), QStringLiteral("LowPrice"), QStringLiteral("Yield")},
-                        {d->ssgdata.line(SSGRecord::TickerSymbol), d->ssgdata.line(SSGRecord::CompanyName),
-                         d->ssgdata.line(SSGRecord::SourceDate), d->ssgdata.line(SSGRecord::CurrentPrice),
-                         d->ssgdata.line(SSGRecord::SourceDate), text, projection, description, notes,
-                         m_view->text(QStringLiteral("efHighPrice")), m_view->text(QStringLiteral("efLowPrice")), yield});
-        if (!change.ok())
-            return change.fail();
-        const qint64 id = db.lastInsertId();
-        if (!change.commit())
-            return false;
-        linkToLibraryRow(QString::number(id));
-        inserted = true;
-    } else {
-        bool found = false;
-        store::scalar(db, QStringLiteral("SELECT ID FROM Stocks WHERE ID = ?"), {d->state.FileID}, &found);
-        if (!change.ok())
-            return change.fail();
-        if (!found) {
-            change.abandon();
-            a.dialogs().message(QStringLiteral("This stock is no longer in the library, so it was not saved. "
-                                               "Use Export As... to keep the record in a file."),
-                                DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning, {}, this);
-            return false;
-        }
-        QString sql = QStringLiteral("UPDATE Stocks SET StockTicker = ?, Name = ?, UpdateDate = ?, Price = ?, ");
-        QVariantList values = {d->ssgdata.line(SSGRecord::TickerSymbol), d->ssgdata.line(SSGRecord::CompanyName),
-                               d->ssgdata.line(SSGRecord::SourceDate), d->ssgdata.line(SSGRecord::CurrentPrice)};
-        if (!quoteDate.isEmpty()) {
-            sql += QStringLiteral("PriceDate = ?, ");
-            values << quoteDate;
-        }
-        sql += QStringLiteral("SSG = ?, Projection = ?, Description = ?, Notes = ?, HighPrice = ?, LowPrice = ?, "
-                              "Yield = ?, website = ? WHERE ID = ?");
-        values << text << projection << description << notes << m_view->text(QStringLiteral("efHighPrice"))
-               << m_view->text(QStringLiteral("efLowPrice")) << yield << d->state.website << d->state.FileID;
-        db.exec(sql, values);
-        if (!d->state.lbinvestID.isEmpty()) {
-            if (quoteDate.isEmpty())
-                db.exec(QStringLiteral("UPDATE Investments SET Price = ? WHERE ID = ?"),
-                        {d->ssgdata.line(SSGRecord::CurrentPrice), d->state.lbinvestID});
-            else
-                db.exec(QStringLiteral("UPDATE Investments SET Price = ?, PriceDate = ? WHERE ID = ?"),
-                        {d->ssgdata.line(SSGRecord::CurrentPrice), quoteDate, d->state.lbinvestID});
-        }
-        if (!change.commit())
-            return false;
-    }
-
-    removeTitleMark();
-    if (inserted)
-        ++a.NumberofStocks;
-    refreshLibraryWindow();
-    d->state.TextHasChanged = false;
-    return true;
+    return storeInLibrary();
 }
 
 void ssWindow::refreshLibraryWindow()

@@ -89,8 +89,32 @@ void ApplyPageSetup(QPrinter& printer, const QString& settings)
     printer.setPageLayout(PageLayoutOf(settings, QPrinter().pageLayout()));
 }
 
-bool BeginPrintJob(QPainter& painter, QPrinter& printer)
+QString PrintJobName(const QString& subject, const QString& part)
 {
+    const auto plain = [](QString text) {
+        for (QChar& c : text)
+            if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+                c = QLatin1Char(' ');
+        return text.simplified();
+    };
+    const QString s = plain(subject), p = plain(part);
+    if (s.isEmpty())
+        return p.isEmpty() ? QStringLiteral("KVR") : p;
+    return p.isEmpty() ? s : s + QStringLiteral(" - ") + p;
+}
+
+QString StockJobSubject(const QString& company, const QString& ticker)
+{
+    const QString c = company.trimmed(), t = ticker.trimmed();
+    if (c.isEmpty() || t.isEmpty())
+        return c.isEmpty() ? t : c;
+    return c + QStringLiteral(" (") + t + QLatin1Char(')');
+}
+
+bool BeginPrintJob(QPainter& painter, QPrinter& printer, const QString& jobName)
+{
+    // The queue, a PDF printer and the PDF's title show the job by this name.
+    printer.setDocName(jobName);
     if (!painter.begin(&printer))
         return false;
     // A painter starting on its default black would never tell the engine of a change.

@@ -25,9 +25,16 @@ void ResetPrintChoices(QPrinter& printer);
 // Puts a kept set-up on the shared printer, starting from the defaults, so a choice made in
 // another window or in the print dialog never carries over.
 void ApplyPageSetup(QPrinter& printer, const QString& settings);
-// Starts painting a job on the printer. The printer's engine outlives the painter and keeps
-// the last job's pen and brush, so they are set afresh; false when the job cannot start.
-bool BeginPrintJob(QPainter& painter, QPrinter& printer);
+// The name a print job goes by in the printer's queue and as a PDF's title: what it prints
+// (a stock, a list, a help topic), then the page or report when given, "Steady Corp (STDY) -
+// SSG Front Page". Line breaks and other control characters become spaces.
+QString PrintJobName(const QString& subject, const QString& part = {});
+// A stock as a job names it: "Company (TICKER)", or either one alone.
+QString StockJobSubject(const QString& company, const QString& ticker);
+// Starts painting a job named `jobName` on the printer. The printer's engine outlives the
+// painter and keeps the last job's pen and brush, so they are set afresh; false when the job
+// cannot start.
+bool BeginPrintJob(QPainter& painter, QPrinter& printer, const QString& jobName);
 // "The printer could not start the print job."
 QString PrintJobFailedText();
 

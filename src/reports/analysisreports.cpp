@@ -46,9 +46,11 @@ void putRight(ReportSurface& g, double right, double y, const QString& text)
     g.drawText(text, right - g.stringWidth(text), y);
 }
 
-bool runReport(ReportCommand& c, ReportSource& s, QWidget* parent, void (*draw)(ReportSource&, ReportSurface&))
+bool runReport(ReportCommand& c, ReportSource& s, QWidget* parent, void (*draw)(ReportSource&, ReportSurface&),
+               const char* report)
 {
     ReportJob job{c.target, parent, c.PrinterSettings, c.inform};
+    job.name = PrintJobName(StockJobSubject(T(s, "efCompanyName"), T(s, "efTickerSymbol")), QString::fromLatin1(report));
     return RunReportJob(job, [&](ReportSurface& g) { draw(s, g); });
 }
 
@@ -294,19 +296,19 @@ bool PrintCompanyData(ReportCommand& c, ReportSource& s)
 {
     if (s.fillTab)
         s.fillTab(0);
-    return runReport(c, s, c.parent, &DrawCompanyDataSheet);
+    return runReport(c, s, c.parent, &DrawCompanyDataSheet, "Stock Summary Report");
 }
 
 bool PrintPerformanceReport(ReportCommand& c, ReportSource& s)
 {
     if (s.fillTab)
         s.fillTab(3);
-    return runReport(c, s, c.parent, &PrintPerformancePageImage);
+    return runReport(c, s, c.parent, &PrintPerformancePageImage, "Company Performance Report");
 }
 
-bool PrintDataGraphPage(ReportCommand& c, ReportSource& s) { return runReport(c, s, c.parent, &PrintDataGraph); }
+bool PrintDataGraphPage(ReportCommand& c, ReportSource& s) { return runReport(c, s, c.parent, &PrintDataGraph, "Data Graphs"); }
 
-bool PrintPriceChart(ReportCommand& c, ReportSource& s) { return runReport(c, s, nullptr, &DrawPriceChart); }
+bool PrintPriceChart(ReportCommand& c, ReportSource& s) { return runReport(c, s, nullptr, &DrawPriceChart, "Price Chart"); }
 
 bool PrintTabReport(ReportCommand& c, ReportSource& s, int tab)
 {

@@ -43,6 +43,7 @@ bool PrintLibrary(LibraryPrintContext& c)
         state.footerText = c.portTotal;
     }
     ReportJob job{c.target, c.parent, c.PrinterSettings, c.inform};
+    job.name = PrintJobName(state.reportTitle);
     // The date stands 60 points from the right side, as on the comparison print: the same
     // quarter inch of paper keeps it clear of where printers clip.
     job.minMargin = 18;
@@ -52,7 +53,7 @@ bool PrintLibrary(LibraryPrintContext& c)
 }
 
 bool PrintComparisonTable(PrintTarget& target, QWidget* parent, QString& PrinterSettings, const FormListBox& lbCAR,
-                          const std::function<void(const QString&)>& inform)
+                          const std::function<void(const QString&)>& inform, const QString& jobName)
 {
     if (!keepPageSetup(target, PrinterSettings))
         return false;
@@ -63,6 +64,7 @@ bool PrintComparisonTable(PrintTarget& target, QWidget* parent, QString& Printer
     // The list's 12 is a form size in pixels; printed from it the price ranges get 7 points.
     rows.fontSize = FormSizeOf(lbCAR.font());
     ReportJob job{target, parent, PrinterSettings, inform};
+    job.name = PrintJobName(jobName);
     // The title stands 30 points into the page and the date 60 points from its right side:
     // a quarter inch of paper around them keeps both clear of where printers clip.
     job.minMargin = 18;

@@ -50,8 +50,9 @@ bool PrintLibrary(LibraryPrintContext& c);
 
 // The comparison window's print of its table, for File > Print and the toolbar's PrintButton:
 //   PrintComparisonTable(*app->services().print, this, PrinterSettings, *lbCAR,
-//                        [this, app](const QString& t) { app->dialogs().inform(t, this); });
+//                        [this, app](const QString& t) { app->dialogs().inform(t, this); }, windowTitle());
 // Like the library's print it keeps the printer's defaults as the window's page set-up when it
 // has none, then prints the table on one page with today's date and the comparison colour.
+// `jobName` names the print job.
 bool PrintComparisonTable(PrintTarget& target, QWidget* parent, QString& PrinterSettings, const FormListBox& lbCAR,
-                          const std::function<void(const QString&)>& inform);
+                          const std::function<void(const QString&)>& inform, const QString& jobName);

@@ -28,7 +28,7 @@ bool RunReportJob(const ReportJob& job, const std::function<void(ReportSurface&)
     if (!job.target.printDialog(job.parent))
         return false;
     QPainter painter;
-    if (!BeginPrintJob(painter, *printer)) {
+    if (!BeginPrintJob(painter, *printer, job.name)) {
         if (job.inform)
             job.inform(PrintJobFailedText());
         return false;

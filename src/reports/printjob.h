@@ -18,6 +18,7 @@ struct ReportJob {
     QString settings;                 // the window's page set-up; empty: the printer's defaults
     std::function<void(const QString&)> inform;   // tells that the job could not start; may be empty
     double minMargin = 0;             // points kept free at each paper edge, whatever the set-up says
+    QString name;                     // the job's name (PrintJobName)
 };
 
 // Runs the dialog and, when the user prints, `draw` on the first page. False when cancelled

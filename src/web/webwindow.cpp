@@ -515,6 +515,9 @@ bool WebWindow::ViewerPrint(QWebEngineView* view)
         return true;
     }
     PrintTarget& target = *app->services().print;
+    // The job goes by the page's title: a help page's is its topic.
+    if (QPrinter* printer = target.printer())
+        printer->setDocName(PrintJobName(view->page()->title()));
     if (target.printDialog(view->window()))
         PagePrint::Start(view, target.takePrinter());
     return true;

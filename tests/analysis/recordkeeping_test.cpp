@@ -83,53 +83,120 @@ class RecordKeeping : public RecordKeepingFixture {};
 
 // ---------------------------------------------------------------- the library link
 
-TEST_F(RecordKeeping, SaveToLibraryAfterTheLibraryChangedAddsARowToTheLibraryNowOpen)
+// After another library was chosen in the preferences the save says where it stores the stock
+// and lets the user choose: back into the library it came from, as a new stock of the library
+// now open, or nowhere.
+TEST_F(RecordKeeping, SaveToLibraryAfterTheLibraryChangedAsksWhichLibraryToStoreInto)
 {
-    SSGRecord alpha = fullRecord();
-    alpha.setLine(R::TickerSymbol, QStringLiteral("ALFA"));
-    alpha.setLine(R::CompanyName, QStringLiteral("Alpha Corp"));
-    storeStock(bytesOf(sampleRecord()));
-    const QString alphaId = storeStock(bytesOf(alpha));
-    ASSERT_EQ(alphaId, "2");
-    const QString libraryA = app->StocksDB->databaseFile();
+    struct Case {
+        DialogButton answer;
+        const char* chosen;   // what the answer stands for
+        bool libraryAGone = false;
+    };
+    const Case cases[] = {{DialogButton::No, "the library open"}, {DialogButton::Yes, "its own library"},
+                          {DialogButton::Cancel, "nowhere"}, {DialogButton::Yes, "the library open, A gone", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        QTemporaryDir libraries;
+        // Library A as the program's default library, with two stocks.
+        app->dblocation = QStringLiteral("Default");
+        app->ConnectToDB();
+        app->StocksDB->exec(QStringLiteral("DELETE FROM Stocks"));
+        SSGRecord alpha = fullRecord();
+        alpha.setLine(R::TickerSymbol, QStringLiteral("ALFA"));
+        alpha.setLine(R::CompanyName, QStringLiteral("Alpha Corp"));
+        const QString swiId = storeStock(bytesOf(sampleRecord()));
+        const QString alphaId = storeStock(bytesOf(alpha));
+        const QString libraryA = QFileInfo(app->StocksDB->databaseFile()).canonicalFilePath();
 
-    ssWindow* w = openFromLibrary(alphaId);
-    ASSERT_TRUE(w);
-    ASSERT_EQ(w->state().FileID, alphaId);
+        ssWindow* w = openFromLibrary(alphaId);
+        ASSERT_TRUE(w);
+        ASSERT_EQ(w->state().FileID, alphaId);
+        auto* notes = w->control<QWidget>(QStringLiteral("efNotes"));
+        notes->setFocus();
+        QTest::keyClicks(notes, QStringLiteral("Checked in May"));
+        ASSERT_TRUE(w->state().TextHasChanged);
 
-    // KVR Options: another library, Save.
-    const QString libraryB = dir.filePath(QStringLiteral("Other Library.rsd"));
-    command(w, "Preferences");
-    PrefsWindow* prefs = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<PrefsWindow*>(top); p && p->isVisible())
-            prefs = p;
-    ASSERT_TRUE(prefs);
-    dialogs().queuePath(libraryB);
-    QTest::mouseClick(prefs->control<QPushButton>(QStringLiteral("PushButton4")), Qt::LeftButton);
-    QTest::mouseClick(prefs->control<QPushButton>(QStringLiteral("Apply")), Qt::LeftButton);
-    ASSERT_EQ(QFileInfo(app->StocksDB->databaseFile()).absoluteFilePath(), QFileInfo(libraryB).absoluteFilePath());
-    // Library B has stocks of its own; its row 2 is another company.
-    SSGRecord beta = sampleRecord();
-    beta.setLine(R::TickerSymbol, QStringLiteral("BETA"));
-    beta.setLine(R::CompanyName, QStringLiteral("Beta Inc"));
-    storeStock(bytesOf(sampleRecord()));
-    ASSERT_EQ(storeStock(bytesOf(beta)), "2");
+        // KVR Options: another library, Save.
+        const QString libraryB = libraries.filePath(QStringLiteral("Other Library.rsd"));
+        command(w, "Preferences");
+        PrefsWindow* prefs = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<PrefsWindow*>(top); p && p->isVisible())
+                prefs = p;
+        ASSERT_TRUE(prefs);
+        dialogs().queuePath(libraryB);
+        QTest::mouseClick(prefs->control<QPushButton>(QStringLiteral("PushButton4")), Qt::LeftButton);
+        QTest::mouseClick(prefs->control<QPushButton>(QStringLiteral("Apply")), Qt::LeftButton);
+        ASSERT_EQ(QFileInfo(app->StocksDB->databaseFile()).absoluteFilePath(), QFileInfo(libraryB).absoluteFilePath());
+        // Library B has stocks of its own; its row 2 is another company.
+        SSGRecord beta = sampleRecord();
+        beta.setLine(R::TickerSymbol, QStringLiteral("BETA"));
+        beta.setLine(R::CompanyName, QStringLiteral("Beta Inc"));
+        storeStock(bytesOf(sampleRecord()));
+        ASSERT_EQ(storeStock(bytesOf(beta)), "2");
 
-    command(w, "SaveToLibrary");
-    EXPECT_EQ(rows(*app->StocksDB, QStringLiteral("SELECT ID, StockTicker, Name FROM Stocks ORDER BY ID")),
-              (QStringList{"1|SWI|" + sampleRecord().line(R::CompanyName), "2|BETA|Beta Inc", "3|ALFA|Alpha Corp"}));
-    EXPECT_EQ(w->state().FileID, "3");
-    // Library A's row is as it was.
-    {
+        const QString name = sampleRecord().line(R::CompanyName);
+        const QStringList rowsOfB{"1|SWI|" + name, "2|BETA|Beta Inc"};
+        const QString stockRows = QStringLiteral("SELECT ID, StockTicker, Name FROM Stocks ORDER BY ID");
+        dialogs().clear();
+        dialogs().queueButton(c.answer);
+        if (c.libraryAGone) {
+            // Only the library open is offered.
+            ASSERT_TRUE(QFile::remove(libraryA));
+            command(w, "SaveToLibrary");
+            ASSERT_EQ(dialogs().calls().size(), 1);
+            EXPECT_EQ(dialogs().calls().first().text,
+                      QStringLiteral("Alpha Corp (ALFA) was opened from the library ") + QDir::toNativeSeparators(libraryA) +
+                          QStringLiteral(", which can no longer be found.\r\nAdd it as a new stock to the library now "
+                                         "open, ") +
+                          QDir::toNativeSeparators(app->StocksDB->databaseFile()) + QStringLiteral("?"));
+            EXPECT_EQ(dialogs().calls().first().buttons, DialogButton::Yes | DialogButton::Cancel);
+            EXPECT_EQ(rows(*app->StocksDB, stockRows), rowsOfB + QStringList{"3|ALFA|Alpha Corp"});
+            w->state().TextHasChanged = false;
+            w->close();
+            continue;
+        }
+        command(w, "SaveToLibrary");
+        ASSERT_EQ(dialogs().calls().size(), 1);
+        const ScriptedDialogs::Call& asked = dialogs().calls().first();
+        EXPECT_EQ(asked.text, QStringLiteral("Alpha Corp (ALFA) was opened from the library ") + QDir::toNativeSeparators(libraryA) +
+                                  QStringLiteral(", which is not the library now open (") +
+                                  QDir::toNativeSeparators(app->StocksDB->databaseFile()) +
+                                  QStringLiteral(").\r\nSave it back into the library it came from, or add it to the "
+                                                 "library now open as a new stock?"));
+        EXPECT_EQ(asked.labels.yes, "Save to StockLibrary.rsd");
+        EXPECT_EQ(asked.labels.no, "Add to Other Library.rsd");
+
         SqlConnection a(QStringLiteral("check"), libraryA);
         ASSERT_TRUE(a.connect());
-        EXPECT_EQ(rows(a, QStringLiteral("SELECT ID, StockTicker FROM Stocks ORDER BY ID")), (QStringList{"1|SWI", "2|ALFA"}));
-        EXPECT_EQ(store::text(a, QStringLiteral("SELECT SSG FROM Stocks WHERE ID = 2")), QString::fromUtf8(bytesOf(alpha)));
+        const QString notesInA = store::text(a, QStringLiteral("SELECT Notes FROM Stocks WHERE ID = ?"), {alphaId});
+        EXPECT_EQ(rows(a, QStringLiteral("SELECT ID, StockTicker FROM Stocks ORDER BY ID")),
+                  (QStringList{swiId + "|SWI", alphaId + "|ALFA"}));
+        if (c.answer == DialogButton::No) {
+            EXPECT_EQ(rows(*app->StocksDB, stockRows), rowsOfB + QStringList{"3|ALFA|Alpha Corp"});
+            EXPECT_EQ(w->state().FileID, "3");
+            EXPECT_EQ(notesInA, "");
+            // The next save updates the row the window now has, without a question.
+            dialogs().clear();
+            command(w, "SaveToLibrary");
+            EXPECT_TRUE(dialogs().messages().isEmpty());
+            EXPECT_EQ(store::text(*app->StocksDB, QStringLiteral("SELECT COUNT(*) FROM Stocks")), "3");
+        } else if (c.answer == DialogButton::Yes) {
+            // Library A's row is saved; library B is as it was.
+            EXPECT_EQ(notesInA, "Checked in May");
+            EXPECT_EQ(rows(*app->StocksDB, stockRows), rowsOfB);
+            EXPECT_EQ(w->state().FileID, alphaId);
+            EXPECT_FALSE(w->state().TextHasChanged);
+        } else {
+            EXPECT_EQ(notesInA, "");
+            EXPECT_EQ(rows(*app->StocksDB, stockRows), rowsOfB);
+            EXPECT_EQ(w->state().FileID, alphaId);
+            EXPECT_TRUE(w->state().TextHasChanged);
+        }
+        w->state().TextHasChanged = false;
+        w->close();
     }
-    // The next save updates the row the window now has.
-    command(w, "SaveToLibrary");
-    EXPECT_EQ(store::text(*app->StocksDB, QStringLiteral("SELECT COUNT(*) FROM Stocks")), "3");
 }
 
 // ---------------------------------------------------------------- "Fetch Data" for another ticker

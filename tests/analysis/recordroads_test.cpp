@@ -158,6 +158,10 @@ TEST_F(RecordRoads, ARecordOfAnotherStockEndsTheLibraryLinkAndTheSameStockKeepsI
             app->DataService = QStringLiteral("Folder");
             app->ssglocation = MakeSavedLocation(dir.path());
             w->view().setText(QStringLiteral("efTickerSymbol"), QString::fromLatin1(c.ticker));
+            // No account is set (the account message), and typing the ticker marked the window:
+            // the stock shown is not saved.
+            dialogs().queueButton(DialogButton::Ok);
+            dialogs().queueButton(DialogButton::No);
             QTest::mouseClick(w->control<QAbstractButton>(QStringLiteral("pbFetchSSG")), Qt::LeftButton);
             break;
         case Road::ServiceFetch:
@@ -167,6 +171,7 @@ TEST_F(RecordRoads, ARecordOfAnotherStockEndsTheLibraryLinkAndTheSameStockKeepsI
             server.clearRoutes();
             server.addRoute(QStringLiteral("/datafeed/download.aspx"), 200, {}, arriving);
             w->view().setText(QStringLiteral("efTickerSymbol"), QString::fromLatin1(c.ticker));
+            dialogs().queueButton(DialogButton::No);
             QTest::mouseClick(w->control<QAbstractButton>(QStringLiteral("pbFetchSSG")), Qt::LeftButton);
             ASSERT_TRUE(QTest::qWaitFor([&] { return w->record().line(R::CompanyName) == name; }, 5000))
                 << dialogs().messages().join('|').toStdString();

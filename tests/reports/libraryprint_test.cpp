@@ -199,7 +199,7 @@ TEST(ComparisonTableCommand, PrintsTheTableOnOnePageAndKeepsThePrintersSetUp)
     for (int r = 0; r < 43; ++r)
         lbCAR.addRow({r == 42 ? QStringLiteral("(30) Where Traded") : QStringLiteral("(%1) line").arg(r),
                       QStringLiteral("v%1").arg(r)});
-    EXPECT_TRUE(PrintComparisonTable(target, nullptr, settings, lbCAR, {}));
+    EXPECT_TRUE(PrintComparisonTable(target, nullptr, settings, lbCAR, {}, QStringLiteral("Stock Comparison")));
     const QStringList p = pdfPageTexts(target.outputPath());
     ASSERT_EQ(p.size(), 1);
     EXPECT_TRUE(p[0].contains(QStringLiteral("Stock Comparison")));
@@ -232,7 +232,7 @@ TEST(ComparisonTableCommand, TitleAndDateStayAQuarterInchInsideThePaper)
         setUp(lbCAR, {"", "AAA", "BBB", "CCC", "DDD", "EEE"}, QStringLiteral("30%"), 0);
         for (int r = 0; r < 43; ++r)
             lbCAR.addRow({QStringLiteral("(%1) line").arg(r), QStringLiteral("v%1").arg(r)});
-        ASSERT_TRUE(PrintComparisonTable(target, nullptr, settings, lbCAR, {}));
+        ASSERT_TRUE(PrintComparisonTable(target, nullptr, settings, lbCAR, {}, QStringLiteral("Stock Comparison")));
         const QImage page = pdfFirstPage(target.outputPath());
         ASSERT_FALSE(page.isNull());
         const int W = page.width(), H = page.height();

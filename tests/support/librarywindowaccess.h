@@ -45,6 +45,7 @@ struct LibraryWindowTestAccess {
     void NewPortfolio() const { w.NewPortfolio(); }
     void NewInvestment() const { w.NewInvestment(); }
     void OpenPARdata() const { w.OpenPARdata(); }
+    void OpenCARdata() const { w.OpenCARdata(); }
     ssWindow* OpenStockRow(int row) const { return w.OpenStockRow(row); }
     void SortList(RowListView* list, int column) const { w.SortList(list, column); }
     void StockLibrary_DoubleClick() const { w.StockLibrary_DoubleClick(); }

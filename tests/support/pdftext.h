@@ -39,3 +39,16 @@ inline QImage pdfFirstPage(const QString& pdf, int dpi = 72)
 {
     return pdfPage(pdf, 1, dpi);
 }
+
+// The title of a PDF's document information (pdfinfo), empty when it has none.
+inline QString pdfTitle(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("<pdfinfo failed>");
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Title:")))
+            return line.mid(6).trimmed();
+    return {};
+}

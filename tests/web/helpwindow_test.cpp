@@ -13,6 +13,11 @@
 #include <QPrinter>
 #include "app/menus.h"
 #include "support/helpwindowaccess.h"
+#include "support/eventloopwait.h"
+#include "support/pdftext.h"
+#include "platform/printtarget.h"
+#include "web/pageprint.h"
+#include <QTemporaryDir>
 #include <QAction>
 #include <QPointer>
 #include <QTest>
@@ -203,6 +208,32 @@ TEST_F(HelpTest, PageSetupKeepsTheLastAcceptedSettings)
     EXPECT_TRUE(help->menus()->handlers().run("FilePageSetup"));
     EXPECT_EQ(Help(help).PrinterSettings(), "Letter;landscape");
     EXPECT_EQ(print.pageSetups(), 3);
+}
+
+// The queue and a PDF printer show the job by the help topic it prints.
+TEST_F(HelpTest, APrintedHelpPageIsNamedAfterItsTopic)
+{
+    writeFile(resources.filePath(QStringLiteral("007 Printing.html")),
+              "<html><head><title>Printing</title></head><body><p>How to print</p></body></html>");
+    QTemporaryDir out;
+    PdfPrintTarget& print = pdfPrint(app->services());
+    help = WinHelpWindow::WinHelpWindowInstance();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    QWebEngineView* view = Help(help).WinHTMLviewer();
+    click(14);
+    ASSERT_TRUE(waitFor([&] { return view->title() == QStringLiteral("Printing"); }, 20000));
+    print.setOutputPath(out.filePath(QStringLiteral("help.pdf")));
+    // The name the printer carries into the job, as the print dialog gets it.
+    QString name = QStringLiteral("<no dialog>");
+    print.choose = [&](QPrinter& p) { name = p.docName(); };
+    help->menus()->refresh();
+    QAction* item = help->menus()->item(QStringLiteral("FilePrintPage"));
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    ASSERT_TRUE(waitFor([] { return PagePrint::Running() == 0; }, 30000));
+    print.choose = nullptr;
+    EXPECT_EQ(name, "Printing");
+    EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join(" | ").toStdString();
 }
 
 TEST(AboutBox, TheVersionLineWritesEachNumberPlainly)

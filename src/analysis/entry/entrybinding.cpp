@@ -55,6 +55,8 @@ void ssWindow::bindEntryHandlers()
         };
         g.FillPlot = [this] { FillPlot(*d->ThePlot, *m_view); };
         g.OpenFile = [this](const QString& text) { OpenFile(text); };
+        // The service's record replaces the whole record shown, of this stock or another.
+        g.MayReplaceRecord = [this] { return m_recordTicker.isEmpty() || MayReplaceShownStock(m_recordTicker); };
         run(g);
     });
     BindCompanyFieldHandlers(*this, [this](const std::function<void(CompanyFieldsContext&)>& run) { withCompanyFields(run); });

@@ -54,15 +54,30 @@ QString encoded(const QString& value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
+// Stops the wheel and tells `text`: every fetch that ends here says why.
+void stop(const FetchSsgContext& g, const QString& text)
+{
+    g.form.setVisible(kWheel, false);
+    tell(g, text);
+}
+
+// Whether the record shown may be replaced; the wheel stops when it stays.
+bool mayReplace(const FetchSsgContext& g)
+{
+    if (!g.MayReplaceRecord || g.MayReplaceRecord())
+        return true;
+    g.form.setVisible(kWheel, false);
+    return false;
+}
+
 void fetchFromFeed(FetchSsgContext& g, const App& a, const QString& ticker)
 {
     WebRequest record = StockCentralRecordRequest(a.email2, a.password2, ticker);
     if (!MayCarrySecret(record.url)) {
-        g.form.setVisible(kWheel, false);
-        tell(g, InsecureFeedText());
+        stop(g, InsecureFeedText());
         return;
     }
-    if (!g.send)
+    if (!mayReplace(g) || !g.send)
         return;
     // The library's roads wait as long and take no more: a stalled, cut or endless answer ends
     // in the socket's error event.
@@ -78,21 +93,25 @@ void fetchFromFolder(FetchSsgContext& g, const App& a, const QString& ticker)
     const QString path = folder ? RecordFileInFolder(*folder, ticker) : QString();
     QFile f(path);
     if (path.isEmpty() || !QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
-        tell(g, FileNotFoundText());
+        stop(g, FileNotFoundText());
         return;
     }
     // One byte past the largest record tells a file that is too large.
     const QByteArray bytes = f.read(MaxRecordBytes + 1);
     if (f.error() != QFileDevice::NoError) {
-        tell(g, FileNotFoundText());
+        stop(g, FileNotFoundText());
         return;
     }
     f.close();
     const RecordFileRead check = CheckRecordInput(bytes);
     if (!check.ok()) {
-        tell(g, check.refusal);
+        stop(g, check.refusal);
         return;
     }
+    if (!mayReplace(g))
+        return;
+    // The file is read: the wheel turns on only while the loading refreshes the quote.
+    g.form.setVisible(kWheel, false);
     if (g.OpenFile)
         g.OpenFile(check.text);
 }
@@ -118,6 +137,22 @@ QString InsecureFeedText()
 {
     return QStringLiteral("The data service is not reached over a secure (https) connection, so your account "
                           "was not sent. Check the data service address.");
+}
+
+QString ServiceNotServedText(const QString& service)
+{
+    const QString elsewhere = QStringLiteral(" Fetch SSG in an analysis window takes records from StockCentral or from "
+                                             "a folder of .ssg files; choose one of them in Preferences to fetch here.");
+    if (numtext::sameText(service, QStringLiteral("StockCentral")) || numtext::sameText(service, QStringLiteral("Folder")))
+        return {};
+    if (numtext::sameText(service, QStringLiteral("NAIC")))
+        return QStringLiteral("Records of the NAIC data service are fetched in the Stock Library window: type the "
+                              "ticker there and press its Fetch SSG.") + elsewhere;
+    if (numtext::sameText(service, QStringLiteral("Corvane")))
+        return QStringLiteral("Records cannot be fetched from the Corvane data service at this time.") + elsewhere;
+    if (numtext::sameText(service, QStringLiteral("Free")))
+        return QStringLiteral("Free internet data is chosen in Preferences: Fetch Data fills the record from it.") + elsewhere;
+    return QStringLiteral("No data service is chosen in Preferences.") + elsewhere;
 }
 
 QString ServiceKey(const QString& name)
@@ -195,6 +230,12 @@ void pbFetchSSG_Action(FetchSsgContext& g)
     App* a = App::instance();
     if (!a)
         return;
+    // A service this button does not fetch from gets no account or ticker question, only what
+    // to do instead.
+    if (const QString notServed = ServiceNotServedText(a->DataService); !notServed.isEmpty()) {
+        stop(g, notServed);
+        return;
+    }
     if (a->email2.isEmpty() || a->password2.isEmpty())
         tell(g, AccountMissingText());
     const QString ticker = g.form.text(kTicker);
@@ -205,7 +246,7 @@ void pbFetchSSG_Action(FetchSsgContext& g)
     g.form.setVisible(kWheel, true);
     if (numtext::sameText(a->DataService, QStringLiteral("StockCentral")))
         fetchFromFeed(g, *a, ticker);
-    else if (numtext::sameText(a->DataService, QStringLiteral("Folder")))
+    else
         fetchFromFolder(g, *a, ticker);
 }
 

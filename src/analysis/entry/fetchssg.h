@@ -35,6 +35,8 @@ struct FetchSsgContext {
     std::function<void()> FillPlot;
     // Loads a record text into the window.
     std::function<void(const QString& recordText)> OpenFile;
+    // Before the record shown is replaced: asks about its unsaved edits; false keeps it.
+    std::function<bool()> MayReplaceRecord;
 };
 
 // Messages of the fetch.
@@ -43,6 +45,9 @@ QString TickerMissingText();     // "Enter stock ticker symbol before fetching S
 QString FileNotFoundText();      // "File Not Found"
 // The feed address is neither https nor on this machine: the password is not sent.
 QString InsecureFeedText();
+// What to do where the data service chosen (`service`, the setting's value) sends no record
+// to this button; empty for StockCentral and the folder.
+QString ServiceNotServedText(const QString& service);
 
 
 // A key of the services file (Endpoints), or its default when no application runs.

@@ -7,6 +7,7 @@
 #include "analysis/graph/graphdata.h"
 #include "analysis/graph/graphinteraction.h"
 #include "app/app.h"
+#include "engine/evaluation/formview.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/printtarget.h"
@@ -50,6 +51,7 @@ void ssWindow::bindPrinting()
     d->print = [this](const std::function<void(PrintCommandContext&)>& run) {
         PrintCommandContext c{*app().services().print, this, d->PrinterSettings};
         c.inform = [this](const QString& text) { app().dialogs().inform(text, this); };
+        c.jobSubject = StockJobSubject(m_view->text(QStringLiteral("efCompanyName")), m_view->text(QStringLiteral("efTickerSymbol")));
         c.withPages = [this](const std::function<void(TwoPageContext&)>& page) {
             TwoPageContext p{*m_view, d->ssgdata, *d->ThePlot, d->graphSettings, state()};
             p.now = app().services().clock->now();

@@ -35,8 +35,11 @@ bool runJob(PrintCommandContext& c, Pages pages)
     ApplyPageSetup(*printer, c.PrinterSettings);
     if (!c.target.printDialog(c.parent))
         return false;
+    const QString part = pages == Pages::Front  ? QStringLiteral("SSG Front Page")
+                         : pages == Pages::Back ? QStringLiteral("SSG Back Page")
+                                                : QStringLiteral("SSG Front and Back Pages");
     QPainter painter;
-    if (!BeginPrintJob(painter, *printer)) {
+    if (!BeginPrintJob(painter, *printer, PrintJobName(c.jobSubject, part))) {
         if (c.inform)
             c.inform(PrintJobFailedText());
         return false;

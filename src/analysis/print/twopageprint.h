@@ -110,6 +110,8 @@ struct PrintCommandContext {
     std::function<void(const std::function<void(TwoPageContext&)>&)> withPages;
     // Tells the user something went wrong; may be empty.
     std::function<void(const QString&)> inform;
+    // The stock the job is named after (StockJobSubject).
+    QString jobSubject;
 };
 
 // The printer dialog with the window's page set-up, then the page(s) in one job. Each returns

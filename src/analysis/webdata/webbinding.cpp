@@ -28,21 +28,7 @@ void ssWindow::bindWebData()
             f.ExtraQTRs = [this] { ExtraQTRs(d->ssgdata, *m_view, d->state.plotqtrs, d->state.QTRdata); };
             f.StartTimerProgressWheelAU = [this] { ops().StartTimer(QStringLiteral("TimerProgressWheelAU")); };
             f.recordTicker = m_recordTicker;
-            f.MayReplaceRecord = [this](const QString& shown) {
-                if (!d->state.TextHasChanged)
-                    return true;
-                // The question is about the stock shown: a save keeps it under its own ticker.
-                const QString ticker = QStringLiteral("efTickerSymbol");
-                const QString typed = m_view->text(ticker);
-                m_view->setText(ticker, shown);
-                d->ssgdata.setLine(SSGRecord::TickerSymbol, shown);
-                const bool go = MayReplaceRecord();
-                const bool saved = !d->state.TextHasChanged;
-                m_view->setText(ticker, typed);
-                m_view->setVisible(QStringLiteral("Matchlist"), false);
-                d->state.TextHasChanged = !saved;
-                return go;
-            };
+            f.MayReplaceRecord = [this](const QString& shown) { return MayReplaceShownStock(shown); };
             f.BeginRecord = [this](const QString& ticker) {
                 followRecordLink(ticker);
                 startFromEmptyRecord(ticker);

@@ -262,7 +262,7 @@ bool CARwindow::_FilePrintPage_Action()
     if (!app || !app->services().print)
         return true;
     PrintComparisonTable(*app->services().print, this, PrinterSettings, *m_lbCAR,
-                         [app, this](const QString& text) { app->dialogs().inform(text, this); });
+                         [app, this](const QString& text) { app->dialogs().inform(text, this); }, windowTitle());
     return true;
 }
 

@@ -653,7 +653,7 @@ bool PARwindow::_FilePrintPage_Action()
             PrintForm(g);
             PrintReport(g);
         },
-        [app, this](const QString& text) { app->dialogs().inform(text, this); });
+        [app, this](const QString& text) { app->dialogs().inform(text, this); }, windowTitle());
     return true;
 }
 

@@ -49,7 +49,8 @@ void OpenPreferencesWindow()
 }
 
 bool RunPrintJob(PrintTarget& target, QString& settings, bool landscape, QWidget* parent,
-                 const std::function<void(PrintSurface&)>& draw, const std::function<void(const QString&)>& inform)
+                 const std::function<void(PrintSurface&)>& draw, const std::function<void(const QString&)>& inform,
+                 const QString& jobName)
 {
     QPrinter* printer = target.printer();
     if (!printer)
@@ -73,7 +74,7 @@ bool RunPrintJob(PrintTarget& target, QString& settings, bool landscape, QWidget
     if (!target.printDialog(parent))
         return false;
     QPainter painter;
-    if (!BeginPrintJob(painter, *printer)) {
+    if (!BeginPrintJob(painter, *printer, PrintJobName(jobName))) {
         if (inform)
             inform(PrintJobFailedText());
         return false;

@@ -23,9 +23,11 @@ void OpenPreferencesWindow();
 
 // The print command: a set-up (landscape when asked), kept in `settings` on the first print and
 // loaded from it on later ones; the print dialog; then `draw` on the job's first page. False
-// when the dialog was cancelled or the job could not start (`inform` is told then).
+// when the dialog was cancelled or the job could not start (`inform` is told then). `jobName`
+// names the job.
 bool RunPrintJob(PrintTarget& target, QString& settings, bool landscape, QWidget* parent,
-                 const std::function<void(PrintSurface&)>& draw, const std::function<void(const QString&)>& inform);
+                 const std::function<void(PrintSurface&)>& draw, const std::function<void(const QString&)>& inform,
+                 const QString& jobName);
 
 // Page setup: the landscape reminder, then the set-up dialog from the defaults; a confirmed
 // dialog is kept in `settings`, a cancelled one leaves it.

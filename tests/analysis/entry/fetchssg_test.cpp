@@ -153,10 +153,11 @@ TEST_F(FetchSsgTest, MessagesAndSendsOfEachRoad)
         {"StockCentral", "me", "pw", "", {noTicker}, 0, false},
         {"StockCentral", "me", "pw", "  ", {noTicker}, 0, false},
         {"Folder", "", "", "", {noAccount, noTicker}, 0, false},
-        {"NAIC", "me", "pw", "IBM", {}, 0, true},
-        {"Corvane", "me", "pw", "IBM", {}, 0, true},
-        {"Free", "me", "pw", "IBM", {}, 0, true},
-        {"", "me", "pw", "IBM", {}, 0, true},
+        // A service the button does not fetch from: only what to do instead, and no wheel.
+        {"NAIC", "me", "pw", "IBM", {ServiceNotServedText("NAIC")}, 0, false},
+        {"Corvane", "", "", "IBM", {ServiceNotServedText("Corvane")}, 0, false},
+        {"Free", "me", "pw", "", {ServiceNotServedText("Free")}, 0, false},
+        {"", "me", "pw", "IBM", {ServiceNotServedText("")}, 0, false},
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.service) + " '" + c.user + "' '" + c.password + "' '" + c.ticker + "'";
@@ -229,7 +230,8 @@ TEST_F(FolderRoad, RecordFileOfTheTickerIsReadAndOpenedAfterTheAccountMessage)
     EXPECT_EQ(opens, 1);
     EXPECT_EQ(opened, QString::fromLatin1(record));
     EXPECT_TRUE(sent.isEmpty());
-    EXPECT_TRUE(wheel());
+    // The file is read: only a quote refresh of the loading turns the wheel again.
+    EXPECT_FALSE(wheel());
 }
 
 TEST_F(FolderRoad, FilesThatAreNotTheTickersRecordInTheFolderAreNotFound)
@@ -264,6 +266,7 @@ TEST_F(FolderRoad, FilesThatAreNotTheTickersRecordInTheFolderAreNotFound)
         account(QStringLiteral("me"), QStringLiteral("pw"));
         fetch(QStringLiteral("Folder"), QString::fromUtf8(c.ticker));
         EXPECT_EQ(dialogs().messages(), QStringList{FileNotFoundText()}) << c.ticker << " " << c.location;
+        EXPECT_FALSE(wheel()) << c.ticker;
         EXPECT_EQ(opens, 0) << c.ticker;
         EXPECT_EQ(opened, QStringLiteral("untouched")) << c.ticker;
     }
@@ -279,6 +282,7 @@ TEST_F(FolderRoad, FileThatIsNoRecordIsRefusedWithItsReason)
         fetch(QStringLiteral("Folder"), QString::fromUtf8(ticker));
         ASSERT_EQ(dialogs().messages().size(), 1) << ticker;
         EXPECT_NE(dialogs().messages().first(), FileNotFoundText()) << ticker;
+        EXPECT_FALSE(wheel()) << ticker;
         EXPECT_EQ(opens, 0) << ticker;
     }
 }
