@@ -245,6 +245,10 @@ void PARwindow::Open()
 void PARwindow::Resized()
 {
     m_lbPAR->setDefaultRowHeight(review::RowHeightFor(windowHeight()));
+    // Scaled back to its design place above the window's top, a shown key would lose the top
+    // of its letters: it keeps its place over the table instead.
+    if (!m_lbKey->isHidden())
+        placeKey(true);
     shareColumns();    // a wider table gives the names back their room
     followColumns();   // the key has moved with the window
 }
@@ -588,8 +592,11 @@ void PARwindow::placeKey(bool shown)
 {
     const int h = windowHeight();
     if (shown) {
-        m_lbPAR->setGeometry(m_lbPAR->x(), 7 + 20, m_lbPAR->width(), h - 50);
-        m_lbKey->move(m_lbKey->x(), 7);
+        // The key as high as its letters need, which a taller window's scaling may have
+        // changed, and the table below it.
+        const int keyHeight = std::max(kKeyHeight, m_lbKey->horizontalHeader()->sizeHint().height());
+        m_lbKey->setGeometry(m_lbKey->x(), 7, m_lbKey->width(), keyHeight);
+        m_lbPAR->setGeometry(m_lbPAR->x(), 7 + keyHeight + 2, m_lbPAR->width(), h - 50 - (keyHeight - kKeyHeight));
     } else {
         m_lbPAR->setGeometry(m_lbPAR->x(), 7, m_lbPAR->width(), h - 32);
         m_lbKey->move(m_lbKey->x(), -10);

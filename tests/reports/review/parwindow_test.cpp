@@ -164,6 +164,56 @@ TEST_F(PARwindowTest, ColumnKeyButtonMakesRoomForTheKey)
     EXPECT_EQ(iconColour(key), qRgb(40, 0, 0));
 }
 
+// Rows of `image` within `area` holding ink darker than the key's grey background.
+int inkRows(const QImage& image, const QRect& area)
+{
+    int rows = 0;
+    for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+        for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x)
+            if (qGray(image.pixel(x, y)) < 110) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
+TEST_F(PARwindowTest, TheKeyIsWholeAtEverySize)
+{
+    // The key's letters as the window shows them against the key's heading drawn on its own,
+    // after the window is made taller, wider or both with the key shown, and shown after.
+    PARwindow& w = openFull();
+    const auto expectWhole = [&](const char* when) {
+        QCoreApplication::processEvents();
+        QHeaderView* key = w.lbKey()->horizontalHeader();
+        ASSERT_FALSE(w.lbKey()->isHidden()) << when;
+        const QImage shown = w.grab().toImage();
+        const QImage alone = key->grab().toImage();
+        const QRect content(w.contentArea()->mapTo(&w, QPoint()), w.contentArea()->size());
+        const QPoint at = key->mapTo(&w, QPoint());
+        for (int c : {0, 4, 17}) {
+            const QRect section(key->sectionViewportPosition(c) + 2, 0, key->sectionSize(c) - 4, key->height());
+            const int whole = inkRows(alone, section);
+            ASSERT_GT(whole, 5) << when;
+            EXPECT_EQ(inkRows(shown, section.translated(at).intersected(content)), whole)
+                << when << ": letters of key column " << c << " cut";
+        }
+        // And the table's headings stand below the key.
+        EXPECT_GE(w.lbPAR()->y(), w.lbKey()->y() + w.lbKey()->height()) << when;
+    };
+    w.PARtoolbar1()->ColumnKey->trigger();
+    expectWhole("design size");
+    for (const QSize size : {QSize(1200, 700), QSize(800, 900), QSize(1600, 580), QSize(800, 580)}) {
+        w.resize(size);
+        expectWhole(qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    }
+    // Hidden, resized, shown again from the menu.
+    w.PARtoolbar1()->ColumnKey->trigger();
+    w.resize(1200, 700);
+    QCoreApplication::processEvents();
+    w.menus()->dispatch(QStringLiteral("ViewShowKey"));
+    expectWhole("shown after a resize");
+}
+
 TEST_F(PARwindowTest, ViewMenuShowsAndHidesTheKeyAndLeavesTheButton)
 {
     PARwindow& w = open();
