@@ -27,6 +27,7 @@
 #include <QPrinter>
 #include <QTest>
 #include <QWindow>
+#include <map>
 #include <numeric>
 #include <set>
 
@@ -791,7 +792,10 @@ TEST_F(PARwindowTest, PrintKeepsTheLandscapeSetUpAndPrintsEveryRow)
     const QStringList pages = pdfPageTexts(print.outputPath());
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains("Portfolio Analysis Review"));
-    EXPECT_TRUE(pages[0].contains("Stock 12"));
+    // Rows of three lines: eleven stand inside the letter page's frame.
+    EXPECT_TRUE(pages[0].contains("Stock 10"));
+    EXPECT_FALSE(pages[0].contains("Stock 11"));
+    EXPECT_TRUE(pages[1].contains("Stock 11"));
     EXPECT_TRUE(pages[1].contains("Stock 13"));
     EXPECT_TRUE(dialogs().messages().isEmpty());
 
@@ -800,6 +804,67 @@ TEST_F(PARwindowTest, PrintKeepsTheLandscapeSetUpAndPrintsEveryRow)
     w._FilePrintPage_Action();
     EXPECT_EQ(print.printer()->pageLayout().orientation(), QPageLayout::Portrait);
     EXPECT_EQ(print.printer()->pageLayout().pageSize().id(), QPageSize::A4);
+}
+
+TEST_F(PARwindowTest, EveryPrintedRowStandsInsideThePageFrame)
+{
+    // Rows of three lines, more than two pages' worth, on papers of different heights: every
+    // row's ink lies above the frame's foot, and a page ends only where its next row would not.
+    QTemporaryDir dir;
+    PdfPrintTarget& print = pdfPrint(app->services());
+    print.setAccept(true);
+    std::vector<SSGRecord> records;
+    for (int i = 0; i < 30; ++i)
+        records.push_back(stock(QStringLiteral("Stock %1").arg(i).toLatin1().constData(), "1", "1", "2"));
+    PARwindow& w = open(std::move(records));
+    QImage scratch(10, 10, QImage::Format_RGB32);
+    QPainter measure(&scratch);
+    PrintSurface metrics(measure);
+    for (const char* paper : {"Letter;landscape", "A4;landscape", "Legal;landscape"}) {
+        SCOPED_TRACE(paper);
+        std::vector<PrintOp> ops;
+        w.printRecord = &ops;
+        w.PrinterSettings = QString::fromLatin1(paper);
+        print.setOutputPath(dir.filePath(QStringLiteral("%1.pdf").arg(QString::fromLatin1(paper).left(2))));
+        ASSERT_TRUE(w.menus()->dispatch(QStringLiteral("FilePrintPage")));
+        // Each page's frame foot, and the lowest ink of each row on it.
+        struct Page { double foot = 0; std::vector<std::pair<int, double>> rows; };
+        std::vector<Page> pages(1);
+        std::map<int, double> lowest;   // printed row by its first line's baseline
+        for (const PrintOp& o : ops) {
+            if (o.kind == PrintOp::PageBreak) {
+                pages.emplace_back();
+            } else if (o.kind == PrintOp::Line && o.x1 == 12 && o.y1 == o.y2 && o.y1 > 94 && o.penHeight == 1
+                       && (o.color & 0xFFFFFF) == 0) {
+                pages.back().foot = o.y1;
+            } else if (o.kind == PrintOp::Text && o.size == 8 && o.y1 >= 105 && o.x1 < 40 && o.text.startsWith("Stock")) {
+                metrics.setFamily(o.family);
+                metrics.setSize(o.size);
+                pages.back().rows.push_back({o.text.mid(6).toInt(), 0});
+            }
+            if (o.kind == PrintOp::Text && o.y1 >= 105 && !pages.back().rows.empty()) {
+                metrics.setFamily(o.family);
+                metrics.setSize(o.size);
+                metrics.setItalic(o.italic);
+                double& low = pages.back().rows.back().second;
+                low = std::max(low, metrics.textBox(o.text, o.x1, o.y1, 0).bottom());
+            }
+        }
+        int next = 0;
+        for (size_t k = 0; k < pages.size(); ++k) {
+            ASSERT_GT(pages[k].foot, 0) << "page " << k;
+            for (const auto& [row, low] : pages[k].rows) {
+                EXPECT_EQ(row, next++);
+                EXPECT_LE(low, pages[k].foot) << "row " << row << " on page " << k << " reaches below the frame";
+            }
+            // A row fewer than thirteen: the next one would not have fitted below the last.
+            if (k + 1 < pages.size() && pages[k].rows.size() < 13) {
+                const double depth = pages[k].rows.back().second - (105 + 35 * (pages[k].rows.size() - 1));
+                EXPECT_GT(105 + 35 * pages[k].rows.size() + depth, pages[k].foot) << "page " << k << " ended early";
+            }
+        }
+        EXPECT_EQ(next, 30);
+    }
 }
 
 TEST_F(PARwindowTest, PageSetupRemindsOfLandscapeAndKeepsAConfirmedSetUp)
