@@ -404,6 +404,7 @@ private:
             }
             const int h = px(g.stringWidth(text) / 2) - 1;
             g.text(text, x - h, bottom() + 2 + g.textHeight());
+            taken.push_back(g.textBox(text, x - h, bottom() + 2 + g.textHeight(), 0));
         }
     }
 
@@ -416,6 +417,8 @@ private:
         for (int k = 0; k < 6; ++k) {
             rise[k] = px((graphLog10(constants[k]).value + 1) * s.cycleHeight);
             g.line(P.Xoffset, bottom(), right(), bottom() - rise[k]);
+            // The labels placed later keep clear of the fan as of the other lines.
+            strokes.push_back({QPointF(P.Xoffset, bottom()), QPointF(right(), bottom() - rise[k]), 1});
         }
         g.setFont(QStringLiteral("Arial"), 10, false);
         for (int k = 0; k < 6; ++k) {
@@ -601,7 +604,9 @@ private:
         std::vector<labelplace::Stroke> others = strokes;
         if (ownStroke >= 0 && size_t(ownStroke) < others.size())
             others.erase(others.begin() + ownStroke);
-        const double d = labelplace::freeShift(g.textBox(text, x, y, gap), taken, others);
+        // Inside the plot: below it stand the axis and the years, above it the picture ends.
+        const QRectF plot(0, P.Yoffset - gap, W(), bottom() - P.Yoffset + 2 * gap);
+        const double d = labelplace::freeShift(g.textBox(text, x, y, gap), taken, others, plot);
         const int shifted = y + (d < 0 ? int(std::floor(d)) : int(std::ceil(d)));
         g.text(text, x, shifted);
         taken.push_back(g.textBox(text, x, shifted, gap));

@@ -37,8 +37,12 @@ QRectF inTheWay(const Stroke& s, double left, double right)
 
 } // namespace
 
-double freeShift(const QRectF& box, const std::vector<QRectF>& drawn, const std::vector<Stroke>& strokes)
+double freeShift(const QRectF& box, const std::vector<QRectF>& drawn, const std::vector<Stroke>& strokes,
+                 const QRectF& within)
 {
+    const auto inside = [&](double d) {
+        return within.isNull() || (box.top() + d >= within.top() && box.bottom() + d <= within.bottom());
+    };
     std::vector<QRectF> taken = drawn;
     for (const Stroke& s : strokes)
         if (const QRectF r = inTheWay(s, box.left(), box.right()); !r.isNull())
@@ -54,11 +58,15 @@ double freeShift(const QRectF& box, const std::vector<QRectF>& drawn, const std:
         shifts.push_back(t.top() - box.bottom());
         shifts.push_back(t.bottom() - box.top());
     }
+    if (!within.isNull()) {   // against the bounds' own edges
+        shifts.push_back(within.top() - box.top());
+        shifts.push_back(within.bottom() - box.bottom());
+    }
     std::stable_sort(shifts.begin(), shifts.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
     for (const double d : shifts)
-        if (!covers(box.translated(0, d), taken))
+        if (inside(d) && !covers(box.translated(0, d), taken))
             return d;
-    return 0;   // not reached: past the lowest box it meets none
+    return 0;   // nowhere free inside its bounds
 }
 
 QRectF textBox(double x, double baseline, double width, double ascent, double descent, double gap)

@@ -16,8 +16,10 @@ struct Stroke {
 };
 
 // The vertical shift (negative: up) that frees `box` from every box of `taken` and every line
-// of `strokes`; 0 when it is free where it stands.
-double freeShift(const QRectF& box, const std::vector<QRectF>& taken, const std::vector<Stroke>& strokes = {});
+// of `strokes`; 0 when it is free where it stands. With `within` given, only shifts that keep
+// the box between its top and bottom count; 0 when none of them frees it.
+double freeShift(const QRectF& box, const std::vector<QRectF>& taken, const std::vector<Stroke>& strokes = {},
+                 const QRectF& within = {});
 
 // A text's box from its baseline start, its width and its font's ascent and descent, widened
 // by `gap` on every side so that two labels never quite touch.
