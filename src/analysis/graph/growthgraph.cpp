@@ -595,21 +595,20 @@ private:
         pending.clear();
     }
 
-    // Draws a label where it covers no label drawn before it, the ruler's, the quarterly
-    // results box, a price bar or a projection line (but the one it labels): moved up or down
-    // by the least distance that frees it.
+    // Draws a label where it covers no label drawn before it, the ruler's lines and labels,
+    // the year labels, the quarterly results box, a price bar or a projection line: moved up
+    // or down inside the plot by the least distance that frees it. A projected value may touch
+    // its own line and stays beside its end.
     void placeText(Surface& g, const QString& text, int x, int y, int ownStroke = -1)
     {
         constexpr double gap = 2;
-        std::vector<labelplace::Stroke> others = strokes;
-        if (ownStroke >= 0 && size_t(ownStroke) < others.size())
-            others.erase(others.begin() + ownStroke);
         // Inside the plot: below it stand the axis and the years, above it the picture ends.
         const QRectF plot(0, P.Yoffset - gap, W(), bottom() - P.Yoffset + 2 * gap);
-        const double d = labelplace::freeShift(g.textBox(text, x, y, gap), taken, others, plot);
-        const int shifted = y + (d < 0 ? int(std::floor(d)) : int(std::ceil(d)));
-        g.text(text, x, shifted);
-        taken.push_back(g.textBox(text, x, shifted, gap));
+        const QPointF d = labelplace::labelShift(g.textBox(text, x, y, gap), taken, strokes, ownStroke, plot);
+        const auto away = [](double v) { return v < 0 ? int(std::floor(v)) : int(std::ceil(v)); };
+        const int movedX = x + away(d.x()), movedY = y + away(d.y());
+        g.text(text, movedX, movedY);
+        taken.push_back(g.textBox(text, movedX, movedY, gap));
     }
 
     QPoint quarterPoint(int q) const { return {xOf(X(10) + 0.25 * q), yOf(win.QTRdata[size_t(q)])}; }

@@ -21,6 +21,13 @@ struct Stroke {
 double freeShift(const QRectF& box, const std::vector<QRectF>& taken, const std::vector<Stroke>& strokes = {},
                  const QRectF& within = {});
 
+// Where a label moves to stand free of `taken` and of the lines of `strokes`, inside `within`:
+// up or down by the least distance. A label of the end of one of the lines (`ownStroke`, -1
+// none) may touch that line and stays beside its end: it moves no further up or down than its
+// own height, or back along its line to the left where that is less.
+QPointF labelShift(const QRectF& box, const std::vector<QRectF>& taken, const std::vector<Stroke>& strokes,
+                   int ownStroke, const QRectF& within);
+
 // A text's box from its baseline start, its width and its font's ascent and descent, widened
 // by `gap` on every side so that two labels never quite touch.
 QRectF textBox(double x, double baseline, double width, double ascent, double descent, double gap);
