@@ -149,8 +149,8 @@ void ReviewDelegate::paintCellText(QPainter& g, QSize size, int column, const QS
         // y is the first baseline; the rectangle starts one ascent above it.
         g.drawText(QRect(x, y - g.fontMetrics().ascent(), size.width() - x, size.height()), Qt::TextWordWrap, text);
     } else {
-        // A name the window is too narrow for ends in dots, as the other lists show it, rather
-        // than at the cell's edge in the middle of a letter. Each text is laid out once, and
+        // A text the window is too narrow for is cut with dots rather than at the cell's edge
+        // in the middle of a letter. Each text is laid out once, and
         // the layout both measures and draws it; only a text that may not fit is elided.
         static celltext::Cache lines;
         const QRect room(2, 0, size.width() - 4, size.height());
@@ -159,9 +159,12 @@ void ReviewDelegate::paintCellText(QPainter& g, QSize size, int column, const QS
         if (whole.advance() + 1 < room.width())
             whole.draw(g, room, Qt::AlignLeft);
         else {
-            // Copied: the next line() may drop `whole`.
-            const QString cut = whole.elided(text, g.fontMetrics(), std::max(0, room.width()),
-                                             g.device() ? g.device()->logicalDpiY() : 0);
+            // Copied: the next line() may drop `whole`. A name keeps its end, where generated
+            // and numbered names differ.
+            const QString cut = column == Name
+                                    ? g.fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(0, room.width()))
+                                    : whole.elided(text, g.fontMetrics(), std::max(0, room.width()),
+                                                   g.device() ? g.device()->logicalDpiY() : 0);
             lines.line(cut, font).draw(g, room, Qt::AlignLeft);
         }
     }

@@ -19,13 +19,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 #include <map>
 #include <numeric>
@@ -371,7 +374,7 @@ TEST_F(PARwindowTest, TheListPaintsTheColoursAndTheHighlightTheModelGives)
 
 // A cell's text drawn plainly, each text laid out afresh by the painter: the figures' lines
 // wrapped to the cell, their first baseline placed by the wrapped height; the other texts on
-// one line, ended in dots where they do not fit.
+// one line, cut with dots where they do not fit.
 void paintPlainly(QPainter& g, QSize size, int column, QString text, const QFont& font, const QColor& colour)
 {
     g.setFont(font);
@@ -383,8 +386,10 @@ void paintPlainly(QPainter& g, QSize size, int column, QString text, const QFont
         g.drawText(QRect(2, y - g.fontMetrics().ascent(), size.width() - 2, size.height()), Qt::TextWordWrap, text);
     } else {
         const QRect room(2, 0, size.width() - 4, size.height());
+        // A name keeps its end.
         g.drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   g.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, room.width())));
+                   g.fontMetrics().elidedText(text, column == review::Name ? Qt::ElideMiddle : Qt::ElideRight,
+                                              std::max(0, room.width())));
     }
 }
 
@@ -456,33 +461,76 @@ TEST_F(PARwindowTest, EveryCellPaintsTheSamePixelsAsItsTextLaidOutAfresh)
 
 TEST_F(PARwindowTest, NamesAndFiguresAreWholeInTheirColumns)
 {
-    // Names of 28 painted characters (cut) and one bold italic (unfinished), beside full figures.
-    PARwindow& w = openFull();
+    // Prices, lows and highs of 100 to 99,999 beside full quarters, under generated names of 40
+    // characters that differ only at their end: at the design size, made larger and made
+    // smaller again, every figure is whole in the font it is drawn in; a name is cut only where
+    // its column cannot hold it, and then its whole text is the cell's tooltip.
+    QFile file(QStringLiteral(KVR_FIXTURES_DIR "/looks/quarters.ssg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    SSGRecord full;
+    parseRecordText(QString::fromLatin1(file.readAll()), full);
+    std::vector<SSGRecord> records;
+    const char* prices[] = {"100", "999.99", "12345.67", "99999"};
+    // Complete analyses, more than a screenful: every column holds a figure, beside a scroll bar.
+    full.setLine(92, QStringLiteral("18.5"));
+    full.setLine(133, QStringLiteral("2.50"));
+    full.setLine(197, QStringLiteral("16.2"));
+    for (int i = 0; i < 30; ++i) {
+        SSGRecord r = full;
+        r.setLine(236, QStringLiteral("Company Generated Holdings Number %1").arg(100101 + i));
+        r.setLine(91, QString::fromLatin1(prices[i % 4]));
+        r.setLine(110, QString::fromLatin1(prices[(i + 1) % 4]));
+        r.setLine(151, QString::fromLatin1(prices[(i + 2) % 4]));
+        records.push_back(r);
+    }
+    records.push_back(stock("Company 115", "1", "1", ""));   // unfinished: its name bold italic
+    PARwindow& w = open(records);
     RowListView* list = w.lbPAR();
-    list->grab();   // the painting cuts the long names
-    ASSERT_EQ(list->cell(0, 1).size(), 28);
-
-    // At the least width the headings and the figures stand whole; the names give way.
-    std::vector<int> shown(18);
-    std::iota(shown.begin(), shown.end(), 0);
-    shown.erase(shown.begin() + 1);
+    std::vector<int> figures(18);
+    std::iota(figures.begin(), figures.end(), 0);
+    figures.erase(figures.begin() + 1);
     const auto fontOf = [&](int row, int column) {
         QFont f = list->font();
         f.setBold(list->cellBold(row, column));
-        f.setItalic(true);   // red figures and unfinished names are italic
+        f.setItalic(list->cellItalic(row, column) || list->cellTag(row, column).toString() == "Red");
         return f;
     };
-    const QStringList cut = captionfit::cutCells(*list, shown, fontOf, 4);
-    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
-    // The columns still fill the list's width, and a wider window keeps the names whole.
-    int total = 0;
-    for (int c = 0; c < 18; ++c)
-        total += list->columnWidth(c);
-    EXPECT_LE(std::abs(total - list->viewport()->width()), 2);
-    w.resize(1100, w.height());
-    QCoreApplication::processEvents();
+    const auto expectWhole = [&](const char* when) {
+        QCoreApplication::processEvents();
+        list->grab();
+        const QStringList cut = captionfit::cutCells(*list, figures, fontOf, 4);
+        EXPECT_TRUE(cut.isEmpty()) << when << "\n" << cut.join('\n').toStdString();
+        // The columns fill the list's width.
+        int total = 0;
+        for (int c = 0; c < 18; ++c)
+            total += list->columnWidth(c);
+        EXPECT_LE(std::abs(total - list->viewport()->width()), 2) << when;
+        // Names: whole where the column holds them; else the tooltip holds the whole name.
+        for (int r = 0; r < list->rowCount(); ++r) {
+            const QString whole = r < 30 ? QStringLiteral("Company Generated Holdings Number %1").arg(100101 + r)
+                                        : QStringLiteral("Company 115");
+            const QRect cell = list->visualRect(list->model()->index(r, 1));
+            if (!list->viewport()->rect().contains(cell.center()))
+                continue;
+            const bool fits = QFontMetrics(fontOf(r, 1)).horizontalAdvance(list->cell(r, 1)) <= cell.width() - 4;
+            QHelpEvent help(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+            QApplication::sendEvent(list->viewport(), &help);
+            const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+            QToolTip::hideText();
+            if (list->cell(r, 1) != whole || !fits)
+                EXPECT_EQ(tip.toStdString(), whole.toStdString()) << when << ": row " << r;
+        }
+    };
+    expectWhole("design size");
+    w.resize(1200, 700);
+    expectWhole("1200 x 700");
+    // Wide enough, the names stand whole as the table holds them.
     const QStringList wider = captionfit::cutCells(*list, {1}, fontOf, 4);
     EXPECT_TRUE(wider.isEmpty()) << wider.join('\n').toStdString();
+    w.resize(800, 580);
+    expectWhole("design size again");
+    w.resize(800, 900);
+    expectWhole("800 x 900");
 }
 
 TEST_F(PARwindowTest, TheWidestNameIsWholeWhateverItsLength)
@@ -501,6 +549,9 @@ TEST_F(PARwindowTest, TheWidestNameIsWholeWhateverItsLength)
     for (std::vector<SSGRecord>* records : {&narrowAndWide, &plainAndBold}) {
         delete window.data();
         PARwindow& w = open(*records);
+        // Wide enough for the figures and the widest name beside the scroll bar.
+        w.resize(1000, w.height());
+        QCoreApplication::processEvents();
         RowListView* list = w.lbPAR();
         list->grab();
         const auto fontOf = [&](int row, int column) {
