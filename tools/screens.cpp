@@ -408,31 +408,31 @@ int main(int argc, char** argv)
     }
 
     // Review and comparison windows over the library's records, and their prints.
-    auto* par = new PARwindow();
-    par->SetRecords(records);
-    par->show();
-    par->FillTable();
-    shoot(par, QStringLiteral("review"));
-    printTo(app, QStringLiteral("print-review"), [&] { par->menus()->dispatch("FilePrintPage"); });
+    const auto review = [&](const std::vector<SSGRecord>& stocks, const QString& name) {
+        auto* par = new PARwindow();
+        par->SetRecords(stocks);
+        par->show();
+        par->FillTable();
+        shoot(par, name);
+        printTo(app, QStringLiteral("print-") + name, [&] { par->menus()->dispatch("FilePrintPage"); });
+        return par;
+    };
+    PARwindow* par = review(records, QStringLiteral("review"));
     // A generated library: names of 40 characters that differ at their end, prices of 100 to
-    // 99,999, more rows than a printed page holds; at the design size, then taller with the key.
+    // 99,999, more rows than a printed page holds; at the design size, then with the key shown
+    // and made taller and wider.
     {
         std::vector<SSGRecord> generated;
         for (int i = 0; i < 30; ++i) {
             SSGRecord r = variant(records[0], QStringLiteral("G%1").arg(i),
                                   QStringLiteral("Company Generated Holdings Number %1").arg(101 + i, 5, 10, QLatin1Char('0')), 1);
-            const double price = 100 + std::pow(10.0, i % 4) * (i * 37 % 100) ;
+            const double price = 100 + std::pow(10.0, i % 4) * (i * 37 % 100);
             r.setLine(SSGRecord::CurrentPrice, QString::number(std::min(price, 99999.0), 'f', 2));
             generated.push_back(r);
         }
-        auto* big = new PARwindow();
-        big->SetRecords(generated);
-        big->show();
-        big->FillTable();
-        shoot(big, QStringLiteral("review-generated"));
-        printTo(app, QStringLiteral("print-review-generated"), [&] { big->menus()->dispatch("FilePrintPage"); });
-        big->resize(1200, 700);
+        PARwindow* big = review(generated, QStringLiteral("review-generated"));
         big->menus()->dispatch("ViewShowKey");
+        big->resize(1200, 700);
         shoot(big, QStringLiteral("review-generated-key-1200x700"));
         delete big;
     }

@@ -127,13 +127,16 @@ void ReviewDelegate::paintText(QPainter& p, const QRect& cell, const QModelIndex
     p.save();
     p.translate(cell.topLeft());
     p.setClipRect(QRect(QPoint(), cell.size()));
-    paintCellText(p, cell.size(), index.column(), list()->cell(index.row(), index.column()), f,
-                  colourOf(index.data(Qt::ForegroundRole), Qt::black));
+    // A name the table holds whole is cut in its middle; one it holds cut short is cut at
+    // its end again, its dots telling so.
+    const QString& text = list()->cell(index.row(), index.column());
+    const bool keepEnd = index.column() == Name && list()->rowTag(index.row()).toString() == text;
+    paintCellText(p, cell.size(), index.column(), text, f, colourOf(index.data(Qt::ForegroundRole), Qt::black), keepEnd);
     p.restore();
 }
 
 void ReviewDelegate::paintCellText(QPainter& g, QSize size, int column, const QString& cellText, const QFont& font,
-                                   const QColor& colour)
+                                   const QColor& colour, bool keepEnd)
 {
     g.setFont(font);
     g.setPen(colour);
@@ -159,9 +162,8 @@ void ReviewDelegate::paintCellText(QPainter& g, QSize size, int column, const QS
         if (whole.advance() + 1 < room.width())
             whole.draw(g, room, Qt::AlignLeft);
         else {
-            // Copied: the next line() may drop `whole`. A name keeps its end, where generated
-            // and numbered names differ.
-            const QString cut = column == Name
+            // Copied: the next line() may drop `whole`.
+            const QString cut = keepEnd
                                     ? g.fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(0, room.width()))
                                     : whole.elided(text, g.fontMetrics(), std::max(0, room.width()),
                                                    g.device() ? g.device()->logicalDpiY() : 0);

@@ -375,7 +375,8 @@ TEST_F(PARwindowTest, TheListPaintsTheColoursAndTheHighlightTheModelGives)
 // A cell's text drawn plainly, each text laid out afresh by the painter: the figures' lines
 // wrapped to the cell, their first baseline placed by the wrapped height; the other texts on
 // one line, cut with dots where they do not fit.
-void paintPlainly(QPainter& g, QSize size, int column, QString text, const QFont& font, const QColor& colour)
+void paintPlainly(QPainter& g, QSize size, int column, QString text, const QFont& font, const QColor& colour,
+                  bool wholeName)
 {
     g.setFont(font);
     g.setPen(colour);
@@ -386,9 +387,9 @@ void paintPlainly(QPainter& g, QSize size, int column, QString text, const QFont
         g.drawText(QRect(2, y - g.fontMetrics().ascent(), size.width() - 2, size.height()), Qt::TextWordWrap, text);
     } else {
         const QRect room(2, 0, size.width() - 4, size.height());
-        // A name keeps its end.
+        // A whole name keeps its end.
         g.drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   g.fontMetrics().elidedText(text, column == review::Name ? Qt::ElideMiddle : Qt::ElideRight,
+                   g.fontMetrics().elidedText(text, wholeName ? Qt::ElideMiddle : Qt::ElideRight,
                                               std::max(0, room.width())));
     }
 }
@@ -426,7 +427,8 @@ TEST_F(PARwindowTest, EveryCellPaintsTheSamePixelsAsItsTextLaidOutAfresh)
                 f.setResolveMask(QFont::AllPropertiesResolved);
                 QPainter g(&plain);
                 g.setClipRect(plain.rect());
-                paintPlainly(g, cell.size(), c, list->cell(r, c), f, RowListDelegate::colourOf(i.data(Qt::ForegroundRole), Qt::black));
+                paintPlainly(g, cell.size(), c, list->cell(r, c), f, RowListDelegate::colourOf(i.data(Qt::ForegroundRole), Qt::black),
+                             c == 1 && list->rowTag(r).toString() == list->cell(r, c));
                 // Over the text, dotted grey lines along the cell's foot and right edge, their
                 // dots counted from the cell's own corner.
                 g.setClipping(false);
