@@ -93,7 +93,7 @@ QPointF labelShift(const QRectF& box, const std::vector<QRectF>& taken, const st
         if (!t.intersects(box))
             continue;
         const double d = t.left() - box.right();
-        if (d < 0 && (back == 0 || d > back) && freeShift(box.translated(d, 0), taken, others) == 0
+        if (d < 0 && -d <= box.height() && (back == 0 || d > back) && freeShift(box.translated(d, 0), taken, others) == 0
             && !covers(box.translated(d, 0), obstacles))
             back = d;
     }

@@ -24,7 +24,7 @@ double freeShift(const QRectF& box, const std::vector<QRectF>& taken, const std:
 // Where a label moves to stand free of `taken` and of the lines of `strokes`, inside `within`:
 // up or down by the least distance. A label of the end of one of the lines (`ownStroke`, -1
 // none) may touch that line and stays beside its end: it moves no further up or down than its
-// own height, or back along its line to the left where that is less.
+// own height, or back along its line to the left, as far, where that is less.
 QPointF labelShift(const QRectF& box, const std::vector<QRectF>& taken, const std::vector<Stroke>& strokes,
                    int ownStroke, const QRectF& within);
 
