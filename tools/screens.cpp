@@ -31,6 +31,8 @@
 #include "engine/store/store.h"
 #include "prefs/prefswindow.h"
 #include "reports/review/carwindow.h"
+#include <algorithm>
+#include <cmath>
 #include "reports/review/parwindow.h"
 #include "support/loopbackserver.h"
 #include "web/aboutwindow.h"
@@ -243,6 +245,16 @@ void fillLibrary(App& app, const std::vector<SSGRecord>& records)
                             r.line(SSGRecord::CurrentPrice), QString::number(records.size())});
         held += QStringLiteral(",3");
     }
+    // Losses of five and six digits.
+    app.StocksDB->exec(QStringLiteral("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) VALUES "
+                                      "(4, ?, ?, '4000', ?, ?, '12/15/2026', '3'), (5, ?, ?, '8000', ?, ?, '12/15/2026', '1')"),
+                       {records[2].line(SSGRecord::TickerSymbol), records[2].line(SSGRecord::CompanyName),
+                        QString::number(records[2].value(SSGRecord::CurrentPrice) + 3.384, 'f', 3),
+                        records[2].line(SSGRecord::CurrentPrice), records[0].line(SSGRecord::TickerSymbol),
+                        records[0].line(SSGRecord::CompanyName),
+                        QString::number(records[0].value(SSGRecord::CurrentPrice) + 13.31, 'f', 2),
+                        records[0].line(SSGRecord::CurrentPrice)});
+    held += QStringLiteral(",4,5");
     app.StocksDB->exec(QStringLiteral("INSERT INTO InvestList (ID, PortfolioName, IDlist) VALUES (1, 'Retirement', ?)"), {held});
     app.StocksDB->exec(QStringLiteral("INSERT INTO iListOrder (ID, PortfolioName, SortOrder) VALUES (1, 'Retirement', 1)"));
 }
@@ -396,12 +408,34 @@ int main(int argc, char** argv)
     }
 
     // Review and comparison windows over the library's records, and their prints.
-    auto* par = new PARwindow();
-    par->SetRecords(records);
-    par->show();
-    par->FillTable();
-    shoot(par, QStringLiteral("review"));
-    printTo(app, QStringLiteral("print-review"), [&] { par->menus()->dispatch("FilePrintPage"); });
+    const auto review = [&](const std::vector<SSGRecord>& stocks, const QString& name) {
+        auto* par = new PARwindow();
+        par->SetRecords(stocks);
+        par->show();
+        par->FillTable();
+        shoot(par, name);
+        printTo(app, QStringLiteral("print-") + name, [&] { par->menus()->dispatch("FilePrintPage"); });
+        return par;
+    };
+    PARwindow* par = review(records, QStringLiteral("review"));
+    // A generated library: names of 40 characters that differ at their end, prices of 100 to
+    // 99,999, more rows than a printed page holds; at the design size, then with the key shown
+    // and made taller and wider.
+    {
+        std::vector<SSGRecord> generated;
+        for (int i = 0; i < 30; ++i) {
+            SSGRecord r = variant(records[0], QStringLiteral("G%1").arg(i),
+                                  QStringLiteral("Company Generated Holdings Number %1").arg(101 + i, 5, 10, QLatin1Char('0')), 1);
+            const double price = 100 + std::pow(10.0, i % 4) * (i * 37 % 100);
+            r.setLine(SSGRecord::CurrentPrice, QString::number(std::min(price, 99999.0), 'f', 2));
+            generated.push_back(r);
+        }
+        PARwindow* big = review(generated, QStringLiteral("review-generated"));
+        big->menus()->dispatch("ViewShowKey");
+        big->resize(1200, 700);
+        shoot(big, QStringLiteral("review-generated-key-1200x700"));
+        delete big;
+    }
     auto* car = new CARwindow();
     car->SetRecords(records);
     car->show();

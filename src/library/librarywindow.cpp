@@ -23,7 +23,7 @@
 #include "controls/toolbars/librarytoolbar.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "library/holdings/tickerroom.h"
+#include "library/holdings/columnroom.h"
 #include "library/lists/holdingvalues.h"
 #include "library/lists/listmodels.h"
 #include "library/lists/listrules.h"
@@ -137,7 +137,7 @@ void LibraryWindow::_CreateControls0()
     m_lbInvestments->setGeometry(onCanvas(125, 39, 775, 623));
     m_lbInvestments->setGridLines(FormGrid::None, FormGrid::ThinDotted);
     m_lbInvestments->hide();
-    new librarylists::TickerRoom(m_lbInvestments);
+    new librarylists::ColumnRoom(m_lbInvestments);
 
     m_StockLibrary = new RowListView(m_Canvas1, new librarylists::StockListModel);
     setupList(m_StockLibrary, QStringLiteral("StockLibrary"), 12,

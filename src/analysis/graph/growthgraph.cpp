@@ -404,6 +404,7 @@ private:
             }
             const int h = px(g.stringWidth(text) / 2) - 1;
             g.text(text, x - h, bottom() + 2 + g.textHeight());
+            taken.push_back(g.textBox(text, x - h, bottom() + 2 + g.textHeight(), 0));
         }
     }
 
@@ -416,6 +417,8 @@ private:
         for (int k = 0; k < 6; ++k) {
             rise[k] = px((graphLog10(constants[k]).value + 1) * s.cycleHeight);
             g.line(P.Xoffset, bottom(), right(), bottom() - rise[k]);
+            // The labels placed later keep clear of the fan as of the other lines.
+            strokes.push_back({QPointF(P.Xoffset, bottom()), QPointF(right(), bottom() - rise[k]), 1});
         }
         g.setFont(QStringLiteral("Arial"), 10, false);
         for (int k = 0; k < 6; ++k) {
@@ -592,19 +595,20 @@ private:
         pending.clear();
     }
 
-    // Draws a label where it covers no label drawn before it, the ruler's, the quarterly
-    // results box, a price bar or a projection line (but the one it labels): moved up or down
-    // by the least distance that frees it.
+    // Draws a label where it covers no label drawn before it, the ruler's lines and labels,
+    // the year labels, the quarterly results box, a price bar or a projection line: moved up
+    // or down inside the plot by the least distance that frees it. A projected value may touch
+    // its own line and stays beside its end.
     void placeText(Surface& g, const QString& text, int x, int y, int ownStroke = -1)
     {
         constexpr double gap = 2;
-        std::vector<labelplace::Stroke> others = strokes;
-        if (ownStroke >= 0 && size_t(ownStroke) < others.size())
-            others.erase(others.begin() + ownStroke);
-        const double d = labelplace::freeShift(g.textBox(text, x, y, gap), taken, others);
-        const int shifted = y + (d < 0 ? int(std::floor(d)) : int(std::ceil(d)));
-        g.text(text, x, shifted);
-        taken.push_back(g.textBox(text, x, shifted, gap));
+        // Inside the plot: below it stand the axis and the years, above it the picture ends.
+        const QRectF plot(0, P.Yoffset - gap, W(), bottom() - P.Yoffset + 2 * gap);
+        const QPointF d = labelplace::labelShift(g.textBox(text, x, y, gap), taken, strokes, ownStroke, plot);
+        const auto away = [](double v) { return v < 0 ? int(std::floor(v)) : int(std::ceil(v)); };
+        const int movedX = x + away(d.x()), movedY = y + away(d.y());
+        g.text(text, movedX, movedY);
+        taken.push_back(g.textBox(text, movedX, movedY, gap));
     }
 
     QPoint quarterPoint(int q) const { return {xOf(X(10) + 0.25 * q), yOf(win.QTRdata[size_t(q)])}; }

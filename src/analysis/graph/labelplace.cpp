@@ -37,8 +37,12 @@ QRectF inTheWay(const Stroke& s, double left, double right)
 
 } // namespace
 
-double freeShift(const QRectF& box, const std::vector<QRectF>& drawn, const std::vector<Stroke>& strokes)
+double freeShift(const QRectF& box, const std::vector<QRectF>& drawn, const std::vector<Stroke>& strokes,
+                 const QRectF& within)
 {
+    const auto inside = [&](double d) {
+        return within.isNull() || (box.top() + d >= within.top() && box.bottom() + d <= within.bottom());
+    };
     std::vector<QRectF> taken = drawn;
     for (const Stroke& s : strokes)
         if (const QRectF r = inTheWay(s, box.left(), box.right()); !r.isNull())
@@ -54,11 +58,48 @@ double freeShift(const QRectF& box, const std::vector<QRectF>& drawn, const std:
         shifts.push_back(t.top() - box.bottom());
         shifts.push_back(t.bottom() - box.top());
     }
+    if (!within.isNull()) {   // against the bounds' own edges
+        shifts.push_back(within.top() - box.top());
+        shifts.push_back(within.bottom() - box.bottom());
+    }
     std::stable_sort(shifts.begin(), shifts.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
     for (const double d : shifts)
-        if (!covers(box.translated(0, d), taken))
+        if (inside(d) && !covers(box.translated(0, d), taken))
             return d;
-    return 0;   // not reached: past the lowest box it meets none
+    return 0;   // nowhere free inside its bounds
+}
+
+QPointF labelShift(const QRectF& box, const std::vector<QRectF>& taken, const std::vector<Stroke>& strokes,
+                   int ownStroke, const QRectF& within)
+{
+    if (ownStroke < 0 || size_t(ownStroke) >= strokes.size())
+        return {0, freeShift(box, taken, strokes, within)};
+    std::vector<Stroke> others = strokes;
+    others.erase(others.begin() + ownStroke);
+    const QRectF beside = box.adjusted(0, -box.height(), 0, box.height());
+    const QRectF bounds = within.isNull() ? beside
+                                          : QRectF(QPointF(within.left(), std::max(within.top(), beside.top())),
+                                                   QPointF(within.right(), std::min(within.bottom(), beside.bottom())));
+    if (freeShift(box, taken, others) == 0)
+        return {};   // free where it stands
+    const double up = freeShift(box, taken, others, bounds);   // 0: nowhere beside its end
+    // Back along its line: just left of each box it meets on its own baseline.
+    std::vector<QRectF> obstacles = taken;
+    for (const Stroke& s : others)
+        if (const QRectF r = inTheWay(s, box.left() - box.width(), box.right()); !r.isNull())
+            obstacles.push_back(r);
+    double back = 0;
+    for (const QRectF& t : obstacles) {
+        if (!t.intersects(box))
+            continue;
+        const double d = t.left() - box.right();
+        if (d < 0 && -d <= box.height() && (back == 0 || d > back) && freeShift(box.translated(d, 0), taken, others) == 0
+            && !covers(box.translated(d, 0), obstacles))
+            back = d;
+    }
+    if (back != 0 && (up == 0 || std::abs(back) < std::abs(up)))
+        return {back, 0};
+    return {0, up};
 }
 
 QRectF textBox(double x, double baseline, double width, double ascent, double descent, double gap)

@@ -16,8 +16,17 @@ struct Stroke {
 };
 
 // The vertical shift (negative: up) that frees `box` from every box of `taken` and every line
-// of `strokes`; 0 when it is free where it stands.
-double freeShift(const QRectF& box, const std::vector<QRectF>& taken, const std::vector<Stroke>& strokes = {});
+// of `strokes`; 0 when it is free where it stands. With `within` given, only shifts that keep
+// the box between its top and bottom count; 0 when none of them frees it.
+double freeShift(const QRectF& box, const std::vector<QRectF>& taken, const std::vector<Stroke>& strokes = {},
+                 const QRectF& within = {});
+
+// Where a label moves to stand free of `taken` and of the lines of `strokes`, inside `within`:
+// up or down by the least distance. A label of the end of one of the lines (`ownStroke`, -1
+// none) may touch that line and stays beside its end: it moves no further up or down than its
+// own height, or back along its line to the left, as far, where that is less.
+QPointF labelShift(const QRectF& box, const std::vector<QRectF>& taken, const std::vector<Stroke>& strokes,
+                   int ownStroke, const QRectF& within);
 
 // A text's box from its baseline start, its width and its font's ascent and descent, widened
 // by `gap` on every side so that two labels never quite touch.

@@ -60,6 +60,7 @@ struct FrontPage {
     struct Label {
         QString text;
         double x, y;
+        int ownStroke = -1;   // the projection line whose end it names
     };
     // The series' value labels, placed once the bars and lines they keep clear of stand.
     std::vector<Label> pending;
@@ -87,12 +88,15 @@ struct FrontPage {
         return l.ok ? yLog(l.value) : GB;
     }
 
-    // Draws a label where it covers no label, bar or projection line drawn before it, its own
-    // line too, moved up or down by the least distance that frees it.
-    void place(const QString& label, double lx, double ly)
+    // Draws a label where it covers no label, bar or projection line drawn before it, moved up
+    // or down by the least distance that frees it; a projected value stays beside the end of
+    // its own line, which it may touch.
+    void place(const QString& label, double lx, double ly, int ownStroke = -1)
     {
         constexpr double gap = 1.5;
-        ly += labelplace::freeShift(g.textBox(label, lx, ly, gap), taken, strokes);
+        const QPointF d = labelplace::labelShift(g.textBox(label, lx, ly, gap), taken, strokes, ownStroke, {});
+        lx += d.x();
+        ly += d.y();
         g.drawText(label, lx, ly);
         taken.push_back(g.textBox(label, lx, ly, gap));
     }
@@ -550,7 +554,7 @@ void FrontPage::projections()
             g.drawLine(xs, ys, xe, ye);
         g.noClip();
         strokes.push_back({QPointF(xs, ys), QPointF(xe, ye), 2});
-        labels.push_back({label, GR - g.stringWidth(label) - 1, double(ye)});
+        labels.push_back({label, GR - g.stringWidth(label) - 1, double(ye), int(strokes.size()) - 1});
     };
 
     const QString epsGrowth = text("EstEPSGrowth");
@@ -596,7 +600,7 @@ void FrontPage::projections()
     }
     g.setColor(kRed);
     for (const Label& l : labels)
-        place(l.text, l.x, l.y);
+        place(l.text, l.x, l.y, l.ownStroke);
     placePending();
 
     font(9);

@@ -813,9 +813,19 @@ QFont RowListView::cellFont(int row, int column, int width) const
         }
         sum += v.advances->of(ch.unicode());
     }
-    if (sum <= width)
+    if (sum <= width || std::find(m_keepSize.begin(), m_keepSize.end(), column) != m_keepSize.end())
         return v.font;
     return fitted(v.font, text, width, m_lines);
+}
+
+void RowListView::setColumnKeepsTextSize(int column, bool on)
+{
+    const auto at = std::find(m_keepSize.begin(), m_keepSize.end(), column);
+    if (on && at == m_keepSize.end())
+        m_keepSize.push_back(column);
+    else if (!on && at != m_keepSize.end())
+        m_keepSize.erase(at);
+    viewport()->update();
 }
 
 QFont RowListView::headingFont(int column, int width) const

@@ -182,6 +182,8 @@ public:
     // The fonts a cell's text and a heading are drawn in to fit `width`: the list's own, or a
     // smaller size where the text would not be whole.
     QFont cellFont(int row, int column, int width) const;
+    // A column whose texts never shrink: one too wide is cut at the list's own size instead.
+    void setColumnKeepsTextSize(int column, bool on);
     QFont headingFont(int column, int width) const;
     // The width a cell of that rectangle has for its text.
     int cellTextWidth(const QRect& cell, int column) const;
@@ -252,6 +254,7 @@ private:
     RowListModel* m_model = nullptr;
     QString m_widths;
     std::vector<int> m_least;
+    std::vector<int> m_keepSize;   // columns whose texts keep the list's size
     int m_rowHeight = 0;
     FormGrid m_gridH = FormGrid::None, m_gridV = FormGrid::None;
     // While the view paints its cells, the cells whose grid lines are drawn after them in one

@@ -29,6 +29,9 @@
 #include <QSet>
 #include <QVarLengthArray>
 #include <QTextLayout>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -245,8 +248,16 @@ void PARwindow::Open()
 void PARwindow::Resized()
 {
     m_lbPAR->setDefaultRowHeight(review::RowHeightFor(windowHeight()));
-    shareColumns();    // a wider table gives the names back their room
-    followColumns();   // the key has moved with the window
+    // Scaled back to its design place above the window's top, a shown key would lose the top
+    // of its letters: it keeps its place over the table instead.
+    if (!m_lbKey->isHidden())
+        placeKey(true);
+    // The window scales the table's font with its size: the figures are measured again in it.
+    if (m_lbPAR->font() != m_fittedFont)
+        fitColumns();
+    else
+        shareColumns();   // a wider table gives the names back their room
+    followColumns();      // the key has moved with the window
 }
 
 void PARwindow::closeEvent(QCloseEvent* event)
@@ -274,6 +285,8 @@ void PARwindow::FillTable()
     parallel::forEach(n, 32, [&](qsizetype i) {
         ListRow& r = rows[size_t(i)];
         r.cells.resize(review::kColumns);
+        // The whole name, which the table's cell holds cut short, is the name's tooltip.
+        r.rowTag = ssgdata[size_t(i)].line(SSGRecord::CompanyName);
         if (review::FillReviewRow(ssgdata[size_t(i)], r.cells.data())) {
             r.styles.resize(review::kColumns, 0);
             r.styles[review::Name] = ListRow::Bold | ListRow::Italic;
@@ -345,6 +358,7 @@ void PARwindow::fitColumns()
     if (least[review::Name] > 0)
         least[review::Name] += kPadding;
     m_contentWidths = std::move(least);
+    m_fittedFont = m_lbPAR->font();
     shareColumns();
 }
 
@@ -384,6 +398,24 @@ void PARwindow::shareColumns()
     shareOut(figures);
     shareOut({size_t(review::Name)});
     m_lbPAR->setColumnLeastWidths(std::move(least));
+}
+
+bool PARwindow::nameTip(QHelpEvent* help)
+{
+    const QModelIndex index = m_lbPAR->indexAt(help->pos());
+    if (!index.isValid() || index.column() != review::Name)
+        return false;
+    const QString whole = m_lbPAR->rowTag(index.row()).toString();
+    const QRect cell = m_lbPAR->visualRect(index);
+    QFont font = m_lbPAR->font();
+    if (const QVariant styled = index.data(Qt::FontRole); styled.isValid())
+        font = styled.value<QFont>().resolve(font);
+    // Cut by its length or by its column, the whole name is a rest of the mouse away.
+    const QString& shown = m_lbPAR->cell(index.row(), review::Name);
+    if (whole.isEmpty() || (shown == whole && QFontMetrics(font).horizontalAdvance(shown) + 1 < cell.width() - 4))
+        return false;
+    QToolTip::showText(help->globalPos(), whole, m_lbPAR->viewport(), cell);
+    return true;
 }
 
 int PARwindow::widestName() const
@@ -562,6 +594,17 @@ bool PARwindow::lbKey_HeaderPressed(int)
 bool PARwindow::eventFilter(QObject* watched, QEvent* event)
 {
     QHeaderView* header = m_lbPAR ? m_lbPAR->horizontalHeader() : nullptr;
+    if (m_lbPAR && watched == m_lbPAR->viewport()) {
+        // The scroll bar coming or going changes the table's room: the figures keep theirs,
+        // before the list lays its columns out for it.
+        if (event->type() == QEvent::Resize) {
+            const auto* resize = static_cast<QResizeEvent*>(event);
+            if (resize->oldSize().width() != resize->size().width())
+                shareColumns();
+        } else if (event->type() == QEvent::ToolTip && nameTip(static_cast<QHelpEvent*>(event))) {
+            return true;
+        }
+    }
     if (header && (watched == header || watched == header->viewport() || watched == m_lbPAR->viewport())) {
         if (event->type() == QEvent::MouseMove) {
             // The header, its viewport and the list's are children of the list: map up to it,
@@ -588,8 +631,11 @@ void PARwindow::placeKey(bool shown)
 {
     const int h = windowHeight();
     if (shown) {
-        m_lbPAR->setGeometry(m_lbPAR->x(), 7 + 20, m_lbPAR->width(), h - 50);
-        m_lbKey->move(m_lbKey->x(), 7);
+        // The key as high as its letters need, which a taller window's scaling may have
+        // changed, and the table below it.
+        const int keyHeight = std::max(kKeyHeight, m_lbKey->horizontalHeader()->sizeHint().height());
+        m_lbKey->setGeometry(m_lbKey->x(), 7, m_lbKey->width(), keyHeight);
+        m_lbPAR->setGeometry(m_lbPAR->x(), 7 + keyHeight + 2, m_lbPAR->width(), h - 50 - (keyHeight - kKeyHeight));
     } else {
         m_lbPAR->setGeometry(m_lbPAR->x(), 7, m_lbPAR->width(), h - 32);
         m_lbKey->move(m_lbKey->x(), -10);

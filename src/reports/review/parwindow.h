@@ -14,6 +14,7 @@
 #include "controls/elastic/elasticwindow.h"
 #include "engine/store/reviewrecord.h"
 
+#include <QFont>
 #include <QRgb>
 #include <array>
 #include <vector>
@@ -22,6 +23,7 @@ class FormListBox;
 class RowListView;
 class PARtoolbar;
 class QAction;
+class QHelpEvent;
 class QLabel;
 class QPainter;
 class WindowMenuBar;
@@ -103,6 +105,7 @@ private:
     void shareColumns();
     void followColumns();
     int widestName() const;
+    bool nameTip(QHelpEvent* help);
     int windowHeight() const;
 
     RowListView* m_lbPAR = nullptr;
@@ -112,6 +115,7 @@ private:
     WindowMenuBar* m_menus = nullptr;
     QString m_keyWidths;
     std::vector<int> m_contentWidths;   // each column's widest line, as fitColumns measured it
+    QFont m_fittedFont;                 // the table's font they were measured in
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

@@ -127,13 +127,16 @@ void ReviewDelegate::paintText(QPainter& p, const QRect& cell, const QModelIndex
     p.save();
     p.translate(cell.topLeft());
     p.setClipRect(QRect(QPoint(), cell.size()));
-    paintCellText(p, cell.size(), index.column(), list()->cell(index.row(), index.column()), f,
-                  colourOf(index.data(Qt::ForegroundRole), Qt::black));
+    // A name the table holds whole is cut in its middle; one it holds cut short is cut at
+    // its end again, its dots telling so.
+    const QString& text = list()->cell(index.row(), index.column());
+    const bool keepEnd = index.column() == Name && list()->rowTag(index.row()).toString() == text;
+    paintCellText(p, cell.size(), index.column(), text, f, colourOf(index.data(Qt::ForegroundRole), Qt::black), keepEnd);
     p.restore();
 }
 
 void ReviewDelegate::paintCellText(QPainter& g, QSize size, int column, const QString& cellText, const QFont& font,
-                                   const QColor& colour)
+                                   const QColor& colour, bool keepEnd)
 {
     g.setFont(font);
     g.setPen(colour);
@@ -149,8 +152,8 @@ void ReviewDelegate::paintCellText(QPainter& g, QSize size, int column, const QS
         // y is the first baseline; the rectangle starts one ascent above it.
         g.drawText(QRect(x, y - g.fontMetrics().ascent(), size.width() - x, size.height()), Qt::TextWordWrap, text);
     } else {
-        // A name the window is too narrow for ends in dots, as the other lists show it, rather
-        // than at the cell's edge in the middle of a letter. Each text is laid out once, and
+        // A text the window is too narrow for is cut with dots rather than at the cell's edge
+        // in the middle of a letter. Each text is laid out once, and
         // the layout both measures and draws it; only a text that may not fit is elided.
         static celltext::Cache lines;
         const QRect room(2, 0, size.width() - 4, size.height());
@@ -160,8 +163,10 @@ void ReviewDelegate::paintCellText(QPainter& g, QSize size, int column, const QS
             whole.draw(g, room, Qt::AlignLeft);
         else {
             // Copied: the next line() may drop `whole`.
-            const QString cut = whole.elided(text, g.fontMetrics(), std::max(0, room.width()),
-                                             g.device() ? g.device()->logicalDpiY() : 0);
+            const QString cut = keepEnd
+                                    ? g.fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(0, room.width()))
+                                    : whole.elided(text, g.fontMetrics(), std::max(0, room.width()),
+                                                   g.device() ? g.device()->logicalDpiY() : 0);
             lines.line(cut, font).draw(g, room, Qt::AlignLeft);
         }
     }

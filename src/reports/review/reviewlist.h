@@ -43,9 +43,10 @@ class ReviewDelegate : public RowListDelegate {
 public:
     using RowListDelegate::RowListDelegate;
 
-    // Draws the text of a review cell into `size` at the painter's origin.
+    // Draws the text of a review cell into `size` at the painter's origin. A text too wide
+    // keeps its end where `keepEnd`: a whole name, where numbered names differ.
     static void paintCellText(QPainter& g, QSize size, int column, const QString& text, const QFont& font,
-                              const QColor& colour);
+                              const QColor& colour, bool keepEnd = false);
 
 protected:
     void paintBackground(QPainter& p, const QRect& cell, const QModelIndex& index, bool selected) const override;

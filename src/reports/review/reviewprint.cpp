@@ -39,6 +39,18 @@ QStringList wrapLine(const PrintSurface& g, const QString& line, double width)
     return out;
 }
 
+// The lines a cell prints as: its own lines, a name's also broken to its width.
+QStringList printedLines(const PrintSurface& g, const QString& text, double wrapWidth)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList out;
+    for (const QString& line : t.split(QLatin1Char('\n')))
+        out << (wrapWidth > 0 ? wrapLine(g, line, wrapWidth) : QStringList{line});
+    return out;
+}
+
 } // namespace
 
 void OpenPreferencesWindow()
@@ -108,16 +120,10 @@ QString PrintDate()
 
 void DrawTextLines(PrintSurface& g, const QString& text, double x, double y, double wrapWidth)
 {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const double step = g.textHeight();
     int n = 0;
-    for (const QString& line : t.split(QLatin1Char('\n'))) {
-        const QStringList pieces = wrapWidth > 0 ? wrapLine(g, line, wrapWidth) : QStringList{line};
-        for (const QString& piece : pieces)
-            g.drawText(piece, x, y + step * n++);
-    }
+    for (const QString& line : printedLines(g, text, wrapWidth))
+        g.drawText(line, x, y + step * n++);
 }
 
 namespace {
@@ -222,41 +228,59 @@ struct RowLayout {
     bool narrowColumn14;
 };
 
+QString printedName(const QString& text)
+{
+    return text.size() <= 25 ? text : text.left(22);
+}
+
+// How far below the page's top the lowest ink of row r reaches when its baseline is at y.
+double rowBottom(const PrintSurface& g, const ReviewRows& rows, int r, double y)
+{
+    qsizetype lines = 1;
+    for (int c = 0; c < std::min(rows.columns, 18); ++c) {
+        const QString text = rows.cell ? rows.cell(r, c) : QString();
+        lines = std::max(lines, printedLines(g, c == 1 ? printedName(text) : text, c == 1 ? 59 : 0).size());
+    }
+    return g.textBox(QStringLiteral("Ag"), 0, y + g.textHeight() * double(lines - 1), 0).bottom();
+}
+
 void printRows(PrintSurface& g, const ReviewRows& rows, const RowLayout& layout)
 {
     g.setSize(8);
+    if (rows.numpages <= 0)
+        return;
     const int last = layout.throughFilecount ? rows.Filecount : rows.Filecount - 1;
-    for (int page = 0; page < rows.numpages; ++page) {
-        for (int p = 0; p < 13; ++p) {
-            // Each page starts where the previous one ended, so no row prints twice.
-            const int r = 13 * page + p;
-            if (r > last)
-                continue;
-            const double y = 105 + 35 * p;
-            for (int c = 0; c < std::min(rows.columns, 18); ++c) {
-                const QRgb colour = rows.color ? rows.color(r, c) : 0;
-                g.setColor(colour);
-                g.setItalic(qRgb(qRed(colour), qGreen(colour), qBlue(colour)) == qRgb(255, 0, 0));
-                const QString text = rows.cell ? rows.cell(r, c) : QString();
-                if (c == 1) {
-                    DrawTextLines(g, text.size() <= 25 ? text : text.left(22), layout.nameX, y, 59);
-                } else if (c == 14 && layout.narrowColumn14) {
-                    g.setSize(g.size() - 1);
-                    g.setFamily(QStringLiteral("Arial Narrow"));
-                    DrawTextLines(g, text, layout.x[size_t(c)], y);
-                    g.setFamily(QStringLiteral("Arial"));
-                    g.setSize(g.size() + 1);
-                } else {
-                    DrawTextLines(g, text, layout.x[size_t(c)], y);
-                }
-            }
-        }
-        if (page < rows.numpages - 1) {
+    // Thirteen places a page, as many as the frame holds whole: a row that would reach past
+    // the frame's foot starts the next page.
+    const double foot = std::trunc(g.height() - 30);
+    int p = 0;
+    for (int r = 0; r <= last; ++r) {
+        if (p == 13 || (p > 0 && rowBottom(g, rows, r, 105 + 35 * p) > foot)) {
             g.nextPage();
             g.setColor(qRgb(0, 0, 0));
             g.setItalic(false);
             if (rows.form)
                 rows.form(g);
+            g.setSize(8);
+            p = 0;
+        }
+        const double y = 105 + 35 * p++;
+        for (int c = 0; c < std::min(rows.columns, 18); ++c) {
+            const QRgb colour = rows.color ? rows.color(r, c) : 0;
+            g.setColor(colour);
+            g.setItalic(qRgb(qRed(colour), qGreen(colour), qBlue(colour)) == qRgb(255, 0, 0));
+            const QString text = rows.cell ? rows.cell(r, c) : QString();
+            if (c == 1) {
+                DrawTextLines(g, printedName(text), layout.nameX, y, 59);
+            } else if (c == 14 && layout.narrowColumn14) {
+                g.setSize(g.size() - 1);
+                g.setFamily(QStringLiteral("Arial Narrow"));
+                DrawTextLines(g, text, layout.x[size_t(c)], y);
+                g.setFamily(QStringLiteral("Arial"));
+                g.setSize(g.size() + 1);
+            } else {
+                DrawTextLines(g, text, layout.x[size_t(c)], y);
+            }
         }
     }
 }

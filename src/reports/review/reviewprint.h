@@ -50,12 +50,13 @@ void PrintForm(PrintSurface& g, std::array<int, 20>& TT, const QStringList& head
 struct ReviewRows {
     int columns = 18;   // the table's columns; the print columns beyond them stay empty
     int Filecount = 0;
-    int numpages = 1;
+    int numpages = 1;   // none prints nothing; the rows themselves take the pages they need
     std::function<QString(int row, int column)> cell;
     std::function<QRgb(int row, int column)> color;   // getcellcolor
     std::function<void(PrintSurface&)> form;           // the form of each further page
 };
-// The rows, thirteen a page, starting on the page the form was drawn on.
+// The rows, thirteen a page or as many as stand whole inside the page's frame, starting on
+// the page the form was drawn on.
 void PrintReport(PrintSurface& g, const ReviewRows& rows);
 
 // The comparison's printed form: the same headings over a frame with five column rules. Writes

@@ -524,13 +524,17 @@ TEST(GrowthGraphLabels, NamedLabelsForLossesAndNegativeCashFlow)
     g.plot.eYvalue[10] = -0.5;
     g.win.PretaxPlotSymbol = "N";
     g.draw();
+    // Their places by the rule, 36 and 10 above the bottom edge, lie in the ruler's fan near
+    // its foot: they stand clear of it, in the plot, one above the other.
     const GraphOp* pretax = g.text("-12  Net Income");
     ASSERT_NE(pretax, nullptr);
-    EXPECT_EQ(pretax->y1, 420 - 36);
+    EXPECT_EQ(pretax->x1, 30 + 352 + 14);
+    EXPECT_LE(pretax->y1, 420);
     const GraphOp* eps = g.text("-.50  EPS");
     ASSERT_NE(eps, nullptr);
     EXPECT_EQ(eps->x1, 30 + 352 + 20); // beside the shifted loss point
-    EXPECT_EQ(eps->y1, 420 - 10);
+    EXPECT_LE(eps->y1, 420);
+    EXPECT_GE(std::abs(eps->y1 - pretax->y1), 14);
 
     WorkedExample c;
     c.plot.cYvalue[10] = -1;
@@ -885,7 +889,8 @@ TEST(GrowthGraphProjection, EpsProjectionForEachBasis)
         const GraphOp& line = red.back();
         EXPECT_EQ(line.x2, 565) << what; // five years after the last fiscal year
         EXPECT_EQ(line.penHeight, 4);
-        EXPECT_EQ(label->y1, line.y2 - 5);
+        // Beside its line's end, moved no further than clear of the ruler's lines there.
+        EXPECT_NEAR(label->y1, line.y2 - 5, 25) << what;
         const int startX = 30 + int(std::round((c.lastyear - 1) * 535.0 / 14));
         EXPECT_EQ(line.x1, startX) << what;
     }
@@ -1167,4 +1172,67 @@ TEST(GrowthGraphGrid, ThePlotStartsThirtyPixelsInWhenItsLabelsFit)
     const GraphOp* year = g.text(QStringLiteral("2008"));
     ASSERT_NE(year, nullptr);
     EXPECT_EQ(year->x1, 30 - (int(std::round(fm.horizontalAdvance("2008") / 2)) - 1));
+}
+
+TEST(GrowthGraphLabels, LabelsKeepClearOfTheRulersLinesAndLabels)
+{
+    // Penny figures and a steady stock whose values end among the ruler's fan, on every
+    // projection basis and at falling and rising estimates: no ruler line runs through a value
+    // or projected value, in the recorded drawing or in the picture's pixels.
+    const QRgb ruler = qRgb(147, 126, 175);
+    int drawings = 0, rulerLines = 0;
+    for (const double scale : {0.01, 0.013, 0.017, 1.0, 1.3})
+        for (const int rate : {-3, 0, 5, 12})
+            for (int basis = 0; basis <= 3; ++basis) {
+                Graph g(795, 600);
+                for (int i = 1; i <= 10; ++i) {
+                    g.plot.eYvalue[size_t(i)] = 2.4 * scale * std::pow(1.04, i);
+                    g.plot.sYvalue[size_t(i)] = 300 * scale * std::pow(1.05, i);
+                    g.plot.pYvalue[size_t(i)] = 40 * scale * std::pow(1.05, i);
+                    g.plot.cYvalue[size_t(i)] = 3.1 * scale * std::pow(1.04, i);
+                }
+                g.app.PlotCashFlow = true;
+                g.win.ProjectionType = basis;
+                g.win.plotqtrs = true;
+                g.win.numQtrs = 2;
+                g.win.QTRdata = {0, 0.7 * scale, 0.75 * scale, 0, 0};
+                g.form.setText("EstEPSGrowth", QString::number(rate));
+                g.form.setText("EstSalesGrowth", QString::number(rate + 2));
+                g.draw();
+                ++drawings;
+                const std::string when = "scale " + std::to_string(scale) + ", rate " + std::to_string(rate) + ", basis "
+                                         + std::to_string(basis);
+                std::vector<GraphOp> fan;
+                std::vector<QRectF> rulerLabels;
+                for (const GraphOp& op : g.ops) {
+                    if (op.kind == GraphOp::Line && op.color == ruler)
+                        fan.push_back(op);
+                    if (op.kind == GraphOp::Text && op.color == ruler) {
+                        const QFontMetricsF fm(chartsurface::font("Arial", op.textSize, false), &g.plot.offScrGraph);
+                        rulerLabels.push_back(QRectF(op.x1, op.y1 - fm.ascent(), fm.horizontalAdvance(op.text), fm.ascent() + fm.descent()));
+                    }
+                }
+                rulerLines = int(fan.size());
+                for (const GraphOp& op : g.ops) {
+                    const bool value = op.kind == GraphOp::Text && op.textSize == 12 && op.color == kBlackRgb && op.text.size() > 1;
+                    const bool projected = op.kind == GraphOp::Text && op.textSize == 14 && op.color == qRgb(255, 0, 0);
+                    if (!value && !projected)
+                        continue;
+                    const QFontMetricsF fm(chartsurface::font("Arial", op.textSize, false), &g.plot.offScrGraph);
+                    const QRectF box(op.x1, op.y1 - fm.ascent(), fm.horizontalAdvance(op.text), fm.ascent() + fm.descent());
+                    for (const GraphOp& line : fan)
+                        EXPECT_FALSE(crosses(line, box)) << when << ": \"" << op.text.toStdString() << "\" on the ruler line to ("
+                                                         << line.x2 << "," << line.y2 << ")";
+                    for (const QRectF& r : rulerLabels)
+                        EXPECT_FALSE(r.intersects(box)) << when << ": \"" << op.text.toStdString() << "\" on a ruler label";
+                    const QRect ink = fm.tightBoundingRect(op.text).toAlignedRect().translated(op.x1, op.y1);
+                    int rulerPixels = 0;
+                    for (int y = std::max(0, ink.top()); y <= std::min(g.plot.offScrGraph.height() - 1, ink.bottom()); ++y)
+                        for (int x = std::max(0, ink.left()); x <= std::min(g.plot.offScrGraph.width() - 1, ink.right()); ++x)
+                            rulerPixels += g.plot.offScrGraph.pixel(x, y) == ruler;
+                    EXPECT_EQ(rulerPixels, 0) << when << ": the ruler shows through \"" << op.text.toStdString() << "\"";
+                }
+            }
+    EXPECT_EQ(drawings, 80);
+    EXPECT_EQ(rulerLines, 6);
 }

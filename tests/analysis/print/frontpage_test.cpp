@@ -282,9 +282,13 @@ TEST_F(PrintedFrontPage, EpsProjectionStartsByItsBasisAndWritesTheProjectedEps)
     const PrintOp* label = page.text(T);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->color, kRed);
-    EXPECT_DOUBLE_EQ(label->x1, 557 - widthOf(*label) - 1);
     const auto line = lineSegments(kRed, 2);
     ASSERT_EQ(line.size(), 1u);
+    // On its line's end, right-aligned at the graph's edge, moved back no more than clears the
+    // rate label beside it.
+    EXPECT_EQ(label->y1, line[0]->y2);
+    EXPECT_LE(label->x1, 557 - widthOf(*label) - 1);
+    EXPECT_GE(label->x1, 557 - widthOf(*label) - 1 - 3.5);
     EXPECT_EQ(line[0]->x1, 378);
     EXPECT_EQ(line[0]->x2, 557);
     EXPECT_FALSE(line[0]->dashed);
@@ -502,13 +506,15 @@ TEST_F(PrintedFrontPage, LabelsKeepClearOfPriceBarsProjectionLinesAndTheRuler)
             return (o.color == qRgb(0, 0, 0) && o.penWidth == 2) || (o.color == kRed && o.penHeight == 2);
         });
         const auto dots = page.find(PrintOp::FillOval);
-        // The value labels, and the projected values at the lines' ends, their own lines too.
+        // The value labels, and the projected values at the lines' ends.
         const auto labels = page.find(PrintOp::Text, [&](const PrintOp& o) { return values.contains(o.text) || o.color == kRed; });
         ASSERT_EQ(labels.size(), 5u);
         for (const PrintOp* label : labels) {
             const QRectF box = boxOf(*label);
             for (const PrintOp* o : obstacles)
-                EXPECT_FALSE(crosses(*o, box)) << "rate " << rate << ": " << label->text.toStdString() << " crossed at ("
+                // A projected value stands on the end of its own line.
+                if (!(label->color == kRed && o->color == kRed && o->x2 == 557 && o->y2 == label->y1))
+                    EXPECT_FALSE(crosses(*o, box)) << "rate " << rate << ": " << label->text.toStdString() << " crossed at ("
                                                << o->x1 << "," << o->y1 << ")-(" << o->x2 << "," << o->y2 << ")";
             for (const PrintOp* d : dots)
                 EXPECT_FALSE(QRectF(d->x1, d->y1, d->x2, d->y2).intersects(box)) << "rate " << rate;
@@ -546,4 +552,66 @@ TEST_F(PrintedFrontPage, NothingOfTheSeriesPrintsOutsideTheGraph)
             ink += qGray(page.image.pixel(x, y)) < 128;
     }
     EXPECT_EQ(ink, 0);
+}
+
+TEST_F(PrintedFrontPage, ProjectedValuesStandOnTheirLinesEnds)
+{
+    // Penny, steady and growing figures on every projection basis, at falling and rising
+    // estimates, so that the values' places meet the ruler's lines and labels and each other:
+    // each projected value stands with its baseline on the end of its own line, right-aligned
+    // at the graph's edge, and leaves it only to clear another text, by no more than its height
+    // or back along its line.
+    const double eps[] = {0, 0.35, 0.5, 0.7, 0.9, 1.0, 1.2, 1.5, 1.8, 2.0, 2.5};
+    const double sales[] = {0, 1000, 1200, 1500, 1800, 2200, 2600, 3000, 3500, 4200, 5000};
+    int moved = 0, printed = 0;
+    for (const double scale : {0.012, 0.3, 1.0, 4.0})
+        for (const int rate : {-3, 0, 9, 17})
+            for (int basis = 0; basis <= 3; ++basis) {
+                for (int i = 1; i <= 10; ++i) {
+                    state.ThePlot.eYvalue[size_t(i)] = eps[i] * scale;
+                    state.ThePlot.sYvalue[size_t(i)] = sales[i] * scale;
+                    state.ThePlot.pYvalue[size_t(i)] = sales[i] * scale / 10;
+                }
+                state.ProjectionType = basis;
+                state.numQtrs = 2;
+                state.QTRdata = {0, 2.6 * scale, 2.7 * scale, 0, 0};
+                form.setText(QStringLiteral("EstEPSGrowth"), QString::number(rate));
+                form.setText(QStringLiteral("EstSalesGrowth"), QString::number(rate + 3));
+                print();
+                const std::string when = "scale " + std::to_string(scale) + ", rate " + std::to_string(rate) + ", basis "
+                                         + std::to_string(basis);
+                const auto lines = lineSegments(kRed, 2);
+                const auto values = page.find(PrintOp::Text, [](const PrintOp& o) { return o.color == kRed; });
+                ASSERT_EQ(lines.size(), 2u) << when;
+                ASSERT_EQ(values.size(), 2u) << when;
+                const auto others = page.find(PrintOp::Text, [](const PrintOp& o) {
+                    return o.color != kRed && o.y1 > 150 && o.y1 < 680 && o.text.trimmed().size() > 0;
+                });
+                for (size_t k = 0; k < 2; ++k) {   // the EPS line and its value, then the sales'
+                    const PrintOp& value = *values[k];
+                    const PrintOp& line = *lines[k];
+                    ++printed;
+                    const QRectF box = boxOf(value);
+                    const double ruleX = 557 - widthOf(value) - 1;
+                    // Beside its end: no further up or down than its height, no further back
+                    // than a few units, nowhere right of the rule's place.
+                    EXPECT_LE(std::abs(value.y1 - line.y2), box.height() + 3) << when << ": " << value.text.toStdString();
+                    EXPECT_LE(value.x1, ruleX + 0.01) << when;
+                    EXPECT_GE(value.x1, ruleX - 6) << when << ": " << value.text.toStdString();
+                    if (value.y1 != line.y2 || value.x1 != ruleX) {
+                        ++moved;
+                        // Only to clear something that stood at its place by the rule.
+                        const QRectF ruled = box.translated(ruleX - value.x1, line.y2 - value.y1).adjusted(-4, -4, 4, 4);
+                        bool met = boxOf(*values[1 - k]).intersects(ruled) || crosses(*lines[1 - k], ruled);
+                        for (const PrintOp* o : others)
+                            met = met || boxOf(*o).intersects(ruled);
+                        EXPECT_TRUE(met) << when << ": " << value.text.toStdString() << " left its line's end for nothing";
+                    }
+                    for (const PrintOp* o : others)
+                        EXPECT_FALSE(boxOf(*o).intersects(box)) << when << ": " << value.text.toStdString() << " over "
+                                                                << o->text.toStdString();
+                }
+            }
+    EXPECT_EQ(printed, 128);
+    EXPECT_GT(moved, 0);
 }

@@ -19,14 +19,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
+#include <map>
 #include <numeric>
 #include <set>
 
@@ -162,6 +166,56 @@ TEST_F(PARwindowTest, ColumnKeyButtonMakesRoomForTheKey)
     EXPECT_TRUE(w.lbKey()->isHidden());
     EXPECT_EQ(menu->text(), "Show Column Key");
     EXPECT_EQ(iconColour(key), qRgb(40, 0, 0));
+}
+
+// Rows of `image` within `area` holding ink darker than the key's grey background.
+int inkRows(const QImage& image, const QRect& area)
+{
+    int rows = 0;
+    for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+        for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x)
+            if (qGray(image.pixel(x, y)) < 110) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
+TEST_F(PARwindowTest, TheKeyIsWholeAtEverySize)
+{
+    // The key's letters as the window shows them against the key's heading drawn on its own,
+    // after the window is made taller, wider or both with the key shown, and shown after.
+    PARwindow& w = openFull();
+    const auto expectWhole = [&](const char* when) {
+        QCoreApplication::processEvents();
+        QHeaderView* key = w.lbKey()->horizontalHeader();
+        ASSERT_FALSE(w.lbKey()->isHidden()) << when;
+        const QImage shown = w.grab().toImage();
+        const QImage alone = key->grab().toImage();
+        const QRect content(w.contentArea()->mapTo(&w, QPoint()), w.contentArea()->size());
+        const QPoint at = key->mapTo(&w, QPoint());
+        for (int c : {0, 4, 17}) {
+            const QRect section(key->sectionViewportPosition(c) + 2, 0, key->sectionSize(c) - 4, key->height());
+            const int whole = inkRows(alone, section);
+            ASSERT_GT(whole, 5) << when;
+            EXPECT_EQ(inkRows(shown, section.translated(at).intersected(content)), whole)
+                << when << ": letters of key column " << c << " cut";
+        }
+        // And the table's headings stand below the key.
+        EXPECT_GE(w.lbPAR()->y(), w.lbKey()->y() + w.lbKey()->height()) << when;
+    };
+    w.PARtoolbar1()->ColumnKey->trigger();
+    expectWhole("design size");
+    for (const QSize size : {QSize(1200, 700), QSize(800, 900), QSize(1600, 580), QSize(800, 580)}) {
+        w.resize(size);
+        expectWhole(qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    }
+    // Hidden, resized, shown again from the menu.
+    w.PARtoolbar1()->ColumnKey->trigger();
+    w.resize(1200, 700);
+    QCoreApplication::processEvents();
+    w.menus()->dispatch(QStringLiteral("ViewShowKey"));
+    expectWhole("shown after a resize");
 }
 
 TEST_F(PARwindowTest, ViewMenuShowsAndHidesTheKeyAndLeavesTheButton)
@@ -320,8 +374,9 @@ TEST_F(PARwindowTest, TheListPaintsTheColoursAndTheHighlightTheModelGives)
 
 // A cell's text drawn plainly, each text laid out afresh by the painter: the figures' lines
 // wrapped to the cell, their first baseline placed by the wrapped height; the other texts on
-// one line, ended in dots where they do not fit.
-void paintPlainly(QPainter& g, QSize size, int column, QString text, const QFont& font, const QColor& colour)
+// one line, cut with dots where they do not fit.
+void paintPlainly(QPainter& g, QSize size, int column, QString text, const QFont& font, const QColor& colour,
+                  bool wholeName)
 {
     g.setFont(font);
     g.setPen(colour);
@@ -332,8 +387,10 @@ void paintPlainly(QPainter& g, QSize size, int column, QString text, const QFont
         g.drawText(QRect(2, y - g.fontMetrics().ascent(), size.width() - 2, size.height()), Qt::TextWordWrap, text);
     } else {
         const QRect room(2, 0, size.width() - 4, size.height());
+        // A whole name keeps its end.
         g.drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   g.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, room.width())));
+                   g.fontMetrics().elidedText(text, wholeName ? Qt::ElideMiddle : Qt::ElideRight,
+                                              std::max(0, room.width())));
     }
 }
 
@@ -370,7 +427,8 @@ TEST_F(PARwindowTest, EveryCellPaintsTheSamePixelsAsItsTextLaidOutAfresh)
                 f.setResolveMask(QFont::AllPropertiesResolved);
                 QPainter g(&plain);
                 g.setClipRect(plain.rect());
-                paintPlainly(g, cell.size(), c, list->cell(r, c), f, RowListDelegate::colourOf(i.data(Qt::ForegroundRole), Qt::black));
+                paintPlainly(g, cell.size(), c, list->cell(r, c), f, RowListDelegate::colourOf(i.data(Qt::ForegroundRole), Qt::black),
+                             c == 1 && list->rowTag(r).toString() == list->cell(r, c));
                 // Over the text, dotted grey lines along the cell's foot and right edge, their
                 // dots counted from the cell's own corner.
                 g.setClipping(false);
@@ -405,33 +463,76 @@ TEST_F(PARwindowTest, EveryCellPaintsTheSamePixelsAsItsTextLaidOutAfresh)
 
 TEST_F(PARwindowTest, NamesAndFiguresAreWholeInTheirColumns)
 {
-    // Names of 28 painted characters (cut) and one bold italic (unfinished), beside full figures.
-    PARwindow& w = openFull();
+    // Prices, lows and highs of 100 to 99,999 beside full quarters, under generated names of 40
+    // characters that differ only at their end: at the design size, made larger and made
+    // smaller again, every figure is whole in the font it is drawn in; a name is cut only where
+    // its column cannot hold it, and then its whole text is the cell's tooltip.
+    QFile file(QStringLiteral(KVR_FIXTURES_DIR "/looks/quarters.ssg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    SSGRecord full;
+    parseRecordText(QString::fromLatin1(file.readAll()), full);
+    std::vector<SSGRecord> records;
+    const char* prices[] = {"100", "999.99", "12345.67", "99999"};
+    // Complete analyses, more than a screenful: every column holds a figure, beside a scroll bar.
+    full.setLine(92, QStringLiteral("18.5"));
+    full.setLine(133, QStringLiteral("2.50"));
+    full.setLine(197, QStringLiteral("16.2"));
+    for (int i = 0; i < 30; ++i) {
+        SSGRecord r = full;
+        r.setLine(236, QStringLiteral("Company Generated Holdings Number %1").arg(100101 + i));
+        r.setLine(91, QString::fromLatin1(prices[i % 4]));
+        r.setLine(110, QString::fromLatin1(prices[(i + 1) % 4]));
+        r.setLine(151, QString::fromLatin1(prices[(i + 2) % 4]));
+        records.push_back(r);
+    }
+    records.push_back(stock("Company 115", "1", "1", ""));   // unfinished: its name bold italic
+    PARwindow& w = open(records);
     RowListView* list = w.lbPAR();
-    list->grab();   // the painting cuts the long names
-    ASSERT_EQ(list->cell(0, 1).size(), 28);
-
-    // At the least width the headings and the figures stand whole; the names give way.
-    std::vector<int> shown(18);
-    std::iota(shown.begin(), shown.end(), 0);
-    shown.erase(shown.begin() + 1);
+    std::vector<int> figures(18);
+    std::iota(figures.begin(), figures.end(), 0);
+    figures.erase(figures.begin() + 1);
     const auto fontOf = [&](int row, int column) {
         QFont f = list->font();
         f.setBold(list->cellBold(row, column));
-        f.setItalic(true);   // red figures and unfinished names are italic
+        f.setItalic(list->cellItalic(row, column) || list->cellTag(row, column).toString() == "Red");
         return f;
     };
-    const QStringList cut = captionfit::cutCells(*list, shown, fontOf, 4);
-    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
-    // The columns still fill the list's width, and a wider window keeps the names whole.
-    int total = 0;
-    for (int c = 0; c < 18; ++c)
-        total += list->columnWidth(c);
-    EXPECT_LE(std::abs(total - list->viewport()->width()), 2);
-    w.resize(1100, w.height());
-    QCoreApplication::processEvents();
+    const auto expectWhole = [&](const char* when) {
+        QCoreApplication::processEvents();
+        list->grab();
+        const QStringList cut = captionfit::cutCells(*list, figures, fontOf, 4);
+        EXPECT_TRUE(cut.isEmpty()) << when << "\n" << cut.join('\n').toStdString();
+        // The columns fill the list's width.
+        int total = 0;
+        for (int c = 0; c < 18; ++c)
+            total += list->columnWidth(c);
+        EXPECT_LE(std::abs(total - list->viewport()->width()), 2) << when;
+        // Names: whole where the column holds them; else the tooltip holds the whole name.
+        for (int r = 0; r < list->rowCount(); ++r) {
+            const QString whole = r < 30 ? QStringLiteral("Company Generated Holdings Number %1").arg(100101 + r)
+                                        : QStringLiteral("Company 115");
+            const QRect cell = list->visualRect(list->model()->index(r, 1));
+            if (!list->viewport()->rect().contains(cell.center()))
+                continue;
+            const bool fits = QFontMetrics(fontOf(r, 1)).horizontalAdvance(list->cell(r, 1)) <= cell.width() - 4;
+            QHelpEvent help(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+            QApplication::sendEvent(list->viewport(), &help);
+            const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+            QToolTip::hideText();
+            if (list->cell(r, 1) != whole || !fits)
+                EXPECT_EQ(tip.toStdString(), whole.toStdString()) << when << ": row " << r;
+        }
+    };
+    expectWhole("design size");
+    w.resize(1200, 700);
+    expectWhole("1200 x 700");
+    // Wide enough, the names stand whole as the table holds them.
     const QStringList wider = captionfit::cutCells(*list, {1}, fontOf, 4);
     EXPECT_TRUE(wider.isEmpty()) << wider.join('\n').toStdString();
+    w.resize(800, 580);
+    expectWhole("design size again");
+    w.resize(800, 900);
+    expectWhole("800 x 900");
 }
 
 TEST_F(PARwindowTest, TheWidestNameIsWholeWhateverItsLength)
@@ -450,6 +551,9 @@ TEST_F(PARwindowTest, TheWidestNameIsWholeWhateverItsLength)
     for (std::vector<SSGRecord>* records : {&narrowAndWide, &plainAndBold}) {
         delete window.data();
         PARwindow& w = open(*records);
+        // Wide enough for the figures and the widest name beside the scroll bar.
+        w.resize(1000, w.height());
+        QCoreApplication::processEvents();
         RowListView* list = w.lbPAR();
         list->grab();
         const auto fontOf = [&](int row, int column) {
@@ -741,7 +845,10 @@ TEST_F(PARwindowTest, PrintKeepsTheLandscapeSetUpAndPrintsEveryRow)
     const QStringList pages = pdfPageTexts(print.outputPath());
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains("Portfolio Analysis Review"));
-    EXPECT_TRUE(pages[0].contains("Stock 12"));
+    // Rows of three lines: eleven stand inside the letter page's frame.
+    EXPECT_TRUE(pages[0].contains("Stock 10"));
+    EXPECT_FALSE(pages[0].contains("Stock 11"));
+    EXPECT_TRUE(pages[1].contains("Stock 11"));
     EXPECT_TRUE(pages[1].contains("Stock 13"));
     EXPECT_TRUE(dialogs().messages().isEmpty());
 
@@ -750,6 +857,67 @@ TEST_F(PARwindowTest, PrintKeepsTheLandscapeSetUpAndPrintsEveryRow)
     w._FilePrintPage_Action();
     EXPECT_EQ(print.printer()->pageLayout().orientation(), QPageLayout::Portrait);
     EXPECT_EQ(print.printer()->pageLayout().pageSize().id(), QPageSize::A4);
+}
+
+TEST_F(PARwindowTest, EveryPrintedRowStandsInsideThePageFrame)
+{
+    // Rows of three lines, more than two pages' worth, on papers of different heights: every
+    // row's ink lies above the frame's foot, and a page ends only where its next row would not.
+    QTemporaryDir dir;
+    PdfPrintTarget& print = pdfPrint(app->services());
+    print.setAccept(true);
+    std::vector<SSGRecord> records;
+    for (int i = 0; i < 30; ++i)
+        records.push_back(stock(QStringLiteral("Stock %1").arg(i).toLatin1().constData(), "1", "1", "2"));
+    PARwindow& w = open(std::move(records));
+    QImage scratch(10, 10, QImage::Format_RGB32);
+    QPainter measure(&scratch);
+    PrintSurface metrics(measure);
+    for (const char* paper : {"Letter;landscape", "A4;landscape", "Legal;landscape"}) {
+        SCOPED_TRACE(paper);
+        std::vector<PrintOp> ops;
+        w.printRecord = &ops;
+        w.PrinterSettings = QString::fromLatin1(paper);
+        print.setOutputPath(dir.filePath(QStringLiteral("%1.pdf").arg(QString::fromLatin1(paper).left(2))));
+        ASSERT_TRUE(w.menus()->dispatch(QStringLiteral("FilePrintPage")));
+        // Each page's frame foot, and the lowest ink of each row on it.
+        struct Page { double foot = 0; std::vector<std::pair<int, double>> rows; };
+        std::vector<Page> pages(1);
+        std::map<int, double> lowest;   // printed row by its first line's baseline
+        for (const PrintOp& o : ops) {
+            if (o.kind == PrintOp::PageBreak) {
+                pages.emplace_back();
+            } else if (o.kind == PrintOp::Line && o.x1 == 12 && o.y1 == o.y2 && o.y1 > 94 && o.penHeight == 1
+                       && (o.color & 0xFFFFFF) == 0) {
+                pages.back().foot = o.y1;
+            } else if (o.kind == PrintOp::Text && o.size == 8 && o.y1 >= 105 && o.x1 < 40 && o.text.startsWith("Stock")) {
+                metrics.setFamily(o.family);
+                metrics.setSize(o.size);
+                pages.back().rows.push_back({o.text.mid(6).toInt(), 0});
+            }
+            if (o.kind == PrintOp::Text && o.y1 >= 105 && !pages.back().rows.empty()) {
+                metrics.setFamily(o.family);
+                metrics.setSize(o.size);
+                metrics.setItalic(o.italic);
+                double& low = pages.back().rows.back().second;
+                low = std::max(low, metrics.textBox(o.text, o.x1, o.y1, 0).bottom());
+            }
+        }
+        int next = 0;
+        for (size_t k = 0; k < pages.size(); ++k) {
+            ASSERT_GT(pages[k].foot, 0) << "page " << k;
+            for (const auto& [row, low] : pages[k].rows) {
+                EXPECT_EQ(row, next++);
+                EXPECT_LE(low, pages[k].foot) << "row " << row << " on page " << k << " reaches below the frame";
+            }
+            // A row fewer than thirteen: the next one would not have fitted below the last.
+            if (k + 1 < pages.size() && pages[k].rows.size() < 13) {
+                const double depth = pages[k].rows.back().second - (105 + 35 * (pages[k].rows.size() - 1));
+                EXPECT_GT(105 + 35 * pages[k].rows.size() + depth, pages[k].foot) << "page " << k << " ended early";
+            }
+        }
+        EXPECT_EQ(next, 30);
+    }
 }
 
 TEST_F(PARwindowTest, PageSetupRemindsOfLandscapeAndKeepsAConfirmedSetUp)

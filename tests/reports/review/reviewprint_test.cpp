@@ -188,7 +188,7 @@ TEST(ReviewRows, ThirteenRowsAPageInTableOrder)
     const std::pair<int, int> cases[] = {{0, 1}, {13, 1}, {14, 2}, {26, 2}, {27, 3}};
     for (const auto& [n, pages] : cases) {
         SCOPED_TRACE(n);
-        Page p;
+        Page p(720, 560);   // a frame that holds thirteen rows of one line
         int forms = 0;
         PrintReport(p.g, tableOf(n, forms));
         EXPECT_EQ(forms, pages - 1);
