@@ -126,12 +126,39 @@ SSGRecord RecordOfText(const QString& text, bool crLfOnly)
     return record;
 }
 
+namespace {
+
+QString storedText(const QString& text, const SSGRecord& record)
+{
+    for (int i = 0; i < SSGRecord::Size; ++i)
+        if (!isRecordLine(record.view(i)))
+            return recordText(RecordOfText(text));
+    const qsizetype end = recordTextEnd(text);
+    return end < text.size() ? text.left(end) : text;
+}
+
+} // namespace
+
 QString StoredRecordText(const QString& text)
 {
     SSGRecord record;
     parseRecordText(text, record);
-    for (int i = 0; i < SSGRecord::Size; ++i)
-        if (!isRecordLine(record.view(i)))
-            return recordText(RecordOfText(text));
-    return text;
+    return storedText(text, record);
+}
+
+RecordFileRead CheckLibraryRecord(const QByteArray& bytes)
+{
+    RecordFileRead check = CheckRecordInput(bytes);
+    if (!check.ok())
+        return check;
+    SSGRecord record;
+    parseRecordText(check.text, record);
+    if (record.view(SSGRecord::TickerSymbol).trimmed().isEmpty()) {
+        check.noTicker = true;
+        check.refusal = QStringLiteral("This is not a stock record: it holds no ticker symbol.");
+        check.text.clear();
+        return check;
+    }
+    check.text = storedText(check.text, record);
+    return check;
 }

@@ -255,6 +255,19 @@ QString recordField(const QString& text, int n)
     return view.mid(start, end < 0 ? -1 : end - start).toString();
 }
 
+qsizetype recordTextEnd(QStringView text)
+{
+    const Sep sep = separatorOf(text);
+    qsizetype at = 0;
+    for (int i = SSGRecord::FirstLine; i <= SSGRecord::LastLine; ++i) {
+        const qsizetype end = findSep(text, at, sep);
+        if (end < 0)
+            return text.size();
+        at = end + sepLength(sep);
+    }
+    return at;
+}
+
 QString recordText(const SSGRecord& record)
 {
     qsizetype total = 0;

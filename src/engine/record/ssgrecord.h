@@ -185,6 +185,11 @@ void parseRecordTextCrLf(const QString& text, SSGRecord& into);
 // Field n (1-based, so field n is line n) of a text split at CR LF, without building a record.
 QString recordField(const QString& text, int n);
 
+// Where the text of the record's lines ends: after the line end of line 537 by the separator
+// parseRecordText chooses, or the text's size when it holds no more. What follows is never
+// read into a record.
+qsizetype recordTextEnd(QStringView text);
+
 // Text form: lines 1..537, each followed by CR LF.
 QString recordText(const SSGRecord& record);
 // The text form as the bytes written to a file or a library row (UTF-8).
