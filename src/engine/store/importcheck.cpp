@@ -3,6 +3,9 @@
 
 #include "engine/core/sqlconnection.h"
 #include "engine/record/recordfile.h"
+#include "engine/record/ssgrecord.h"
+
+#include <algorithm>
 
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -19,15 +22,20 @@ void importRecord(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     auto* self = static_cast<ImportCheckFunctions*>(sqlite3_user_data(ctx));
     const long long rowid = sqlite3_value_int64(argv[0]);
-    QString label = recordLine(textOf(argv[2])).trimmed();
-    if (label.isEmpty())
-        label = QStringLiteral("Row %1").arg(textOf(argv[1]));
-    // The record's bytes as they stand: a blob or a text, never converted.
+    const auto label = [argv] {
+        const QString ticker = recordLine(textOf(argv[2])).trimmed();
+        return ticker.isEmpty() ? QStringLiteral("Row %1").arg(textOf(argv[1])) : ticker;
+    };
+    // The record's bytes as they stand, a blob or a text, never converted; one past the largest
+    // record is enough to refuse it.
     const int size = sqlite3_value_bytes(argv[3]);
     const auto* bytes = static_cast<const char*>(sqlite3_value_blob(argv[3]));
-    const QByteArray record = QByteArray::fromRawData(bytes ? bytes : "", bytes ? size : 0);
-    if (const QByteArray* stored = self->check(rowid, label, record))
-        sqlite3_result_text(ctx, stored->constData(), int(stored->size()), SQLITE_TRANSIENT);
+    const QByteArray record =
+        QByteArray::fromRawData(bytes ? bytes : "", bytes ? std::min<qsizetype>(size, MaxRecordBytes + 1) : 0);
+    // A record stored as it came is handed back as its own bytes, without encoding it again.
+    if (const QByteArray* stored = self->check(rowid, record, label))
+        sqlite3_result_text(ctx, stored->isNull() ? record.constData() : stored->constData(),
+                            int(stored->isNull() ? record.size() : stored->size()), SQLITE_TRANSIENT);
     else
         sqlite3_result_null(ctx);
 }
@@ -90,7 +98,7 @@ ImportCheckFunctions::~ImportCheckFunctions()
     sqlite3_create_function(handle, "kvr_record_line", 1, kFlags | SQLITE_DETERMINISTIC, nullptr, nullptr, nullptr, nullptr);
 }
 
-const QByteArray* ImportCheckFunctions::check(long long rowid, const QString& label, const QByteArray& record)
+const QByteArray* ImportCheckFunctions::check(long long rowid, const QByteArray& record, const std::function<QString()>& label)
 {
     if (!m_haveLast || rowid != m_lastRow) {
         m_haveLast = true;
@@ -98,9 +106,9 @@ const QByteArray* ImportCheckFunctions::check(long long rowid, const QString& la
         const RecordFileRead read = CheckLibraryRecord(record);
         m_lastIsRecord = read.ok();
         if (m_lastIsRecord)
-            m_lastStored = read.text.toUtf8();
+            m_lastStored = read.bytesAsGiven ? QByteArray() : read.text.toUtf8();
         else
-            m_leftOut << label + QStringLiteral(": ") + read.refusal;
+            m_leftOut << label() + QStringLiteral(": ") + read.refusal;
     }
     return m_lastIsRecord ? &m_lastStored : nullptr;
 }

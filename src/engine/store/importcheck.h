@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class SqlConnection;
 
@@ -29,8 +30,10 @@ public:
     // "<label>: <why>" of each row left out, in the order the rows were read.
     const QStringList& leftOut() const { return m_leftOut; }
 
-    // The answer for one row: the stored text's bytes, or nullptr when the row is left out.
-    const QByteArray* check(long long rowid, const QString& label, const QByteArray& record);
+    // The answer for one row: the stored text's bytes (a null array: the record's own bytes),
+    // or nullptr when the row is left out.
+    // `label` names the row, asked only when it is left out.
+    const QByteArray* check(long long rowid, const QByteArray& record, const std::function<QString()>& label);
 
 private:
     void* m_handle = nullptr;   // sqlite3*

@@ -163,19 +163,16 @@ bool writeExport(const Store& store, const QList<qint64>& stockIds, const QStrin
 }
 
 // The stocks of db2 copied into the library within the change in hand, each record checked
-// first by kvr_import_record: a row that holds no record is named in `leftOut`. The record
-// column is read up to one byte past the largest record, so a huge one is refused without
-// being read whole. The copy runs in chunks of rows sized to take about a tenth of a second
-// each, so the window stays painted and the progress moves. False when the copy failed or was
-// stopped.
+// first by kvr_import_record: a row that holds no record is named in `leftOut`. The copy runs
+// in chunks of rows sized to take about a twentieth of a second each, so the window stays
+// painted and the progress moves. False when the copy failed or was stopped.
 bool copyRecords(const Store& store, const Progress& progress, qint64& added, QStringList& leftOut)
 {
     SqlConnection& db = store.db;
     ImportCheckFunctions functions(db);
     if (!functions.ok())
         return false;
-    const QString checked = QStringLiteral("kvr_import_record(rowid, ID, StockTicker, substr(CAST(SSG AS BLOB), 1, %1))")
-                                .arg(MaxRecordBytes + 1);
+    const QString checked = QStringLiteral("kvr_import_record(rowid, ID, StockTicker, SSG)");
     QStringList read;
     for (const QString& c : copiedColumns()) {
         if (c == QLatin1String("SSG"))
@@ -193,7 +190,7 @@ bool copyRecords(const Store& store, const Progress& progress, qint64& added, QS
     if (db.error())
         return false;
     const qint64 total = store::scalar(db, QStringLiteral("SELECT COUNT(*) FROM db2.Stocks"));
-    constexpr qint64 kTargetMs = 100;
+    constexpr qint64 kTargetMs = 50;
     qint64 chunk = 200;
     qint64 done = 0;
     qint64 from = std::numeric_limits<qint64>::min();
@@ -224,6 +221,9 @@ bool copyRecords(const Store& store, const Progress& progress, qint64& added, QS
         chunk = std::clamp(chunk * kTargetMs / ms, std::max<qint64>(50, chunk / 4), chunk * 4);
     }
     leftOut = functions.leftOut();
+    // The window is painted again before the commit, which writes every row at once.
+    if (progress && !progress(total, total))
+        return false;
     return !db.error();
 }
 
