@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Import Database of a library export file of 5,000 and 20,000 stocks (full-size records) into
-// an empty library: the import as the library window runs it (every record checked, each row's
-// ticker and name made one line, the copy in chunks of rows with the progress told between
-// them) against its yardstick, the same reads and writes in one transaction by plain SQLite
+// an empty library: the import that the library window's command runs (every record checked,
+// each row's ticker and name made one line, the copy in chunks of rows, the event loop turned
+// at each step of its progress) in 5 runs against its yardstick, the same reads and writes in one transaction by plain SQLite
 // calls (attach the file, read every row, insert it with its thirteen values bound, commit).
 // The two alternate within each run; "ms", "yard_ms" and "ratio" are medians over the runs,
 // "gap_ms" the longest time between two turns of the event loop while the import runs from it
-// (median of the runs; "gap_max_ms" the longest of all). "plain_select_ms" is one INSERT ...
-// SELECT of the same rows without any check, for comparison.
+// (median of the runs; "gap_max_ms" the longest of all).
 // Targets: ratio at most 2 at both sizes; no gap over 250 ms at 20,000 stocks.
 //
 //   cmake --build build -j4 --target libraryimport_bench
@@ -116,21 +115,6 @@ double yardstickMs(const QString& library, const QString& file)
     return ms;
 }
 
-double plainSelectMs(const QString& library, const QString& file)
-{
-    SqlConnection db(QStringLiteral("bench-plain"), library);
-    db.connect();
-    QElapsedTimer t;
-    t.start();
-    db.exec(QStringLiteral("ATTACH DATABASE ? AS db2"), {file});
-    db.begin();
-    const QString columns = librarystore::copiedColumns().join(QStringLiteral(", "));
-    db.exec(QStringLiteral("INSERT INTO main.Stocks (%1) SELECT %1 FROM db2.Stocks").arg(columns));
-    db.commit();
-    db.exec(QStringLiteral("DETACH DATABASE db2"));
-    return msSince(t);
-}
-
 void BM_LibraryImport(benchmark::State& state)
 {
     ensureBenchApplication("libraryimport_bench");
@@ -139,11 +123,10 @@ void BM_LibraryImport(benchmark::State& state)
     const QString file = exportFile(dir, n);
     ScriptedDialogs dialogs;
     int serial = 0;
-    std::vector<double> ops, yards, plains, gaps;
+    std::vector<double> ops, yards, gaps;
     for (auto _ : state) {
         for (int r = 0; r < kRuns; ++r) {
             yards.push_back(yardstickMs(newLibrary(dir, serial), file));
-            plains.push_back(plainSelectMs(newLibrary(dir, serial), file));
             SqlConnection db(QStringLiteral("bench-library"), newLibrary(dir, serial));
             db.connect();
             qint64 count = 0;
@@ -172,7 +155,6 @@ void BM_LibraryImport(benchmark::State& state)
     state.counters["ms"] = op;
     state.counters["yard_ms"] = yard;
     state.counters["ratio"] = yard > 0 ? op / yard : 0;
-    state.counters["plain_select_ms"] = median(plains);
     state.counters["gap_ms"] = median(gaps);
     state.counters["gap_max_ms"] = *std::max_element(gaps.begin(), gaps.end());
 }
