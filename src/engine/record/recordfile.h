@@ -12,7 +12,7 @@ struct RecordFileRead {
     QString text;      // the decoded record text when accepted
     QString refusal;   // what to tell the user; empty when accepted
     bool noTicker = false; // refused for an empty ticker line alone (CheckLibraryRecord)
-    bool bytesAsGiven = false; // CheckLibraryRecord: `text` is the bytes checked, read as UTF-8
+    bool bytesAsGiven = false; // `text` is the bytes checked read as UTF-8, nothing changed
     bool ok() const { return refusal.isEmpty(); }
 };
 

@@ -2,7 +2,7 @@
 #pragma once
 // The record check of a library import as SQL functions of the library connection, so the
 // copy of an attached file's stocks runs as statements inside SQLite and each row's record
-// crosses into the program once, to be checked, and never as a row of QVariants.
+// crosses into the program once, to be checked.
 //
 //   kvr_import_record(rowid, id, ticker, record): the record as the library stores it, or NULL
 //       when it is none; the row is then named in `leftOut` by its ticker, or "Row <id>".
@@ -31,8 +31,7 @@ public:
     const QStringList& leftOut() const { return m_leftOut; }
 
     // The answer for one row: the stored text's bytes (a null array: the record's own bytes),
-    // or nullptr when the row is left out.
-    // `label` names the row, asked only when it is left out.
+    // or nullptr when the row is left out; `label` names the row, asked only then.
     const QByteArray* check(long long rowid, const QByteArray& record, const std::function<QString()>& label);
 
 private:
