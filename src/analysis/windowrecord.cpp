@@ -542,7 +542,7 @@ QString ssWindow::refusalOf(const QByteArray& reply, int status, SSGRecord* reco
     const QString ticker = m_view->text(QStringLiteral("efTickerSymbol"));
     const ServiceReply r = checkServiceAnswer(true, status, reply, ticker, true);
     if (r.isRecord())
-        *record = RecordOfText(r.text, true);
+        *record = RecordOfReplyText(r.text);
     return ReplyProblemText(r, ticker);
 }
 

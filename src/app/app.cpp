@@ -192,7 +192,7 @@ bool App::openLibrary(const QString& file, QString* unusable)
         return false;
     };
     if (!StocksDB->connect())
-        return refuse(DatabaseErrorText(StocksDB.get()));
+        return refuse(DatabaseErrorText(StocksDB.get()) + QStringLiteral(":\r\n") + QDir::toNativeSeparators(file));
     if (!libraryschema::hasStocksTable(*StocksDB)) {
         // An empty SQLite file becomes a library; a database of something else is left alone.
         if (StocksDB->tableNames().isEmpty())
@@ -214,27 +214,39 @@ bool App::openLibrary(const QString& file, QString* unusable)
 
 void App::ConnectToDB()
 {
-    QString file = DefaultLibraryFile();
+    const QString defaultFile = DefaultLibraryFile();
+    QString file = defaultFile;
+    // What keeps the chosen library from use, and the file it names.
+    QString unusable;
+    QString chosen;
     if (dblocation.compare(QStringLiteral("Default"), Qt::CaseInsensitive) != 0) {
-        if (const auto resolved = ResolveSavedLocation(dblocation))
+        if (const auto resolved = ResolveSavedLocation(dblocation)) {
             file = *resolved;
-        else
-            dialogs().message(QStringLiteral("Database not found, using default location"), DialogButton::Ok,
-                              DialogButton::Ok, MessageIcon::Warning);
+        } else {
+            chosen = SavedLocationPath(dblocation);
+            unusable = QStringLiteral("Database not found, using default location");
+            if (!chosen.isEmpty())
+                unusable += QStringLiteral("\r\n\r\nThe folder of this library is gone:\r\n") + QDir::toNativeSeparators(chosen);
+        }
     }
 
-    // A library that cannot be opened is reported; the default library takes its place. The
-    // same unusable file is told of once, not at every start: the preferences show it as not
-    // in use until the user chooses again.
-    const bool other = QFileInfo(file).absoluteFilePath() != QFileInfo(DefaultLibraryFile()).absoluteFilePath();
-    QString unusable;
-    bool connected = openLibrary(file, other ? &unusable : nullptr);
-    if (other && !connected) {
-        if (!unusable.isEmpty() && !unusablelibrary::Noted(dblocation, file)) {
-            dialogs().message(unusable, DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
-            unusablelibrary::Note(dblocation, file);
+    // A library that cannot be found or opened is reported once, naming it and the default
+    // library that takes its place; the same file is not told of again at every start, and the
+    // preferences show it as not in use until the user chooses again.
+    const bool other = QFileInfo(file).absoluteFilePath() != QFileInfo(defaultFile).absoluteFilePath();
+    bool connected = false;
+    if (unusable.isEmpty()) {
+        chosen = file;
+        connected = openLibrary(file, other ? &unusable : nullptr);
+    }
+    if (!connected && (other || !unusable.isEmpty())) {
+        if (!unusable.isEmpty() && !unusablelibrary::Noted(dblocation, chosen)) {
+            dialogs().message(unusable + QStringLiteral("\r\n\r\nThe library in use is the default one:\r\n")
+                                  + QDir::toNativeSeparators(defaultFile),
+                              DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
+            unusablelibrary::Note(dblocation, chosen);
         }
-        connected = openLibrary(DefaultLibraryFile());
+        connected = openLibrary(defaultFile);
     } else if (connected) {
         unusablelibrary::Forget();
     }

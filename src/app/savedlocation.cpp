@@ -11,17 +11,25 @@ QString MakeSavedLocation(const QString& path)
     return QString::fromLatin1(absolute.toUtf8().toBase64());
 }
 
-std::optional<QString> ResolveSavedLocation(const QString& record)
+QString SavedLocationPath(const QString& record)
 {
     const auto decoded = QByteArray::fromBase64Encoding(record.trimmed().toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty())
-        return std::nullopt;
+        return {};
     const QString path = QString::fromUtf8(decoded.decoded);
     if (path.contains(QChar(0)) || !QDir::isAbsolutePath(path))
+        return {};
+    return QDir::cleanPath(path);
+}
+
+std::optional<QString> ResolveSavedLocation(const QString& record)
+{
+    const QString path = SavedLocationPath(record);
+    if (path.isEmpty())
         return std::nullopt;
     const QFileInfo info(path);
     if (!info.exists() && !info.dir().exists())
         return std::nullopt;
-    return QDir::cleanPath(path);
+    return path;
 }

@@ -11,3 +11,7 @@ QString MakeSavedLocation(const QString& path);
 // The file or folder a record names, or nothing when it no longer resolves: the text is no
 // Base64 of an absolute path, or the folder it lies in is gone. A file need not exist yet.
 std::optional<QString> ResolveSavedLocation(const QString& record);
+
+// The absolute path a record holds, whether or not it still resolves; empty when the text is
+// no record.
+QString SavedLocationPath(const QString& record);

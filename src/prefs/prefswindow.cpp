@@ -220,7 +220,9 @@ void PrefsWindow::Event_Open()
     if (same(m_app.dblocation, "Default") || m_app.dblocation.isEmpty()) {
         selectDatabase(0);
     } else {
-        showLocation("efDatabase", m_app.dblocation);
+        // The chosen file is named even when its folder is gone, so the user sees what to mend.
+        if (const QString chosen = SavedLocationPath(m_app.dblocation); !chosen.isEmpty())
+            control<QLineEdit>(QStringLiteral("efDatabase"))->setText(QDir::toNativeSeparators(chosen));
         dbpath = m_app.dblocation;   // a click on the custom button brings it back
         // The buttons show the library in use: a custom file that could not be found or opened
         // gave way to the default one.

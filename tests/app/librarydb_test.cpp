@@ -114,12 +114,17 @@ TEST_F(LibraryDb, SavedLocationChoices)
     EXPECT_TRUE(QFileInfo::exists(fresh));
     EXPECT_TRUE(dialogs().messages().isEmpty());
 
-    // Does not resolve: the message, the default library, the setting kept for next time.
+    // Does not resolve: the message names the file and the library in use, the default
+    // library, the setting kept for next time.
     const QString gone = MakeSavedLocation(dir.filePath("no/such/folder/x.rsd"));
     app->dblocation = gone;
     LibraryWindow* window = app->L;
     app->ConnectToDB();
-    EXPECT_EQ(dialogs().messages(), QStringList{"Database not found, using default location"});
+    EXPECT_EQ(dialogs().messages(), QStringList{"Database not found, using default location\r\n\r\n"
+                                                "The folder of this library is gone:\r\n"
+                                                + QDir::toNativeSeparators(dir.filePath("no/such/folder/x.rsd"))
+                                                + "\r\n\r\nThe library in use is the default one:\r\n"
+                                                + QDir::toNativeSeparators(App::DefaultLibraryFile())});
     EXPECT_EQ(app->StocksDB->databaseFile(), App::DefaultLibraryFile());
     EXPECT_EQ(app->dblocation, gone);
     EXPECT_EQ(app->L.data(), window);   // refilled, not recreated

@@ -4,6 +4,8 @@
 #include "web/webfixture.h"
 
 #include "app/menus.h"
+#include "engine/core/sqlconnection.h"
+#include "engine/store/libraryschema.h"
 #include "engine/store/recordfiles.h"
 #include "support/dropfiles.h"
 #include "support/librarywindowaccess.h"
@@ -170,6 +172,113 @@ TEST_F(RecordImportTest, ImportDatabaseLeavesOutRowsThatHoldNoRecordAndNamesThem
         EXPECT_TRUE(lines[i + 1].startsWith(QLatin1String(named[i]))) << lines[i + 1].toStdString();
     EXPECT_NE(lines[1], lines[2]);   // each says what its row holds
     EXPECT_TRUE(noOpenTransaction());
+}
+
+// The three roads that bring outside records into the library, each through its control.
+enum class Road { ImportDatabase, ImportSSG, Drop };
+
+class RecordRoadsTest : public RecordImportTest {
+protected:
+    // Brings the records in by the road: Import Database takes the library file, the other two
+    // the record files written from its rows.
+    void bring(Road road, const QString& library, const QStringList& files)
+    {
+        LibraryWindow& w = open();
+        w.menus()->refresh();
+        if (road == Road::Drop) {
+            drop(files);
+            return;
+        }
+        if (road == Road::ImportDatabase)
+            dialogs().queuePath(library);
+        else
+            dialogs().queuePaths(files);
+        QAction* item = w.menus()->item(road == Road::ImportDatabase ? "FileImportDatabase" : "ImportSSG");
+        ASSERT_TRUE(item && item->isEnabled());
+        item->trigger();
+    }
+    void empty()
+    {
+        ASSERT_TRUE(db().exec("DELETE FROM Stocks"));
+        app->NumberofStocks = 0;
+        dialogs().clear();
+    }
+    // A library file of one stock per text.
+    QString libraryOf(const QString& name, const QList<std::pair<QString, QString>>& stocks)
+    {
+        const QString path = dir.filePath(name);
+        SqlConnection lib(QStringLiteral("roadlib"), path);
+        EXPECT_TRUE(lib.createDatabaseFile());
+        EXPECT_TRUE(libraryschema::createTables(lib));
+        for (const auto& [ticker, text] : stocks)
+            EXPECT_TRUE(lib.exec("INSERT INTO Stocks (StockTicker, Name, SSG) VALUES (?, ?, ?)", {ticker, ticker, text}));
+        return path;
+    }
+};
+
+// A short record, one whose name and notes hold line breaks, one with no ticker: the same
+// texts get the same verdict and are stored alike whichever road brings them.
+TEST_F(RecordRoadsTest, EveryRoadChecksTheSameTextsAlikeAndNamesWhatItLeftOut)
+{
+    const QString library = dir.filePath("case.rsd");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KVR_FIXTURES_DIR "/import/library-with-rows-no-road-accepts.rsd"), library));
+    QStringList files;
+    {
+        SqlConnection lib(QStringLiteral("caselib"), library);
+        ASSERT_TRUE(lib.connect());
+        QSqlQuery q = lib.select("SELECT ID, SSG FROM Stocks ORDER BY ID");
+        while (q.next()) {
+            files << dir.filePath(QStringLiteral("row%1.ssg").arg(q.value(0).toInt()));
+            writeFile(files.last(), q.value(1).toString().toUtf8());
+        }
+    }
+    ASSERT_EQ(files.size(), 4);
+    QString lbrkFirst;
+    for (const Road road : {Road::ImportDatabase, Road::ImportSSG, Road::Drop}) {
+        SCOPED_TRACE(int(road));
+        empty();
+        bring(road, library, files);
+        EXPECT_EQ(tickers(), QStringList({"LBRK", "OKAY"}));
+        EXPECT_EQ(app->NumberofStocks, 2);
+        const QString lbrk = rows("SELECT SSG FROM Stocks WHERE StockTicker = 'LBRK'").value(0);
+        SSGRecord r;
+        parseRecordText(lbrk, r);
+        EXPECT_EQ(r.line(SSGRecord::CompanyName), "Line Break Inside Corp");
+        EXPECT_FALSE(r.line(SSGRecord::SourceNotes).contains(QLatin1Char('\r')));
+        EXPECT_EQ(recordText(r), lbrk);   // the stored text reads back as the same record
+        EXPECT_EQ(rows("SELECT Name FROM Stocks WHERE StockTicker = 'LBRK'"), QStringList({"Line Break Inside Corp"}));
+        if (lbrkFirst.isEmpty())
+            lbrkFirst = lbrk;
+        EXPECT_EQ(lbrk, lbrkFirst);
+        // One message names the two left out: the short record and the one without a ticker.
+        ASSERT_EQ(dialogs().messages().size(), 1);
+        const QStringList told = dialogs().messages().first().split("\r\n");
+        ASSERT_GE(told.size(), 3);
+        EXPECT_EQ(told.mid(told.size() - 2).filter("ticker symbol").size(), 2) << dialogs().messages().first().toStdString();
+        EXPECT_TRUE(noOpenTransaction());
+    }
+}
+
+// A record of 10,000 lines is stored as the record it gives: its lines past the last are
+// dropped on every road.
+TEST_F(RecordRoadsTest, EveryRoadDropsTheLinesPastTheRecordsLast)
+{
+    QString text = makeRecordText("LONG", "Long Lines Inc.");
+    const QString record = text;
+    for (int i = SSGRecord::LastLine + 1; i <= 10000; ++i)
+        text += QStringLiteral("%1.5\r\n").arg(i);
+    const QString file = dir.filePath("long.ssg");
+    writeFile(file, text.toUtf8());
+    const QString library = libraryOf("long.rsd", {{"LONG", text}});
+    for (const Road road : {Road::ImportDatabase, Road::ImportSSG, Road::Drop}) {
+        SCOPED_TRACE(int(road));
+        empty();
+        bring(road, library, {file});
+        const QString stored = rows("SELECT SSG FROM Stocks WHERE StockTicker = 'LONG'").value(0);
+        EXPECT_EQ(stored.count("\r\n"), SSGRecord::LastLine);
+        EXPECT_EQ(stored, record);
+        EXPECT_EQ(dialogs().messages(), QStringList());
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "app/savedlocation.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace {
@@ -158,9 +159,10 @@ TEST_F(PrefsOpen, UnresolvableLocationsAreCarriedUnchanged)
     app->DataService = "Folder";
     app->ssglocation = goneFolder;
     open();
-    // The default library is the one in use, and the buttons say so; the record waits in dbpath.
+    // The default library is the one in use, and the buttons say so; the file not found is
+    // named, and its record waits in dbpath.
     EXPECT_TRUE(radio("rbDatabase", 0)->isChecked());
-    EXPECT_EQ(field("efDatabase")->text(), "Custom Database Location");
+    EXPECT_EQ(field("efDatabase")->text(), QDir::toNativeSeparators("/no/such/folder/Lib.rsd"));
     EXPECT_EQ(Prefs(w).copies().dbpath, goneFile);
     EXPECT_EQ(field("efSSGdataPath")->text(), "Folder of .ssg Data Files");
     EXPECT_EQ(Prefs(w).copies().ssgpath, goneFolder);
@@ -174,13 +176,28 @@ TEST_F(PrefsOpen, GeneralTabShowsTheLibraryInUseAfterAStartOverAPreferenceFile)
     lines[5] = "StockCentral";
     lines[19] = gone;
     writeFile(prefsfile::PrefsFilePath(), (lines.join("\r\n") + "\r\n").toUtf8());
-    app->Event_Open();
-    ASSERT_TRUE(app->StocksDB);
-    EXPECT_EQ(dialogs().messages(), QStringList{"Database not found, using default location"});
+    // Told once, naming the file not found and the library in use; the next start says nothing.
+    for (int start = 0; start < 2; ++start) {
+        dialogs().clear();
+        app->Event_Open();
+        ASSERT_TRUE(app->StocksDB);
+        EXPECT_EQ(app->StocksDB->databaseFile(), App::DefaultLibraryFile());
+        if (start == 0) {
+            ASSERT_EQ(dialogs().messages().size(), 1);
+            const QString told = dialogs().messages().first();
+            EXPECT_TRUE(told.startsWith("Database not found, using default location\r\n")) << told.toStdString();
+            EXPECT_TRUE(told.contains(QDir::toNativeSeparators("/no/such/folder/Lib.rsd"))) << told.toStdString();
+            EXPECT_TRUE(told.endsWith(QDir::toNativeSeparators(App::DefaultLibraryFile()))) << told.toStdString();
+        } else {
+            EXPECT_EQ(dialogs().messages(), QStringList());
+        }
+    }
     open();
     showTab(0);
+    // The choice in force: "Default", with the chosen file named in grey, not the placeholder.
     EXPECT_TRUE(radio("rbDatabase", 0)->isChecked());
     EXPECT_FALSE(radio("rbDatabase", 1)->isChecked());
+    EXPECT_EQ(field("efDatabase")->text(), QDir::toNativeSeparators("/no/such/folder/Lib.rsd"));
     EXPECT_EQ(fieldColor("efDatabase"), 0x7E7E7Eu);
     EXPECT_EQ(Prefs(w).copies().dbpath, gone);
     // What is shown is what Save stores.
@@ -230,6 +247,8 @@ TEST_F(PrefsOpen, AnUnusableLibraryIsToldOfOnceAndShownAsNotInUse)
                 ASSERT_EQ(dialogs().messages().size(), 1);
                 EXPECT_TRUE(dialogs().messages().first().startsWith(QString::fromLatin1(told)))
                     << dialogs().messages().first().toStdString();
+                EXPECT_TRUE(dialogs().messages().first().contains(QDir::toNativeSeparators(file)));
+                EXPECT_TRUE(dialogs().messages().first().endsWith(QDir::toNativeSeparators(App::DefaultLibraryFile())));
             } else {
                 EXPECT_EQ(dialogs().messages(), QStringList());
             }

@@ -11,6 +11,8 @@ class SSGRecord;
 struct RecordFileRead {
     QString text;      // the decoded record text when accepted
     QString refusal;   // what to tell the user; empty when accepted
+    bool noTicker = false; // refused for an empty ticker line alone (CheckLibraryRecord)
+    bool bytesAsGiven = false; // `text` is the bytes checked read as UTF-8, nothing changed
     bool ok() const { return refusal.isEmpty(); }
 };
 
@@ -29,8 +31,16 @@ RecordFileRead ReadRecordFile(const QString& path);
 // comes from outside can add a line to a stored record.
 QString recordLine(const QString& text);
 
+// The check of every road that stores a record as a library row (a file imported or dropped,
+// the folder service's file, a row of an imported library): CheckRecordInput, then a ticker
+// on its line, since a row without one can be neither seen nor deleted; `text` is the text
+// as the row stores it (StoredRecordText).
+RecordFileRead CheckLibraryRecord(const QByteArray& bytes);
+
 // A checked text as the record it gives, each line passed through recordLine.
 SSGRecord RecordOfText(const QString& text, bool crLfOnly = false);
 // A checked text as a library row stores it: unchanged when every line of it is one record
-// line already, else the text form of RecordOfText.
+// line already and nothing follows line 537, else cut after line 537, or the text form of
+// RecordOfText when a line holds a break. So every road stores a text that reads back as the
+// record it gives.
 QString StoredRecordText(const QString& text);

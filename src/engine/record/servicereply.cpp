@@ -37,8 +37,23 @@ bool IsStockCentralRefusal(const QString& reply)
     return notice >= 0 && reply.indexOf(QLatin1String(" subscriber"), notice, Qt::CaseInsensitive) >= 0;
 }
 
+bool ReplySplitsAtCrLf(QByteArrayView reply)
+{
+    return reply.indexOf("\r\n") >= 0;
+}
+
+SSGRecord RecordOfReplyText(const QString& text)
+{
+    return RecordOfText(text, text.contains(QLatin1String("\r\n")));
+}
+
 ServiceReply checkServiceReply(const QByteArray& reply, const QString& askedTicker, bool crLfOnly, SSGRecord* record)
 {
+    // A reply without a single CR LF is split by the record text's own rule (LF, else CR); one
+    // that holds CR LF is split there alone, so a reply with mixed line ends is no record on
+    // any road rather than a record read with its lines shifted.
+    if (crLfOnly)
+        crLfOnly = ReplySplitsAtCrLf(reply);
     ServiceReply r;
     if (reply.size() > MaxRecordBytes) {
         r.kind = ServiceReply::TooLarge;

@@ -5,6 +5,7 @@
 // "Fetch SSG" and its "Update Data". A reply that is a record of the asked ticker is taken
 // whatever its notes say; only a reply that is no record is searched for the services'
 // refusal phrases; a record of another ticker is refused.
+#include <QByteArrayView>
 #include <QString>
 
 class QByteArray;
@@ -41,9 +42,15 @@ struct ServiceReply {
 // subscriber"), letter case ignored.
 bool IsStockCentralRefusal(const QString& reply);
 
+// Whether a reply is split at CR LF alone: it holds one. A reply without any is split by the
+// record text's own rule, so a service that writes LF line ends is read alike on every road.
+bool ReplySplitsAtCrLf(QByteArrayView reply);
+// A checked reply's text as the record it gives, split as its check split it.
+SSGRecord RecordOfReplyText(const QString& text);
+
 // Checks `reply` as the answer for `askedTicker` (letter case and surrounding blanks ignored).
-// `crLfOnly`: the road splits the reply at CR LF only; otherwise by the record text's own
-// separator rule. A record must pass CheckRecordInput. `record`, when given, receives a record
+// `crLfOnly`: a reply of a data service, split at CR LF when it holds one (ReplySplitsAtCrLf);
+// otherwise (a record file) by the record text's own separator rule. A record must pass CheckRecordInput. `record`, when given, receives a record
 // of the asked ticker as parsed, each line a record line, so it is not split twice.
 ServiceReply checkServiceReply(const QByteArray& reply, const QString& askedTicker, bool crLfOnly,
                                SSGRecord* record = nullptr);

@@ -255,6 +255,75 @@ QString recordField(const QString& text, int n)
     return view.mid(start, end < 0 ? -1 : end - start).toString();
 }
 
+qsizetype crLfPairs(QStringView text)
+{
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype count = 0;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Each lane counts its pairs; the lanes are summed before they can overflow.
+    const __m128i cr = _mm_set1_epi16(short(u'\r'));
+    const __m128i lf = _mm_set1_epi16(short(u'\n'));
+    __m128i lanes = _mm_setzero_si128();
+    int rounds = 0;
+    const auto drain = [&] {
+        alignas(16) quint16 part[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(part), lanes);
+        for (const quint16 v : part)
+            count += v;
+        lanes = _mm_setzero_si128();
+        rounds = 0;
+    };
+    for (; i + 9 <= n; i += 8) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        lanes = _mm_sub_epi16(lanes, _mm_and_si128(_mm_cmpeq_epi16(here, cr), _mm_cmpeq_epi16(next, lf)));
+        if (++rounds == 0x7FFF)
+            drain();
+    }
+    drain();
+#endif
+    for (; i + 1 < n; ++i)
+        count += (p[i] == u'\r') & (p[i + 1] == u'\n');
+    return count;
+}
+
+QStringView recordLineView(QStringView text, int n)
+{
+    if (n < 1)
+        return {};
+    const Sep sep = separatorOf(text);
+    qsizetype start = 0;
+    for (int i = 1; i < n; ++i) {
+        const qsizetype end = findSep(text, start, sep);
+        if (end < 0)
+            return {};
+        start = end + sepLength(sep);
+    }
+    const qsizetype end = findSep(text, start, sep);
+    return text.mid(start, end < 0 ? -1 : end - start);
+}
+
+qsizetype recordTextEnd(QStringView text)
+{
+    const Sep sep = separatorOf(text);
+    // Counted first: a text of no more than 537 line ends, the last ending it, holds no more.
+    const qsizetype ends = sep == Sep::CrLf ? crLfPairs(text) : text.count(sep == Sep::Lf ? u'\n' : u'\r');
+    if (ends < SSGRecord::LastLine)
+        return text.size();
+    if (ends == SSGRecord::LastLine && text.endsWith(sep == Sep::CrLf ? u"\r\n" : sep == Sep::Lf ? u"\n" : u"\r"))
+        return text.size();
+    qsizetype at = 0;
+    for (int i = SSGRecord::FirstLine; i <= SSGRecord::LastLine; ++i) {
+        const qsizetype end = findSep(text, at, sep);
+        if (end < 0)
+            return text.size();
+        at = end + sepLength(sep);
+    }
+    return at;
+}
+
 QString recordText(const SSGRecord& record)
 {
     qsizetype total = 0;
@@ -359,6 +428,7 @@ RecordCheck checkRecordBytes(const QByteArray& bytes)
         raw = raw.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(raw);
+    result.utf8AsGiven = !utf8.hasError() && raw.size() == bytes.size();
     if (utf8.hasError()) {
         QStringDecoder legacy("windows-1252", QStringDecoder::Flag::Stateless);
         if (!legacy.isValid())

@@ -185,6 +185,17 @@ void parseRecordTextCrLf(const QString& text, SSGRecord& into);
 // Field n (1-based, so field n is line n) of a text split at CR LF, without building a record.
 QString recordField(const QString& text, int n);
 
+// Line n of a record text split as parseRecordText splits it, without building a record.
+QStringView recordLineView(QStringView text, int n);
+
+// The number of CR LF pairs in the text.
+qsizetype crLfPairs(QStringView text);
+
+// Where the text of the record's lines ends: after the line end of line 537 by the separator
+// parseRecordText chooses, or the text's size when it holds no more. What follows is never
+// read into a record.
+qsizetype recordTextEnd(QStringView text);
+
 // Text form: lines 1..537, each followed by CR LF.
 QString recordText(const SSGRecord& record);
 // The text form as the bytes written to a file or a library row (UTF-8).
@@ -195,6 +206,7 @@ struct RecordCheck {
     enum Status { Ok, Empty, TooLarge, Binary, NoLineEnd, WebPage, Utf16 };
     Status status = Empty;
     QString text;      // the decoded text, set only when Ok
+    bool utf8AsGiven = false; // `text` is the bytes read as UTF-8, nothing dropped or read otherwise
     bool ok() const { return status == Ok; }
     QString message() const; // what to tell the user; empty when Ok
 };

@@ -5,13 +5,22 @@
 #include "engine/core/sqlconnection.h"
 #include "engine/core/dialogs.h"
 #include "engine/record/ssgrecord.h"
+#include "engine/store/importcheck.h"
 #include "engine/store/namedlist.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryFile>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
+#include <limits>
+#ifdef __linux__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace librarystore {
 
@@ -158,44 +167,103 @@ bool writeExport(const Store& store, const QList<qint64>& stockIds, const QStrin
     return true;
 }
 
+// The rows written so far sent on to the disk without waiting for it, after each chunk of a
+// long copy, so the commit's flush of the whole file is short and holds the window up less.
+class WriteAhead {
+public:
+    explicit WriteAhead(const QString& file)
+    {
+#ifdef __linux__
+        m_fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+#else
+        Q_UNUSED(file);
+#endif
+    }
+    ~WriteAhead()
+    {
+#ifdef __linux__
+        if (m_fd >= 0)
+            ::close(m_fd);
+#endif
+    }
+    WriteAhead(const WriteAhead&) = delete;
+    WriteAhead& operator=(const WriteAhead&) = delete;
+    void start()
+    {
+#ifdef __linux__
+        if (m_fd >= 0)
+            ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    }
+
+private:
+    int m_fd = -1;
+};
+
 // The stocks of db2 copied into the library within the change in hand, each record checked
-// first: a row that holds no record is named in `leftOut`. The record column is read up to one
-// byte past the largest record, so a huge one is refused without being read whole. False when
-// the copy failed or was stopped.
+// first by kvr_import_record: a row that holds no record is named in `leftOut`. The copy runs
+// in chunks of rows sized to take about a twentieth of a second each, so the window stays
+// painted and the progress moves. False when the copy failed or was stopped.
 bool copyRecords(const Store& store, const Progress& progress, qint64& added, QStringList& leftOut)
 {
     SqlConnection& db = store.db;
-    const QStringList& columns = copiedColumns();
-    const qsizetype ssg = columns.indexOf(QStringLiteral("SSG"));
+    ImportCheckFunctions functions(db);
+    if (!functions.ok())
+        return false;
+    const QString checked = QStringLiteral("kvr_import_record(rowid, ID, StockTicker, SSG)");
     QStringList read;
-    for (const QString& c : columns)
-        read << (c == QLatin1String("SSG") ? QStringLiteral("substr(CAST(SSG AS BLOB), 1, ?)") : c);
+    for (const QString& c : copiedColumns()) {
+        if (c == QLatin1String("SSG"))
+            read << checked;
+        else if (c == QLatin1String("StockTicker") || c == QLatin1String("Name"))
+            read << QStringLiteral("kvr_record_line(%1)").arg(c);
+        else
+            read << c;
+    }
+    // The check runs in the filter and again for the result; the second call is answered from
+    // the first.
+    QSqlQuery copy = db.prepare(QStringLiteral("INSERT INTO main.Stocks (%1) SELECT %2 FROM db2.Stocks "
+                                               "WHERE rowid > ? AND rowid <= ? AND %3 IS NOT NULL ORDER BY rowid")
+                                    .arg(copiedColumns().join(QStringLiteral(", ")), read.join(QStringLiteral(", ")), checked));
+    if (db.error())
+        return false;
     const qint64 total = store::scalar(db, QStringLiteral("SELECT COUNT(*) FROM db2.Stocks"));
-    QSqlQuery rows = db.select(QStringLiteral("SELECT ID, %1 FROM db2.Stocks ORDER BY ID").arg(read.join(QStringLiteral(", "))),
-                               {MaxRecordBytes + 1});
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    QSqlQuery insert = db.prepare(QStringLiteral("INSERT INTO main.Stocks (%1) VALUES (%2)")
-                                      .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    WriteAhead writeAhead(db.databaseFile());
+    constexpr qint64 kTargetMs = 50;
+    qint64 chunk = 200;
     qint64 done = 0;
-    while (rows.next()) {
+    qint64 from = std::numeric_limits<qint64>::min();
+    bool last = false;
+    while (!last) {
         if (progress && !progress(done, total))
             return false;
-        ++done;
-        const RecordCheck check = checkRecordBytes(rows.value(int(ssg) + 1).toByteArray());
-        if (!check.ok()) {
-            const QString ticker = rows.value(1).toString().trimmed();
-            leftOut << (ticker.isEmpty() ? QStringLiteral("Row %1").arg(rows.value(0).toLongLong()) : ticker)
-                           + QStringLiteral(": ") + check.message();
-            continue;
-        }
-        for (qsizetype c = 0; c < columns.size(); ++c)
-            insert.bindValue(int(c), c == ssg ? QVariant(check.text) : rows.value(int(c) + 1));
-        if (!db.run(insert))
+        bool found = false;
+        qint64 to = store::scalar(db, QStringLiteral("SELECT rowid FROM db2.Stocks WHERE rowid > ? ORDER BY rowid LIMIT 1 OFFSET ?"),
+                                  {from, chunk - 1}, &found);
+        if (db.error())
             return false;
-        ++added;
+        if (!found) {
+            to = std::numeric_limits<qint64>::max();
+            last = true;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        copy.bindValue(0, from);
+        copy.bindValue(1, to);
+        if (!db.run(copy))
+            return false;
+        added += store::scalar(db, QStringLiteral("SELECT changes()"));
+        writeAhead.start();
+        done = std::min(total, done + chunk);
+        from = to;
+        // The next chunk sized from this one's pace, within a factor of four of it.
+        const qint64 ms = std::max<qint64>(1, timer.elapsed());
+        chunk = std::clamp(chunk * kTargetMs / ms, std::max<qint64>(50, chunk / 4), chunk * 4);
     }
+    leftOut = functions.leftOut();
+    // The window is painted again before the commit, which writes every row at once.
+    if (progress && !progress(total, total))
+        return false;
     return !db.error();
 }
 

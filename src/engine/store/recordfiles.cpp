@@ -51,20 +51,16 @@ bool insertStock(SqlConnection& db, const QString& text)
                             columnText(record.line(SSGRecord::CurrentPrice)), date, text});
 }
 
-// What the user is told of a text that is no record; empty for a record. A library row is known
-// by its ticker: a text that ends before the ticker line (a note, a list) or leaves it empty would
-// become a row that can be neither seen nor deleted. `text` receives the text to store.
+// What the user is told of a text that is no record; empty for a record. `text` receives the
+// text to store.
 QString refusalOf(const QByteArray& bytes, QString* text)
 {
-    const RecordFileRead check = CheckRecordInput(bytes);
+    const RecordFileRead check = CheckLibraryRecord(bytes);
+    if (check.noTicker)
+        return QStringLiteral("The file holds no ticker symbol.");
     if (!check.ok())
         return check.refusal;
-    SSGRecord record;
-    parseRecordText(check.text, record);
-    if (record.view(SSGRecord::TickerSymbol).trimmed().isEmpty())
-        return QStringLiteral("The file holds no ticker symbol.");
-    // A line break inside a line (of the name, the notes) stays in its line.
-    *text = StoredRecordText(check.text);
+    *text = check.text;
     return {};
 }
 

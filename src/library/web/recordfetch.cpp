@@ -165,7 +165,9 @@ QString ReplyRefusalText(const ServiceReply& reply, const QString& ticker)
 
 std::optional<QString> RecordOfReply(const WebReply& reply, const QString& ticker, QString* message, ServiceReply* refusal)
 {
-    ServiceReply checked = checkServiceAnswer(reply.answered(), reply.status, reply.body, ticker, false);
+    // Split at CR LF only, as the analysis window's fetch splits it: a service writes its records
+    // so, and one reply must get one verdict on every road.
+    ServiceReply checked = checkServiceAnswer(reply.answered(), reply.status, reply.body, ticker, true);
     if (refusal)
         *refusal = checked;
     if (!checked.isRecord()) {

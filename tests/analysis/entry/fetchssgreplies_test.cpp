@@ -284,3 +284,42 @@ TEST_F(FetchSsgReplies, AReplyIsTakenOnlyWhenTheRecordItGivesReadsBack)
 }
 
 } // namespace
+
+namespace {
+
+// One reply, one verdict: the analysis window's "Fetch SSG" and the library's read a reply by
+// the same rule. A reply with LF line ends alone is a record on both; one whose first line ends
+// in LF and the others in CR LF is no record on either, in the same words.
+TEST_F(FetchSsgReplies, TheWindowAndTheLibraryGiveAReplyTheSameVerdict)
+{
+    const QString record = QString::fromUtf8(sample());
+    QString lf = record;
+    lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString mixed = QStringLiteral("\n") + QString(700, QLatin1Char('7')) + record.mid(record.indexOf(QLatin1String("\r\n")));
+    const QString verdict = QStringLiteral("This is not a stock record: its text is not divided into lines.");
+    for (const QString& reply : {lf, mixed}) {
+        const bool taken = reply == lf;
+        SCOPED_TRACE(taken ? "LF line ends" : "LF, then CR LF");
+        server.clearRoutes();
+        server.addRoute(QStringLiteral("/investing/stock/swi"), 200, {}, "<html>profile</html>");
+        server.addRoute(QStringLiteral("/datafeed/download.aspx"), 200, {}, reply.toUtf8());
+        openWindow();
+        pressFetchSsg();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !wheel(); }, 5000));
+        QTest::qWait(50);
+        EXPECT_EQ(window->record().line(SSGRecord::CompanyName), taken ? "Sample Widgets Inc" : "Before");
+        EXPECT_EQ(dialogs().messages(), taken ? QStringList() : QStringList{verdict});
+
+        const int before = stocks();
+        dialogs().clear();
+        Lib(app->L).efTickerSymbol()->setText(QStringLiteral("SWI"));
+        BevelButton* button = Lib(app->L).pbFetchSSG();
+        ASSERT_TRUE(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stocks() > before || !dialogs().messages().isEmpty(); }, 5000));
+        EXPECT_EQ(stocks(), before + (taken ? 1 : 0));
+        EXPECT_EQ(dialogs().messages(), taken ? QStringList() : QStringList{verdict});
+    }
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/record/recordcodes.h"
+#include "engine/record/recordfile.h"
 #include "engine/record/ssgrecord.h"
 
 #include <QByteArray>
@@ -414,4 +415,109 @@ TEST(RecordCheckBytes, DecodesUtf8WithoutMarkAndOlderSingleByteText)
         ASSERT_TRUE(check.ok()) << check.message().toStdString();
         EXPECT_EQ(check.text, want);
     }
+}
+
+namespace {
+
+QString plainRecordText()
+{
+    SSGRecord r;
+    for (int i = SSGRecord::FirstLine; i <= SSGRecord::LastLine; ++i)
+        r.setLine(i, QStringLiteral("%1.25").arg(i));
+    r.setLine(SSGRecord::TickerSymbol, QStringLiteral("ACME"));
+    return recordText(r);
+}
+
+} // namespace
+
+// A break or another control inside a line is found wherever it stands (the scan takes eight
+// characters at a time), and the text stored is then the record's text form with blanks in
+// their place; a text without one is stored as it came.
+TEST(StoredRecordText, ALineBreakInsideALineIsFoundWhereverItStands)
+{
+    const QString base = plainRecordText();
+    EXPECT_EQ(StoredRecordText(base), base);
+    QString lf = base;
+    lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_EQ(StoredRecordText(lf), lf);
+    const char16_t intruders[] = {u'\n', u'\r', u'\t', u'\x7F', u'\x85', u'\x2028', u'\x2029', u'\x1F'};
+    for (const QString& text : {base, lf}) {
+        for (const char16_t c : intruders) {
+            for (const qsizetype at : {qsizetype(0), qsizetype(1), qsizetype(7), qsizetype(8), qsizetype(9), qsizetype(15),
+                                       qsizetype(16), text.size() / 2 + 3, text.size() - 9, text.size() - 3}) {
+                // Into the line that `at` falls in, never onto a line end of its own.
+                qsizetype p = at;
+                while (p > 0 && (text[p - 1] == u'\r' || text[p - 1] == u'\n' || text[p] == u'\r' || text[p] == u'\n'))
+                    --p;
+                const QString broken = text.left(p) + QChar(c) + text.mid(p);
+                if ((c == u'\n' && text == lf) || broken.left(8).contains(QLatin1Char('<')))
+                    continue;   // an LF is the separator of that text
+                SCOPED_TRACE(testing::Message() << "char " << int(c) << " at " << p << (text == lf ? " LF" : " CR LF"));
+                const QString stored = StoredRecordText(broken);
+                EXPECT_NE(stored, broken);
+                EXPECT_EQ(stored, recordText(RecordOfText(broken)));
+                SSGRecord back;
+                parseRecordText(stored, back);
+                EXPECT_EQ(recordText(back), stored);
+            }
+        }
+    }
+}
+
+// What follows line 537 is cut, by the line end the text's parse uses; a text that ends with
+// line 537 or before keeps every character.
+TEST(StoredRecordText, LinesPastTheLastAreCut)
+{
+    const QString record = plainRecordText();
+    QString lf = record;
+    lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const struct {
+        const char* what;
+        QString text;
+        QString stored;
+    } cases[] = {
+        {"537 lines, each ended", record, record},
+        {"the last line not ended", record.chopped(2), record.chopped(2)},
+        {"an empty line 538", record + QStringLiteral("\r\n"), record},
+        {"a line 538", record + QStringLiteral("extra"), record},
+        {"9,463 lines more", record + QStringLiteral("1.5\r\n").repeated(9463), record},
+        {"LF line ends and more", lf + QStringLiteral("a\nb\n"), lf},
+        {"fewer lines", record.left(record.indexOf(QStringLiteral("237.25"))), record.left(record.indexOf(QStringLiteral("237.25")))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(StoredRecordText(c.text), c.stored);
+    }
+}
+
+TEST(StoredRecordText, CrLfPairsAreCountedAcrossEveryBoundary)
+{
+    for (int n = 0; n < 40; ++n) {
+        QString text;
+        for (int i = 0; i < n; ++i)
+            text += (i % 3 == 0) ? QStringLiteral("\r\n") : (i % 3 == 1) ? QStringLiteral("\r") : QStringLiteral("x\n");
+        qsizetype expected = 0;
+        for (qsizetype i = 0; i + 1 < text.size(); ++i)
+            expected += text[i] == u'\r' && text[i + 1] == u'\n';
+        EXPECT_EQ(crLfPairs(text), expected) << n;
+    }
+}
+
+// Every road into the library checks alike: a text that ends before its ticker line, or whose
+// ticker line is empty, is no record; one with a break in a line is stored without it.
+TEST(StoredRecordText, TheLibraryCheckRefusesWhatNoRowCanShow)
+{
+    QString noTicker = plainRecordText();
+    noTicker.replace(QStringLiteral("\r\nACME\r\n"), QStringLiteral("\r\n \r\n"));
+    EXPECT_TRUE(CheckLibraryRecord(noTicker.toUtf8()).noTicker);
+    EXPECT_FALSE(CheckLibraryRecord(QByteArray("ACME\r\nAcme Corp\r\n")).ok());
+    const RecordFileRead plain = CheckLibraryRecord(plainRecordText().toUtf8());
+    ASSERT_TRUE(plain.ok());
+    EXPECT_TRUE(plain.bytesAsGiven);
+    QString broken = plainRecordText();
+    broken.replace(QStringLiteral("236.25"), QStringLiteral("Line\nBreak"));
+    const RecordFileRead cleaned = CheckLibraryRecord(broken.toUtf8());
+    ASSERT_TRUE(cleaned.ok());
+    EXPECT_FALSE(cleaned.bytesAsGiven);
+    EXPECT_TRUE(cleaned.text.contains(QStringLiteral("\r\nLine Break\r\n")));
 }

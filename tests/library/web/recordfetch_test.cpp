@@ -5,11 +5,13 @@
 #include "webfixture.h"
 
 #include "app/savedlocation.h"
+#include "library/web/batchupdate.h"
 #include "library/web/recordfetch.h"
 
 #include "platform/webclient.h"
 #include "support/librarywindowaccess.h"
 
+#include <QAction>
 #include <QPushButton>
 #include <QTest>
 
@@ -257,6 +259,40 @@ TEST_F(RecordFetchTest, SavingARecordAddsAStockWith537LineEnds)
     EXPECT_EQ(rows("SELECT SSGid FROM Investments"), QStringList({QString::number(*id)}));
     EXPECT_EQ(app->NumberofStocks, 1);
     EXPECT_TRUE(noOpenTransaction());
+}
+
+// A reply whose first line end is a lone LF and whose others are CR LF, so that split at LF its
+// ticker line holds the company name: the analysis window calls it no record, and so do the
+// library's Fetch SSG and Update Data, in the same words.
+TEST_F(RecordFetchTest, AReplyWithLineEndsWhereNoRecordHasThemGetsOneVerdictOnEveryRoad)
+{
+    const QString record = recordWith({{236, "NEWT Probe Corp"}, {237, "NEWT"}, {240, "1/1/2024"}});
+    const QString reply = QStringLiteral("\n") + QString(700, QLatin1Char('7')) + record.mid(record.indexOf(QLatin1String("\r\n")));
+    const QString verdict = QStringLiteral("This is not a stock record: its text is not divided into lines.");
+    server.addRoute(QStringLiteral("/ssgfile"), 200, {}, reply.toUtf8());
+    open();
+
+    // Fetch SSG: told, nothing stored.
+    auto* button = window->findChild<QPushButton*>(QStringLiteral("pbFetchSSG"));
+    ASSERT_TRUE(button);
+    Lib(window).efTickerSymbol()->setText(QStringLiteral("NEWT"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(dialogs().messages(), QStringList{verdict});
+    EXPECT_EQ(stockCount(), 0);
+
+    // Update Data of a stored NEWT: named with the same words, its record left as it was.
+    const qint64 id = stored(QStringLiteral("NEWT"));
+    const QString before = column(id, "SSG");
+    window->UpdateLibraryList();
+    tick(QStringLiteral("NEWT"));
+    dialogs().clear();
+    QAction* update = Lib(window).LibraryToolbar1()->UpdateData;
+    ASSERT_TRUE(update->isEnabled());
+    update->trigger();
+    settle();
+    EXPECT_EQ(dialogs().messages(), QStringList{libraryweb::NotUpdatedMessage(0, {"NEWT: " + verdict}).text});
+    EXPECT_EQ(column(id, "SSG"), before);
 }
 
 } // namespace
