@@ -1,0 +1,253 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "analysis/completion.h"
+
+#include "analysis/entry/evalentry.h"
+#include "analysis/entry/extraqtrs.h"
+#include "analysis/graph/graphdata.h"
+#include "analysis/performance/performance.h"
+#include "app/app.h"
+#include "engine/conversions/conversions.h"
+#include "engine/core/numtext.h"
+#include "engine/record/recordcodes.h"
+#include "engine/evaluation/evaluation.h"
+#include "engine/score/scorecard.h"
+#include "platform/clock.h"
+
+#include <tuple>
+
+namespace {
+
+QString s(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+// The rows the code menus of a new window show.
+constexpr int kFreshExchangeRow = 2, kFreshDataSourceRow = 0;
+
+// The form's tables as a new analysis window has them, before a record fills them.
+void shapeForm(MemoryFormView& f)
+{
+    f.addList(s("lbAnnualData"), 10, 10);
+    f.addList(s("ssGrid"), 5, 9, s(" "));
+    f.addList(s("lbSection2"), 3, 12, s(" "));
+    f.addList(s("lbQTRdata"), 5, 4, s(" "));
+    f.addList(s("lbLastQuarter"), 3, 2, s(" "));
+    f.addList(s("Data"), 10, 8);
+    f.addList(s("lbKVRscore"), 35, 8);
+    f.addList(s("lbQtrPRT"), 16, 8);
+    f.addList(s("lbYrPRT"), 16, 7);
+    f.addList(s("lbPRTdata"), 20, 8);
+    f.addList(s("lbExtended"), 10, 12);
+    f.addList(s("lbmonthly"), 30, 5);
+    f.setText(s("WeightedEPS"), s("Weighted Average EPS"));
+    f.setSelectedIndex(s("pmExchange"), kFreshExchangeRow);
+    f.setSelectedIndex(s("pmDataSource"), kFreshDataSourceRow);
+    f.setText(s("stCurrentPE"), s("CurrentPE"));
+    f.setText(s("stAvePE"), s("Ave PE"));
+}
+
+class Completion : public AnalysisWindowOps {
+public:
+    Completion(StockFigures& out, const FigureSettings& settings)
+        : f(out), settings(settings), eval(f.form, f.record, f.state, *this)
+    {
+        shapeForm(f.form);
+        f.state.plotWidth = settings.plotWidth;
+        f.state.plotHeight = settings.plotHeight;
+        f.state.ZoningType = settings.zoningPref == QLatin1String("Normal") ? s("Normal") : s("25");
+        static const char* const days[] = {"31", "28", "31", "30", "31", "30", "31", "31", "30", "31", "30", "31"};
+        for (int m = 1; m <= 12; ++m)
+            f.state.MonthDays[size_t(m)] = s(days[m - 1]);
+        eval.connect();
+    }
+
+    // As a window shows a record it opens.
+    void load()
+    {
+        eval.applyZoningPref();
+        ClearScoreCard(f.form);
+        convert([&](ConversionContext& cx) {
+            SSGdataToCompany(f.record, f.form, cx);
+            SSGdataToAnnual(f.record, f.form, cx);
+            SSGdataToQuarterly(f.record, f.form, cx, false);
+        });
+        // A code menu the record moved writes the code of its row, as a window's does.
+        const std::tuple<const char*, int, int, QString (*)(int)> menus[] = {
+            {"pmExchange", SSGRecord::Exchange, kFreshExchangeRow, &exchangeCodeForRow},
+            {"pmDataSource", SSGRecord::DataSource, kFreshDataSourceRow, &dataSourceCodeForRow},
+        };
+        for (const auto& [menu, line, fresh, codeForRow] : menus) {
+            const int row = f.form.selectedIndex(s(menu));
+            if (row != fresh && !codeForRow(row).isEmpty())
+                f.record.setLine(line, codeForRow(row));
+        }
+        ::DataToGraphListBox(f.record, f.form, f.state);
+        f.state.ExtraCycles = -1;
+        f.form.setText(s("efProjEPS"), f.record.line(SSGRecord::EstHighEPS));
+        eval.FillSection3();
+        eval.CompleteSection3();
+        const auto ownAverage = [&](int line, const char* label) {
+            const QString stored = f.record.line(line);
+            return !stored.trimmed().isEmpty()
+                   && numtext::fmt(numtext::num(stored), s("-#.0")) != f.form.text(s(label));
+        };
+        f.state.aveHighPEOwn = ownAverage(SSGRecord::AverageHighPE, "stAveHighPE");
+        f.state.aveLowPEOwn = ownAverage(SSGRecord::AverageLowPE, "stAveLowPE");
+        f.form.setText(s("efAveHighPE"), f.record.line(SSGRecord::AverageHighPE));
+        f.form.setText(s("efAveLowPE"), f.record.line(SSGRecord::AverageLowPE));
+        f.form.setText(s("efProjEPS"), f.record.line(SSGRecord::EstHighEPS));
+        eval.FillSection2();
+        convert([&](ConversionContext& cx) { SSGdatatoLastQuarter(f.record, f.form, cx); });
+        ExtraQTRs(f.record, f.form, f.state.plotqtrs, f.state.QTRdata);
+        for (const auto& [line, field] : {std::pair{SSGRecord::EstEPSGrowth, "EstEPSGrowth"},
+                                          std::pair{SSGRecord::EstSalesGrowth, "EstSalesGrowth"}})
+            f.form.setText(s(field), f.record.isEmpty(line) ? QString()
+                                                         : numtext::fmt(100.0 * f.record.value(line), s("-#.00")));
+        SSGdataToQtrPRT(f.record, f.form);
+        SSGdataToYrPRT(f.record, f.form);
+        FillQrtlyPRTtable(f.record, f.form, f.state.NextQTR, f.state.NextQTRyy);
+        convert([&](ConversionContext& cx) { SSGdataToMonthly(f.record, f.form, cx); });
+    }
+
+    void apply(const FigureEntries& e)
+    {
+        EvalEntryContext heading{f.record, f.form, f.state};
+        heading.evaluate = [this](const std::function<void(Evaluation&)>& step) { step(eval); };
+        for (int k = 1; k <= 10; ++k)
+            if (e.headingLeftOut[size_t(k)])
+                lbSection2_SortColumn(heading, k - 1);
+        if (e.projectionType != 0 && (e.projectionType == 2 || f.state.plotqtrs)) {
+            f.state.ProjectionType = e.projectionType;
+            GraphData();
+        }
+        if (e.weighted)
+            eval.recompute(s("WeightedEPS"));
+        if (e.aveHighPE) {
+            f.form.setText(s("efAveHighPE"), *e.aveHighPE);
+            f.state.aveHighPEOwn = true;
+        }
+        if (e.aveLowPE) {
+            f.form.setText(s("efAveLowPE"), *e.aveLowPE);
+            f.state.aveLowPEOwn = true;
+        }
+    }
+
+    // The steps every road runs.
+    void complete()
+    {
+        const bool history = !f.record.isEmpty(SSGRecord::LastFiscalYear);
+        if (annualEpsTotal() != 0) {
+            annualToRecord();
+            plotFromRecord();
+        }
+        if (history) {
+            annualToRecord();
+            plotFromRecord();
+            f.form.setText(s("efProjEPS"), f.record.line(SSGRecord::ProjEPS));
+            eval.FillSection2();
+            eval.FillSection3();
+            eval.CompleteSection3();
+        }
+        if (!f.record.isEmpty(SSGRecord::EstSalesGrowth)) {
+            f.form.setText(s("EstSalesGrowth"), numtext::fmt(100.0 * f.record.value(SSGRecord::EstSalesGrowth), s("-#.00")));
+            FillPlot(f.plot, f.form);
+            eval.PreferredProcedure();
+            eval.showPrefRate(eval.GetPrefRate(), true);
+            f.form.setVisible(s("stPrefGrowthRate"), true);
+        }
+        for (const auto& [line, field] : {std::pair{SSGRecord::AverageHighPE, "efAveHighPE"},
+                                          std::pair{SSGRecord::AverageLowPE, "efAveLowPE"}})
+            f.record.setLine(line, numtext::fmt(numtext::num(f.form.text(s(field))), s("-#.0")));
+        const QString growth = numtext::fmt(numtext::num(f.form.text(s("EstEPSGrowth"))) / 100.0, s("-#.000"));
+        const QString storedGrowth = f.record.line(SSGRecord::EstEPSGrowth);
+        if (storedGrowth.isEmpty() || numtext::fmt(numtext::num(storedGrowth), s("-#.000")) != growth)
+            f.record.setLine(SSGRecord::EstEPSGrowth, growth);
+        if (history) {
+            annualToRecord();
+            plotFromRecord();
+            f.record.setLine(SSGRecord::ProjEPS, f.form.text(s("efProjEPS")));
+            eval.FillSection2();
+            eval.FillSection3();
+        }
+        eval.CompleteSection3();
+        f.record.setLine(SSGRecord::ForecastHighPrice, f.form.text(s("efHighPrice")));
+        ScoreCardContext score{f.record, f.form, f.state};
+        ScoreTheCard(score);
+    }
+
+    // ---- what the evaluation asks of its window
+    void DataToGraphListBox() override { ::DataToGraphListBox(f.record, f.form, f.state); }
+    void GraphData() override { ::GraphData(f.plot, f.record, f.form, f.state, settings.graph); }
+    void FillExtended() override { ::FillExtended(f.record, f.form); }
+    QString ZoningPref() const override { return settings.zoningPref; }
+    QString AAII() const override { return settings.aaii; }
+    QString DataService() const override { return settings.dataService; }
+    std::vector<double> GraphEPS() const override { return f.plot.eYvalue; }
+
+private:
+    void convert(const std::function<void(ConversionContext&)>& steps)
+    {
+        ConversionContext cx{f.state};
+        cx.today = settings.today;
+        cx.FillExtended = [this] { FillExtended(); };
+        cx.AveHighPE = [this] { eval.AveHighPE(); };
+        steps(cx);
+    }
+    void annualToRecord()
+    {
+        convert([&](ConversionContext& cx) { AnnualtoSSGdata(f.record, f.form, cx, true); });
+    }
+    void plotFromRecord()
+    {
+        ::DataToGraphListBox(f.record, f.form, f.state);
+        FillPlot(f.plot, f.form);
+        PlotSemiLog(f.plot, f.record, f.form, f.state, settings.graph);
+    }
+    double annualEpsTotal() const
+    {
+        double eps = 0;
+        for (int row = 0; row < 10; ++row)
+            eps += numtext::num(f.form.cell(s("lbAnnualData"), row, 3));
+        return eps;
+    }
+
+    StockFigures& f;
+    const FigureSettings& settings;
+    Evaluation eval;
+};
+
+} // namespace
+
+FigureSettings CurrentFigureSettings()
+{
+    FigureSettings s;
+    App* a = App::instance();
+    if (!a) {
+        s.today = QDate::currentDate();
+        return s;
+    }
+    s.zoningPref = a->ZoningPref;
+    s.aaii = a->AAII;
+    s.dataService = a->DataService;
+    s.graph.eColor = QColor::fromRgb(QRgb(a->eColor));
+    s.graph.sColor = QColor::fromRgb(QRgb(a->sColor));
+    s.graph.pColor = QColor::fromRgb(QRgb(a->pColor));
+    s.graph.cColor = QColor::fromRgb(QRgb(a->cColor));
+    s.graph.PlotCashFlow = a->PlotCashFlow;
+    s.graph.UseDottedLine = a->UseDottedLine;
+    s.today = a->services().clock->today();
+    return s;
+}
+
+std::unique_ptr<StockFigures> CompleteStockFigures(const SSGRecord& record, const FigureEntries& entries,
+                                                   const FigureSettings& settings)
+{
+    auto out = std::make_unique<StockFigures>();
+    out->record = record;
+    Completion run(*out, settings);
+    run.load();
+    run.apply(entries);
+    run.complete();
+    return out;
+}

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The completion of a stock's figures without a window: the record shown on a form held in
+// memory as a window opened on it shows it, the user's entries that belong to the window put
+// in, then the steps every road runs (the graph's fits and projection, the preferred-method EPS,
+// evaluation sections 2 to 5, the score card). What it returns is what a window on the same
+// record and entries shows, saves and prints: the completed record, the form's texts and the
+// state. The library's batch update stores it for each record it updates.
+#include "analysis/graph/growthgraph.h"
+#include "engine/evaluation/memoryformview.h"
+#include "engine/record/ssgrecord.h"
+#include "engine/state/analysisstate.h"
+
+#include <QDate>
+#include <QString>
+#include <array>
+#include <memory>
+#include <optional>
+
+// What the user chose in the window that the record does not hold.
+struct FigureEntries {
+    // Entry k (1..10): fiscal year k left out by a heading of the management table, which the
+    // record does not keep (the graph's labels and the P/E grid write the record's flags).
+    std::array<bool, 11> headingLeftOut{};
+    int projectionType = 0;   // 0 last FY, 1 last quarter, 2 trend line, 3 last 4 quarters
+    bool weighted = false;    // the Analysis menu's weighted averages
+    // Average P/Es the user typed; unset: the record's own (or the history's).
+    std::optional<QString> aveHighPE, aveLowPE;
+};
+
+// The program's settings the figures read.
+struct FigureSettings {
+    QString zoningPref;    // "Normal": 33/33/33
+    QString aaii, dataService;
+    GraphSettings graph;
+    QDate today;
+    // The plot canvas the graph is drawn for (its value axis decides the trend basis's lowest
+    // decade).
+    int plotWidth = 0, plotHeight = 0;
+};
+
+// The program's settings as the application holds them now.
+FigureSettings CurrentFigureSettings();
+
+struct StockFigures {
+    SSGRecord record;   // the completed record, as a save or an export stores it
+    MemoryFormView form;
+    AnalysisState state;
+    SSGgraph plot;
+    // The score card's total, as line 285 holds it.
+    QString total() const { return record.line(SSGRecord::TotalScore); }
+};
+
+std::unique_ptr<StockFigures> CompleteStockFigures(const SSGRecord& record, const FigureEntries& entries = {},
+                                                   const FigureSettings& settings = CurrentFigureSettings());
