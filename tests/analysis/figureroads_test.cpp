@@ -374,7 +374,10 @@ TEST_F(FigureRoads, ARecordLoadedWhileATabIsInFrontBuildsThatTabAsAFreshWindowDo
 
 TEST_F(FigureRoads, AYearLeftOutByAHeadingIsLeftOutOfEveryFigureTheSaveStores)
 {
-    const SSGRecord record = cyclicalRecord();
+    // Saved before with every year counted, as a click on a graph label and back leaves it.
+    SSGRecord record = cyclicalRecord();
+    for (int k = 0; k < R::Years; ++k)
+        record.setLine(R::AnnualDontPlot + k, QStringLiteral("0"));
     ssWindow* w = open(writeRecord(QStringLiteral("CYC.ssg"), bytesOf(record)));
     ASSERT_TRUE(w);
     showTab(w, 2);
@@ -386,9 +389,12 @@ TEST_F(FigureRoads, AYearLeftOutByAHeadingIsLeftOutOfEveryFigureTheSaveStores)
                       QPoint(headings->sectionViewportPosition(column) + headings->sectionSize(column) / 2, headings->height() / 2));
     ASSERT_TRUE(w->state().DontPlot[size_t(column + 1)]);
     showTab(w, 1);
+    // The graph as the user sees it, painted.
+    w->control<QWidget>(QStringLiteral("plotCanv"))->grab();
     const QString historical = w->view().text(QStringLiteral("HistoricalEPS"));
     const QString saved = saveToLibrary(w);
-    EXPECT_EQ(QStringLiteral("(3) Historical EPS Growth = ") + recordField(saved, R::HistoricalEPSGrowth) + u'%', historical);
+    EXPECT_EQ((QStringLiteral("(3) Historical EPS Growth = ") + recordField(saved, R::HistoricalEPSGrowth) + u'%').toStdString(),
+              historical.toStdString());
 
     // Every figure of the save is the one of the same years.
     FigureEntries entries;
@@ -396,10 +402,10 @@ TEST_F(FigureRoads, AYearLeftOutByAHeadingIsLeftOutOfEveryFigureTheSaveStores)
     const std::unique_ptr<StockFigures> f = CompleteStockFigures(record, entries);
     for (int line : {R::AverageHighPE, R::AverageLowPE, R::HistoricalEPSGrowth, R::PreferredEPS, R::PrefGrowthRate,
                      R::ForecastHighPrice, R::CompoundAnnualReturn, R::TotalScore})
-        EXPECT_EQ(recordField(saved, line), f->record.line(line)) << line;
+        EXPECT_EQ(recordField(saved, line).toStdString(), f->record.line(line).toStdString()) << line;
     // The heading's year is the window's, not the record's.
     for (int k = 0; k < R::Years; ++k)
-        EXPECT_NE(recordField(saved, R::AnnualDontPlot + k), "1") << k;
+        EXPECT_EQ(recordField(saved, R::AnnualDontPlot + k), "0") << k;
 }
 
 // ---------------------------------------------------------------- figures that settle
