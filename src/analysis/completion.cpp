@@ -133,47 +133,11 @@ public:
         }
     }
 
-    // The steps every road runs.
     void complete()
     {
-        const bool history = !f.record.isEmpty(SSGRecord::LastFiscalYear);
-        if (annualEpsTotal() != 0) {
-            annualToRecord();
-            plotFromRecord();
-        }
-        if (history) {
-            annualToRecord();
-            plotFromRecord();
-            f.form.setText(s("efProjEPS"), f.record.line(SSGRecord::ProjEPS));
-            eval.FillSection2();
-            eval.FillSection3();
-            eval.CompleteSection3();
-        }
-        if (!f.record.isEmpty(SSGRecord::EstSalesGrowth)) {
-            f.form.setText(s("EstSalesGrowth"), numtext::fmt(100.0 * f.record.value(SSGRecord::EstSalesGrowth), s("-#.00")));
-            FillPlot(f.plot, f.form);
-            eval.PreferredProcedure();
-            eval.showPrefRate(eval.GetPrefRate(), true);
-            f.form.setVisible(s("stPrefGrowthRate"), true);
-        }
-        for (const auto& [line, field] : {std::pair{SSGRecord::AverageHighPE, "efAveHighPE"},
-                                          std::pair{SSGRecord::AverageLowPE, "efAveLowPE"}})
-            f.record.setLine(line, numtext::fmt(numtext::num(f.form.text(s(field))), s("-#.0")));
-        const QString growth = numtext::fmt(numtext::num(f.form.text(s("EstEPSGrowth"))) / 100.0, s("-#.000"));
-        const QString storedGrowth = f.record.line(SSGRecord::EstEPSGrowth);
-        if (storedGrowth.isEmpty() || numtext::fmt(numtext::num(storedGrowth), s("-#.000")) != growth)
-            f.record.setLine(SSGRecord::EstEPSGrowth, growth);
-        if (history) {
-            annualToRecord();
-            plotFromRecord();
-            f.record.setLine(SSGRecord::ProjEPS, f.form.text(s("efProjEPS")));
-            eval.FillSection2();
-            eval.FillSection3();
-        }
-        eval.CompleteSection3();
-        f.record.setLine(SSGRecord::ForecastHighPrice, f.form.text(s("efHighPrice")));
-        ScoreCardContext score{f.record, f.form, f.state};
-        ScoreTheCard(score);
+        FigureSteps steps{f.record, f.form, f.state, f.plot, eval, settings.graph,
+                          [this](const std::function<void(ConversionContext&)>& run) { convert(run); }, {}};
+        CompleteFigures(steps);
     }
 
     // ---- what the evaluation asks of its window
@@ -194,30 +158,79 @@ private:
         cx.AveHighPE = [this] { eval.AveHighPE(); };
         steps(cx);
     }
-    void annualToRecord()
-    {
-        convert([&](ConversionContext& cx) { AnnualtoSSGdata(f.record, f.form, cx, true); });
-    }
-    void plotFromRecord()
-    {
-        ::DataToGraphListBox(f.record, f.form, f.state);
-        FillPlot(f.plot, f.form);
-        PlotSemiLog(f.plot, f.record, f.form, f.state, settings.graph);
-    }
-    double annualEpsTotal() const
-    {
-        double eps = 0;
-        for (int row = 0; row < 10; ++row)
-            eps += numtext::num(f.form.cell(s("lbAnnualData"), row, 3));
-        return eps;
-    }
-
     StockFigures& f;
     const FigureSettings& settings;
     Evaluation eval;
 };
 
+double annualEpsTotal(const FormView& form)
+{
+    double eps = 0;
+    for (int row = 0; row < 10; ++row)
+        eps += numtext::num(form.cell(s("lbAnnualData"), row, 3));
+    return eps;
+}
+
 } // namespace
+
+void CompleteFigures(FigureSteps& st)
+{
+    const auto annualToRecord = [&] {
+        st.convert([&](ConversionContext& cx) { AnnualtoSSGdata(st.record, st.form, cx, true); });
+    };
+    const auto plotFromRecord = [&] {
+        DataToGraphListBox(st.record, st.form, st.state);
+        FillPlot(st.plot, st.form);
+        PlotSemiLog(st.plot, st.record, st.form, st.state, st.graph);
+    };
+    // Without a fiscal year there is no history to evaluate: an empty record stays empty.
+    const bool history = !st.record.isEmpty(SSGRecord::LastFiscalYear);
+    // The graph's projected EPS goes into the field (the first time) or the field's into the
+    // record (the second), before sections 2 and 3 read it.
+    const auto analysisFigures = [&](bool intoField) {
+        annualToRecord();
+        plotFromRecord();
+        if (intoField)
+            st.form.setText(s("efProjEPS"), st.record.line(SSGRecord::ProjEPS));
+        else
+            st.record.setLine(SSGRecord::ProjEPS, st.form.text(s("efProjEPS")));
+        st.eval.FillSection2();
+        st.eval.FillSection3();
+    };
+    if (annualEpsTotal(st.form) != 0) {
+        annualToRecord();
+        if (st.drawGraph)
+            st.drawGraph();
+        else
+            plotFromRecord();
+    }
+    if (history) {
+        analysisFigures(true);
+        st.eval.CompleteSection3();
+    }
+    // Without an estimated sales growth the preferred rate and its line keep what they held.
+    if (!st.record.isEmpty(SSGRecord::EstSalesGrowth)) {
+        st.form.setText(s("EstSalesGrowth"), numtext::fmt(100.0 * st.record.value(SSGRecord::EstSalesGrowth), s("-#.00")));
+        FillPlot(st.plot, st.form);
+        st.eval.PreferredProcedure();
+        st.eval.showPrefRate(st.eval.GetPrefRate(), true);
+        st.form.setVisible(s("stPrefGrowthRate"), true);
+    }
+    for (const auto& [line, field] : {std::pair{SSGRecord::AverageHighPE, "efAveHighPE"},
+                                      std::pair{SSGRecord::AverageLowPE, "efAveLowPE"}})
+        st.record.setLine(line, numtext::fmt(numtext::num(st.form.text(s(field))), s("-#.0")));
+    // The growth estimate under its mask, whatever text the record brought.
+    st.record.setLine(SSGRecord::EstEPSGrowth, numtext::fmt(numtext::num(st.form.text(s("EstEPSGrowth"))) / 100.0, s("-#.000")));
+    if (history)
+        analysisFigures(false);
+    // CompleteSection3 last: it sets the five-year yield the row stores.
+    st.eval.CompleteSection3();
+    // The forecast high price as the field shows it, also when no change of the field wrote it.
+    st.record.setLine(SSGRecord::ForecastHighPrice, st.form.text(s("efHighPrice")));
+    // The score card and its total (line 285) from these figures, shown or not.
+    ScoreCardContext score{st.record, st.form, st.state};
+    ScoreTheCard(score);
+}
 
 FigureSettings CurrentFigureSettings()
 {

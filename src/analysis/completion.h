@@ -14,8 +14,12 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
+
+struct ConversionContext;
+class Evaluation;
 
 // What the user chose in the window that the record does not hold.
 struct FigureEntries {
@@ -50,6 +54,25 @@ struct StockFigures {
     // The score card's total, as line 285 holds it.
     QString total() const { return record.line(SSGRecord::TotalScore); }
 };
+
+// What the steps of the completion work on: a form that shows the record (a window's, or one
+// in memory), the state and the graph of that form, and its evaluation.
+struct FigureSteps {
+    SSGRecord& record;
+    FormView& form;
+    AnalysisState& state;
+    SSGgraph& plot;
+    Evaluation& eval;
+    const GraphSettings& graph;
+    // Runs conversions over the state, with the day and the form's column settings.
+    std::function<void(const std::function<void(ConversionContext&)>&)> convert;
+    // The growth graph drawn from the record. Empty: into the plot alone; a window also shows it.
+    std::function<void()> drawGraph;
+};
+
+// The steps every road runs, in their order: the graph's fits and projection, the evaluation's
+// sections, the preferred-method EPS, the lines of the typed figures, the score card.
+void CompleteFigures(FigureSteps& steps);
 
 std::unique_ptr<StockFigures> CompleteStockFigures(const SSGRecord& record, const FigureEntries& entries = {},
                                                    const FigureSettings& settings = CurrentFigureSettings());

@@ -541,31 +541,6 @@ void ssWindow::Resized()
 
 // ---------------------------------------------------------------- tabs
 
-void ssWindow::graphFigures()
-{
-    if (annualEpsTotal() != 0) {
-        convert([&](ConversionContext& cx) { AnnualtoSSGdata(d->ssgdata, *m_view, cx, true); });
-        // The same figures either way; the canvas and its projection buttons only where shown.
-        if (currentTab() == Graph)
-            refreshGraph(true);
-        else
-            plotFromRecord();
-    }
-}
-
-void ssWindow::preferredFigures()
-{
-    // Without an estimated sales growth the preferred rate and its line keep what they held.
-    if (!d->ssgdata.isEmpty(SSGRecord::EstSalesGrowth)) {
-        m_view->setText(QStringLiteral("EstSalesGrowth"),
-                        numtext::fmt(100.0 * d->ssgdata.value(SSGRecord::EstSalesGrowth), QStringLiteral("-#.00")));
-        FillPlot(*d->ThePlot, *m_view);
-        d->eval->PreferredProcedure();
-        d->eval->showPrefRate(d->eval->GetPrefRate(), true);
-        m_view->setVisible(QStringLiteral("stPrefGrowthRate"), true);
-    }
-}
-
 void ssWindow::TabPanel1_Change()
 {
     const int tab = currentTab();

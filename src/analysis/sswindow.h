@@ -207,10 +207,6 @@ private:
     class ListColumns* listColumns() const;
     // The annual table into the record (AnnualtoSSGdata through convert).
     void annualToRecord();
-    void fillAnalysisFigures();
-    // The graph and its projection, then the preferred-method figures (parts of completeFigures).
-    void graphFigures();
-    void preferredFigures();
     void fillPerformanceTables();
     // The checks of a service reply: the message that refuses it, empty when it may replace
     // the record (then `record` holds it).

@@ -6,6 +6,7 @@
 
 #include "engine/conversions/conversions.h"
 #include "analysis/widgetformview.h"
+#include "analysis/completion.h"
 #include "analysis/form/formtables.h"
 #include "analysis/graph/graphdata.h"
 #include "analysis/graph/growthentry.h"
@@ -350,17 +351,6 @@ void ssWindow::recordToForm()
     DataToGraphListBox(d->ssgdata, *m_view, state());
 }
 
-// What the Analysis tab computes when it is shown; the company sheet prints these figures.
-void ssWindow::fillAnalysisFigures()
-{
-    convert([&](ConversionContext& cx) { AnnualtoSSGdata(d->ssgdata, *m_view, cx, true); });
-    plotFromRecord();
-    m_view->setText(QStringLiteral("efProjEPS"), d->ssgdata.line(SSGRecord::ProjEPS));
-    d->eval->FillSection2();
-    d->eval->FillSection3();
-    d->eval->CompleteSection3();
-}
-
 void ssWindow::fillPerformanceTables()
 {
     SSGdataToQtrPRT(d->ssgdata, *m_view);
@@ -622,36 +612,15 @@ void ssWindow::completeFigures()
     const bool changed = d->state.TextHasChanged;
     const QString title = windowTitle();
 
-    // Without a fiscal year there is no history to evaluate: an empty record stays empty.
-    const bool history = !d->ssgdata.isEmpty(SSGRecord::LastFiscalYear);
-    graphFigures();
-    if (history)
-        fillAnalysisFigures();
-    preferredFigures();
-
-    for (const auto& [line, field] : {std::pair{SSGRecord::AverageHighPE, "efAveHighPE"}, std::pair{SSGRecord::AverageLowPE, "efAveLowPE"}})
-        d->ssgdata.setLine(line, numtext::fmt(numtext::num(m_view->text(QString::fromLatin1(field))), QStringLiteral("-#.0")));
-    // The growth estimate keeps the record's own text while it holds the field's value.
-    const QString growth = numtext::fmt(numtext::num(m_view->text(QStringLiteral("EstEPSGrowth"))) / 100.0, QStringLiteral("-#.000"));
-    const QString storedGrowth = d->ssgdata.line(SSGRecord::EstEPSGrowth);
-    if (storedGrowth.isEmpty() || numtext::fmt(numtext::num(storedGrowth), QStringLiteral("-#.000")) != growth)
-        d->ssgdata.setLine(SSGRecord::EstEPSGrowth, growth);
-    if (history) {
-        convert([&](ConversionContext& cx) { AnnualtoSSGdata(d->ssgdata, *m_view, cx, true); });
-        plotFromRecord();
-        d->ssgdata.setLine(SSGRecord::ProjEPS, m_view->text(QStringLiteral("efProjEPS")));
-        d->eval->FillSection2();
-        d->eval->FillSection3();
-    }
-    // CompleteSection3 last: it sets the five-year yield the row stores.
-    d->eval->CompleteSection3();
-    // The forecast high price as the field shows it, also when no change of the field wrote it.
-    d->ssgdata.setLine(SSGRecord::ForecastHighPrice, m_view->text(QStringLiteral("efHighPrice")));
+    readGraphInputs();
+    FigureSteps steps{d->ssgdata, *m_view, state(), *d->ThePlot, *d->eval, d->graphSettings,
+                      [this](const std::function<void(ConversionContext&)>& run) { convert(run); }, {}};
+    // The same figures either way; the canvas and its projection buttons only where shown.
+    if (currentTab() == Graph)
+        steps.drawGraph = [this] { refreshGraph(true); };
+    CompleteFigures(steps);
     if (QWidget* box = control<QWidget>(QStringLiteral("Canvas7")))
         box->update();
-    // The score card and its total (line 285) from these figures, shown or not.
-    ScoreCardContext score{d->ssgdata, *m_view, state()};
-    ScoreTheCard(score);
 
     if (!changed) {
         d->state.TextHasChanged = false;

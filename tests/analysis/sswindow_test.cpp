@@ -61,10 +61,11 @@ QList<QByteArray> lines(const QByteArray& bytes)
 
 // Lines the figures are completed into from the rest of the record (the graph's growth rates,
 // R^2 and projection, the preferred-method EPS, the forecast high price, the section 3 and 5
-// results, the score); the fixture leaves them empty or holds another estimate.
+// results, the score, the growth estimate under its mask); the fixture leaves them empty or
+// holds another estimate or text.
 bool computedOnLoad(int line)
 {
-    for (int n : {131, 132, 140, 141, 143, 145, 150, 151, 197, 233, 285, 357, 365})
+    for (int n : {126, 131, 132, 140, 141, 143, 145, 150, 151, 197, 233, 285, 357, 365})
         if (line == n)
             return true;
     return false;
