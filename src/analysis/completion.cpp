@@ -219,8 +219,11 @@ void CompleteFigures(FigureSteps& st)
     for (const auto& [line, field] : {std::pair{SSGRecord::AverageHighPE, "efAveHighPE"},
                                       std::pair{SSGRecord::AverageLowPE, "efAveLowPE"}})
         st.record.setLine(line, numtext::fmt(numtext::num(st.form.text(s(field))), s("-#.0")));
-    // The growth estimate under its mask, whatever text the record brought.
-    st.record.setLine(SSGRecord::EstEPSGrowth, numtext::fmt(numtext::num(st.form.text(s("EstEPSGrowth"))) / 100.0, s("-#.000")));
+    // The growth estimate under its mask, whatever text the record brought; none stays none, so
+    // the next opening projects nothing either.
+    const QString growth = st.form.text(s("EstEPSGrowth"));
+    st.record.setLine(SSGRecord::EstEPSGrowth,
+                      growth.trimmed().isEmpty() ? QString() : numtext::fmt(numtext::num(growth) / 100.0, s("-#.000")));
     if (history)
         analysisFigures(false);
     // CompleteSection3 last: it sets the five-year yield the row stores.

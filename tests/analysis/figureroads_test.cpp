@@ -425,6 +425,8 @@ TEST_F(FigureRoads, AnExportOpenedAndExportedAgainGivesTheSameRecord)
             w->close();
         }
         EXPECT_EQ(differingLines(exports[0], exports[1]), "");
+        // A return that cannot be computed is none, never ".0".
+        EXPECT_NE(recordField(exports[0], R::CompoundAnnualReturn), ".0");
     }
 }
 
