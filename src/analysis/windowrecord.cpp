@@ -472,6 +472,8 @@ void ssWindow::LoadSSG()
     setWindowTitle(d->ssgdata.line(SSGRecord::CompanyName));
     d->state.TextHasChanged = false;
     convert([&](ConversionContext& cx) { SSGdataToMonthly(d->ssgdata, *m_view, cx); });
+    // The tab in front shows the new record's figures as it would had it just been chosen.
+    TabPanel1_Change();
 }
 
 bool ssWindow::DropFile(const QString& path)
@@ -551,6 +553,7 @@ void ssWindow::HttpStockData_PageReceived(const QByteArray& reply, int status)
     d->state.SSGdataLoaded = true;
     setWindowTitle(QLatin1Char('*') + m_view->text(QStringLiteral("efCompanyName")));
     convert([&](ConversionContext& cx) { SSGdataToMonthly(d->ssgdata, *m_view, cx); });
+    TabPanel1_Change();
     d->state.TextHasChanged = true;
     withQuote([](WebQuoteContext& q) { UpdateQuote(q); });
     m_view->setVisible(QStringLiteral("progresswheel2"), false);
