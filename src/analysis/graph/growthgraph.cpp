@@ -785,6 +785,7 @@ private:
             form.setText(QStringLiteral("stEPSr2"), QStringLiteral("EPS Growth R^2 = ") + r2);
             form.setVisible(QStringLiteral("stEPSr2"), true);
             rec.setLine(SSGRecord::EPSGrowthR2, r2);
+            P.epsTrend = {r.intercept, r.slope};
             trendLine(g, r, kEPSTrend, true);
         }
         {
@@ -797,6 +798,7 @@ private:
             form.setText(QStringLiteral("stSalesR2"), QStringLiteral("Sales Growth R^2 = ") + r2);
             form.setVisible(QStringLiteral("stSalesR2"), true);
             rec.setLine(SSGRecord::SalesGrowthR2, r2);
+            P.salesTrend = {r.intercept, r.slope};
             trendLine(g, r, kRed, false);
         }
     }

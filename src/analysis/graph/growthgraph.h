@@ -25,6 +25,12 @@ struct SSGgraph {
     QImage offScrGraph;
     QString type;
     std::vector<double> Xvalue, eYvalue, sYvalue, pYvalue, cYvalue, YrHighPrice, YrLowPrice;
+    // The fitted trends of the last drawing, in the graph's logarithms: log10(value) =
+    // intercept + slope * year value. The printed page draws the same lines.
+    struct Trend {
+        double intercept = 0, slope = 0;
+    };
+    Trend epsTrend, salesTrend;
 };
 
 // The shared settings the graph reads.

@@ -50,25 +50,15 @@ void ssWindow::bindPrinting()
     d->print = [this](const std::function<void(PrintCommandContext&)>& run) {
         PrintCommandContext c{*app().services().print, this, d->PrinterSettings};
         c.inform = [this](const QString& text) { app().dialogs().inform(text, this); };
-        c.withPages = [this](const std::function<void(TwoPageContext&)>& page) {
+        c.withPages = [this](const std::function<void(const TwoPageContext&)>& page) {
+            // The pages print the figures every road gives.
+            completeFigures();
             TwoPageContext p{*m_view, d->ssgdata, *d->ThePlot, d->graphSettings, state()};
             p.now = app().services().clock->now();
             p.exchangeText = [this] {
                 auto* m = control<QComboBox>(QStringLiteral("pmExchange"));
                 return m && m->currentIndex() >= 0 ? m->currentText() : QString();
             };
-            p.calls.CompleteFigures = [this] { completeFigures(); };
-            p.calls.AnnualtoSSGdata = [this] { annualToRecord(); };
-            p.calls.DataToGraphListBox = [this] { DataToGraphListBox(d->ssgdata, *m_view, state()); };
-            p.calls.FillPlot = [this] { FillPlot(*d->ThePlot, *m_view); };
-            p.calls.PlotSemiLog = [this] {
-                readGraphInputs();
-                PlotSemiLog(*d->ThePlot, d->ssgdata, *m_view, state(), d->graphSettings);
-                refreshCanvases(true);
-            };
-            p.calls.FillSection2 = [this] { d->eval->FillSection2(); };
-            p.calls.FillSection3 = [this] { d->eval->FillSection3(); };
-            p.calls.CompleteSection3 = [this] { d->eval->CompleteSection3(); };
             page(p);
         };
         printingUnchanged(*this, d->state.TextHasChanged, [&] { run(c); });
