@@ -66,6 +66,12 @@ void ssWindow::bindPrinting()
     BindTwoPagePrintHandlers(*this, d->print);
     d->reports = std::make_shared<WindowReports>();
     d->reports->run = [this](const std::function<void(ReportCommand&, ReportSource&)>& run) {
+        // The company sheet prints the figures every road gives and the graph they draw.
+        const auto complete = [this] {
+            completeFigures();
+            GraphContext cx = graphContext();
+            CreateGraph(cx);
+        };
         ReportCommand cmd{*app().services().print, this, d->PrinterSettings};
         cmd.inform = [this](const QString& text) { app().dialogs().inform(text, this); };
         ReportSource src{*m_view, d->state.BuyZone, d->state.HoldZone, d->state.ZoningType};
@@ -76,24 +82,19 @@ void ssWindow::bindPrinting()
         };
         src.offScrGraph = &d->ThePlot->offScrGraph;
         src.mypic = &d->state.mypic;
-        src.fillTab = [this](int tab) {
-            if (tab == CompanyData)
-                completeFigures();
-            if (tab == Performance) {
-                fillPerformanceTables();
-                plotPerformanceCharts();
-                // The report copies the charts as last drawn and the colours the tables keep
-                // from their painting: draw them now, shown or not.
-                for (const char* name : {"GraphCanvasprt1", "GraphCanvasprt2", "lbQtrPRT", "lbYrPRT"})
-                    if (auto* w = control<QWidget>(QString::fromLatin1(name)))
-                        w->grab();
-            }
+        src.drawPerformance = [this] {
+            fillPerformanceTables();
+            plotPerformanceCharts();
+            // The report copies the charts as last drawn and the colours the tables keep from
+            // their painting: draw them now, shown or not.
+            for (const char* name : {"GraphCanvasprt1", "GraphCanvasprt2", "lbQtrPRT", "lbYrPRT"})
+                if (auto* w = control<QWidget>(QString::fromLatin1(name)))
+                    w->grab();
         };
-        src.CreateGraph = [this] {
-            GraphContext cx = graphContext();
-            CreateGraph(cx);
-        };
-        printingUnchanged(*this, d->state.TextHasChanged, [&] { run(cmd, src); });
+        printingUnchanged(*this, d->state.TextHasChanged, [&] {
+            complete();
+            run(cmd, src);
+        });
     };
     BindReportPrintHandlers(*this, d->reports->run);
 }
