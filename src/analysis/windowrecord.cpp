@@ -6,7 +6,7 @@
 
 #include "engine/conversions/conversions.h"
 #include "analysis/widgetformview.h"
-#include "analysis/completion.h"
+#include "analysis/figuresettings.h"
 #include "analysis/form/formtables.h"
 #include "analysis/graph/graphdata.h"
 #include "analysis/graph/growthentry.h"
@@ -17,7 +17,7 @@
 #include "app/app.h"
 #include "app/appwindows.h"
 #include "engine/core/filetypes.h"
-#include "analysis/entry/extraqtrs.h"
+#include "engine/conversions/extraqtrs.h"
 #include "analysis/performance/performance.h"
 #include "analysis/performance/performancetables.h"
 #include "engine/score/scorecard.h"
@@ -616,12 +616,14 @@ void ssWindow::completeFigures()
     const QString title = windowTitle();
 
     readGraphInputs();
-    FigureSteps steps{d->ssgdata, *m_view, state(), *d->ThePlot, *d->eval, d->graphSettings,
-                      [this](const std::function<void(ConversionContext&)>& run) { convert(run); }, {}};
-    // The same figures either way; the canvas and its projection buttons only where shown.
-    if (currentTab() == Graph)
-        steps.drawGraph = [this] { refreshGraph(true); };
+    FigureSteps steps{d->ssgdata, *m_view, state(), *d->ThePlot, *d->eval,
+                      [this](const std::function<void(ConversionContext&)>& run) { convert(run); },
+                      // The window's picture is drawn with its figures.
+                      [this] { PlotSemiLog(*d->ThePlot, d->ssgdata, *m_view, state(), d->graphSettings); }};
     CompleteFigures(steps);
+    // The canvas and its projection buttons where they are shown.
+    if (currentTab() == Graph)
+        refreshGraph(false);
     if (QWidget* box = control<QWidget>(QStringLiteral("Canvas7")))
         box->update();
 

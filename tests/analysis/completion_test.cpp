@@ -4,7 +4,7 @@
 #include "recordkeepingfixture.h"
 #include "engine/evaluation/figurekinds.h"
 
-#include "analysis/completion.h"
+#include "analysis/figuresettings.h"
 #include "engine/record/recordcodes.h"
 #include "engine/record/recordfile.h"
 
@@ -112,7 +112,7 @@ TEST_F(CompletionRoads, TheCompletionGivesTheRecordTheWindowExports)
         const QString exported = QString::fromUtf8(readFile(exportAs(w, QStringLiteral("out.ssg"))));
         w->close();
 
-        std::unique_ptr<StockFigures> f = CompleteStockFigures(RecordOfText(QString::fromUtf8(bytes)), c.entries);
+        std::unique_ptr<StockFigures> f = CompleteStockFigures(RecordOfText(QString::fromUtf8(bytes)), c.entries, CurrentFigureSettings());
         // What an export writes besides the figures.
         f->record.setLine(R::VersionStamp, versionStampText());
         f->record.setLine(R::Sector, f->form.text(QStringLiteral("efSector")));
@@ -128,6 +128,6 @@ TEST_F(CompletionRoads, DISABLED_Timing)
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < 200; ++i)
-        CompleteStockFigures(r);
+        CompleteStockFigures(r, {}, CurrentFigureSettings());
     fprintf(stderr, "per record %.3f ms\n", t.elapsed() / 200.0);
 }

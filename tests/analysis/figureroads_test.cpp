@@ -6,7 +6,7 @@
 #include "engine/state/analysisstate.h"
 #include "recordkeepingfixture.h"
 #include "engine/evaluation/figurekinds.h"
-#include "analysis/completion.h"
+#include "analysis/figuresettings.h"
 #include "support/pdftext.h"
 
 #include "engine/evaluation/formview.h"
@@ -399,7 +399,7 @@ TEST_F(FigureRoads, AYearLeftOutByAHeadingIsLeftOutOfEveryFigureTheSaveStores)
     // Every figure of the save is the one of the same years.
     FigureEntries entries;
     entries.headingLeftOut[size_t(column + 1)] = true;
-    const std::unique_ptr<StockFigures> f = CompleteStockFigures(record, entries);
+    const std::unique_ptr<StockFigures> f = CompleteStockFigures(record, entries, CurrentFigureSettings());
     for (int line : {R::AverageHighPE, R::AverageLowPE, R::HistoricalEPSGrowth, R::PreferredEPS, R::PrefGrowthRate,
                      R::ForecastHighPrice, R::CompoundAnnualReturn, R::TotalScore})
         EXPECT_EQ(recordField(saved, line).toStdString(), f->record.line(line).toStdString()) << line;

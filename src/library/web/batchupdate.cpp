@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/web/batchupdate.h"
 
-#include "analysis/completion.h"
+#include "analysis/figuresettings.h"
 #include "analysis/entry/fetchssg.h"
 #include "engine/record/servicereply.h"
 #include "engine/record/ssgrecord.h"
@@ -281,8 +281,7 @@ bool storeGroup(const Store& store, RowListView* list, std::vector<Staged>& grou
     for (size_t k = 0; k < group.size(); ++k)
         if (const auto it = rows.find(group[k].id.toLongLong()); it != rows.end())
             found[k] = &it->second;
-    FigureSettings settings = CurrentFigureSettings();
-    settings.graph.UseDottedLine = false;   // the dash pattern is shared drawing state; no figure reads it
+    const FigureSettings settings = CurrentFigureSettings();
     parallel::forEach(qsizetype(group.size()), 4, [&](qsizetype k) {
         if (found[size_t(k)])
             mergeInto(*found[size_t(k)], group[size_t(k)], settings);

@@ -7,7 +7,7 @@
 
 #include "engine/conversions/conversions.h"
 #include "engine/evaluation/evaluation.h"
-#include "analysis/completion.h"
+#include "analysis/figuresettings.h"
 #include "analysis/graph/graphdata.h"
 #include "engine/core/numtext.h"
 #include "platform/printtarget.h"
@@ -87,13 +87,13 @@ struct FormPrint : ::testing::Test {
         eval->FillSection3();
         eval->CompleteSection3();
         // The figures the window completes before it prints.
-        FigureSteps steps{record, form, state, state.ThePlot, *eval, state.app,
+        FigureSteps steps{record, form, state, state.ThePlot, *eval,
                           [this](const std::function<void(ConversionContext&)>& run) {
                               ConversionContext cx{state};
                               cx.today = QDate(2024, 3, 15);
                               run(cx);
                           },
-                          {}};
+                          [this, &form] { PlotSemiLog(state.ThePlot, record, form, state, state.app); }};
         CompleteFigures(steps);
     }
 

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The completion of a stock's figures without a window: the record shown on a form held in
-// memory as a window opened on it shows it, the user's entries that belong to the window put
-// in, then the steps every road runs (the graph's fits and projection, the preferred-method EPS,
-// evaluation sections 2 to 5, the score card). What it returns is what a window on the same
-// record and entries shows, saves and prints: the completed record, the form's texts and the
-// state. The library's batch update stores it for each record it updates.
-#include "analysis/graph/growthgraph.h"
+// The completion of a stock's figures: one function of the stock's record and the user's entries
+// that belong to the window. The record is shown on a form held in memory as a window opened on
+// it shows it, the entries are put in, then the steps every road runs follow (the graph's fits
+// and projection, the preferred-method EPS, evaluation sections 2 to 5, the score card). What it
+// returns is what a window on the same record and entries shows, saves and prints: the completed
+// record, the form's texts, the state and the graph's series and fits. The analysis window runs
+// the same steps over its own form; the library's batch update stores the result for each
+// record it updates.
+#include "engine/evaluation/growthfigures.h"
 #include "engine/evaluation/memoryformview.h"
 #include "engine/record/ssgrecord.h"
 #include "engine/state/analysisstate.h"
@@ -36,21 +38,14 @@ struct FigureEntries {
 struct FigureSettings {
     QString zoningPref;    // "Normal": 33/33/33
     QString aaii, dataService;
-    GraphSettings graph;
     QDate today;
-    // The plot canvas the graph is drawn for (its value axis decides the trend basis's lowest
-    // decade).
-    int plotWidth = 0, plotHeight = 0;
 };
-
-// The program's settings as the application holds them now.
-FigureSettings CurrentFigureSettings();
 
 struct StockFigures {
     SSGRecord record;   // the completed record, as a save or an export stores it
     MemoryFormView form;
     AnalysisState state;
-    SSGgraph plot;
+    GrowthSeries plot;
     // The score card's total, as line 285 holds it.
     QString total() const { return record.line(SSGRecord::TotalScore); }
 };
@@ -61,12 +56,12 @@ struct FigureSteps {
     SSGRecord& record;
     FormView& form;
     AnalysisState& state;
-    SSGgraph& plot;
+    GrowthSeries& plot;
     Evaluation& eval;
-    const GraphSettings& graph;
     // Runs conversions over the state, with the day and the form's column settings.
     std::function<void(const std::function<void(ConversionContext&)>&)> convert;
-    // The growth graph drawn from the record. Empty: into the plot alone; a window also shows it.
+    // Draws the growth graph from the series, which also leaves its figures (a window's
+    // picture). Empty: the figures alone.
     std::function<void()> drawGraph;
 };
 
@@ -75,4 +70,4 @@ struct FigureSteps {
 void CompleteFigures(FigureSteps& steps);
 
 std::unique_ptr<StockFigures> CompleteStockFigures(const SSGRecord& record, const FigureEntries& entries = {},
-                                                   const FigureSettings& settings = CurrentFigureSettings());
+                                                   const FigureSettings& settings = {});

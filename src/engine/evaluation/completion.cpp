@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "analysis/completion.h"
+#include "engine/evaluation/completion.h"
 
-#include "analysis/entry/evalentry.h"
-#include "analysis/entry/extraqtrs.h"
-#include "analysis/graph/graphdata.h"
-#include "analysis/performance/performance.h"
-#include "app/app.h"
 #include "engine/conversions/conversions.h"
+#include "engine/conversions/extraqtrs.h"
+#include "engine/evaluation/leftoutyears.h"
 #include "engine/core/numtext.h"
 #include "engine/record/recordcodes.h"
 #include "engine/evaluation/evaluation.h"
 #include "engine/score/scorecard.h"
-#include "platform/clock.h"
 
 #include <tuple>
 
@@ -53,8 +49,6 @@ public:
         : f(out), settings(settings), eval(f.form, f.record, f.state, *this)
     {
         shapeForm(f.form);
-        f.state.plotWidth = settings.plotWidth;
-        f.state.plotHeight = settings.plotHeight;
         f.state.ZoningType = settings.zoningPref == QLatin1String("Normal") ? s("Normal") : s("25");
         static const char* const days[] = {"31", "28", "31", "30", "31", "30", "31", "31", "30", "31", "30", "31"};
         for (int m = 1; m <= 12; ++m)
@@ -106,17 +100,18 @@ public:
                                                          : numtext::fmt(100.0 * f.record.value(line), s("-#.00")));
         SSGdataToQtrPRT(f.record, f.form);
         SSGdataToYrPRT(f.record, f.form);
-        FillQrtlyPRTtable(f.record, f.form, f.state.NextQTR, f.state.NextQTRyy);
         convert([&](ConversionContext& cx) { SSGdataToMonthly(f.record, f.form, cx); });
     }
 
     void apply(const FigureEntries& e)
     {
-        EvalEntryContext heading{f.record, f.form, f.state};
-        heading.evaluate = [this](const std::function<void(Evaluation&)>& step) { step(eval); };
         for (int k = 1; k <= 10; ++k)
             if (e.headingLeftOut[size_t(k)])
-                lbSection2_SortColumn(heading, k - 1);
+                LeaveOutYearByHeading(f.form, f.state, k - 1, [this] {
+                    eval.FillSection2();
+                    eval.FillSection3();
+                    eval.CompleteSection3();
+                });
         if (e.projectionType != 0 && (e.projectionType == 2 || f.state.plotqtrs)) {
             f.state.ProjectionType = e.projectionType;
             GraphData();
@@ -135,15 +130,18 @@ public:
 
     void complete()
     {
-        FigureSteps steps{f.record, f.form, f.state, f.plot, eval, settings.graph,
+        FigureSteps steps{f.record, f.form, f.state, f.plot, eval,
                           [this](const std::function<void(ConversionContext&)>& run) { convert(run); }, {}};
         CompleteFigures(steps);
     }
 
     // ---- what the evaluation asks of its window
     void DataToGraphListBox() override { ::DataToGraphListBox(f.record, f.form, f.state); }
-    void GraphData() override { ::GraphData(f.plot, f.record, f.form, f.state, settings.graph); }
-    void FillExtended() override { ::FillExtended(f.record, f.form); }
+    void GraphData() override
+    {
+        FillPlot(f.plot, f.form);
+        GrowthFiguresOnly(f.plot, f.record, f.form, f.state);
+    }
     QString ZoningPref() const override { return settings.zoningPref; }
     QString AAII() const override { return settings.aaii; }
     QString DataService() const override { return settings.dataService; }
@@ -154,7 +152,6 @@ private:
     {
         ConversionContext cx{f.state};
         cx.today = settings.today;
-        cx.FillExtended = [this] { FillExtended(); };
         cx.AveHighPE = [this] { eval.AveHighPE(); };
         steps(cx);
     }
@@ -181,7 +178,10 @@ void CompleteFigures(FigureSteps& st)
     const auto plotFromRecord = [&] {
         DataToGraphListBox(st.record, st.form, st.state);
         FillPlot(st.plot, st.form);
-        PlotSemiLog(st.plot, st.record, st.form, st.state, st.graph);
+        if (st.drawGraph)
+            st.drawGraph();
+        else
+            GrowthFiguresOnly(st.plot, st.record, st.form, st.state);
     };
     // Without a fiscal year there is no history to evaluate: an empty record stays empty.
     const bool history = !st.record.isEmpty(SSGRecord::LastFiscalYear);
@@ -199,10 +199,7 @@ void CompleteFigures(FigureSteps& st)
     };
     if (annualEpsTotal(st.form) != 0) {
         annualToRecord();
-        if (st.drawGraph)
-            st.drawGraph();
-        else
-            plotFromRecord();
+        plotFromRecord();
     }
     if (history) {
         analysisFigures(true);
@@ -233,27 +230,6 @@ void CompleteFigures(FigureSteps& st)
     // The score card and its total (line 285) from these figures, shown or not.
     ScoreCardContext score{st.record, st.form, st.state};
     ScoreTheCard(score);
-}
-
-FigureSettings CurrentFigureSettings()
-{
-    FigureSettings s;
-    App* a = App::instance();
-    if (!a) {
-        s.today = QDate::currentDate();
-        return s;
-    }
-    s.zoningPref = a->ZoningPref;
-    s.aaii = a->AAII;
-    s.dataService = a->DataService;
-    s.graph.eColor = QColor::fromRgb(QRgb(a->eColor));
-    s.graph.sColor = QColor::fromRgb(QRgb(a->sColor));
-    s.graph.pColor = QColor::fromRgb(QRgb(a->pColor));
-    s.graph.cColor = QColor::fromRgb(QRgb(a->cColor));
-    s.graph.PlotCashFlow = a->PlotCashFlow;
-    s.graph.UseDottedLine = a->UseDottedLine;
-    s.today = a->services().clock->today();
-    return s;
 }
 
 std::unique_ptr<StockFigures> CompleteStockFigures(const SSGRecord& record, const FigureEntries& entries,
