@@ -10,7 +10,6 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
-#include <QElapsedTimer>
 #include <functional>
 
 namespace {
@@ -122,12 +121,3 @@ TEST_F(CompletionRoads, TheCompletionGivesTheRecordTheWindowExports)
 
 } // namespace
 
-TEST_F(CompletionRoads, DISABLED_Timing)
-{
-    const SSGRecord r = serviceRecord();
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < 200; ++i)
-        CompleteStockFigures(r, {}, CurrentFigureSettings());
-    fprintf(stderr, "per record %.3f ms\n", t.elapsed() / 200.0);
-}
