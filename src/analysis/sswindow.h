@@ -178,11 +178,11 @@ private:
     // The ticker of the record shown; "Fetch Data" for another one starts from an empty record.
     QString m_recordTicker;
     void startFromEmptyRecord(const QString& ticker);
-    // Completes the stock's figures from the record's lines and the user's entries (a typed
-    // average, the weighted switch, the projection basis, the years left out): the graph, its
-    // projection, the preferred-method EPS, the evaluation and the lines they fill. Every road
-    // runs it (a tab shown, Save to Library, the exports, each print, the score card), so they
-    // all give the same figures. Computed figures are no edit: the unsaved mark stays as it was.
+    // Completes the stock's figures over the form with the engine's steps (CompleteFigures,
+    // engine/evaluation/completion.h) from the record's lines and the user's entries, drawing the
+    // growth graph with them. Every road runs it (a load, a tab shown, Save to Library, the
+    // exports, each print and report, the score card), so they all give what the windowless
+    // completion gives. Computed figures are no edit: the unsaved mark stays as it was.
     void completeFigures();
     // Empties what the previous stock left that a record does not fill itself: the library's
     // fields (with `profileFields`), the Data Graphs chart and its lists.
