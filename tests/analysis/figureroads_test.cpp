@@ -82,7 +82,16 @@ struct Kind {
     std::function<SSGRecord()> record;
     // What the user does first (the weighted switch, a projection basis); may be empty.
     std::function<void(ssWindow*)> entries;
+    // The same entries as the completion takes them.
+    FigureEntries figureEntries = {};
 };
+
+FigureEntries basisEntries(int k)
+{
+    FigureEntries e;
+    e.projectionType = k;
+    return e;
+}
 
 TEST_F(FigureRoads, EveryRoadGivesTheSameFiguresForEveryKindOfRecord)
 {
@@ -103,12 +112,17 @@ TEST_F(FigureRoads, EveryRoadGivesTheSameFiguresForEveryKindOfRecord)
              showTab(w, 2);
              command(w, "WeightedEPS");
              showTab(w, 0);
-         }},
+         },
+         [] {
+             FigureEntries e;
+             e.weighted = true;
+             return e;
+         }()},
         {"never analysed", unanalysedRecord, {}},
-        {"zero EPS, last year", pennyRecord, basis(0)},
-        {"zero EPS, last quarter", pennyRecord, basis(1)},
-        {"zero EPS, trend", pennyRecord, basis(2)},
-        {"zero EPS, last 4 quarters", pennyRecord, basis(3)},
+        {"zero EPS, last year", pennyRecord, basis(0), basisEntries(0)},
+        {"zero EPS, last quarter", pennyRecord, basis(1), basisEntries(1)},
+        {"zero EPS, trend", pennyRecord, basis(2), basisEntries(2)},
+        {"zero EPS, last 4 quarters", pennyRecord, basis(3), basisEntries(3)},
         {"cyclical", cyclicalRecord, {}},
     };
     const std::vector<std::vector<int>> tabOrders = {{1, 2, 8}, {2, 1, 0}, {8, 5, 3, 2, 1}};
@@ -147,6 +161,12 @@ TEST_F(FigureRoads, EveryRoadGivesTheSameFiguresForEveryKindOfRecord)
 
         // The library row.
         EXPECT_EQ(listedProjectedReturn(id), listedReturn(recordField(saved, R::CompoundAnnualReturn)));
+        // The engine's completion of the same record and entries, as the save stores it.
+        {
+            std::unique_ptr<StockFigures> f = CompleteStockFigures(record, kind.figureEntries, CurrentFigureSettings());
+            f->record.setLine(R::VersionStamp, recordField(saved, R::VersionStamp));
+            EXPECT_EQ(differingLines(recordText(f->record), saved), "");
+        }
 
         // Tabs shown in three orders, then Save.
         for (const std::vector<int>& order : tabOrders) {
