@@ -23,6 +23,7 @@ class AnalysisWindowOps;
 struct CompanyFieldsContext;
 struct ConversionContext;
 class Evaluation;
+struct FigureSteps;
 class FormView;
 struct GraphContext;
 class KVRtoolbar;
@@ -192,15 +193,15 @@ private:
     void refreshPerformanceCharts();
     // "Fetch Data" for another ticker ends the link as an arriving record does.
     bool invoke(const QString& method, QObject* control, FormEvent& event) override;
-    void recordToForm();
-    // The record onto the form, then the graph (when in front; with fillPlot, the service's
-    // road, its series on every tab and the profile page's fields kept) and evaluation
-    // sections 3 to 5.
-    void showLoadedRecord(bool fillPlot);
+    // The record onto the form as a fresh window shows it (with keepProfile, the service's
+    // road, the profile page's fields kept): the engine's ShowRecord.
+    void showLoadedRecord(bool keepProfile);
     void formToRecord();
-    // After a record is shown: section 2, the latest quarter, the growth fields and the
-    // Performance and quarterly tables.
+    // After a record is shown: the engine's ShowRecordTables, then the performance charts and
+    // the quarterly performance table.
     void fillAfterRecord();
+    // The engine's completion steps over the window's form, state, graph and evaluation.
+    FigureSteps figureSteps();
     // Runs conversions over the window's state, with the form's column settings and the day.
     void convert(const std::function<void(ConversionContext&)>& steps);
     // The form's list boxes as the conversions set their columns.
@@ -211,7 +212,6 @@ private:
     // The checks of a service reply: the message that refuses it, empty when it may replace
     // the record (then `record` holds it).
     QString refusalOf(const QByteArray& reply, int status, SSGRecord* record) const;
-    void putGrowthFields();
     void writeWindowSizeFile();
     void refreshLibraryWindow();
     void removeTitleMark();

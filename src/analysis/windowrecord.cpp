@@ -6,7 +6,7 @@
 
 #include "engine/conversions/conversions.h"
 #include "analysis/widgetformview.h"
-#include "analysis/figuresettings.h"
+#include "engine/evaluation/completion.h"
 #include "analysis/form/formtables.h"
 #include "analysis/graph/graphdata.h"
 #include "analysis/graph/growthentry.h"
@@ -17,10 +17,8 @@
 #include "app/app.h"
 #include "app/appwindows.h"
 #include "engine/core/filetypes.h"
-#include "engine/conversions/extraqtrs.h"
 #include "analysis/performance/performance.h"
 #include "analysis/performance/performancetables.h"
-#include "engine/score/scorecard.h"
 #include "controls/chart/graphcanvas.h"
 #include "platform/connectivity.h"
 #include "engine/core/sqlconnection.h"
@@ -341,30 +339,10 @@ void ssWindow::annualToRecord()
     convert([&](ConversionContext& cx) { AnnualtoSSGdata(d->ssgdata, *m_view, cx, true); });
 }
 
-void ssWindow::recordToForm()
-{
-    convert([&](ConversionContext& cx) {
-        SSGdataToCompany(d->ssgdata, *m_view, cx);
-        SSGdataToAnnual(d->ssgdata, *m_view, cx);
-        SSGdataToQuarterly(d->ssgdata, *m_view, cx, false);
-    });
-    DataToGraphListBox(d->ssgdata, *m_view, state());
-}
-
 void ssWindow::fillPerformanceTables()
 {
     SSGdataToQtrPRT(d->ssgdata, *m_view);
     SSGdataToYrPRT(d->ssgdata, *m_view);
-}
-
-void ssWindow::putGrowthFields()
-{
-    const std::pair<int, const char*> fields[] = {{SSGRecord::EstEPSGrowth, "EstEPSGrowth"},
-                                                  {SSGRecord::EstSalesGrowth, "EstSalesGrowth"}};
-    // An empty line empties its field: the previous stock's estimate is not this one's.
-    for (const auto& [line, field] : fields)
-        m_view->setText(QString::fromLatin1(field), d->ssgdata.isEmpty(line) ? QString()
-                                                    : numtext::fmt(100.0 * d->ssgdata.value(line), QStringLiteral("-#.00")));
 }
 
 void ssWindow::clearForNewRecord(bool profileFields)
@@ -405,41 +383,27 @@ void ssWindow::refreshPerformanceCharts()
         }
 }
 
-void ssWindow::showLoadedRecord(bool fillPlot)
+void ssWindow::showLoadedRecord(bool keepProfile)
 {
     // Whatever the record leaves empty shows as in a new window, whichever stock was shown
     // before; the service's road keeps the profile page's fields of the same request.
     const QString quoteDate = m_view->text(QStringLiteral("efQuoteDate"));
     const QString description = m_view->text(QStringLiteral("efDescription"));
     restoreFreshForm();
-    if (fillPlot) {
+    if (keepProfile) {
         m_view->setText(QStringLiteral("efQuoteDate"), quoteDate);
         m_view->setText(QStringLiteral("efDescription"), description);
     }
     m_recordTicker = d->ssgdata.line(SSGRecord::TickerSymbol).trimmed();
-    // A new record starts with an empty score card.
-    ClearScoreCard(*m_view);
-    clearForNewRecord(!fillPlot);
-    recordToForm();
-    d->state.ExtraCycles = -1;
-    // Section 3 stores the estimated high EPS field into the record: the field shows the
-    // record's value first, so loading keeps it.
-    m_view->setText(QStringLiteral("efProjEPS"), d->ssgdata.line(SSGRecord::EstHighEPS));
-    if (currentTab() == Graph)
-        refreshGraph(false);
-    if (fillPlot)
-        FillPlot(*d->ThePlot, *m_view);
-    d->eval->FillSection3();
-    d->eval->CompleteSection3();
+    clearForNewRecord(!keepProfile);
+    FigureSteps steps = figureSteps();
+    ShowRecord(steps);
 }
 
 void ssWindow::fillAfterRecord()
 {
-    d->eval->FillSection2();
-    convert([&](ConversionContext& cx) { SSGdatatoLastQuarter(d->ssgdata, *m_view, cx); });
-    ExtraQTRs(d->ssgdata, *m_view, d->state.plotqtrs, d->state.QTRdata);
-    putGrowthFields();
-    fillPerformanceTables();
+    FigureSteps steps = figureSteps();
+    ShowRecordTables(steps);
     refreshPerformanceCharts();
     FillQrtlyPRTtable(d->ssgdata, *m_view, d->state.NextQTR, d->state.NextQTRyy);
 }
@@ -453,17 +417,8 @@ void ssWindow::showStoredRecord(const QString& recordText)
 void ssWindow::LoadSSG()
 {
     showLoadedRecord(false);
-    // A stored average apart from the history's own is the user's, and stays.
-    const auto ownAverage = [&](int line, const char* label) {
-        const QString stored = d->ssgdata.line(line);
-        return !stored.trimmed().isEmpty()
-               && numtext::fmt(numtext::num(stored), QStringLiteral("-#.0")) != m_view->text(QString::fromLatin1(label));
-    };
-    d->state.aveHighPEOwn = ownAverage(SSGRecord::AverageHighPE, "stAveHighPE");
-    d->state.aveLowPEOwn = ownAverage(SSGRecord::AverageLowPE, "stAveLowPE");
-    m_view->setText(QStringLiteral("efAveHighPE"), d->ssgdata.line(SSGRecord::AverageHighPE));
-    m_view->setText(QStringLiteral("efAveLowPE"), d->ssgdata.line(SSGRecord::AverageLowPE));
-    m_view->setText(QStringLiteral("efProjEPS"), d->ssgdata.line(SSGRecord::EstHighEPS));
+    FigureSteps steps = figureSteps();
+    TakeStoredAverages(steps);
     fillAfterRecord();
     if (app().updatequote && app().services().connectivity->isOnline()) {
         m_view->setVisible(QStringLiteral("progresswheel2"), true);
@@ -610,16 +565,21 @@ bool ssWindow::SaveFile(bool saveAs)
     return true;
 }
 
+FigureSteps ssWindow::figureSteps()
+{
+    return FigureSteps{d->ssgdata, *m_view, state(), *d->ThePlot, *d->eval,
+                       [this](const std::function<void(ConversionContext&)>& run) { convert(run); }, {}};
+}
+
 void ssWindow::completeFigures()
 {
     const bool changed = d->state.TextHasChanged;
     const QString title = windowTitle();
 
     readGraphInputs();
-    FigureSteps steps{d->ssgdata, *m_view, state(), *d->ThePlot, *d->eval,
-                      [this](const std::function<void(ConversionContext&)>& run) { convert(run); },
-                      // The window's picture is drawn with its figures.
-                      [this] { PlotSemiLog(*d->ThePlot, d->ssgdata, *m_view, state(), d->graphSettings); }};
+    FigureSteps steps = figureSteps();
+    // The window's picture is drawn with its figures.
+    steps.drawGraph = [this] { PlotSemiLog(*d->ThePlot, d->ssgdata, *m_view, state(), d->graphSettings); };
     CompleteFigures(steps);
     // The canvas and its projection buttons where they are shown.
     if (currentTab() == Graph)

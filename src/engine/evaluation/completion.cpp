@@ -60,12 +60,8 @@ public:
     void load()
     {
         eval.applyZoningPref();
-        ClearScoreCard(f.form);
-        convert([&](ConversionContext& cx) {
-            SSGdataToCompany(f.record, f.form, cx);
-            SSGdataToAnnual(f.record, f.form, cx);
-            SSGdataToQuarterly(f.record, f.form, cx, false);
-        });
+        FigureSteps steps = this->steps();
+        ShowRecord(steps);
         // A code menu the record moved writes the code of its row, as a window's does.
         const std::tuple<const char*, int, int, QString (*)(int)> menus[] = {
             {"pmExchange", SSGRecord::Exchange, kFreshExchangeRow, &exchangeCodeForRow},
@@ -76,30 +72,8 @@ public:
             if (row != fresh && !codeForRow(row).isEmpty())
                 f.record.setLine(line, codeForRow(row));
         }
-        ::DataToGraphListBox(f.record, f.form, f.state);
-        f.state.ExtraCycles = -1;
-        f.form.setText(s("efProjEPS"), f.record.line(SSGRecord::EstHighEPS));
-        eval.FillSection3();
-        eval.CompleteSection3();
-        const auto ownAverage = [&](int line, const char* label) {
-            const QString stored = f.record.line(line);
-            return !stored.trimmed().isEmpty()
-                   && numtext::fmt(numtext::num(stored), s("-#.0")) != f.form.text(s(label));
-        };
-        f.state.aveHighPEOwn = ownAverage(SSGRecord::AverageHighPE, "stAveHighPE");
-        f.state.aveLowPEOwn = ownAverage(SSGRecord::AverageLowPE, "stAveLowPE");
-        f.form.setText(s("efAveHighPE"), f.record.line(SSGRecord::AverageHighPE));
-        f.form.setText(s("efAveLowPE"), f.record.line(SSGRecord::AverageLowPE));
-        f.form.setText(s("efProjEPS"), f.record.line(SSGRecord::EstHighEPS));
-        eval.FillSection2();
-        convert([&](ConversionContext& cx) { SSGdatatoLastQuarter(f.record, f.form, cx); });
-        ExtraQTRs(f.record, f.form, f.state.plotqtrs, f.state.QTRdata);
-        for (const auto& [line, field] : {std::pair{SSGRecord::EstEPSGrowth, "EstEPSGrowth"},
-                                          std::pair{SSGRecord::EstSalesGrowth, "EstSalesGrowth"}})
-            f.form.setText(s(field), f.record.isEmpty(line) ? QString()
-                                                         : numtext::fmt(100.0 * f.record.value(line), s("-#.00")));
-        SSGdataToQtrPRT(f.record, f.form);
-        SSGdataToYrPRT(f.record, f.form);
+        TakeStoredAverages(steps);
+        ShowRecordTables(steps);
         convert([&](ConversionContext& cx) { SSGdataToMonthly(f.record, f.form, cx); });
     }
 
@@ -128,10 +102,15 @@ public:
         }
     }
 
+    FigureSteps steps()
+    {
+        return FigureSteps{f.record, f.form, f.state, f.plot, eval,
+                           [this](const std::function<void(ConversionContext&)>& run) { convert(run); }, {}};
+    }
+
     void complete()
     {
-        FigureSteps steps{f.record, f.form, f.state, f.plot, eval,
-                          [this](const std::function<void(ConversionContext&)>& run) { convert(run); }, {}};
+        FigureSteps steps = this->steps();
         CompleteFigures(steps);
     }
 
@@ -169,6 +148,51 @@ double annualEpsTotal(const FormView& form)
 }
 
 } // namespace
+
+void ShowRecord(FigureSteps& st)
+{
+    ClearScoreCard(st.form);
+    st.convert([&](ConversionContext& cx) {
+        SSGdataToCompany(st.record, st.form, cx);
+        SSGdataToAnnual(st.record, st.form, cx);
+        SSGdataToQuarterly(st.record, st.form, cx, false);
+    });
+    DataToGraphListBox(st.record, st.form, st.state);
+    st.state.ExtraCycles = -1;
+    // Section 3 stores the estimated high EPS field into the record: the field shows the
+    // record's value first, so loading keeps it.
+    st.form.setText(s("efProjEPS"), st.record.line(SSGRecord::EstHighEPS));
+    st.eval.FillSection3();
+    st.eval.CompleteSection3();
+}
+
+void TakeStoredAverages(FigureSteps& st)
+{
+    // A stored average apart from the history's own is the user's, and stays.
+    const auto ownAverage = [&](int line, const char* label) {
+        const QString stored = st.record.line(line);
+        return !stored.trimmed().isEmpty() && numtext::fmt(numtext::num(stored), s("-#.0")) != st.form.text(s(label));
+    };
+    st.state.aveHighPEOwn = ownAverage(SSGRecord::AverageHighPE, "stAveHighPE");
+    st.state.aveLowPEOwn = ownAverage(SSGRecord::AverageLowPE, "stAveLowPE");
+    st.form.setText(s("efAveHighPE"), st.record.line(SSGRecord::AverageHighPE));
+    st.form.setText(s("efAveLowPE"), st.record.line(SSGRecord::AverageLowPE));
+    st.form.setText(s("efProjEPS"), st.record.line(SSGRecord::EstHighEPS));
+}
+
+void ShowRecordTables(FigureSteps& st)
+{
+    st.eval.FillSection2();
+    st.convert([&](ConversionContext& cx) { SSGdatatoLastQuarter(st.record, st.form, cx); });
+    ExtraQTRs(st.record, st.form, st.state.plotqtrs, st.state.QTRdata);
+    // An empty line empties its field: the previous stock's estimate is not this one's.
+    for (const auto& [line, field] : {std::pair{SSGRecord::EstEPSGrowth, "EstEPSGrowth"},
+                                      std::pair{SSGRecord::EstSalesGrowth, "EstSalesGrowth"}})
+        st.form.setText(s(field), st.record.isEmpty(line) ? QString()
+                                                          : numtext::fmt(100.0 * st.record.value(line), s("-#.00")));
+    SSGdataToQtrPRT(st.record, st.form);
+    SSGdataToYrPRT(st.record, st.form);
+}
 
 void CompleteFigures(FigureSteps& st)
 {

@@ -65,6 +65,16 @@ struct FigureSteps {
     std::function<void()> drawGraph;
 };
 
+// A record shown on the form as a window shows a record it loads, in three parts a window runs
+// with its own steps between them: the conversions onto the form, the graph's data list and
+// section 3 (ShowRecord); the stored average P/Es taken as the user's where they differ from the
+// history's (TakeStoredAverages, the roads that open a stored record); section 2, the latest
+// quarter, the quarters after the fiscal year, the growth fields and the performance tables
+// (ShowRecordTables).
+void ShowRecord(FigureSteps& steps);
+void TakeStoredAverages(FigureSteps& steps);
+void ShowRecordTables(FigureSteps& steps);
+
 // The steps every road runs, in their order: the graph's fits and projection, the evaluation's
 // sections, the preferred-method EPS, the lines of the typed figures, the score card.
 void CompleteFigures(FigureSteps& steps);
