@@ -85,9 +85,6 @@ namespace {
 constexpr int kDesignWidth = 795;
 constexpr int kDesignHeight = 600;
 
-// Tabs of TabPanel1.
-enum Tab { CompanyData = 0, Graph = 1, Analysis = 2, Performance = 3, DataGraphs = 4, Reports = 5 };
-
 const char* const kSaveQuestion = "Do you want to save changes to the Library?";
 const char* const kSupportMail = "support@tavrinsoftware.com";
 
@@ -580,9 +577,9 @@ void ssWindow::TabPanel1_Change()
         fillPerformanceTables();
         plotPerformanceCharts();
     }
-    if (tab == 7)
+    if (tab == ExtendedData)
         FillExtended(d->ssgdata, *m_view);
-    if (tab == 8)
+    if (tab == KVRScore)
         if (auto* score = control<QWidget>(QStringLiteral("lbKVRscore")))
             score->setFocus();
     if (!changed) {

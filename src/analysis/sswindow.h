@@ -51,6 +51,9 @@ public:
     {
         return m_form->find<T>(name, index);
     }
+    // The tabs of TabPanel1, by index.
+    enum Tab { CompanyData = 0, Graph = 1, Analysis = 2, Performance = 3, DataGraphs = 4, Reports = 5, Position = 6,
+               ExtendedData = 7, KVRScore = 8 };
     // The index of the tab shown, from 0 (Company Data) to 8 (KVR Score).
     int currentTab() const;
 

@@ -57,9 +57,6 @@
 
 namespace {
 
-// Tabs of TabPanel1.
-enum Tab { CompanyData = 0, Graph = 1, Analysis = 2, Performance = 3 };
-
 App& app()
 {
     return *App::instance();

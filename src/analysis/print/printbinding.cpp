@@ -22,9 +22,6 @@ struct WindowReports {
 
 namespace {
 
-// Tabs of TabPanel1 the printing tells apart.
-enum Tab { CompanyData = 0, Graph = 1, Analysis = 2, Performance = 3, DataGraphs = 4 };
-
 App& app()
 {
     return *App::instance();
