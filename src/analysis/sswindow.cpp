@@ -22,7 +22,7 @@
 #include "analysis/entry/datamenu.h"
 #include "analysis/entry/evalentry.h"
 #include "analysis/entry/companyfields.h"
-#include "analysis/entry/extraqtrs.h"
+#include "engine/conversions/extraqtrs.h"
 #include "analysis/entry/pehistorygrid.h"
 #include "analysis/entry/fetchssg.h"
 #include "analysis/entry/defaultbutton.h"
@@ -84,9 +84,6 @@ namespace {
 
 constexpr int kDesignWidth = 795;
 constexpr int kDesignHeight = 600;
-
-// Tabs of TabPanel1.
-enum Tab { CompanyData = 0, Graph = 1, Analysis = 2, Performance = 3, DataGraphs = 4, Reports = 5 };
 
 const char* const kSaveQuestion = "Do you want to save changes to the Library?";
 const char* const kSupportMail = "support@tavrinsoftware.com";
@@ -557,31 +554,6 @@ void ssWindow::Resized()
 
 // ---------------------------------------------------------------- tabs
 
-void ssWindow::graphFigures()
-{
-    if (annualEpsTotal() != 0) {
-        convert([&](ConversionContext& cx) { AnnualtoSSGdata(d->ssgdata, *m_view, cx, true); });
-        // The same figures either way; the canvas and its projection buttons only where shown.
-        if (currentTab() == Graph)
-            refreshGraph(true);
-        else
-            plotFromRecord();
-    }
-}
-
-void ssWindow::preferredFigures()
-{
-    // Without an estimated sales growth the preferred rate and its line keep what they held.
-    if (!d->ssgdata.isEmpty(SSGRecord::EstSalesGrowth)) {
-        m_view->setText(QStringLiteral("EstSalesGrowth"),
-                        numtext::fmt(100.0 * d->ssgdata.value(SSGRecord::EstSalesGrowth), QStringLiteral("-#.00")));
-        FillPlot(*d->ThePlot, *m_view);
-        d->eval->PreferredProcedure();
-        d->eval->showPrefRate(d->eval->GetPrefRate(), true);
-        m_view->setVisible(QStringLiteral("stPrefGrowthRate"), true);
-    }
-}
-
 void ssWindow::TabPanel1_Change()
 {
     const int tab = currentTab();
@@ -621,9 +593,9 @@ void ssWindow::TabPanel1_Change()
         fillPerformanceTables();
         plotPerformanceCharts();
     }
-    if (tab == 7)
+    if (tab == ExtendedData)
         FillExtended(d->ssgdata, *m_view);
-    if (tab == 8)
+    if (tab == KVRScore)
         if (auto* score = control<QWidget>(QStringLiteral("lbKVRscore")))
             score->setFocus();
     if (!changed) {

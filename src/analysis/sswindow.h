@@ -23,6 +23,7 @@ class AnalysisWindowOps;
 struct CompanyFieldsContext;
 struct ConversionContext;
 class Evaluation;
+struct FigureSteps;
 class FormView;
 struct GraphContext;
 class KVRtoolbar;
@@ -51,6 +52,9 @@ public:
     {
         return m_form->find<T>(name, index);
     }
+    // The tabs of TabPanel1, by index.
+    enum Tab { CompanyData = 0, Graph = 1, Analysis = 2, Performance = 3, DataGraphs = 4, Reports = 5, Position = 6,
+               ExtendedData = 7, KVRScore = 8 };
     // The index of the tab shown, from 0 (Company Data) to 8 (KVR Score).
     int currentTab() const;
 
@@ -188,11 +192,11 @@ private:
     // The ticker of the record shown; "Fetch Data" for another one starts from an empty record.
     QString m_recordTicker;
     void startFromEmptyRecord(const QString& ticker);
-    // Completes the stock's figures from the record's lines and the user's entries (a typed
-    // average, the weighted switch, the projection basis, the years left out): the graph, its
-    // projection, the preferred-method EPS, the evaluation and the lines they fill. Every road
-    // runs it (a tab shown, Save to Library, the exports, each print, the score card), so they
-    // all give the same figures. Computed figures are no edit: the unsaved mark stays as it was.
+    // Completes the stock's figures over the form with the engine's steps (CompleteFigures,
+    // engine/evaluation/completion.h) from the record's lines and the user's entries, drawing the
+    // growth graph with them. Every road runs it (a load, a tab shown, Save to Library, the
+    // exports, each print and report, the score card), so they all give what the windowless
+    // completion gives. Computed figures are no edit: the unsaved mark stays as it was.
     void completeFigures();
     // Empties what the previous stock left that a record does not fill itself: the library's
     // fields (with `profileFields`), the Data Graphs chart and its lists.
@@ -202,30 +206,25 @@ private:
     void refreshPerformanceCharts();
     // "Fetch Data" for another ticker ends the link as an arriving record does.
     bool invoke(const QString& method, QObject* control, FormEvent& event) override;
-    void recordToForm();
-    // The record onto the form, then the graph (when in front; with fillPlot, the service's
-    // road, its series on every tab and the profile page's fields kept) and evaluation
-    // sections 3 to 5.
-    void showLoadedRecord(bool fillPlot);
+    // The record onto the form as a fresh window shows it (with keepProfile, the service's
+    // road, the profile page's fields kept): the engine's ShowRecord.
+    void showLoadedRecord(bool keepProfile);
     void formToRecord();
-    // After a record is shown: section 2, the latest quarter, the growth fields and the
-    // Performance and quarterly tables.
+    // After a record is shown: the engine's ShowRecordTables, then the performance charts and
+    // the quarterly performance table.
     void fillAfterRecord();
+    // The engine's completion steps over the window's form, state, graph and evaluation.
+    FigureSteps figureSteps();
     // Runs conversions over the window's state, with the form's column settings and the day.
     void convert(const std::function<void(ConversionContext&)>& steps);
     // The form's list boxes as the conversions set their columns.
     class ListColumns* listColumns() const;
     // The annual table into the record (AnnualtoSSGdata through convert).
     void annualToRecord();
-    void fillAnalysisFigures();
-    // The graph and its projection, then the preferred-method figures (parts of completeFigures).
-    void graphFigures();
-    void preferredFigures();
     void fillPerformanceTables();
     // The checks of a service reply: the message that refuses it, empty when it may replace
     // the record (then `record` holds it).
     QString refusalOf(const QByteArray& reply, int status, SSGRecord* record) const;
-    void putGrowthFields();
     void writeWindowSizeFile();
     void refreshLibraryWindow();
     void removeTitleMark();

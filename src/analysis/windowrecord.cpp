@@ -6,6 +6,7 @@
 
 #include "engine/conversions/conversions.h"
 #include "analysis/widgetformview.h"
+#include "engine/evaluation/completion.h"
 #include "analysis/form/formtables.h"
 #include "analysis/graph/graphdata.h"
 #include "analysis/graph/growthentry.h"
@@ -16,10 +17,8 @@
 #include "app/app.h"
 #include "app/appwindows.h"
 #include "engine/core/filetypes.h"
-#include "analysis/entry/extraqtrs.h"
 #include "analysis/performance/performance.h"
 #include "analysis/performance/performancetables.h"
-#include "engine/score/scorecard.h"
 #include "controls/chart/graphcanvas.h"
 #include "platform/connectivity.h"
 #include "engine/core/sqlconnection.h"
@@ -58,9 +57,6 @@
 #include <cmath>
 
 namespace {
-
-// Tabs of TabPanel1.
-enum Tab { CompanyData = 0, Graph = 1, Analysis = 2, Performance = 3 };
 
 App& app()
 {
@@ -345,41 +341,10 @@ void ssWindow::annualToRecord()
     convert([&](ConversionContext& cx) { AnnualtoSSGdata(d->ssgdata, *m_view, cx, true); });
 }
 
-void ssWindow::recordToForm()
-{
-    convert([&](ConversionContext& cx) {
-        SSGdataToCompany(d->ssgdata, *m_view, cx);
-        SSGdataToAnnual(d->ssgdata, *m_view, cx);
-        SSGdataToQuarterly(d->ssgdata, *m_view, cx, false);
-    });
-    DataToGraphListBox(d->ssgdata, *m_view, state());
-}
-
-// What the Analysis tab computes when it is shown; the company sheet prints these figures.
-void ssWindow::fillAnalysisFigures()
-{
-    convert([&](ConversionContext& cx) { AnnualtoSSGdata(d->ssgdata, *m_view, cx, true); });
-    plotFromRecord();
-    m_view->setText(QStringLiteral("efProjEPS"), d->ssgdata.line(SSGRecord::ProjEPS));
-    d->eval->FillSection2();
-    d->eval->FillSection3();
-    d->eval->CompleteSection3();
-}
-
 void ssWindow::fillPerformanceTables()
 {
     SSGdataToQtrPRT(d->ssgdata, *m_view);
     SSGdataToYrPRT(d->ssgdata, *m_view);
-}
-
-void ssWindow::putGrowthFields()
-{
-    const std::pair<int, const char*> fields[] = {{SSGRecord::EstEPSGrowth, "EstEPSGrowth"},
-                                                  {SSGRecord::EstSalesGrowth, "EstSalesGrowth"}};
-    // An empty line empties its field: the previous stock's estimate is not this one's.
-    for (const auto& [line, field] : fields)
-        m_view->setText(QString::fromLatin1(field), d->ssgdata.isEmpty(line) ? QString()
-                                                    : numtext::fmt(100.0 * d->ssgdata.value(line), QStringLiteral("-#.00")));
 }
 
 void ssWindow::clearForNewRecord(bool profileFields)
@@ -420,41 +385,27 @@ void ssWindow::refreshPerformanceCharts()
         }
 }
 
-void ssWindow::showLoadedRecord(bool fillPlot)
+void ssWindow::showLoadedRecord(bool keepProfile)
 {
     // Whatever the record leaves empty shows as in a new window, whichever stock was shown
     // before; the service's road keeps the profile page's fields of the same request.
     const QString quoteDate = m_view->text(QStringLiteral("efQuoteDate"));
     const QString description = m_view->text(QStringLiteral("efDescription"));
     restoreFreshForm();
-    if (fillPlot) {
+    if (keepProfile) {
         m_view->setText(QStringLiteral("efQuoteDate"), quoteDate);
         m_view->setText(QStringLiteral("efDescription"), description);
     }
     m_recordTicker = d->ssgdata.line(SSGRecord::TickerSymbol).trimmed();
-    // A new record starts with an empty score card.
-    ClearScoreCard(*m_view);
-    clearForNewRecord(!fillPlot);
-    recordToForm();
-    d->state.ExtraCycles = -1;
-    // Section 3 stores the estimated high EPS field into the record: the field shows the
-    // record's value first, so loading keeps it.
-    m_view->setText(QStringLiteral("efProjEPS"), d->ssgdata.line(SSGRecord::EstHighEPS));
-    if (currentTab() == Graph)
-        refreshGraph(false);
-    if (fillPlot)
-        FillPlot(*d->ThePlot, *m_view);
-    d->eval->FillSection3();
-    d->eval->CompleteSection3();
+    clearForNewRecord(!keepProfile);
+    FigureSteps steps = figureSteps();
+    ShowRecord(steps);
 }
 
 void ssWindow::fillAfterRecord()
 {
-    d->eval->FillSection2();
-    convert([&](ConversionContext& cx) { SSGdatatoLastQuarter(d->ssgdata, *m_view, cx); });
-    ExtraQTRs(d->ssgdata, *m_view, d->state.plotqtrs, d->state.QTRdata);
-    putGrowthFields();
-    fillPerformanceTables();
+    FigureSteps steps = figureSteps();
+    ShowRecordTables(steps);
     refreshPerformanceCharts();
     FillQrtlyPRTtable(d->ssgdata, *m_view, d->state.NextQTR, d->state.NextQTRyy);
 }
@@ -468,17 +419,8 @@ void ssWindow::showStoredRecord(const QString& recordText)
 void ssWindow::LoadSSG()
 {
     showLoadedRecord(false);
-    // A stored average apart from the history's own is the user's, and stays.
-    const auto ownAverage = [&](int line, const char* label) {
-        const QString stored = d->ssgdata.line(line);
-        return !stored.trimmed().isEmpty()
-               && numtext::fmt(numtext::num(stored), QStringLiteral("-#.0")) != m_view->text(QString::fromLatin1(label));
-    };
-    d->state.aveHighPEOwn = ownAverage(SSGRecord::AverageHighPE, "stAveHighPE");
-    d->state.aveLowPEOwn = ownAverage(SSGRecord::AverageLowPE, "stAveLowPE");
-    m_view->setText(QStringLiteral("efAveHighPE"), d->ssgdata.line(SSGRecord::AverageHighPE));
-    m_view->setText(QStringLiteral("efAveLowPE"), d->ssgdata.line(SSGRecord::AverageLowPE));
-    m_view->setText(QStringLiteral("efProjEPS"), d->ssgdata.line(SSGRecord::EstHighEPS));
+    FigureSteps steps = figureSteps();
+    TakeStoredAverages(steps);
     fillAfterRecord();
     if (app().updatequote && app().services().connectivity->isOnline()) {
         m_view->setVisible(QStringLiteral("progresswheel2"), true);
@@ -487,6 +429,8 @@ void ssWindow::LoadSSG()
     setWindowTitle(d->ssgdata.line(SSGRecord::CompanyName));
     d->state.TextHasChanged = false;
     convert([&](ConversionContext& cx) { SSGdataToMonthly(d->ssgdata, *m_view, cx); });
+    // The tab in front shows the new record's figures as it would had it just been chosen.
+    TabPanel1_Change();
 }
 
 bool ssWindow::DropFile(const QString& path)
@@ -566,6 +510,7 @@ void ssWindow::HttpStockData_PageReceived(const QByteArray& reply, int status)
     d->state.SSGdataLoaded = true;
     setWindowTitle(QLatin1Char('*') + m_view->text(QStringLiteral("efCompanyName")));
     convert([&](ConversionContext& cx) { SSGdataToMonthly(d->ssgdata, *m_view, cx); });
+    TabPanel1_Change();
     d->state.TextHasChanged = true;
     withQuote([](WebQuoteContext& q) { UpdateQuote(q); });
     m_view->setVisible(QStringLiteral("progresswheel2"), false);
@@ -622,41 +567,27 @@ bool ssWindow::SaveFile(bool saveAs)
     return true;
 }
 
+FigureSteps ssWindow::figureSteps()
+{
+    return FigureSteps{d->ssgdata, *m_view, state(), *d->ThePlot, *d->eval,
+                       [this](const std::function<void(ConversionContext&)>& run) { convert(run); }, {}};
+}
+
 void ssWindow::completeFigures()
 {
     const bool changed = d->state.TextHasChanged;
     const QString title = windowTitle();
 
-    // Without a fiscal year there is no history to evaluate: an empty record stays empty.
-    const bool history = !d->ssgdata.isEmpty(SSGRecord::LastFiscalYear);
-    graphFigures();
-    if (history)
-        fillAnalysisFigures();
-    preferredFigures();
-
-    for (const auto& [line, field] : {std::pair{SSGRecord::AverageHighPE, "efAveHighPE"}, std::pair{SSGRecord::AverageLowPE, "efAveLowPE"}})
-        d->ssgdata.setLine(line, numtext::fmt(numtext::num(m_view->text(QString::fromLatin1(field))), QStringLiteral("-#.0")));
-    // The growth estimate keeps the record's own text while it holds the field's value.
-    const QString growth = numtext::fmt(numtext::num(m_view->text(QStringLiteral("EstEPSGrowth"))) / 100.0, QStringLiteral("-#.000"));
-    const QString storedGrowth = d->ssgdata.line(SSGRecord::EstEPSGrowth);
-    if (storedGrowth.isEmpty() || numtext::fmt(numtext::num(storedGrowth), QStringLiteral("-#.000")) != growth)
-        d->ssgdata.setLine(SSGRecord::EstEPSGrowth, growth);
-    if (history) {
-        convert([&](ConversionContext& cx) { AnnualtoSSGdata(d->ssgdata, *m_view, cx, true); });
-        plotFromRecord();
-        d->ssgdata.setLine(SSGRecord::ProjEPS, m_view->text(QStringLiteral("efProjEPS")));
-        d->eval->FillSection2();
-        d->eval->FillSection3();
-    }
-    // CompleteSection3 last: it sets the five-year yield the row stores.
-    d->eval->CompleteSection3();
-    // The forecast high price as the field shows it, also when no change of the field wrote it.
-    d->ssgdata.setLine(SSGRecord::ForecastHighPrice, m_view->text(QStringLiteral("efHighPrice")));
+    readGraphInputs();
+    FigureSteps steps = figureSteps();
+    // The window's picture is drawn with its figures.
+    steps.drawGraph = [this] { PlotSemiLog(*d->ThePlot, d->ssgdata, *m_view, state(), d->graphSettings); };
+    CompleteFigures(steps);
+    // The canvas and its projection buttons where they are shown.
+    if (currentTab() == Graph)
+        refreshGraph(false);
     if (QWidget* box = control<QWidget>(QStringLiteral("Canvas7")))
         box->update();
-    // The score card and its total (line 285) from these figures, shown or not.
-    ScoreCardContext score{d->ssgdata, *m_view, state()};
-    ScoreTheCard(score);
 
     if (!changed) {
         d->state.TextHasChanged = false;

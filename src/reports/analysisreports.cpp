@@ -136,9 +136,7 @@ void DrawCompanyDataSheet(ReportSource& s, ReportSurface& g)
     put(g, 12, true, 340, 265, QStringLiteral("PRICE AND VOLUME"));
 
     g.setBold(false);
-    if (s.CreateGraph)
-        s.CreateGraph();
-    if (s.offScrGraph) {
+    if (s.offScrGraph && !s.offScrGraph->isNull()) {
         const QSize canvas = s.controlSize ? s.controlSize(QStringLiteral("plotCanv")) : QSize();
         g.drawPicture(*s.offScrGraph, QRectF(35, 425, 250, 270), QRectF(0, 0, canvas.width(), canvas.height()));
     }
@@ -294,15 +292,13 @@ void DrawPriceChart(ReportSource& s, ReportSurface& g)
 
 bool PrintCompanyData(ReportCommand& c, ReportSource& s)
 {
-    if (s.fillTab)
-        s.fillTab(0);
     return runReport(c, s, c.parent, &DrawCompanyDataSheet, "Stock Summary Report");
 }
 
 bool PrintPerformanceReport(ReportCommand& c, ReportSource& s)
 {
-    if (s.fillTab)
-        s.fillTab(3);
+    if (s.drawPerformance)
+        s.drawPerformance();
     return runReport(c, s, c.parent, &PrintPerformancePageImage, "Company Performance Report");
 }
 

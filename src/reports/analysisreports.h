@@ -3,37 +3,13 @@
 // The analysis window's one-page reports: the company data sheet, the quarterly performance
 // report, the data-graph print and the price-chart print. Each copies what the window's
 // controls show when it runs (texts, the colours the performance tables keep in their cell
-// tags, the charts as last drawn); only the company data sheet first redraws the growth graph.
+// tags, the charts as last drawn, the growth graph as the completion drew it).
 // Each command runs the printer dialog with the window's page set-up and never stores the
 // dialog's choices; a cancelled dialog prints and tells nothing.
 //
-// The window keeps one runner for them (a member `ReportRunner m_reports`), made beside
-// m_print in bindPrinting, and binds the Reports tab's buttons with it:
-//   m_reports = [this](const std::function<void(ReportCommand&, ReportSource&)>& run) {
-//       ReportCommand cmd{*app().services().print, this, PrinterSettings};
-//       cmd.inform = [this](const QString& text) { app().dialogs().inform(text, this); };
-//       ReportSource src{*m_view, BuyZone, HoldZone, ZoningType};
-//       ReadControlsOf(src, *m_form);
-//       src.exchangeText = [this] {
-//           auto* m = control<QComboBox>(QStringLiteral("pmExchange"));
-//           return m && m->currentIndex() >= 0 ? m->currentText() : QString();
-//       };
-//       src.offScrGraph = &ThePlot->offScrGraph;
-//       src.mypic = &mypic;
-//       src.CreateGraph = [this] {
-//           GraphContext cx = graphContext();
-//           CreateGraph(cx);
-//       };
-//       run(cmd, src);
-//   };
-//   BindReportPrintHandlers(*this, m_reports);
-// It adds BevelButton5_Action and Canvas6_MouseDown (company data sheet), BevelButton4_Action
-// and Canvas5_MouseDown (performance report); drop them from the "not available" list in
-// bindFormHandlers. In printCurrentTab the remaining tabs become:
-//   else if (currentTab() <= DataGraphs)
-//       m_reports([this](ReportCommand& c, ReportSource& s) { PrintTabReport(c, s, currentTab()); });
-// so the toolbar's PrintButton and File > Print print the tab's report on the Company Data,
-// Performance and Data Graphs tabs. PrintPriceChart is offered by no command.
+// The window completes the stock's figures and draws its growth graph before a report runs
+// (print/printbinding.cpp); the reports compute nothing. The Reports tab's buttons and the
+// print of the tab shown reach them through BindReportPrintHandlers and PrintTabReport.
 #include <QImage>
 #include <QRgb>
 #include <QSize>
@@ -59,11 +35,10 @@ struct ReportSource {
     std::function<QSize(const QString& control)> controlSize;   // on screen
     // The colour kept in a list cell's tag; black when it keeps none.
     std::function<QRgb(const QString& list, int row, int column)> cellColor;
-    std::function<void()> CreateGraph;                     // redraws offScrGraph
-    // Fills the controls a tab's report copies as showing that tab does (0 the Analysis
-    // figures of the company sheet, 3 the performance tables and charts), so a report printed
-    // before its tab was ever shown prints the same page; may be empty.
-    std::function<void(int tab)> fillTab;
+    // Draws the performance tables and charts the performance report copies, as showing its
+    // tab does, so a report printed before the tab was ever shown prints the same page; may be
+    // empty.
+    std::function<void()> drawPerformance;
     const QImage* offScrGraph = nullptr;   // the growth graph's picture
     const QImage* mypic = nullptr;         // the ratio charts' information panel
     const QImage* bigchart = nullptr;      // the price chart; nothing stores one yet

@@ -5,6 +5,8 @@
 // that cannot be computed is empty. Driven through the controls a user touches.
 #include "engine/state/analysisstate.h"
 #include "recordkeepingfixture.h"
+#include "engine/evaluation/figurekinds.h"
+#include "analysis/figuresettings.h"
 #include "support/pdftext.h"
 
 #include "engine/evaluation/formview.h"
@@ -23,6 +25,7 @@
 #include "support/loopbackserver.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QTabBar>
@@ -34,96 +37,7 @@ namespace {
 
 using R = SSGRecord;
 using namespace recordkeeping;
-
-// A record as a data service sends it: ten years, quarters past the fiscal year, growth
-// estimates, and no average P/E lines (111, 112), estimated EPS or forecast of the user's.
-SSGRecord serviceRecord()
-{
-    SSGRecord r = sampleRecord();
-    r.setLine(R::TickerSymbol, QStringLiteral("STDY"));
-    r.setLine(R::CompanyName, QStringLiteral("Steady Corp"));
-    for (int line : {R::AverageHighPE, R::AverageLowPE, R::EstHighEPS, R::QuarterEPSChange, R::QuarterSalesChange})
-        r.setLine(line, QString());
-    for (int q = 0; q < R::LatestQuarters; ++q) {
-        r.setLine(R::QuarterSales + q, numtext::fmt(300.0 + 9 * q, QStringLiteral("#.0")));
-        r.setLine(R::QuarterEPS + q, numtext::fmt(0.7 + 0.03 * q, QStringLiteral("#.00")));
-        r.setLine(R::QuarterPretaxProfit + q, numtext::fmt(40.0 + q, QStringLiteral("#.0")));
-    }
-    for (int q = 0; q < R::EarlierQuarters; ++q) {
-        r.setLine(R::EarlierQuarterSales + q, numtext::fmt(250.0 + 4 * q, QStringLiteral("#.0")));
-        r.setLine(R::EarlierQuarterEPS + q, numtext::fmt(0.5 + 0.02 * q, QStringLiteral("#.00")));
-        r.setLine(R::EarlierQuarterPretaxProfit + q, numtext::fmt(30.0 + q, QStringLiteral("#.0")));
-    }
-    // A quarter past the fiscal year's end in December.
-    r.setLine(R::QtrEnds, QStringLiteral("3/31/2024"));
-    r.setLine(R::FiscalYearEnd, QStringLiteral("12"));
-    r.setLine(R::QuarterlyFiscalYearEnd, QStringLiteral("3"));
-    r.setLine(R::CurrentDividend, QStringLiteral(".50"));
-    // Shares, so that the preferred-method EPS is a figure and not 0.
-    r.setLine(R::CommonAuth, QStringLiteral("27"));
-    return r;
-}
-
-// Averages the user entered and saved: apart from the history's own.
-SSGRecord typedRecord()
-{
-    SSGRecord r = serviceRecord();
-    r.setLine(R::AverageHighPE, QStringLiteral("30.0"));
-    r.setLine(R::AverageLowPE, QStringLiteral("12.0"));
-    return r;
-}
-
-// A stock fetched and never analysed: no growth estimates, no estimated EPS.
-SSGRecord unanalysedRecord()
-{
-    SSGRecord r = serviceRecord();
-    r.setLine(R::TickerSymbol, QStringLiteral("NEWC"));
-    for (int line : {R::EstEPSGrowth, R::EstSalesGrowth, R::ProjEPS, R::ForecastHighPrice, R::CompoundAnnualReturn})
-        r.setLine(line, QString());
-    return r;
-}
-
-// A penny stock whose EPS is exactly 0 in one year, with a dividend stored as "0.715".
-SSGRecord pennyRecord()
-{
-    SSGRecord r = serviceRecord();
-    r.setLine(R::TickerSymbol, QStringLiteral("PNY"));
-    r.setLine(R::CompanyName, QStringLiteral("Penny Mines"));
-    const double eps[R::Years] = {0.10, 0.12, 0.08, 0.15, 0.11, 0.0, 0.14, 0.18, 0.16, 0.21};
-    for (int i = 0; i < R::Years; ++i) {
-        r.setAnnual(R::AnnualEPS, i, numtext::fmt(eps[i], QStringLiteral("#.00")));
-        r.setAnnual(R::AnnualHighPrice, i, numtext::fmt(2.0 + 0.2 * i, QStringLiteral("#.00")));
-        r.setAnnual(R::AnnualLowPrice, i, numtext::fmt(1.0 + 0.1 * i, QStringLiteral("#.00")));
-        r.setAnnual(R::AnnualDividend, i, QStringLiteral("0.0%1").arg(i));
-    }
-    r.setAnnual(R::AnnualDividend, 9, QStringLiteral("0.715"));
-    r.setLine(R::CurrentPrice, QStringLiteral("3.10"));
-    r.setLine(R::YearHigh, QStringLiteral("3.50"));
-    r.setLine(R::YearLow, QStringLiteral("2.20"));
-    for (int q = 0; q < R::LatestQuarters; ++q)
-        r.setLine(R::QuarterEPS + q, numtext::fmt(0.05 + 0.005 * q, QStringLiteral("#.000")));
-    return r;
-}
-
-// A loss in the last fiscal year after years of profit.
-SSGRecord lastYearLossRecord()
-{
-    SSGRecord r = serviceRecord();
-    r.setLine(R::TickerSymbol, QStringLiteral("LOSS"));
-    r.setAnnual(R::AnnualEPS, 9, QStringLiteral("-0.40"));
-    return r;
-}
-
-// A cyclical company: the EPS rises and falls every other year.
-SSGRecord cyclicalRecord()
-{
-    SSGRecord r = serviceRecord();
-    r.setLine(R::TickerSymbol, QStringLiteral("CYC"));
-    const double eps[R::Years] = {1.0, 1.6, 0.9, 1.8, 1.1, 2.0, 1.2, 2.2, 1.4, 2.4};
-    for (int i = 0; i < R::Years; ++i)
-        r.setAnnual(R::AnnualEPS, i, numtext::fmt(eps[i], QStringLiteral("#.00")));
-    return r;
-}
+using namespace figurekinds;
 
 // The library list's text of a record line 197.
 QString listedReturn(const QString& line)
@@ -168,7 +82,16 @@ struct Kind {
     std::function<SSGRecord()> record;
     // What the user does first (the weighted switch, a projection basis); may be empty.
     std::function<void(ssWindow*)> entries;
+    // The same entries as the completion takes them.
+    FigureEntries figureEntries = {};
 };
+
+FigureEntries basisEntries(int k)
+{
+    FigureEntries e;
+    e.projectionType = k;
+    return e;
+}
 
 TEST_F(FigureRoads, EveryRoadGivesTheSameFiguresForEveryKindOfRecord)
 {
@@ -189,12 +112,17 @@ TEST_F(FigureRoads, EveryRoadGivesTheSameFiguresForEveryKindOfRecord)
              showTab(w, 2);
              command(w, "WeightedEPS");
              showTab(w, 0);
-         }},
+         },
+         [] {
+             FigureEntries e;
+             e.weighted = true;
+             return e;
+         }()},
         {"never analysed", unanalysedRecord, {}},
-        {"zero EPS, last year", pennyRecord, basis(0)},
-        {"zero EPS, last quarter", pennyRecord, basis(1)},
-        {"zero EPS, trend", pennyRecord, basis(2)},
-        {"zero EPS, last 4 quarters", pennyRecord, basis(3)},
+        {"zero EPS, last year", pennyRecord, basis(0), basisEntries(0)},
+        {"zero EPS, last quarter", pennyRecord, basis(1), basisEntries(1)},
+        {"zero EPS, trend", pennyRecord, basis(2), basisEntries(2)},
+        {"zero EPS, last 4 quarters", pennyRecord, basis(3), basisEntries(3)},
         {"cyclical", cyclicalRecord, {}},
     };
     const std::vector<std::vector<int>> tabOrders = {{1, 2, 8}, {2, 1, 0}, {8, 5, 3, 2, 1}};
@@ -233,6 +161,12 @@ TEST_F(FigureRoads, EveryRoadGivesTheSameFiguresForEveryKindOfRecord)
 
         // The library row.
         EXPECT_EQ(listedProjectedReturn(id), listedReturn(recordField(saved, R::CompoundAnnualReturn)));
+        // The engine's completion of the same record and entries, as the save stores it.
+        {
+            std::unique_ptr<StockFigures> f = CompleteStockFigures(record, kind.figureEntries, CurrentFigureSettings());
+            f->record.setLine(R::VersionStamp, recordField(saved, R::VersionStamp));
+            EXPECT_EQ(differingLines(recordText(f->record), saved), "");
+        }
 
         // Tabs shown in three orders, then Save.
         for (const std::vector<int>& order : tabOrders) {
@@ -398,6 +332,133 @@ TEST_F(FigureRoads, ThePrintedFrontPageMakesTheGraphsFitsAndChangesNoField)
     EXPECT_EQ(w->view().text(QStringLiteral("efProjEPS")), projected);
     EXPECT_EQ(w->record().line(R::ProjEPS), fromGraph);
     EXPECT_EQ(w->state().TextHasChanged, changed);
+}
+
+// ---------------------------------------------------------------- a record loaded into a window
+
+// What a tab shows of a stock's figures; the growth graph as drawn.
+struct TabLook {
+    QStringList texts;
+    QImage graph;
+};
+
+TabLook lookOf(ssWindow* w)
+{
+    TabLook look;
+    for (const char* name : {"HistoricalEPS", "stEPSr2", "HistoricalSales", "GraphTitle", "stAveHighPE", "stAveLowPE",
+                             "efProjEPS", "efHighPrice", "stpreferred", "stTotalScore"})
+        look.texts << QStringLiteral("%1=%2").arg(QString::fromLatin1(name), w->view().text(QString::fromLatin1(name)));
+    for (const char* name : {"GraphTitle", "stCashFlow"})
+        look.texts << QStringLiteral("%1 shown=%2").arg(QString::fromLatin1(name)).arg(w->view().visible(QString::fromLatin1(name)));
+    if (w->currentTab() == 1)
+        look.graph = w->control<QWidget>(QStringLiteral("plotCanv"))->grab().toImage();
+    return look;
+}
+
+TEST_F(FigureRoads, ARecordLoadedWhileATabIsInFrontBuildsThatTabAsAFreshWindowDoes)
+{
+    const QString first = writeRecord(QStringLiteral("CYC.ssg"), bytesOf(cyclicalRecord()));
+    const QString second = writeRecord(QStringLiteral("STDY.ssg"), bytesOf(serviceRecord()));
+    for (int tab : {1, 2, 8}) {
+        SCOPED_TRACE(tab);
+        ssWindow* fresh = open(second);
+        ASSERT_TRUE(fresh);
+        showTab(fresh, tab);
+        const TabLook expected = lookOf(fresh);
+        fresh->close();
+
+        for (const char* road : {"Open", "drop"}) {
+            SCOPED_TRACE(road);
+            ssWindow* w = open(first);
+            ASSERT_TRUE(w);
+            showTab(w, tab);
+            if (QByteArrayView(road) == "Open") {
+                dialogs().queuePath(second);
+                command(w, "FileImportSSG");
+            } else {
+                drop(w, second);
+            }
+            ASSERT_EQ(w->record().line(R::TickerSymbol), "STDY");
+            ASSERT_EQ(w->currentTab(), tab);
+            const TabLook shown = lookOf(w);
+            EXPECT_EQ(shown.texts.join(u'\n').toStdString(), expected.texts.join(u'\n').toStdString());
+            if (tab == 1)
+                EXPECT_TRUE(shown.graph == expected.graph) << "the growth graph differs";
+            w->state().TextHasChanged = false;
+            w->close();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- a year left out by a heading
+
+TEST_F(FigureRoads, AYearLeftOutByAHeadingIsLeftOutOfEveryFigureTheSaveStores)
+{
+    // Saved before with every year counted, as a click on a graph label and back leaves it.
+    SSGRecord record = cyclicalRecord();
+    for (int k = 0; k < R::Years; ++k)
+        record.setLine(R::AnnualDontPlot + k, QStringLiteral("0"));
+    ssWindow* w = open(writeRecord(QStringLiteral("CYC.ssg"), bytesOf(record)));
+    ASSERT_TRUE(w);
+    showTab(w, 2);
+    auto* table = w->control<FormListBox>(QStringLiteral("lbSection2"));
+    ASSERT_TRUE(table);
+    QHeaderView* headings = table->horizontalHeader();
+    const int column = 7;   // the year 2017 of the ten
+    QTest::mouseClick(headings->viewport(), Qt::LeftButton, {},
+                      QPoint(headings->sectionViewportPosition(column) + headings->sectionSize(column) / 2, headings->height() / 2));
+    ASSERT_TRUE(w->state().DontPlot[size_t(column + 1)]);
+    showTab(w, 1);
+    // The graph as the user sees it, painted.
+    w->control<QWidget>(QStringLiteral("plotCanv"))->grab();
+    const QString historical = w->view().text(QStringLiteral("HistoricalEPS"));
+    const QString saved = saveToLibrary(w);
+    EXPECT_EQ((QStringLiteral("(3) Historical EPS Growth = ") + recordField(saved, R::HistoricalEPSGrowth) + u'%').toStdString(),
+              historical.toStdString());
+
+    // Every figure of the save is the one of the same years.
+    FigureEntries entries;
+    entries.headingLeftOut[size_t(column + 1)] = true;
+    const std::unique_ptr<StockFigures> f = CompleteStockFigures(record, entries, CurrentFigureSettings());
+    for (int line : {R::AverageHighPE, R::AverageLowPE, R::HistoricalEPSGrowth, R::PreferredEPS, R::PrefGrowthRate,
+                     R::ForecastHighPrice, R::CompoundAnnualReturn, R::TotalScore})
+        EXPECT_EQ(recordField(saved, line).toStdString(), f->record.line(line).toStdString()) << line;
+    // The heading's year is the window's, not the record's.
+    for (int k = 0; k < R::Years; ++k)
+        EXPECT_EQ(recordField(saved, R::AnnualDontPlot + k), "0") << k;
+}
+
+// ---------------------------------------------------------------- figures that settle
+
+TEST_F(FigureRoads, AnExportOpenedAndExportedAgainGivesTheSameRecord)
+{
+    for (const auto& [name, record] : {std::pair{"unsettled", unsettledRecord()}, std::pair{"service", serviceRecord()},
+                                       std::pair{"penny", pennyRecord()}}) {
+        SCOPED_TRACE(name);
+        QString file = writeRecord(QStringLiteral("in.ssg"), bytesOf(record));
+        QString exports[2];
+        for (QString& out : exports) {
+            ssWindow* w = open(file);
+            ASSERT_TRUE(w);
+            file = exportAs(w, QStringLiteral("out%1.ssg").arg(&out - exports));
+            out = QString::fromUtf8(readFile(file));
+            w->close();
+        }
+        EXPECT_EQ(differingLines(exports[0], exports[1]), "");
+        // A return that cannot be computed is none, never ".0".
+        EXPECT_NE(recordField(exports[0], R::CompoundAnnualReturn), ".0");
+    }
+}
+
+// ---------------------------------------------------------------- masks of stored figures
+
+TEST_F(FigureRoads, TheSavedGrowthEstimateHasItsMasksText)
+{
+    SSGRecord record = serviceRecord();
+    record.setLine(R::EstEPSGrowth, QStringLiteral("0.081"));
+    ssWindow* w = open(writeRecord(QStringLiteral("STDY.ssg"), bytesOf(record)));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(recordField(saveToLibrary(w), R::EstEPSGrowth), ".081");
 }
 
 // ---------------------------------------------------------------- masks

@@ -439,10 +439,13 @@ TEST_F(RecordKeeping, WhatIsExportedIsTheSameWhicheverTabsWereShown)
     EXPECT_NE(recordField(atOnceText, R::CompoundAnnualReturn), "-100.0");
     EXPECT_NE(recordField(atOnceText, R::CompoundAnnualReturn), "");
     for (int line : {R::AnnualHighPrice, R::AnnualLowPrice + 9, R::AnnualSales, R::AnnualTaxRate, R::AnnualNetProfit,
-                     R::AnnualEPS, R::EstEPSGrowth})
+                     R::AnnualEPS})
         EXPECT_EQ(recordField(visitedText, line), r.line(line)) << "line " << line;
     EXPECT_EQ(recordField(visitedText, R::AnnualPretaxProfit + 9),
               numtext::fmt(r.value(R::AnnualNetProfit + 9) / (1.0 - r.value(R::AnnualTaxRate + 9) / 100.0), QStringLiteral("-#.00")));
+    // The growth estimate is a figure of the completion: stored under its mask.
+    EXPECT_EQ(recordField(visitedText, R::EstEPSGrowth),
+              numtext::fmt(numtext::num(r.line(R::EstEPSGrowth)), QStringLiteral("-#.000")));
     // The library save computes the figures, but a table shown in its own format is no edit:
     // the annual lines keep the file's text there and in the exports after it.
     const QString saved = saveToLibrary(visited);

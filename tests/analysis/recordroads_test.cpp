@@ -246,7 +246,8 @@ TEST_F(RecordRoads, ANewRecordEmptiesWhatThePreviousStockLeftInTheFields)
     EXPECT_EQ(columns.value(0), "");
     EXPECT_EQ(columns.value(1), "");
     EXPECT_EQ(columns.value(2), "12/15/2023");   // the record's own date
-    EXPECT_EQ(recordLine(columns.value(3), R::EstEPSGrowth), ".000");
+    // No estimate is stored as none: a zero rate would draw a projection on the next opening.
+    EXPECT_EQ(recordLine(columns.value(3), R::EstEPSGrowth), "");
     EXPECT_EQ(recordLine(columns.value(3), R::SourceNotes), "");
 }
 

@@ -72,7 +72,8 @@ const std::map<QString, const char*> kUnsetOnPurpose = {
     {"analysis/graph/graphbinding.cpp: GraphCalls.GraphData", "unset, the graph step runs the graph's own GraphData"},
     {"analysis/performance/chartbinding.cpp: RatioChartsContext.beep", "unset, a refused key gives the system beep"},
     {"analysis/performance/chartbinding.cpp: ScoreCardContext.CARcolor", "unset, the highlight is the application's CARcolor"},
-    {"analysis/windowrecord.cpp: ScoreCardContext.CARcolor", "unset, scoring the card draws no highlight"},
+    {"engine/evaluation/completion.cpp: ScoreCardContext.CARcolor", "unset, scoring the card draws no highlight"},
+    {"engine/evaluation/completion.cpp: ConversionContext.FillExtended", "unset, the completion fills no Extended Data tab"},
     {"analysis/entry/entrybinding.cpp: GridEntryContext.PlotCanvasPRT2", "the first chart's hook draws both charts"},
 };
 

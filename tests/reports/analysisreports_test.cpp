@@ -36,7 +36,6 @@ struct Reports : ::testing::Test {
     std::map<QString, QSize> sizes;
     std::map<std::tuple<QString, int, int>, QRgb> colours;
     QImage graph, panel, bigchart;
-    QStringList calls;
     RecordedReport r;
 
     void SetUp() override
@@ -54,10 +53,7 @@ struct Reports : ::testing::Test {
             const auto it = colours.find({l, row, c});
             return it == colours.end() ? QRgb(0) : it->second;
         };
-        src.CreateGraph = [this] {
-            calls << QStringLiteral("CreateGraph");
-            graph = solid(530, 527);
-        };
+        graph = solid(530, 527);   // as the window's completion drew it
         src.offScrGraph = &graph;
         src.mypic = &panel;
         src.bigchart = &bigchart;
@@ -176,11 +172,10 @@ TEST_F(Reports, SheetQuarterCellsEndOnWholePointsAtTheirEdges)
     EXPECT_EQ(std::tuple(header->x, header->y, header->bold), std::tuple(40.0, 315.0, true));
 }
 
-TEST_F(Reports, SheetRedrawsTheGrowthGraphAndScalesTheCanvasPartIntoItsBox)
+TEST_F(Reports, SheetScalesTheCanvasPartOfTheGrowthGraphIntoItsBox)
 {
     sizes[QStringLiteral("plotCanv")] = QSize(530, 527);
     sheet();
-    EXPECT_EQ(calls, QStringList{QStringLiteral("CreateGraph")});
     const auto pictures = r.find(ReportOp::Picture);
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(box(pictures[0]), std::tuple(35.0, 425.0, 250.0, 270.0));
@@ -189,7 +184,6 @@ TEST_F(Reports, SheetRedrawsTheGrowthGraphAndScalesTheCanvasPartIntoItsBox)
     EXPECT_NE(r.textAt(QStringLiteral("PRICE AND VOLUME"), 265), nullptr);
 
     // A record that allows no graph leaves the box blank.
-    src.CreateGraph = [] {};
     graph = QImage();
     sheet();
     EXPECT_TRUE(r.find(ReportOp::Picture).empty());
@@ -356,14 +350,13 @@ TEST_F(ReportCommands, EachReportPrintsOnePage)
     EXPECT_EQ(target.printDialogs(), 4);
 }
 
-TEST_F(ReportCommands, ACancelledDialogPrintsNothingAndRedrawsNoGraph)
+TEST_F(ReportCommands, ACancelledDialogPrintsNothing)
 {
     target.setAccept(false);
     for (int tab : {0, 3, 4})
         EXPECT_FALSE(PrintTabReport(cmd, src, tab));
     EXPECT_FALSE(PrintPriceChart(cmd, src));
     EXPECT_EQ(target.printDialogs(), 4);
-    EXPECT_TRUE(calls.isEmpty());
     EXPECT_FALSE(QFile::exists(target.outputPath()));
     EXPECT_TRUE(told.isEmpty());
 }

@@ -11,7 +11,7 @@
 #include "analysis/entry/companyfields.h"
 #include "analysis/entry/datamenu.h"
 #include "analysis/entry/evalentry.h"
-#include "analysis/entry/extraqtrs.h"
+#include "engine/conversions/extraqtrs.h"
 #include "analysis/entry/fetchssg.h"
 #include "analysis/entry/gridentry.h"
 #include "analysis/entry/pehistorygrid.h"

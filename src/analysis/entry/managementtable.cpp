@@ -4,12 +4,12 @@
 #include "analysis/entry/evalentrysupport.h"
 
 #include "controls/kinds/formlistbox.h"
+#include "engine/evaluation/leftoutyears.h"
 
 using namespace evalentry;
 
 namespace {
 
-const QString kGrid = QStringLiteral("ssGrid");
 constexpr int Green = 0x00FF00;
 constexpr int Shade = 0xEDF3FE;
 constexpr int White = 0xFFFFFF;
@@ -27,26 +27,13 @@ void lbSection2_Open(FormListBox& list)
 
 bool lbSection2_SortColumn(EvalEntryContext& g, int column)
 {
-    if (column >= 0 && column <= 9) {
-        bool& out = g.state.DontPlot[std::size_t(column + 1)];
-        out = !out;
-        g.state.highpechange = out;
-        g.state.lowpechange = out;
-        if (column >= FirstGridYear) {
-            const int row = column - FirstGridYear;
-            g.form.setCellTag(kGrid, row, 4, out);
-            g.form.setCellTag(kGrid, row, 5, out);
-            for (int c = 0; c < 9; ++c)
-                g.form.setCellItalic(kGrid, row, c, out);
-        }
+    LeaveOutYearByHeading(g.form, g.state, column, [&] {
         evaluate(g, [](Evaluation& e) {
             e.FillSection2();
             e.FillSection3();
             e.CompleteSection3();
         });
-        g.form.setText(s("efAveLowPE"), g.form.text(s("stAveLowPE")));
-        g.form.setText(s("efAveHighPE"), g.form.text(s("stAveHighPE")));
-    }
+    });
     if (g.Repaint)
         g.Repaint();
     return true;

@@ -7,6 +7,7 @@
 // settings, and the calls into the rest of the window.
 
 #include "analysis/graph/growthgraph.h"
+#include "engine/evaluation/growthfigures.h"
 
 #include <QString>
 #include <functional>
@@ -43,23 +44,10 @@ struct GraphContext {
     void textHasChanged() const;
 };
 
-// Copies the annual table of the record into the list "Data" (ten rows, eight columns: year,
-// year, EPS, sales, pretax or net profit, high, low, cash flow), sets PretaxPlotSymbol and
-// cashDontPlot (from the "CashFlow/sh" column of lbAnnualData), and fills missing pretax profits
-// from net profit and tax rate of lbAnnualData into the record. Draws nothing.
-void DataToGraphListBox(SSGRecord& ssgdata, FormView& form, AnalysisState& window);
-
-// Rebuilds the year series of the plot record from "Data": element k (1..10) is row k - 1,
-// element 0 holds 0; every series ends with eleven elements (a missing row reads 0).
-void FillPlot(SSGgraph& ThePlot, const FormView& form);
-
 // The graph refresh: type "semilog", FillPlot, PlotSemiLog, RefreshCanv, and the projection
 // buttons rbprojection(0..3) showing ProjectionType (left alone outside 0..3).
 void GraphData(SSGgraph& ThePlot, SSGRecord& ssgdata, FormView& form, AnalysisState& window,
                const GraphSettings& app, const GraphCalls& calls = {});
-
-// A cell or field that is empty or holds a single blank counts as empty.
-inline bool blankText(const QString& t) { return t.isEmpty() || t == QLatin1String(" "); }
 
 // Decimal logarithm as the graph takes it (natural logarithm / 2.302585092994); 0 for x <= 0,
 // which has none.

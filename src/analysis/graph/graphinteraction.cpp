@@ -36,18 +36,6 @@ bool hasGraph(const GraphContext& cx)
     return count > 2;
 }
 
-// "1" leaves a year out, "0" takes it back; any other text keeps the year's state.
-void reloadDontPlot(GraphContext& cx)
-{
-    for (int k = 1; k <= 10; ++k) {
-        const QString flag = cx.ssgdata.line(SSGRecord::AnnualDontPlot - 1 + k);
-        if (flag == QLatin1String("1"))
-            cx.window.DontPlot[size_t(k)] = true;
-        else if (flag == QLatin1String("0"))
-            cx.window.DontPlot[size_t(k)] = false;
-    }
-}
-
 bool zoneExists(const AnalysisState& z, int k) { return z.ClickZoneX2[size_t(k)] > z.ClickZoneX1[size_t(k)]; }
 
 } // namespace
@@ -201,7 +189,8 @@ bool plotCanv_Paint(QPainter& g, GraphContext& cx)
     g.fillRect(2, 2, W - 3, H - 3, QColor(239, 239, 239));
     if (!hasGraph(cx))
         return false;
-    reloadDontPlot(cx);
+    // The years left out are the window's: a heading of the management table leaves one out
+    // that the record's flags do not hold.
     cx.refreshCanv(false);
     Hotzones(cx.window, cx.ThePlot, W, H);
     g.drawImage(0, 0, cx.ThePlot.offScrGraph);
@@ -213,7 +202,6 @@ bool CreateGraph(GraphContext& cx)
     const int W = cx.window.plotWidth, H = cx.window.plotHeight;
     if (!hasGraph(cx))
         return false;
-    reloadDontPlot(cx);
     cx.graphData();
     cx.refreshCanv();
     Hotzones(cx.window, cx.ThePlot, W, H);

@@ -5,7 +5,6 @@
 #include "engine/evaluation/formview.h"
 #include "engine/record/ssgrecord.h"
 #include "controls/chart/dashedline.h"
-#include "controls/chart/linearreg.h"
 #include "controls/chart/surface.h"
 #include "engine/core/numtext.h"
 
@@ -213,18 +212,7 @@ private:
 
     void setUp()
     {
-        const QString span = rec.line(SSGRecord::DataYearSpan);
-        double years = std::trunc(std::clamp(numtext::num(span), -1e6, 1e6)) + 1;
-        if (span.isEmpty()) {
-            int count = 0;
-            for (int r = 0; r <= 9; ++r)
-                if (!form.cell(QStringLiteral("lbAnnualData"), r, 3).isEmpty())
-                    ++count;
-            rec.setLine(SSGRecord::DataYearSpan, QString::number(count - 1));
-            years = count;
-        }
-        // Only the ten years of the tables can be drawn, whatever the line says.
-        s.dataYears = int(std::clamp(years, 0.0, 10.0));
+        s.dataYears = GrowthDataYears(rec, form, win);
 
         P.Xoffset = 30;
         P.Yoffset = 20;
@@ -232,13 +220,6 @@ private:
         P.Yinset = 31;
         P.offScrGraph = QImage(std::max(1, W()), std::max(1, H()), QImage::Format_RGB32);
         P.offScrGraph.fill(Qt::white);
-
-        if (win.sScaleFactor == 0)
-            win.sScaleFactor = 100;
-        if (win.pScaleFactor == 0)
-            win.pScaleFactor = 10;
-        if (win.cScaleFactor == 0)
-            win.cScaleFactor = 1;
 
         P.Xscale = double(W() - P.Xoffset - P.Xinset) / 14;
         s.yearStep = yearTickStep(P.Xscale);
@@ -248,61 +229,9 @@ private:
 
     void valueRange()
     {
-        double max = -1e9;
-        double min = 1e9;
-        for (int i = 1; i <= 10; ++i) {
-            const double p = at(P.pYvalue, i);
-            if (p > 0 && p > max)
-                max = p;
-            if (at(P.sYvalue, i) > max)
-                max = at(P.sYvalue, i);
-            const double e = at(P.eYvalue, i);
-            if (e > 0 && e < min)
-                min = e;
-            const double c = cash(i);
-            if (c > 0 && c < min)
-                min = c;
-        }
-        GraphLog maxLog = graphLog10(max);
-        GraphLog minLog = min < 1e9 ? graphLog10(min) : GraphLog{};
-        // Losses in every year leave no EPS or cash flow to set the bottom: the bottom then
-        // comes from what the graph can show, the sales and profit where they are drawn and
-        // the prices, and the losses sit on the bottom line.
-        if (!minLog.ok && maxLog.ok) {
-            double shown = 1e9, highestPrice = 0;
-            const auto take = [&](double v) {
-                if (v > 0 && v < shown)
-                    shown = v;
-            };
-            for (int i = 1; i <= 10; ++i)
-                highestPrice = std::max({highestPrice, at(P.YrHighPrice, i), at(P.YrLowPrice, i)});
-            // The top keeps its place above the sales unless a price stands higher.
-            if (const GraphLog priceLog = graphLog10(highestPrice); priceLog.ok)
-                maxLog.value = std::max(maxLog.value, priceLog.value - win.ExtraCycles);
-            for (int i = 1; i <= 10; ++i) {
-                take(sales(i));
-                take(profit(i));
-                take(at(P.YrHighPrice, i));
-                take(at(P.YrLowPrice, i));
-            }
-            if (shown < 1e9) {
-                minLog = graphLog10(shown);
-                // At least one decade under the top, whatever ExtraCycles takes away.
-                const double top = std::ceil(maxLog.value) + win.ExtraCycles;
-                if (std::floor(minLog.value) > top - 1)
-                    minLog = GraphLog{top - 1, true};
-            }
-        }
-        // With no positive value on one side the other side spans the axis; with none at all
-        // the axis shows the decade above 1.
-        if (!maxLog.ok && !minLog.ok)
-            maxLog = minLog = GraphLog{0, true};
-        else if (!maxLog.ok)
-            maxLog = minLog;
-        else if (!minLog.ok)
-            minLog = maxLog;
-        const double low = std::floor(minLog.value);
-        const double high = std::ceil(maxLog.value);
+        const GrowthAxis axis = GrowthValueRange(P, win);
+        const double low = axis.low;
+        const double high = axis.high;
         s.lowCycle = truncated(low);
         const double cycles = high - low + win.ExtraCycles;
         s.cycles = int(std::clamp(cycles, 1.0, double(kMaxCycles)));
@@ -659,11 +588,8 @@ private:
                 mark(QStringLiteral("c"), cash(i));
             if (sales(i) > 0) // sales without a place on the axis get no letter
                 mark(QStringLiteral("s"), sales(i));
-            if (at(P.pYvalue, i) > 0) {
+            if (at(P.pYvalue, i) > 0)
                 mark(net ? QStringLiteral("n") : QStringLiteral("p"), profit(i));
-                form.setText(QStringLiteral("stPretax"),
-                             net ? QStringLiteral("n - Net Income") : QStringLiteral("p - Pretax Income"));
-            }
         }
     }
 
@@ -703,39 +629,9 @@ private:
         }
     }
 
-    LinearReg fit(bool eps)
-    {
-        LinearReg r;
-        for (int i = 1; i <= 10; ++i)
-            r.DontPlot[size_t(i)] = left(i);
-        r.Xdata.assign(11, 0.0);
-        r.Ydata.assign(11, 0.0);
-        r.nYears = s.dataYears;
-        for (int i = firstYear(); i <= 10; ++i) {
-            if (left(i))
-                continue;
-            double y = 0;
-            if (eps) {
-                // A loss or a zero year counts as 0.10 a share (logarithm -1).
-                const GraphLog l = graphLog10(at(P.eYvalue, i));
-                y = l.ok ? l.value : -1;
-            } else {
-                // Sales at or below zero have no logarithm: the year stays out of the fit.
-                const GraphLog l = graphLog10(sales(i));
-                if (!l.ok) {
-                    r.DontPlot[size_t(i)] = true;
-                    continue;
-                }
-                y = l.value;
-            }
-            r.Ydata[size_t(i - 1)] = y;
-            r.Xdata[size_t(i - 1)] = X(i);
-        }
-        r.doLinReg();
-        return r;
-    }
-
-    void trendLine(Surface& g, const LinearReg& r, const QColor& colour, bool eps)
+    // The fitted line from the oldest to the latest year, each end moved up to where it meets
+    // the bottom edge when it lies below it.
+    void trendLine(Surface& g, const GrowthSeries::Trend& r, const QColor& colour)
     {
         const double b = r.intercept;
         const double m = r.slope;
@@ -760,10 +656,6 @@ private:
                 hidden = true;
             }
         }
-        if (eps && win.ProjectionType == 2) {
-            const numtext::Guarded t = numtext::safePow(10, L2);
-            s.TrendLineEPS = t ? t.value : 0;
-        }
         g.setColor(colour);
         g.setPenWidth(1);
         g.setPenHeight(1);
@@ -771,56 +663,14 @@ private:
             g.line(xOf(X1), yOfLog(L1), xOf(X2), yOfLog(L2));
     }
 
-    static double growth(const LinearReg& r)
-    {
-        const numtext::Guarded p = numtext::safePow(10, r.slope);
-        return p ? (p.value - 1) * 100 : 0;
-    }
-
+    // The figures of the graph, then the lines of its fits.
     void fits(Surface& g)
     {
-        const QString mask = QStringLiteral("-#.00");
-        {
-            const LinearReg r = fit(true);
-            const QString gr = numtext::fmt(growth(r), mask);
-            const QString r2 = numtext::fmt(r.R2, mask);
-            form.setText(QStringLiteral("HistoricalEPS"), QStringLiteral("(3) Historical EPS Growth = ") + gr + "%");
-            rec.setLine(SSGRecord::HistoricalEPSGrowth, gr);
-            form.setText(QStringLiteral("stEPSr2"), QStringLiteral("EPS Growth R^2 = ") + r2);
-            form.setVisible(QStringLiteral("stEPSr2"), true);
-            rec.setLine(SSGRecord::EPSGrowthR2, r2);
-            trendLine(g, r, kEPSTrend, true);
-        }
-        {
-            const LinearReg r = fit(false);
-            const QString gr = numtext::fmt(growth(r), mask);
-            const QString r2 = numtext::fmt(r.R2, mask);
-            rec.setLine(SSGRecord::HistoricalSalesGrowth, gr);
-            form.setText(QStringLiteral("HistoricalSales"),
-                         QStringLiteral("(1) Historical Sales Growth = ") + gr + "%");
-            form.setText(QStringLiteral("stSalesR2"), QStringLiteral("Sales Growth R^2 = ") + r2);
-            form.setVisible(QStringLiteral("stSalesR2"), true);
-            rec.setLine(SSGRecord::SalesGrowthR2, r2);
-            trendLine(g, r, kRed, false);
-        }
-    }
-
-    int lastPlottedYear() const
-    {
-        int last = 10; // with every year left out the projections start at the latest year
-        bool any = false;
-        for (int i = 1; i <= 10; ++i)
-            if (!left(i)) {
-                last = i;
-                any = true;
-            }
-        return any ? last : 10;
-    }
-
-    static double grow(double value, double factor, double years)
-    {
-        const numtext::Guarded p = numtext::safePow(factor, years);
-        return p ? value * p.value : 0;
+        figures = GrowthFigures(P, rec, form, win, s.dataYears, s.lowCycle);
+        if (win.ProjectionType == 2)
+            s.TrendLineEPS = figures.trendLineEps;
+        trendLine(g, P.epsTrend, kEPSTrend);
+        trendLine(g, P.salesTrend, kRed);
     }
 
     // The line now, its label once both lines stand.
@@ -839,45 +689,11 @@ private:
     void projections(Surface& g)
     {
         const int endX = xOf(std::trunc(X(10) + 5));
-        const QString epsRate = form.text(QStringLiteral("EstEPSGrowth"));
-        if (!epsRate.isEmpty()) {
-            const double factor = numtext::num(epsRate) / 100 + 1;
-            const int q = std::clamp(win.numQtrs, 0, 4);
-            double pos = 10, eps = 0, startX = X(10);
-            const int type = win.ProjectionType;
-            if (type == 1 && q > 0) {
-                pos = 10 + 0.25 * q;
-                eps = win.QTRdata[size_t(q)];
-                startX = X(10) + 0.25 * q;
-            } else if (type == 0 || type == 1) {
-                // "Last QTR" without a quarter after the fiscal year starts at the last year.
-                const int last = lastPlottedYear();
-                pos = last;
-                eps = at(P.eYvalue, last);
-                startX = X(last);
-            } else if (type == 3) {
-                eps = win.QTRdata[size_t(q)];
-            } else {
-                eps = s.TrendLineEPS;
-            }
-            const double projected = grow(eps, factor, 15 - pos);
-            const QString text = numtext::fmt(projected, QStringLiteral("-#.00"));
-            rec.setLine(SSGRecord::ProjEPS, text);
-            win.ProjEPS = float(numtext::num(text));
-            win.lastyearnumplotted = float(pos);
-            win.lastepsplotted = eps;
-            projectionLine(g, xOf(startX), yOf(eps), endX, yOf(projected), text);
-        }
-        const QString salesRate = form.text(QStringLiteral("EstSalesGrowth"));
-        if (!salesRate.isEmpty()) {
-            const double factor = numtext::num(salesRate) / 100 + 1;
-            const int last = lastPlottedYear();
-            const double p = grow(1, factor, 15 - last);
-            const QString label = numtext::fmt(at(P.sYvalue, last) * p, QStringLiteral("-#.0"));
-            const double plotted = sales(last) * p;
-            projectionLine(g, xOf(X(last)), yOf(sales(last)), endX, yOf(plotted), label);
-            win.ProjSales = numtext::num(numtext::fmt(win.sScaleFactor * plotted, QStringLiteral("#.00")));
-        }
+        if (figures.eps)
+            projectionLine(g, xOf(figures.epsStartX), yOf(figures.epsStart), endX, yOf(figures.epsEnd), figures.epsLabel);
+        if (figures.sales)
+            projectionLine(g, xOf(X(figures.salesYear)), yOf(figures.salesStart), endX, yOf(figures.salesEnd),
+                           figures.salesLabel);
         g.noClip();
         g.setColor(kRed);
         g.setTextSize(14);
@@ -954,6 +770,7 @@ private:
     const GraphSettings& app;
     std::vector<GraphOp>* record;
     GraphScale s;
+    GrowthProjections figures;
     int prev[8] = {};
     bool epsBelow = false, pretaxBelow = false;
     // The last points the series loops drew: anchors of the value labels and the quarters.

@@ -3,6 +3,7 @@
 // The semi-logarithmic growth graph: drawn stage by stage into an off-screen picture from the
 // graph record, the stock record and the form, storing the fitted and projected values it finds.
 
+#include "engine/evaluation/growthfigures.h"
 #include "engine/state/analysisstate.h"
 
 #include <QColor>
@@ -17,14 +18,12 @@
 class FormView;
 class SSGRecord;
 
-// Geometry, picture and year arrays of the graph. The arrays are 1-based by year (element 0 is
-// unused, 1 the oldest, 10 the latest of the ten fiscal years); missing elements read as 0.
-struct SSGgraph {
+// Geometry, picture and year series of the graph.
+struct SSGgraph : GrowthSeries {
     int Xoffset = 0, Yoffset = 0, Xinset = 0, Yinset = 0;
     double Xscale = 0.0;
     QImage offScrGraph;
     QString type;
-    std::vector<double> Xvalue, eYvalue, sYvalue, pYvalue, cYvalue, YrHighPrice, YrLowPrice;
 };
 
 // The shared settings the graph reads.

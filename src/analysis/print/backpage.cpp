@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The back page: the recomputation and P/E reconciliation, the header, sections 2 to 5 and the
-// footer. Every value is the text a control of the form shows once the recomputation ran.
+// The back page: the header, sections 2 to 5 and the footer. Every value is the text a control
+// of the completed form shows.
 #include "engine/evaluation/formview.h"
 #include "analysis/print/printpages.h"
 #include "controls/print/printsurface.h"
@@ -24,7 +24,7 @@ constexpr int S4T = S3T + 200;
 constexpr int S4B = S3T + 215;
 
 struct BackPage {
-    TwoPageContext& c;
+    const TwoPageContext& c;
     PrintSurface& g;
     int PW = 0;
 
@@ -44,7 +44,6 @@ struct BackPage {
 
     void rightAligned(const QString& t, double edge, double y) { g.drawText(t, edge - g.stringWidth(t), y); }
 
-    void prepare();
     void header();
     void section2();
     void section3();
@@ -52,46 +51,6 @@ struct BackPage {
     void zones();
     void section5();
 };
-
-// The average P/E field shows the stored value of the user's in red while it differs from the
-// computed average, else the computed average in black.
-void reconcile(TwoPageContext& c, int line, const QString& label, const QString& field, bool& change, bool low)
-{
-    const QString stored = c.ssgdata.line(line);
-    const QString caption = c.form.text(label);
-    const bool own = stored != caption && !stored.isEmpty() && !(low && stored == QLatin1String("0.0"));
-    c.form.setText(field, numtext::fmt(numtext::num(own ? stored : caption), QStringLiteral("-#.0")));
-    c.form.setTextColor(field, own ? int(kRed) : int(kBlack));
-    change = own;
-    // The field's change handling may have stored its value: read both afresh.
-    const QString again = c.ssgdata.line(line);
-    const QString captionAgain = c.form.text(label);
-    if (again != captionAgain && again == QLatin1String("0.00")) {
-        c.form.setText(field, numtext::fmt(numtext::num(captionAgain), QStringLiteral("-#.0")));
-        c.form.setTextColor(field, int(kBlack));
-        change = false;
-    }
-}
-
-void BackPage::prepare()
-{
-    if (c.calls.CompleteFigures) {
-        // The window's figures, the user's own averages among them.
-        c.calls.CompleteFigures();
-        return;
-    }
-    runCall(c.calls.AnnualtoSSGdata);
-    runCall(c.calls.DataToGraphListBox);
-    runCall(c.calls.FillPlot);
-    runCall(c.calls.PlotSemiLog);
-    c.form.setText(QStringLiteral("efProjEPS"), c.ssgdata.line(SSGRecord::ProjEPS));
-    runCall(c.calls.FillSection2);
-    runCall(c.calls.FillSection3);
-    reconcile(c, SSGRecord::AverageHighPE, QStringLiteral("stAveHighPE"), QStringLiteral("efAveHighPE"), c.state.highpechange,
-              false);
-    reconcile(c, SSGRecord::AverageLowPE, QStringLiteral("stAveLowPE"), QStringLiteral("efAveLowPE"), c.state.lowpechange, true);
-    runCall(c.calls.CompleteSection3);
-}
 
 void BackPage::header()
 {
@@ -473,10 +432,9 @@ void BackPage::section5()
 
 } // namespace
 
-void PrintBack(TwoPageContext& c, PrintSurface& g)
+void PrintBack(const TwoPageContext& c, PrintSurface& g)
 {
     BackPage p{c, g};
-    p.prepare();
     p.PW = toInt(g.width());
     p.header();
     p.section2();

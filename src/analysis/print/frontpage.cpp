@@ -9,7 +9,6 @@
 #include "controls/print/printsurface.h"
 #include "analysis/print/twopageprint.h"
 #include "engine/record/ssgrecord.h"
-#include "controls/chart/linearreg.h"
 #include "engine/core/numtext.h"
 
 #include <algorithm>
@@ -48,12 +47,11 @@ struct Point {
 };
 
 struct FrontPage {
-    TwoPageContext& c;
+    const TwoPageContext& c;
     PrintSurface& g;
     int W = 0, H = 0, NY = 0, GR = 0;
     double YW = 0, LST = 1, TS = 0, CH = 0;
     int X0 = 0, E = 0, N = 1;
-    double trendBasis = 0;
     // The room the graph's labels, bars and dots drawn so far take, and its projection lines.
     std::vector<QRectF> taken;
     std::vector<labelplace::Stroke> strokes;
@@ -73,11 +71,11 @@ struct FrontPage {
     double cf(int i) const { return at(c.ThePlot.cYvalue, i); }
     bool left(int i) const { return i >= 0 && i < int(c.state.DontPlot.size()) && c.state.DontPlot[size_t(i)]; }
     bool noCash(int i) const { return i >= 0 && i < int(c.state.cashDontPlot.size()) && c.state.cashDontPlot[size_t(i)]; }
-    double sScale() const { return double(c.state.sScaleFactor); }
-    double pScale() const { return double(c.state.pScaleFactor); }
-    double cScale() const { return double(c.state.cScaleFactor); }
+    // The graph's scales; a graph never drawn has none yet and prints at the default ones.
+    double sScale() const { return c.state.sScaleFactor == 0 ? 100.0 : double(c.state.sScaleFactor); }
+    double pScale() const { return c.state.pScaleFactor == 0 ? 100.0 : double(c.state.pScaleFactor); }
+    double cScale() const { return c.state.cScaleFactor == 0 ? 1.0 : double(c.state.cScaleFactor); }
     int firstRow() const { return 11 - NY; }
-    bool windowFigures() const { return bool(c.calls.CompleteFigures); }
 
     int x(double yearValue) const { return toInt(rnd((yearValue - X0) * YW) + GL); }
     int yLog(double L) const { return toInt(GB - rnd((L - E) * CH)); }
@@ -137,20 +135,13 @@ struct FrontPage {
     void frame();
     void series();
     void priceAndTrend();
-    double trendLine(LinearReg& fit, QRgb color);
+    void trendLine(const SSGgraph::Trend& fit, QRgb color);
     void projections();
     void boxes();
 };
 
 void FrontPage::prepare()
 {
-    if (c.calls.CompleteFigures) {
-        c.calls.CompleteFigures();
-    } else {
-        runCall(c.calls.AnnualtoSSGdata);
-        runCall(c.calls.DataToGraphListBox);
-        runCall(c.calls.FillPlot);
-    }
     // At most ten years can be plotted, whatever line 95 holds.
     NY = std::clamp(toInt(numtext::num(c.ssgdata.line(SSGRecord::DataYearSpan)) + 1), 0, 10);
     W = toInt(g.width() - 20);
@@ -171,13 +162,6 @@ void FrontPage::header()
 
 void FrontPage::scales()
 {
-    if (c.state.sScaleFactor == 0)
-        c.state.sScaleFactor = 100;
-    if (c.state.pScaleFactor == 0)
-        c.state.pScaleFactor = 100;
-    if (c.state.cScaleFactor == 0)
-        c.state.cScaleFactor = 1;
-
     YW = (W - 55 - 35) / 14.0;
     LST = yearTickStep(YW);
     TS = YW * LST;
@@ -436,16 +420,9 @@ void FrontPage::series()
     g.noClip();
 }
 
-// The growth rate in percent of a fitted yearly factor 10^slope.
-double growthRate(double slope)
-{
-    const numtext::Guarded f = numtext::safePow(10.0, slope);
-    return f ? (f.value - 1) * 100 : 0.0;
-}
-
-// Draws the fit's line from row 1 to row 10, each end moved up to where the line meets the
-// bottom when it lies below it; returns the fitted value at the end.
-double FrontPage::trendLine(LinearReg& fit, QRgb color)
+// Draws the graph's fitted line from row 1 to row 10, each end moved up to where the line meets
+// the bottom when it lies below it.
+void FrontPage::trendLine(const SSGgraph::Trend& fit, QRgb color)
 {
     const auto L = [&](double xv) { return fit.intercept + fit.slope * xv; };
     const auto clampEnd = [&](double xv) {
@@ -462,7 +439,6 @@ double FrontPage::trendLine(LinearReg& fit, QRgb color)
     g.setPenWidth(1);
     g.setPenHeight(1);
     g.drawLine(x(X1), yLog(L1), x(X2), yLog(L2));
-    return L2;
 }
 
 void FrontPage::priceAndTrend()
@@ -479,50 +455,9 @@ void FrontPage::priceAndTrend()
         taken.push_back(QRectF(x52 - 2, yp - 2, 6, 6));
     }
 
-    const auto newFit = [&] {
-        LinearReg fit;
-        for (int i = 1; i <= 10; ++i)
-            fit.DontPlot[size_t(i)] = left(i);
-        fit.Xdata.assign(11, 0.0);
-        fit.Ydata.assign(11, 0.0);
-        fit.nYears = NY;
-        return fit;
-    };
-
-    LinearReg eps = newFit();
-    for (int i = firstRow(); i <= 10; ++i) {
-        if (left(i))
-            continue;
-        // A loss or a zero year counts as 0.10 a share (logarithm -1), as on the window's graph.
-        eps.Ydata[size_t(i - 1)] = e(i) <= 0 ? -1.0 : Log10(e(i));
-        eps.Xdata[size_t(i - 1)] = X(i);
-    }
-    eps.doLinReg();
-    // The window's own figures print as its graph computed them; the page writes no field then.
-    if (!windowFigures())
-        c.form.setText(QStringLiteral("HistoricalEPS"), QStringLiteral("(3) Historical EPS Growth = ") +
-                                                            numtext::fmt(growthRate(eps.slope), QStringLiteral("-#.00")) +
-                                                            QStringLiteral("%"));
-    const double epsEnd = trendLine(eps, kTrendRed);
-    if (c.state.ProjectionType == 2)
-        trendBasis = std::exp(2.302585092994 * epsEnd);
-
-    LinearReg sales = newFit();
-    for (int i = firstRow(); i <= 10; ++i) {
-        const double v = s(i) / sScale();
-        if (v <= 0) {
-            sales.DontPlot[size_t(i)] = true;
-            continue;
-        }
-        sales.Ydata[size_t(i - 1)] = Log10(v);
-        sales.Xdata[size_t(i - 1)] = X(i);
-    }
-    sales.doLinReg();
-    if (!windowFigures())
-        c.form.setText(QStringLiteral("HistoricalSales"), QStringLiteral("(1) Historical Sales Growth = ") +
-                                                          numtext::fmt(growthRate(sales.slope), QStringLiteral("-#.00")) +
-                                                          QStringLiteral("%"));
-    trendLine(sales, kRed);
+    // The lines of the graph's fits.
+    trendLine(c.ThePlot.epsTrend, kTrendRed);
+    trendLine(c.ThePlot.salesTrend, kRed);
     g.noClip();
 }
 
@@ -559,36 +494,11 @@ void FrontPage::projections()
 
     const QString epsGrowth = text("EstEPSGrowth");
     if (!epsGrowth.isEmpty()) {
-        const double f = 1 + numtext::num(epsGrowth) / 100;
-        const int quarters = std::clamp(int(c.state.numQtrs), 0, int(c.state.QTRdata.size()) - 1);
-        double S = 10, E0 = trendBasis;
-        int xs = x(X(10));
-        if (c.state.ProjectionType == 1 && quarters > 0) {
-            S = 10 + 0.25 * quarters;
-            E0 = c.state.QTRdata[size_t(quarters)];
-            xs = x(X(10) + 0.25 * quarters);
-        } else if (c.state.ProjectionType == 0) {
-            S = k;
-            E0 = e(k);
-            xs = x(X(k));
-        } else if (c.state.ProjectionType == 3) {
-            E0 = c.state.QTRdata[size_t(quarters)];
-        }
-        if (windowFigures()) {
-            // The projection of the window's graph, from its start to its projected EPS.
-            S = c.state.lastyearnumplotted;
-            E0 = c.state.lastepsplotted;
-            xs = x(X(10) + (S - 10));
-            const QString T = c.ssgdata.line(SSGRecord::ProjEPS);
-            draw(xs, y(E0), y(numtext::num(T)), T);
-        } else {
-            c.state.lastyearnumplotted = float(S);
-            c.state.lastepsplotted = E0;
-            const double P = power(f, 15 - S) * E0;
-            const QString T = numtext::fmt(P, QStringLiteral("-#.00"));
-            c.form.setText(QStringLiteral("efProjEPS"), T);
-            draw(xs, y(E0), y(P), T);
-        }
+        // The projection of the graph, from its start to its projected EPS.
+        const double S = c.state.lastyearnumplotted;
+        const double E0 = c.state.lastepsplotted;
+        const QString T = c.ssgdata.line(SSGRecord::ProjEPS);
+        draw(x(X(10) + (S - 10)), y(E0), y(numtext::num(T)), T);
     }
 
     const QString salesGrowth = text("EstSalesGrowth");
@@ -688,7 +598,7 @@ void FrontPage::boxes()
 
 } // namespace
 
-void PrintGraph(TwoPageContext& c, PrintSurface* g)
+void PrintGraph(const TwoPageContext& c, PrintSurface* g)
 {
     if (!g)
         return;

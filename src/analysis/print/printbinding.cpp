@@ -23,9 +23,6 @@ struct WindowReports {
 
 namespace {
 
-// Tabs of TabPanel1 the printing tells apart.
-enum Tab { CompanyData = 0, Graph = 1, Analysis = 2, Performance = 3, DataGraphs = 4 };
-
 App& app()
 {
     return *App::instance();
@@ -52,25 +49,15 @@ void ssWindow::bindPrinting()
         PrintCommandContext c{*app().services().print, this, d->PrinterSettings};
         c.inform = [this](const QString& text) { app().dialogs().inform(text, this); };
         c.jobSubject = StockJobSubject(m_view->text(QStringLiteral("efCompanyName")), m_view->text(QStringLiteral("efTickerSymbol")));
-        c.withPages = [this](const std::function<void(TwoPageContext&)>& page) {
+        c.withPages = [this](const std::function<void(const TwoPageContext&)>& page) {
+            // The pages print the figures every road gives.
+            completeFigures();
             TwoPageContext p{*m_view, d->ssgdata, *d->ThePlot, d->graphSettings, state()};
             p.now = app().services().clock->now();
             p.exchangeText = [this] {
                 auto* m = control<QComboBox>(QStringLiteral("pmExchange"));
                 return m && m->currentIndex() >= 0 ? m->currentText() : QString();
             };
-            p.calls.CompleteFigures = [this] { completeFigures(); };
-            p.calls.AnnualtoSSGdata = [this] { annualToRecord(); };
-            p.calls.DataToGraphListBox = [this] { DataToGraphListBox(d->ssgdata, *m_view, state()); };
-            p.calls.FillPlot = [this] { FillPlot(*d->ThePlot, *m_view); };
-            p.calls.PlotSemiLog = [this] {
-                readGraphInputs();
-                PlotSemiLog(*d->ThePlot, d->ssgdata, *m_view, state(), d->graphSettings);
-                refreshCanvases(true);
-            };
-            p.calls.FillSection2 = [this] { d->eval->FillSection2(); };
-            p.calls.FillSection3 = [this] { d->eval->FillSection3(); };
-            p.calls.CompleteSection3 = [this] { d->eval->CompleteSection3(); };
             page(p);
         };
         printingUnchanged(*this, d->state.TextHasChanged, [&] { run(c); });
@@ -78,6 +65,12 @@ void ssWindow::bindPrinting()
     BindTwoPagePrintHandlers(*this, d->print);
     d->reports = std::make_shared<WindowReports>();
     d->reports->run = [this](const std::function<void(ReportCommand&, ReportSource&)>& run) {
+        // The company sheet prints the figures every road gives and the graph they draw.
+        const auto complete = [this] {
+            completeFigures();
+            GraphContext cx = graphContext();
+            CreateGraph(cx);
+        };
         ReportCommand cmd{*app().services().print, this, d->PrinterSettings};
         cmd.inform = [this](const QString& text) { app().dialogs().inform(text, this); };
         ReportSource src{*m_view, d->state.BuyZone, d->state.HoldZone, d->state.ZoningType};
@@ -88,24 +81,19 @@ void ssWindow::bindPrinting()
         };
         src.offScrGraph = &d->ThePlot->offScrGraph;
         src.mypic = &d->state.mypic;
-        src.fillTab = [this](int tab) {
-            if (tab == CompanyData)
-                completeFigures();
-            if (tab == Performance) {
-                fillPerformanceTables();
-                plotPerformanceCharts();
-                // The report copies the charts as last drawn and the colours the tables keep
-                // from their painting: draw them now, shown or not.
-                for (const char* name : {"GraphCanvasprt1", "GraphCanvasprt2", "lbQtrPRT", "lbYrPRT"})
-                    if (auto* w = control<QWidget>(QString::fromLatin1(name)))
-                        w->grab();
-            }
+        src.drawPerformance = [this] {
+            fillPerformanceTables();
+            plotPerformanceCharts();
+            // The report copies the charts as last drawn and the colours the tables keep from
+            // their painting: draw them now, shown or not.
+            for (const char* name : {"GraphCanvasprt1", "GraphCanvasprt2", "lbQtrPRT", "lbYrPRT"})
+                if (auto* w = control<QWidget>(QString::fromLatin1(name)))
+                    w->grab();
         };
-        src.CreateGraph = [this] {
-            GraphContext cx = graphContext();
-            CreateGraph(cx);
-        };
-        printingUnchanged(*this, d->state.TextHasChanged, [&] { run(cmd, src); });
+        printingUnchanged(*this, d->state.TextHasChanged, [&] {
+            complete();
+            run(cmd, src);
+        });
     };
     BindReportPrintHandlers(*this, d->reports->run);
 }

@@ -11,13 +11,6 @@ struct TwoPageContext;
 
 namespace printpages {
 
-// Runs a recomputation the window may leave unset.
-inline void runCall(const std::function<void()>& f)
-{
-    if (f)
-        f();
-}
-
 // The footer line at (x, y) in 8 points, in the style the page left.
 void drawFooter(const TwoPageContext& c, PrintSurface& g, double x, double y);
 

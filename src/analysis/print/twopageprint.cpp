@@ -48,7 +48,7 @@ bool runJob(PrintCommandContext& c, Pages pages)
     PrintSurface g(painter, area.width(), area.height());
     g.setPageBreaker([printer] { printer->newPage(); });
     if (c.withPages)
-        c.withPages([&](TwoPageContext& p) {
+        c.withPages([&](const TwoPageContext& p) {
             if (pages != Pages::Back)
                 PrintGraph(p, &g);
             if (pages == Pages::Both)

@@ -6,7 +6,7 @@
 
 #include "engine/conversions/conversions.h"
 #include "engine/evaluation/formview.h"
-#include "analysis/entry/extraqtrs.h"
+#include "engine/conversions/extraqtrs.h"
 #include "analysis/performance/performance.h"
 #include "engine/record/ssgrecord.h"
 #include "analysis/webdata/freedata.h"

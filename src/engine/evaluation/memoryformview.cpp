@@ -1,6 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/evaluation/memoryformview.h"
 
+QString MemoryFormView::key(const QString& name) const
+{
+    // The forms ask for the same few names many times: each one is lowered once.
+    const auto it = mKeys.constFind(name);
+    if (it != mKeys.constEnd())
+        return *it;
+    const QString lowered = name.toLower();
+    mKeys.insert(name, lowered);
+    return lowered;
+}
+
 MemoryFormView::Cell* MemoryFormView::List::at(int r, int c)
 {
     if (r < 0 || c < 0 || r >= rows || c >= columns)
@@ -22,18 +33,18 @@ void MemoryFormView::addList(const QString& list, int rows, int columns, const Q
     l.centred.assign(std::size_t(columns), false);
     for (int c = 0; c < columns; ++c)
         l.headings << QString();
-    mLists.insert(list.toLower(), l);
+    mLists.insert(key(list), l);
 }
 
 const MemoryFormView::Control* MemoryFormView::find(const QString& name) const
 {
-    auto it = mControls.constFind(name.toLower());
+    auto it = mControls.constFind(key(name));
     return it == mControls.constEnd() ? nullptr : &*it;
 }
 
 MemoryFormView::Control& MemoryFormView::get(const QString& name)
 {
-    return mControls[name.toLower()];
+    return mControls[key(name)];
 }
 
 QString MemoryFormView::text(const QString& name) const
@@ -48,7 +59,7 @@ bool MemoryFormView::setText(const QString& name, const QString& text)
     if (c.text == text)
         return false;
     c.text = text;
-    ++mChanges[name.toLower()];
+    ++mChanges[key(name)];
     reportChange(name);
     return true;
 }
@@ -103,19 +114,19 @@ void MemoryFormView::setSelectedIndex(const QString& name, int index) { get(name
 
 int MemoryFormView::rowCount(const QString& list) const
 {
-    auto it = mLists.constFind(list.toLower());
+    auto it = mLists.constFind(key(list));
     return it == mLists.constEnd() ? 0 : it->rows;
 }
 
 int MemoryFormView::columnCount(const QString& list) const
 {
-    auto it = mLists.constFind(list.toLower());
+    auto it = mLists.constFind(key(list));
     return it == mLists.constEnd() ? 0 : it->columns;
 }
 
 QString MemoryFormView::cell(const QString& list, int row, int column) const
 {
-    auto it = mLists.constFind(list.toLower());
+    auto it = mLists.constFind(key(list));
     if (it == mLists.constEnd())
         return {};
     const Cell* c = it->at(row, column);
@@ -124,7 +135,7 @@ QString MemoryFormView::cell(const QString& list, int row, int column) const
 
 void MemoryFormView::setCell(const QString& list, int row, int column, const QString& text)
 {
-    auto it = mLists.find(list.toLower());
+    auto it = mLists.find(key(list));
     if (it != mLists.end())
         if (Cell* c = it->at(row, column))
             c->text = text;
@@ -132,7 +143,7 @@ void MemoryFormView::setCell(const QString& list, int row, int column, const QSt
 
 bool MemoryFormView::cellTag(const QString& list, int row, int column) const
 {
-    auto it = mLists.constFind(list.toLower());
+    auto it = mLists.constFind(key(list));
     if (it == mLists.constEnd())
         return false;
     const Cell* c = it->at(row, column);
@@ -141,7 +152,7 @@ bool MemoryFormView::cellTag(const QString& list, int row, int column) const
 
 void MemoryFormView::setCellTag(const QString& list, int row, int column, bool on)
 {
-    auto it = mLists.find(list.toLower());
+    auto it = mLists.find(key(list));
     if (it != mLists.end())
         if (Cell* c = it->at(row, column))
             c->tag = on;
@@ -149,7 +160,7 @@ void MemoryFormView::setCellTag(const QString& list, int row, int column, bool o
 
 bool MemoryFormView::cellItalic(const QString& list, int row, int column) const
 {
-    auto it = mLists.constFind(list.toLower());
+    auto it = mLists.constFind(key(list));
     if (it == mLists.constEnd())
         return false;
     const Cell* c = it->at(row, column);
@@ -158,7 +169,7 @@ bool MemoryFormView::cellItalic(const QString& list, int row, int column) const
 
 void MemoryFormView::setCellItalic(const QString& list, int row, int column, bool on)
 {
-    auto it = mLists.find(list.toLower());
+    auto it = mLists.find(key(list));
     if (it != mLists.end())
         if (Cell* c = it->at(row, column))
             c->italic = on;
@@ -166,7 +177,7 @@ void MemoryFormView::setCellItalic(const QString& list, int row, int column, boo
 
 void MemoryFormView::setHeadings(const QString& list, const QString& tabSeparated)
 {
-    auto it = mLists.find(list.toLower());
+    auto it = mLists.find(key(list));
     if (it == mLists.end())
         return;
     const QStringList parts = tabSeparated.split(u'\t');
@@ -176,7 +187,7 @@ void MemoryFormView::setHeadings(const QString& list, const QString& tabSeparate
 
 QString MemoryFormView::heading(const QString& list, int column) const
 {
-    auto it = mLists.constFind(list.toLower());
+    auto it = mLists.constFind(key(list));
     if (it == mLists.constEnd() || column < 0 || column >= it->columns)
         return {};
     return it->headings[column];
@@ -184,14 +195,14 @@ QString MemoryFormView::heading(const QString& list, int column) const
 
 void MemoryFormView::setColumnCentred(const QString& list, int column)
 {
-    auto it = mLists.find(list.toLower());
+    auto it = mLists.find(key(list));
     if (it != mLists.end() && column >= 0 && column < it->columns)
         it->centred[std::size_t(column)] = true;
 }
 
 bool MemoryFormView::columnCentred(const QString& list, int column) const
 {
-    auto it = mLists.constFind(list.toLower());
+    auto it = mLists.constFind(key(list));
     if (it == mLists.constEnd() || column < 0 || column >= it->columns)
         return false;
     return it->centred[std::size_t(column)];

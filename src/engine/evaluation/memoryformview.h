@@ -41,7 +41,7 @@ public:
     bool columnCentred(const QString& list, int column) const;
 
     // Number of reported changes of a control since the view was made.
-    int changes(const QString& name) const { return mChanges.value(name.toLower()); }
+    int changes(const QString& name) const { return mChanges.value(key(name)); }
 
 private:
     struct Control {
@@ -62,10 +62,14 @@ private:
         Cell* at(int r, int c);
         const Cell* at(int r, int c) const;
     };
+    // The lower-case name a control or list is kept under.
+    QString key(const QString& name) const;
     const Control* find(const QString& name) const;
     Control& get(const QString& name);
 
     QHash<QString, Control> mControls;   // lower-case names
     QHash<QString, List> mLists;
     QHash<QString, int> mChanges;
+    // Name as asked -> its key; filled by reads too, so a view is read by one thread at a time.
+    mutable QHash<QString, QString> mKeys;
 };

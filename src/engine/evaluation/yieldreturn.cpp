@@ -88,6 +88,9 @@ void Evaluation::completeSection5()
         f.setText(s("stReturn"), s("0.0% "));
         mRecord.setLine(SSGRecord::CompoundAnnualReturn, QString());
     }
+    // Without a price there is nothing to compound from: the record keeps no return.
+    if (P == 0.0)
+        mRecord.setLine(SSGRecord::CompoundAnnualReturn, QString());
     f.setTextColor(s("stReturn"), (!T || T.value < 15.0) ? Red : Black);
 
     // 8.4 Appreciation of the "P.A.R" column: projected EPS at the average P/E.

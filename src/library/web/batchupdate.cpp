@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/web/batchupdate.h"
 
+#include "analysis/figuresettings.h"
 #include "analysis/entry/fetchssg.h"
 #include "engine/record/servicereply.h"
 #include "engine/record/ssgrecord.h"
@@ -13,6 +14,7 @@
 #include "library/lists/listrows.h"
 #include "controls/lists/rowlist.h"
 #include "engine/core/numtext.h"
+#include "engine/core/parallel.h"
 #include "platform/dialogs.h"
 #include "platform/webclient.h"
 #include "library/librarywindow.h"
@@ -209,7 +211,7 @@ struct Staged {
 struct StoredRow {
     QString name, updateDate, price, priceDate, ssg;   // ssg as read
     QByteArray bytes;   // the merged record as written
-    double high = 0, low = 0, yield = 0;
+    QString highPrice, lowPrice, yieldText;   // the row's figures as written
 };
 
 std::unordered_map<qint64, StoredRow> readGroup(const Store& store, const std::vector<Staged>& group)
@@ -220,7 +222,7 @@ std::unordered_map<qint64, StoredRow> readGroup(const Store& store, const std::v
     std::unordered_map<qint64, StoredRow> rows;
     // The record as its stored bytes, decoded here: the driver's own conversion of thousands of
     // records to UTF-16 costs more than reading them.
-    QSqlQuery q = store.db.select(QStringLiteral("SELECT ID, Name, Price, PriceDate, CAST(SSG AS BLOB), HighPrice, LowPrice, Yield "
+    QSqlQuery q = store.db.select(QStringLiteral("SELECT ID, Name, Price, PriceDate, CAST(SSG AS BLOB) "
                                                  "FROM Stocks WHERE ID IN (SELECT value FROM json_each(?))"),
                                   {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
     while (q.next()) {
@@ -229,33 +231,26 @@ std::unordered_map<qint64, StoredRow> readGroup(const Store& store, const std::v
         r.price = q.value(2).toString();
         r.priceDate = q.value(3).toString();
         r.ssg = QString::fromUtf8(q.value(4).toByteArray());
-        r.high = numtext::num(q.value(5).toString());
-        r.low = numtext::num(q.value(6).toString());
-        r.yield = numtext::num(q.value(7).toString());
     }
     return rows;
 }
 
-// The row's new columns: the merged record and its date, with the record's price as the row's
-// price (so the list shows what the record holds) and the ratios the list shows at that price.
-// A record without a price leaves the row's price and its date as they were.
-void mergeInto(StoredRow& row, const Staged& s)
+// The row's new columns: the merged record, completed as the analysis window completes it (so
+// the row and the review show the figures opening the stock gives), its date, the forecast
+// range and yield the window's save stores, and the record's price as the row's price. A record
+// without a price leaves the row's price and its date as they were. Touches nothing but `row`.
+void mergeInto(StoredRow& row, const Staged& s, const FigureSettings& settings)
 {
     SSGRecord stored = librarystore::recordColumn(row.ssg);
     const SSGRecord received = librarystore::recordColumn(s.reply);
-    // The price and the date are the service's lines; the ratios are kept lines, set where the
-    // stored record has them.
     const QString price = serviceLine(received, SSGRecord::CurrentPrice);
-    // Without a stored forecast range there is nothing to recompute from.
-    if (!price.isEmpty() && row.high > 0 && row.low > 0) {
-        const PriceRatios ratios = RatiosAtPrice(row.high, row.low, row.yield, numtext::num(price));
-        if (!stored.isEmpty(SSGRecord::UpDownRatio))
-            stored.setLine(SSGRecord::UpDownRatio, ratios.upDown);
-        if (!stored.isEmpty(SSGRecord::CompoundAnnualReturn))
-            stored.setLine(SSGRecord::CompoundAnnualReturn, ratios.projectedReturn);
-    }
     row.updateDate = serviceLine(received, SSGRecord::SourceDate);
-    row.bytes = MergedServiceRecordText(received, stored).toUtf8();
+    MergeServiceRecord(received, stored);
+    const std::unique_ptr<StockFigures> figures = CompleteStockFigures(stored, {}, settings);
+    row.bytes = recordBytes(figures->record);
+    row.highPrice = figures->form.text(QStringLiteral("efHighPrice"));
+    row.lowPrice = figures->form.text(QStringLiteral("efLowPrice"));
+    row.yieldText = numtext::dtf(figures->state.pr5YrYield);
     if (!price.isEmpty()) {
         row.price = price;
         row.priceDate = row.updateDate;
@@ -281,26 +276,38 @@ bool storeGroup(const Store& store, RowListView* list, std::vector<Staged>& grou
     }
     std::vector<std::pair<const Staged*, const StoredRow*>> stored;
     stored.reserve(group.size());
+    // Each stock's completion is its own: they run side by side before the change is opened.
+    std::vector<StoredRow*> found(group.size(), nullptr);
+    for (size_t k = 0; k < group.size(); ++k)
+        if (const auto it = rows.find(group[k].id.toLongLong()); it != rows.end())
+            found[k] = &it->second;
+    const FigureSettings settings = CurrentFigureSettings();
+    parallel::forEach(qsizetype(group.size()), 4, [&](qsizetype k) {
+        if (found[size_t(k)])
+            mergeInto(*found[size_t(k)], group[size_t(k)], settings);
+    });
     {
         Change change(store);
         // The record goes in as its UTF-8 bytes, stored as text: SQLite's own conversion from
         // UTF-16 is slow.
         QSqlQuery update = store.db.prepare(QStringLiteral("UPDATE Stocks SET UpdateDate = ?, SSG = CAST(? AS TEXT), Price = ?, "
-                                                           "PriceDate = ? WHERE ID = ?"));
-        for (const Staged& s : group) {
-            const auto it = rows.find(s.id.toLongLong());
-            if (it == rows.end()) {
+                                                           "PriceDate = ?, HighPrice = ?, LowPrice = ?, Yield = ? WHERE ID = ?"));
+        for (size_t k = 0; k < group.size(); ++k) {
+            const Staged& s = group[k];
+            if (!found[k]) {
                 // Deleted since the list was filled: no row is made for it.
                 failures << s.ticker + QStringLiteral(": ") + librarystore::kRecordNotFound;
                 continue;
             }
-            StoredRow& row = it->second;
-            mergeInto(row, s);
+            const StoredRow& row = *found[k];
             update.bindValue(0, row.updateDate);
             update.bindValue(1, row.bytes);
             update.bindValue(2, row.price);
             update.bindValue(3, row.priceDate);
-            update.bindValue(4, s.id);
+            update.bindValue(4, row.highPrice);
+            update.bindValue(5, row.lowPrice);
+            update.bindValue(6, row.yieldText);
+            update.bindValue(7, s.id);
             if (!store.db.run(update))
                 break;
             stored.emplace_back(&s, &row);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Quarters after the last fiscal year over a form in memory: which quarter the latest one is,
 // the trailing-four-quarter sums, and when the quarter projections are offered or withdrawn.
-#include "analysis/entry/extraqtrs.h"
+#include "engine/conversions/extraqtrs.h"
 
 #include "engine/evaluation/memoryformview.h"
 #include "analysis/widgetformview.h"

@@ -214,7 +214,8 @@ TEST(GraphCanvasPaint, EmptyPanelUntilThreeYearsOfEps)
     EXPECT_EQ(z.ClickZoneX2[1], 0);
     EXPECT_EQ(f.quietRefreshes, 0);
 
-    // A third year of EPS: flags reloaded ("1" out, "0" in, anything else kept), zones, picture.
+    // A third year of EPS: zones and picture; the years left out stay the window's, whatever
+    // the record's flags say (a heading of the management table leaves out a year they lack).
     f.form.setCell("lbAnnualData", 7, 3, "1.20");
     f.rec.setLine(115, "0");
     f.rec.setLine(116, "x");
@@ -224,8 +225,8 @@ TEST(GraphCanvasPaint, EmptyPanelUntilThreeYearsOfEps)
         QPainter g(&canvas);
         EXPECT_TRUE(plotCanv_Paint(g, f.cx));
     }
-    EXPECT_TRUE(f.win.DontPlot[1]);
-    EXPECT_FALSE(f.win.DontPlot[2]);
+    EXPECT_FALSE(f.win.DontPlot[1]);
+    EXPECT_TRUE(f.win.DontPlot[2]);
     EXPECT_TRUE(f.win.DontPlot[3]);
     EXPECT_EQ(centre(z, 1), 30);
     EXPECT_EQ(f.quietRefreshes, 1);
@@ -251,7 +252,7 @@ TEST(GraphCanvasPaint, RefreshBeforePrinting)
 
     f.form.setCell("lbAnnualData", 0, 3, "1.00");
     EXPECT_TRUE(CreateGraph(f.cx));
-    EXPECT_TRUE(f.win.DontPlot[10]);
+    EXPECT_FALSE(f.win.DontPlot[10]);
     EXPECT_FALSE(f.plot.offScrGraph.isNull());
     EXPECT_EQ(centre(z, 10), 30 + int(std::round(9 * 535.0 / 14)));
     EXPECT_EQ(f.refreshes, 2);

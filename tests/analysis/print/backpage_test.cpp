@@ -209,8 +209,9 @@ TEST_F(PrintedHistory, TotalsAndAveragesAlignByExactWidthsAndWeightedAveragesCar
 
 TEST_F(PrintedBackPage, TheUsersOwnValuesPrintInRedItalicsAndPushTheLineByTheirItalicWidth)
 {
-    set("efAveHighPE", "18.5");   // the back page rewrites it from the record line
-    record.setLine(R::AverageHighPE, QStringLiteral("18.5"));
+    // The user's own average, red as the evaluation shows it.
+    set("efAveHighPE", "18.5");
+    form.setTextColor(QStringLiteral("efAveHighPE"), 0xFF0000);
     set("stAveHighPE", "14.5");
     set("efLowEPS", "2.10");
     form.setTextColor(QStringLiteral("efLowEPS"), 0xFE0000);   // not exactly red

@@ -34,8 +34,15 @@ struct PrintedFrontPage : ::testing::Test {
             state.ThePlot.pYvalue[size_t(i)] = sales[i] / 10;
         }
     }
+    // The page as printed after the graph's drawing, which leaves the fits, the projection and
+    // their captions (the scales of a graph never drawn taken as 100, 100 and 1).
     void print(double width = 612)
     {
+        for (auto [factor, value] : {std::pair{&state.sScaleFactor, 100}, std::pair{&state.pScaleFactor, 100},
+                                     std::pair{&state.cScaleFactor, 1}})
+            if (*factor == 0)
+                *factor = value;
+        PlotSemiLog(state.ThePlot, record, form, state, state.app);
         page = RecordedPage();
         page.paint([&](PrintSurface& g) { PrintGraph(c, &g); }, width, 792);
     }
@@ -70,12 +77,8 @@ TEST_F(PrintedFrontPage, CyclesSpanTheDataAndTheirBottomsAreLabelled)
     EXPECT_NE(at(QStringLiteral("100K"), 164 + std::trunc(499.0 / 7 + 0.5)), nullptr);
 }
 
-TEST_F(PrintedFrontPage, ZeroScaleFactorsTakeTheirDefaultsAndOthersStay)
+TEST_F(PrintedFrontPage, PriceBarsStandAtTheirPricesAndTheCurrentPriceIsADot)
 {
-    print();
-    EXPECT_EQ(state.sScaleFactor, 100);
-    EXPECT_EQ(state.pScaleFactor, 100);
-    EXPECT_EQ(state.cScaleFactor, 1);
     state.sScaleFactor = 10;
     print();
     EXPECT_EQ(state.sScaleFactor, 10);
@@ -271,12 +274,12 @@ TEST_F(PrintedFrontPage, TrendFitsWriteTheHistoricalGrowthCaptions)
     EXPECT_EQ(form.text(QStringLiteral("HistoricalEPS")), QStringLiteral("(3) Historical EPS Growth = .00%"));
 }
 
-TEST_F(PrintedFrontPage, EpsProjectionStartsByItsBasisAndWritesTheProjectedEps)
+TEST_F(PrintedFrontPage, EpsProjectionStartsByItsBasisAndEndsAtTheGraphsProjectedEps)
 {
     form.setText(QStringLiteral("EstEPSGrowth"), QStringLiteral("10"));
     print();
     const QString T = numtext::fmt(2.5 * std::pow(1.1, 5), QStringLiteral("-#.00"));
-    EXPECT_EQ(form.text(QStringLiteral("efProjEPS")), T);
+    EXPECT_EQ(record.line(R::ProjEPS), T);
     EXPECT_EQ(state.lastyearnumplotted, 10.0f);
     EXPECT_EQ(state.lastepsplotted, 2.5);
     const PrintOp* label = page.text(T);
@@ -297,7 +300,7 @@ TEST_F(PrintedFrontPage, EpsProjectionStartsByItsBasisAndWritesTheProjectedEps)
     state.DontPlot[10] = true;
     state.app.UseDottedLine = true;
     print();
-    EXPECT_EQ(form.text(QStringLiteral("efProjEPS")), numtext::fmt(2.0 * std::pow(1.1, 6), QStringLiteral("-#.00")));
+    EXPECT_EQ(record.line(R::ProjEPS), numtext::fmt(2.0 * std::pow(1.1, 6), QStringLiteral("-#.00")));
     ASSERT_EQ(lineSegments(kRed, 2).size(), 1u);
     EXPECT_EQ(lineSegments(kRed, 2)[0]->x1, 342);
     EXPECT_TRUE(lineSegments(kRed, 2)[0]->dashed);
@@ -308,7 +311,7 @@ TEST_F(PrintedFrontPage, EpsProjectionStartsByItsBasisAndWritesTheProjectedEps)
     state.numQtrs = 2;
     state.QTRdata = {0, 2.6, 2.7, 0, 0};
     print();
-    EXPECT_EQ(form.text(QStringLiteral("efProjEPS")), numtext::fmt(2.7 * std::pow(1.1, 4.5), QStringLiteral("-#.00")));
+    EXPECT_EQ(record.line(R::ProjEPS), numtext::fmt(2.7 * std::pow(1.1, 4.5), QStringLiteral("-#.00")));
     EXPECT_EQ(state.lastyearnumplotted, 10.5f);
     EXPECT_EQ(lineSegments(kRed, 2)[0]->x1, 55 + std::lround(9.5 * 502 / 14.0));
 }

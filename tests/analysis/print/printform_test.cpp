@@ -7,6 +7,7 @@
 
 #include "engine/conversions/conversions.h"
 #include "engine/evaluation/evaluation.h"
+#include "analysis/figuresettings.h"
 #include "analysis/graph/graphdata.h"
 #include "engine/core/numtext.h"
 #include "platform/printtarget.h"
@@ -44,20 +45,6 @@ struct FormPrint : ::testing::Test {
             auto* m = host.form->find<QComboBox>(QStringLiteral("pmExchange"));
             return m && m->currentIndex() >= 0 ? m->currentText() : QString();
         };
-        c.calls.AnnualtoSSGdata = [this, &form] {
-            AnalysisState st;
-            st.DontPlot = state.DontPlot;
-            ConversionContext cx{st};
-            AnnualtoSSGdata(record, form, cx);
-            state.DontPlot = st.DontPlot;
-        };
-        c.calls.DataToGraphListBox = [this, &form] { DataToGraphListBox(record, form, state); };
-        c.calls.FillPlot = [this, &form] { FillPlot(state.ThePlot, form); };
-        c.calls.PlotSemiLog = [this, &form] { PlotSemiLog(state.ThePlot, record, form, state, state.app); };
-        const auto inEval = [this](void (Evaluation::*step)()) { return [this, step] { (eval.get()->*step)(); }; };
-        c.calls.FillSection2 = inEval(&Evaluation::FillSection2);
-        c.calls.FillSection3 = inEval(&Evaluation::FillSection3);
-        c.calls.CompleteSection3 = inEval(&Evaluation::CompleteSection3);
         return c;
     }
 
@@ -65,7 +52,7 @@ struct FormPrint : ::testing::Test {
     {
         BindTwoPagePrintHandlers(host.host, [this](const std::function<void(PrintCommandContext&)>& run) {
             PrintCommandContext c{target, &host.window, settings};
-            c.withPages = [this](const std::function<void(TwoPageContext&)>& page) {
+            c.withPages = [this](const std::function<void(const TwoPageContext&)>& page) {
                 TwoPageContext p = pages();
                 page(p);
             };
@@ -99,6 +86,15 @@ struct FormPrint : ::testing::Test {
         eval->FillSection2();
         eval->FillSection3();
         eval->CompleteSection3();
+        // The figures the window completes before it prints.
+        FigureSteps steps{record, form, state, state.ThePlot, *eval,
+                          [this](const std::function<void(ConversionContext&)>& run) {
+                              ConversionContext cx{state};
+                              cx.today = QDate(2024, 3, 15);
+                              run(cx);
+                          },
+                          [this, &form] { PlotSemiLog(state.ThePlot, record, form, state, state.app); }};
+        CompleteFigures(steps);
     }
 
     QStringList pdfPages() const { return pdfPageTexts(target.outputPath()); }

@@ -22,20 +22,11 @@ struct PrintPages : ::testing::Test {
     SSGRecord record;
     PageState state;
     TwoPageContext c = state.context(form, record);
-    QStringList calls;
 
     void SetUp() override
     {
         addPrintedLists(form);
         fillTenYears(state.ThePlot, 2010, 1.0, 1000, 0.1);
-        const auto note = [this](const char* name) { return [this, name] { calls << QString::fromLatin1(name); }; };
-        c.calls.AnnualtoSSGdata = note("AnnualtoSSGdata");
-        c.calls.DataToGraphListBox = note("DataToGraphListBox");
-        c.calls.FillPlot = note("FillPlot");
-        c.calls.PlotSemiLog = note("PlotSemiLog");
-        c.calls.FillSection2 = note("FillSection2");
-        c.calls.FillSection3 = note("FillSection3");
-        c.calls.CompleteSection3 = note("CompleteSection3");
     }
 };
 
@@ -85,27 +76,6 @@ TEST_F(PrintPages, FrontFooterStandsThreeAboveThePageBottomAndTheBackFooterAt729
     EXPECT_EQ(std::tuple(left.x1, left.y1, left.x2, left.y2), std::tuple(55.0, 160.0, 55.0, 659.0));
     EXPECT_EQ(std::tuple(bottom.x1, bottom.y1, bottom.x2, bottom.y2), std::tuple(55.0, 659.0, 557.0, 659.0));
     EXPECT_EQ(bottom.color, qRgb(0, 0, 0));
-}
-
-TEST_F(PrintPages, FrontPageWithoutASurfaceRecomputesAndDrawsNothing)
-{
-    PrintGraph(c, nullptr);
-    EXPECT_TRUE(calls.isEmpty());
-}
-
-TEST_F(PrintPages, FrontPageRecomputesTheGraphDataFirst)
-{
-    RecordedPage page;
-    page.paint([&](PrintSurface& g) { PrintGraph(c, &g); });
-    EXPECT_EQ(calls, (QStringList{"AnnualtoSSGdata", "DataToGraphListBox", "FillPlot"}));
-}
-
-TEST_F(PrintPages, BackPageRecomputesGraphAndSectionsBeforeItDraws)
-{
-    RecordedPage page;
-    page.paint([&](PrintSurface& g) { PrintBack(c, g); });
-    EXPECT_EQ(calls, (QStringList{"AnnualtoSSGdata", "DataToGraphListBox", "FillPlot", "PlotSemiLog", "FillSection2",
-                                  "FillSection3", "CompleteSection3"}));
 }
 
 TEST_F(PrintPages, FrontTitleIsCentredInTheDefaultFontAndTheDateEndsOnePrefixPastTheSpan)
@@ -162,52 +132,6 @@ TEST_F(PrintPages, BackHeaderEndsAtTheRightMarginOnTheSectionTitlesBaseline)
     EXPECT_EQ(title->y1, 50);
 }
 
-struct PeCase {
-    const char* stored;
-    const char* caption;
-    bool low;
-    const char* shown;
-    bool red;
-};
-
-TEST_F(PrintPages, AveragePeFieldsShowTheUsersStoredValueInRedElseTheComputedOneInBlack)
-{
-    const PeCase cases[] = {
-        {"", "14.26", false, "14.3", false},
-        {"14.26", "14.26", false, "14.3", false},
-        {"15", "15.0", false, "15.0", true},
-        {"0.0", "12.0", false, ".0", true},      // a stored 0.0 is the user's own high P/E
-        {"0.0", "12.0", true, "12.0", false},    // but never a low one
-        {"0.00", "12.0", false, "12.0", false},  // the second test puts the average back
-        {"0.00", "12.0", true, "12.0", false},
-        {"9.5", "12.0", true, "9.5", true},
-    };
-    for (const PeCase& k : cases) {
-        const int line = k.low ? R::AverageLowPE : R::AverageHighPE;
-        const QString label = k.low ? QStringLiteral("stAveLowPE") : QStringLiteral("stAveHighPE");
-        const QString field = k.low ? QStringLiteral("efAveLowPE") : QStringLiteral("efAveHighPE");
-        record.setLine(line, QString::fromLatin1(k.stored));
-        form.setText(label, QString::fromLatin1(k.caption));
-        RecordedPage page;
-        page.paint([&](PrintSurface& g) { PrintBack(c, g); });
-        EXPECT_EQ(form.text(field), QString::fromLatin1(k.shown)) << k.stored << " " << k.low;
-        EXPECT_EQ(form.textColor(field), k.red ? 0xFF0000 : 0x000000) << k.stored << " " << k.low;
-        EXPECT_EQ(k.low ? state.lowpechange : state.highpechange, k.red) << k.stored << " " << k.low;
-    }
-}
-
-TEST_F(PrintPages, BackPageShowsTheStoredEstimatedHighEpsAndRecomputesAfterTheReconciliation)
-{
-    record.setLine(R::ProjEPS, QStringLiteral("3.41"));
-    record.setLine(R::AverageHighPE, QStringLiteral("18"));
-    QString highPeAtRecompute;
-    c.calls.CompleteSection3 = [&] { highPeAtRecompute = form.text(QStringLiteral("efAveHighPE")); };
-    RecordedPage page;
-    page.paint([&](PrintSurface& g) { PrintBack(c, g); });
-    EXPECT_EQ(form.text(QStringLiteral("efProjEPS")), QStringLiteral("3.41"));
-    EXPECT_EQ(highPeAtRecompute, QStringLiteral("18.0"));
-}
-
 // ---------------------------------------------------------------- the commands
 
 struct PrintCommands : PrintPages {
@@ -216,12 +140,16 @@ struct PrintCommands : PrintPages {
     QString settings;
     PrintCommandContext cmd{target, nullptr, settings};
     QStringList told;
+    int handedOver = 0;   // the figures the window handed over to a job
 
     void SetUp() override
     {
         PrintPages::SetUp();
         target.setOutputPath(dir.filePath(QStringLiteral("job.pdf")));
-        cmd.withPages = [this](const std::function<void(TwoPageContext&)>& page) { page(c); };
+        cmd.withPages = [this](const std::function<void(const TwoPageContext&)>& page) {
+            ++handedOver;
+            page(c);
+        };
         cmd.inform = [this](const QString& t) { told << t; };
         form.setText(QStringLiteral("efCompanyName"), QStringLiteral("Acme Tools"));
         form.setText(QStringLiteral("efTickerSymbol"), QStringLiteral("ACM"));
@@ -262,7 +190,7 @@ TEST_F(PrintCommands, ACancelledDialogPrintsAndRecomputesNothing)
     EXPECT_FALSE(Printing(cmd));
     EXPECT_FALSE(PrintBackPage(cmd));
     EXPECT_EQ(target.printDialogs(), 3);
-    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(handedOver, 0);
     EXPECT_FALSE(QFile::exists(target.outputPath()));
     EXPECT_TRUE(settings.isEmpty());
 }
@@ -291,7 +219,7 @@ TEST_F(PrintCommands, APrinterThatCannotStartTheJobIsReportedAndNothingIsRecompu
     target.setOutputPath(dir.filePath(QStringLiteral("missing/folder/job.pdf")));
     EXPECT_FALSE(Print2Pages(cmd));
     EXPECT_EQ(told, QStringList{PrintJobFailedText()});
-    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(handedOver, 0);
 }
 
 } // namespace

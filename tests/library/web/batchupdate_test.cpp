@@ -2,6 +2,12 @@
 // "Update Data": the ticked stocks' records renewed from the data service, merged line by line
 // into the stored records, each stored in a change of its own.
 #include "webfixture.h"
+#include "engine/evaluation/figurekinds.h"
+
+#include "analysis/sswindow.h"
+#include "app/menus.h"
+#include "engine/evaluation/formview.h"
+#include "engine/state/analysisstate.h"
 
 #include "app/savedlocation.h"
 #include "controls/kinds/formcanvas.h"
@@ -66,7 +72,7 @@ TEST_F(BatchUpdateTest, ServiceLinesReplaceStoredOnesAndTheAnalystsChoicesStay)
     const SSGRecord r = storedRecord(id);
     struct Case { int line; const char* expected; };
     const Case cases[] = {
-        {126, "0.12"}, {242, "Pat"}, {252, "1,0,0"}, {110, "80"},                 // kept
+        {126, ".120"}, {242, "Pat"}, {252, "1,0,0"}, {110, "80"},                 // kept (126 under its mask)
         {236, "Apple Inc."}, {478, "91"}, {537, "100"}, {240, "6/30/2024"}, {91, ""},   // taken (91 emptied)
     };
     for (const Case& c : cases)
@@ -155,7 +161,8 @@ TEST_F(BatchUpdateTest, AReplyShorterThan535CharactersIsNoRecord)
         open();
         tick(ticker);
         update();
-        EXPECT_EQ(storedRecord(id).line(1).startsWith(QLatin1Char('x')), c.stored) << c.length;
+        // The reply's empty company name replaced the stored one.
+        EXPECT_EQ(storedRecord(id).line(SSGRecord::CompanyName).isEmpty(), c.stored) << c.length;
         EXPECT_EQ(dialogs().messages().size(), c.stored ? 0 : 1) << c.length;
         delete window.data();
     }
@@ -304,23 +311,52 @@ TEST_F(BatchUpdateTest, ALeftOutYearStaysTheSameCalendarYear)
     }
 }
 
-TEST_F(BatchUpdateTest, TheListShowsTheStoredPriceAndRatiosAfterABatch)
+TEST_F(BatchUpdateTest, TheRowHoldsTheFiguresTheStocksAnalysisGivesAtTheNewPrice)
 {
-    const qint64 id = stored("AAPL", {{91, "10"}, {133, "9.9"}, {197, "1.0"}});
-    exec("UPDATE Stocks SET HighPrice = '30', LowPrice = '10', Yield = '2' WHERE ID = ?", {id});
-    serve("AAPL", recordWith({{91, "20"}, {237, "AAPL"}, {240, "6/30/2024"}}));
+    // Saved at 61.40 with a low price of 50; the service brings the record at 99.99.
+    SSGRecord saved = figurekinds::serviceRecord();
+    saved.setLine(SSGRecord::CurrentPrice, QStringLiteral("61.40"));
+    const qint64 id = stored("STDY");
+    exec("UPDATE Stocks SET SSG = ?, HighPrice = '120.0', LowPrice = '50.00', Yield = '1.7' WHERE ID = ?",
+         {recordText(saved), id});
+    SSGRecord fetched = figurekinds::serviceRecord();
+    fetched.setLine(SSGRecord::CurrentPrice, QStringLiteral("99.99"));
+    serve("STDY", recordText(fetched));
     LibraryWindow& w = open();
-    tick("AAPL");
+    tick("STDY");
     pressUpdateData();
-    EXPECT_EQ(column(id, "Price"), "20");
-    EXPECT_EQ(column(id, "PriceDate"), "6/30/2024");
-    // At 20, between the forecast high of 30 and low of 10: (30 - 20) / (20 - 10).
-    EXPECT_EQ(storedRecord(id).line(133), "1.0");
-    const int row = rowOf("AAPL");
-    ASSERT_GE(row, 0);
-    EXPECT_EQ(Lib(w).StockLibrary()->cell(row, 3), "20");
-    EXPECT_EQ(Lib(w).StockLibrary()->cell(row, 4), "6/30/2024");
-    EXPECT_EQ(Lib(w).StockLibrary()->cell(row, 5), "1.0");
+    ASSERT_EQ(column(id, "Price"), "99.99");
+    const SSGRecord batch = storedRecord(id);
+    const QStringList listed = [&] {
+        QStringList cells;
+        const int row = rowOf("STDY");
+        for (int c = 3; c <= 9; ++c)
+            cells << Lib(w).StockLibrary()->cell(row, c);
+        return cells;
+    }();
+
+    // The analysis window opened on the stock gives the same figures, and saving it with no
+    // edit stores them again.
+    ssWindow* analysis = Lib(w).OpenStockRow(rowOf("STDY"));
+    ASSERT_TRUE(analysis);
+    analysis->control<QTimer>(QStringLiteral("TimerForWindow"))->stop();
+    for (int line : {SSGRecord::UpDownRatio, SSGRecord::CompoundAnnualReturn, SSGRecord::CurrentYield,
+                     SSGRecord::ForecastHighPrice, SSGRecord::TotalScore})
+        EXPECT_EQ(analysis->record().line(line).toStdString(), batch.line(line).toStdString()) << line;
+    EXPECT_FALSE(batch.line(SSGRecord::CurrentYield).isEmpty());
+    EXPECT_EQ(column(id, "LowPrice"), analysis->view().text(QStringLiteral("efLowPrice")));
+    EXPECT_EQ(column(id, "HighPrice"), analysis->view().text(QStringLiteral("efHighPrice")));
+    analysis->activateWindow();
+    analysis->menus()->refresh();
+    analysis->menus()->item(QStringLiteral("SaveToLibrary"))->trigger();
+    const SSGRecord again = storedRecord(id);
+    for (int line : {SSGRecord::UpDownRatio, SSGRecord::CompoundAnnualReturn, SSGRecord::CurrentYield})
+        EXPECT_EQ(again.line(line).toStdString(), batch.line(line).toStdString()) << line;
+    const int row = rowOf("STDY");
+    for (int c = 3; c <= 9; ++c)
+        EXPECT_EQ(Lib(w).StockLibrary()->cell(row, c).toStdString(), listed.value(c - 3).toStdString()) << c;
+    analysis->state().TextHasChanged = false;
+    delete analysis;
 }
 
 TEST_F(BatchUpdateTest, AnErrorPageIsNoRecordHoweverLong)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "analysis/entry/extraqtrs.h"
+#include "engine/conversions/extraqtrs.h"
 
 #include "engine/conversions/convsupport.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controls/chart/linearreg.h"
+#include "engine/evaluation/linearreg.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The completion of one stock's figures without a window, as "Update Data" runs it for every
+// record it stores: a full ten-year service record, and the same record with a quarter basis
+// and the weighted averages. Target: none of its own; the batch's targets are in
+// batchupdate_bench, whose time per stock this adds to.
+//   build/bench/completion_bench
+#include "engine/evaluation/completion.h"
+#include "engine/evaluation/figurekinds.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_CompleteStockFigures(benchmark::State& state)
+{
+    const SSGRecord record = figurekinds::serviceRecord();
+    FigureEntries entries;
+    if (state.range(0) == 1) {
+        entries.projectionType = 1;
+        entries.weighted = true;
+    }
+    FigureSettings settings;
+    settings.today = QDate(2024, 3, 15);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CompleteStockFigures(record, entries, settings));
+}
+BENCHMARK(BM_CompleteStockFigures)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
