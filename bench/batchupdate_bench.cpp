@@ -86,10 +86,12 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -335,6 +337,46 @@ void BM_UpdateDataFolder(benchmark::State& state)
     reportGaps(state, gaps);
 }
 
+// "Update Data" of every stock, stopped by Escape after a third of a second: "stop_ms" is the
+// time from the key until the list shows what is stored (the batch's closing refill), against
+// the plain read of the list's rows ("yard_ms") made just before the batch.
+void BM_UpdateDataEscape(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    Session s(n, true);
+    RowListView* list = Lib(s.window).StockLibrary();
+    std::vector<Timing> ops, yards;
+    std::vector<double> gaps;
+    for (auto _ : state) {
+        s.window->UpdateLibraryList();
+        for (int r = 0; r < list->rowCount(); ++r)
+            list->setChecked(r, true);
+        QApplication::processEvents();
+        yards.push_back(timeOf([&] { plainReadOnceMs(s.db(), plainStockListSql(), {QStringLiteral("%"), QStringLiteral("%%")}); }));
+        QElapsedTimer sinceKey;
+        double cpuAtKey = 0;
+        QTimer::singleShot(330, s.window, [&] {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            sinceKey.start();
+            cpuAtKey = cpuMs();
+            QApplication::sendEvent(s.window, &escape);
+        });
+        gaps.push_back(longestGapMs([&] { updateData(s.window); }));
+        const Timing t{sinceKey.isValid() ? sinceKey.nsecsElapsed() / 1e6 : 0, cpuMs() - cpuAtKey};
+        state.SetIterationTime(t.ms / 1000.0);
+        ops.push_back(t);
+        if (!sinceKey.isValid() || s.dialogs().messages().isEmpty()) {
+            state.SkipWithError("the batch ended before Escape");
+            return;
+        }
+        s.dialogs().clear();
+        QApplication::processEvents();
+    }
+    report(state, ops, yards);
+    reportGaps(state, gaps);
+    state.counters.erase("us_per_stock");
+}
+
 void BM_DropRecordFiles(benchmark::State& state)
 {
     const int n = int(state.range(0));
@@ -450,6 +492,7 @@ void BM_ExportDatabase(benchmark::State& state)
 
 BENCHMARK(BM_UpdateDataFolder)->Arg(100)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_UpdateDataFolder)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UpdateDataEscape)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DropRecordFiles)->Arg(100)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_DropRecordFiles)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportDatabase)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -263,23 +263,6 @@ Session& session(int stocks)
     return *s;
 }
 
-// One plain read of a statement's rows, every column's value taken.
-double plainReadOnceMs(SqlConnection& db, const QString& sql, const QVariantList& values)
-{
-    QElapsedTimer t;
-    t.start();
-    QSqlQuery q = db.select(sql, values);
-    const int columns = q.record().count();
-    int rows = 0;
-    while (q.next()) {
-        for (int c = 0; c < columns; ++c)
-            benchmark::DoNotOptimize(q.value(c));
-        ++rows;
-    }
-    benchmark::DoNotOptimize(rows);
-    return t.nsecsElapsed() / 1e6;
-}
-
 // The plain read an operation is set against: made again between its runs, so that both see
 // the machine alike; none gives a ratio of 0.
 struct PlainRead {
@@ -289,13 +272,9 @@ struct PlainRead {
     double operator()() const { return db ? plainReadOnceMs(*db, sql, values) : 0; }
 };
 
-// The plain read of the stock list's rows: the columns it shows and the record, as a reader
-// that knows nothing of the list would take them (texts as texts). Fixed here, so that what
-// the list chooses to read does not move the yardstick.
 QString allStocks()
 {
-    return QStringLiteral("SELECT ID, StockTicker, Name, UpdateDate, Price, PriceDate, CAST(SSG AS BLOB) FROM Stocks "
-                          "WHERE (UPPER(StockTicker) LIKE ? ESCAPE '\\' OR UPPER(Name) LIKE ? ESCAPE '\\')");
+    return plainStockListSql();
 }
 
 // The event loop's turn between two things a user does: the window paints and lets go of the
@@ -331,10 +310,13 @@ void search(Session& s, const QString& text)
 
 // Runs `op` once per iteration, timed by hand (what the loop does around it is not counted),
 // with the plain read just before it, once its preparation is done; reports the medians of
-// both and their ratio.
+// both and their ratio. With `gaps`, `op` runs from the event loop, which also reports
+// "gap_ms", the longest time between two of its turns from the start of `op` until 150 ms
+// after it (median over the runs; "gap_max_ms" the longest of all).
 template <typename Prepare, typename Op>
-void timed(benchmark::State& state, const PlainRead& read, Prepare prepare, Op op)
+void timed(benchmark::State& state, const PlainRead& read, Prepare prepare, Op op, bool gaps = false)
 {
+    std::vector<double> longest;
     std::vector<double> ops, reads;
     // The same read at its best, warm and repeated, as the stricter yardstick.
     double warm = 0;
@@ -347,10 +329,17 @@ void timed(benchmark::State& state, const PlainRead& read, Prepare prepare, Op o
         prepare();
         if (read.db)
             reads.push_back(read());
-        QElapsedTimer t;
-        t.start();
-        op();
-        const double ms = t.nsecsElapsed() / 1e6;
+        double ms = 0;
+        const auto run = [&] {
+            QElapsedTimer t;
+            t.start();
+            op();
+            ms = t.nsecsElapsed() / 1e6;
+        };
+        if (gaps)
+            longest.push_back(longestGapMs(run));
+        else
+            run();
         state.SetIterationTime(ms / 1000.0);
         ops.push_back(ms);
     }
@@ -360,6 +349,10 @@ void timed(benchmark::State& state, const PlainRead& read, Prepare prepare, Op o
     state.counters["ratio"] = readMs > 0 ? opMs / readMs : 0;
     state.counters["warm_ms"] = warm;
     state.counters["ratio_warm"] = warm > 0 ? opMs / warm : 0;
+    if (gaps) {
+        state.counters["gap_ms"] = median(longest);
+        state.counters["gap_max_ms"] = *std::max_element(longest.begin(), longest.end());
+    }
 }
 
 void BM_ListFill(benchmark::State& state)
@@ -393,6 +386,21 @@ void BM_HeaderSort(benchmark::State& state)
     s.window->UpdateLibraryList();
     const PlainRead read{&s.db(), allStocks(), {QStringLiteral("%"), QStringLiteral("%%")}};
     timed(state, read, [] {}, [&] { Lib(s.window).SortList(Lib(s.window).StockLibrary(), 3); });
+}
+
+// A press on the Name heading of the whole library, ascending and descending by turns, its
+// names sharing a long beginning, as the funds of one family do (set in the list's cells).
+void BM_SortByName(benchmark::State& state)
+{
+    Session& s = session(int(state.range(0)));
+    Lib(s.window).libraryList()->SetSelectedIndex(0);
+    s.window->UpdateLibraryList();
+    RowListView* list = Lib(s.window).StockLibrary();
+    for (int r = 0; r < list->rowCount(); ++r)
+        list->setCell(r, 1, QStringLiteral("Consolidated Growth and Income Fund of America, Series %1").arg((r * 7919) % s.stocks));
+    idle();
+    timed(state, PlainRead{}, idle, [&] { Lib(s.window).SortList(list, 1); }, true);
+    s.window->UpdateLibraryList();
 }
 
 // What a paint of the list's first rows costs, which a user waits for after each of the
@@ -439,6 +447,24 @@ void BM_SwitchToPortfolio(benchmark::State& state)
     if (Lib(s.window).StockLibrary()->rowCount() != kPortfolio)
         state.SkipWithError("wrong portfolio size");
     sources->SetSelectedIndex(0);
+}
+
+// The switch from a portfolio of 1,000 stocks back to the whole library, with its paint,
+// against the plain read of the library's rows.
+void BM_SwitchBackToLibrary(benchmark::State& state)
+{
+    Session& s = session(int(state.range(0)));
+    const PlainRead read{&s.db(), allStocks(), {QStringLiteral("%"), QStringLiteral("%%")}};
+    LibraryListbox* sources = Lib(s.window).libraryList();
+    timed(
+        state, read,
+        [&] {
+            switchToPortfolio(sources);
+            idle();
+        },
+        [&] { sources->SetSelectedIndex(0); }, true);
+    if (Lib(s.window).StockLibrary()->rowCount() != s.stocks)
+        state.SkipWithError("wrong row count");
 }
 
 // The first key typed in the search field, the whole library on show: its refill, the paint
@@ -528,8 +554,9 @@ void BM_OpenStock(benchmark::State& state)
             list->setListIndex(row);
         },
         [&] {
-            // As a double-click does: the selected row's stock, until its window is filled.
+            // As a double-click does: the selected row's stock, until its window has painted.
             Lib(s.window).StockLibrary_DoubleClick();
+            QApplication::processEvents();
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* a = qobject_cast<ssWindow*>(w); a && a->isVisible() && a->state().FileID == list->cellTag(row, 0).toString())
                     opened = a;
@@ -638,8 +665,10 @@ BENCHMARK(BM_StartUp)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond
 BENCHMARK(BM_ListFill)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchKeystroke)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeaderSort)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByName)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_ListPaint)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchToPortfolio)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchBackToLibrary)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstSearchKey)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SwitchToPortfolioGap)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RefillAfterSaveToLibrary)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 
 #include "app/symbolsearch.h"
 #include "engine/core/sqlconnection.h"
+#include "engine/store/recordlinesql.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,7 +18,10 @@ QSqlQuery SelectMatching(SqlConnection& db, const QString& table, const QString&
                          const QString& extra, const QString& condition, const QVariantList& values)
 {
     const QString term = symbolsearch::LikeEscaped(search.toUpper());
-    QString columns = table == QLatin1String("Investments") ? HoldingListColumns() : StockListColumns();
+    const bool holdings = table == QLatin1String("Investments");
+    if (!holdings)
+        recordlinesql::Register(db);
+    QString columns = holdings ? HoldingListColumns() : StockListColumns();
     if (!extra.isEmpty())
         columns += QStringLiteral(", ") + extra;
     QString sql = QStringLiteral("SELECT %2 FROM %1 WHERE (UPPER(StockTicker) LIKE ? ESCAPE '\\' "
@@ -50,6 +54,7 @@ void AddStockRow(const QSqlQuery& rows, StockRowBuilder& builder)
     c.updateDate = text(3);
     c.price = text(4);
     c.priceDate = text(5);
+    c.listLinesOnly = true;
     builder.add(std::move(c), rows.value(6).toByteArray());
 }
 
