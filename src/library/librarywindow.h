@@ -40,6 +40,9 @@ class QTimer;
 class WindowMenuBar;
 class ssWindow;
 struct ListRow;
+namespace librarylists {
+class KeptStockRows;
+}
 
 class LibraryWindow : public ElasticWindow {
     Q_OBJECT
@@ -256,5 +259,7 @@ private:
     };
     std::unique_ptr<SearchFill, SearchFillEnd> m_searchFill;   // a search refill under way
     QTimer* m_searchTurn = nullptr;                            // its next slice
+    // The stock rows read by the refills, for the next refill to read only what changed.
+    std::shared_ptr<librarylists::KeptStockRows> m_keptRows;
     librarylists::SortState m_stockSort, m_holdingSort;
 };

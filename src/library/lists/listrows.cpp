@@ -2,7 +2,7 @@
 #include "library/lists/listrows.h"
 
 #include "engine/core/numtext.h"
-#include "engine/store/recordlinesql.h"
+#include "engine/store/listsql.h"
 #include "library/lists/holdingvalues.h"
 
 #include <QThreadPool>
@@ -34,7 +34,7 @@ template <size_t N>
 std::array<QString, N> RecordLines(QByteArrayView record, const std::array<int, N>& lines)
 {
     std::array<QString, N> out;
-    const auto bytes = recordlinesql::LineBytes(record, lines);
+    const auto bytes = listsql::LineBytes(record, lines);
     for (size_t k = 0; k < N; ++k)
         out[k] = QString::fromUtf8(bytes[k]);
     return out;
@@ -82,7 +82,7 @@ ListRow StockRowOf(const StockColumns& s)
 
     // The list's lines as the database gave them, or taken from the whole record.
     static constexpr std::array<int, 6> firstSix{1, 2, 3, 4, 5, 6};
-    const auto lines = recordlinesql::LineBytes(s.ssg, s.listLinesOnly ? firstSix : kListLines);
+    const auto lines = listsql::LineBytes(s.ssg, s.listLinesOnly ? firstSix : kListLines);
     const QByteArrayView eps = lines[0];
     const QByteArrayView upDown = lines[1];
     const QByteArrayView projected = lines[2];
@@ -222,7 +222,7 @@ QString StockListColumns()
 {
     // Texts as their stored bytes: decoding UTF-8 here costs less than the database's own
     // conversion to UTF-16.
-    // The record's lines the list shows are taken in the database (recordlinesql).
+    // The record's lines the list shows are taken in the database (listsql).
     return QStringLiteral("ID, CAST(StockTicker AS BLOB), CAST(Name AS BLOB), CAST(UpdateDate AS BLOB), "
                           "CAST(Price AS BLOB), CAST(PriceDate AS BLOB), record_lines(SSG, 126, 133, 197, 229, 239, 354)");
 }

@@ -95,14 +95,20 @@ void LibraryWindow::UpdateLibraryList()
         SqlConnection& db = *app->StocksDB;
         const QString search = m_DWsearchfield1->text();
         const ChosenSource source = chosenSource(db, *m_libraryList);
-        QSqlQuery rs = librarylists::SelectMatching(db, source.invest ? QStringLiteral("Investments") : QStringLiteral("Stocks"),
-                                                    search, source.library ? nullptr : &source.ids);
-        if (source.invest)
+        if (source.invest) {
+            QSqlQuery rs = librarylists::SelectMatching(db, QStringLiteral("Investments"), search, &source.ids);
             PopulateListBox(m_lbInvestments, &rs);
-        else if (source.library || rs.isActive())
-            PopulateListBox(m_StockLibrary, &rs);
-        else
-            m_StockLibrary->deleteAllRows();
+        } else {
+            if (!m_keptRows)
+                m_keptRows = std::make_shared<librarylists::KeptStockRows>();
+            std::optional<std::vector<ListRow>> rows = m_keptRows->read(db, search, source.library ? nullptr : &source.ids);
+            if (rows)
+                showRows(m_StockLibrary, std::move(*rows));
+            else if (source.library)
+                showRows(m_StockLibrary, {});
+            else
+                m_StockLibrary->deleteAllRows();
+        }
         db.clearError();
     }
     if (searching)

@@ -3,7 +3,7 @@
 
 #include "app/symbolsearch.h"
 #include "engine/core/sqlconnection.h"
-#include "engine/store/recordlinesql.h"
+#include "engine/store/listsql.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,16 +14,12 @@
 
 namespace librarylists {
 
-QSqlQuery SelectMatching(SqlConnection& db, const QString& table, const QString& search, const QList<qint64>* ids,
-                         const QString& extra, const QString& condition, const QVariantList& values)
+namespace {
+
+QSqlQuery selectColumnsMatching(SqlConnection& db, const QString& table, const QString& columns, const QString& search,
+                                const QList<qint64>* ids, const QString& condition = {}, const QVariantList& values = {})
 {
     const QString term = symbolsearch::LikeEscaped(search.toUpper());
-    const bool holdings = table == QLatin1String("Investments");
-    if (!holdings)
-        recordlinesql::Register(db);
-    QString columns = holdings ? HoldingListColumns() : StockListColumns();
-    if (!extra.isEmpty())
-        columns += QStringLiteral(", ") + extra;
     QString sql = QStringLiteral("SELECT %2 FROM %1 WHERE (UPPER(StockTicker) LIKE ? ESCAPE '\\' "
                                  "OR UPPER(Name) LIKE ? ESCAPE '\\')").arg(table, columns);
     QVariantList bound{term + QLatin1Char('%'), QLatin1Char('%') + term + QLatin1Char('%')};
@@ -42,6 +38,115 @@ QSqlQuery SelectMatching(SqlConnection& db, const QString& table, const QString&
         bound << values;
     }
     return db.select(sql, bound);
+}
+
+} // namespace
+
+QSqlQuery SelectMatching(SqlConnection& db, const QString& table, const QString& search, const QList<qint64>* ids,
+                         const QString& extra, const QString& condition, const QVariantList& values)
+{
+    const bool holdings = table == QLatin1String("Investments");
+    if (!holdings)
+        listsql::Register(db);
+    QString columns = holdings ? HoldingListColumns() : StockListColumns();
+    if (!extra.isEmpty())
+        columns += QStringLiteral(", ") + extra;
+    return selectColumnsMatching(db, table, columns, search, ids, condition, values);
+}
+
+std::optional<std::vector<ListRow>> KeptStockRows::read(SqlConnection& db, const QString& search, const QList<qint64>* ids)
+{
+    const listsql::ChangeMark now = listsql::MarkChanges(db);
+    const auto changed = listsql::StocksChanged(m_mark, now);
+    m_mark = now;
+    if (!changed) {
+        m_rows.clear();
+        m_views.clear();
+    }
+    View view{search, ids ? std::optional<QList<qint64>>(*ids) : std::nullopt, {}};
+    if (view.ids) {
+        std::sort(view.ids->begin(), view.ids->end());
+        view.ids->erase(std::unique(view.ids->begin(), view.ids->end()), view.ids->end());
+    }
+    // The rows of a statement, kept by ID; their IDs ascending, as a table or an ID list is read.
+    const auto readRows = [&](const QString& text, const QList<qint64>* which, std::vector<qint64>* order) {
+        std::optional<std::vector<ListRow>> rows;
+        QSqlQuery q = SelectMatching(db, QStringLiteral("Stocks"), text, which);
+        if (!q.isActive())
+            return rows;
+        StockRowBuilder builder;
+        while (q.next()) {
+            const qint64 id = q.value(0).toLongLong();
+            if (order && !order->empty() && id <= order->back())
+                order = nullptr;   // not in ascending order: no view kept of it
+            if (order)
+                order->push_back(id);
+            AddStockRow(q, builder);
+        }
+        rows = builder.take();
+        for (const ListRow& row : *rows)
+            m_rows.insert_or_assign(row.tags[0].toLongLong(), row);
+        return rows;
+    };
+    const auto keep = [&](std::vector<qint64> order) {
+        view.order = std::move(order);
+        m_views.erase(std::remove_if(m_views.begin(), m_views.end(),
+                                     [&](const View& v) { return v.search == view.search && v.ids == view.ids; }),
+                      m_views.end());
+        if (m_views.size() >= kViewsKept)
+            m_views.erase(m_views.begin());
+        m_views.push_back(std::move(view));
+    };
+    const auto readWhole = [&] {
+        std::vector<qint64> order;
+        std::optional<std::vector<ListRow>> rows = readRows(search, ids, &order);
+        if (rows && order.size() == rows->size())
+            keep(std::move(order));
+        return rows;
+    };
+    const auto same = std::find_if(m_views.begin(), m_views.end(),
+                                   [&](const View& v) { return v.search == view.search && v.ids == view.ids; });
+    if (same == m_views.end())
+        return readWhole();
+    // The rows that changed since are read again where they still belong to the view; the
+    // others are what the last read of the same view gave.
+    QList<qint64> again;
+    for (qint64 id : *changed) {
+        m_rows.erase(id);
+        if (!view.ids || std::binary_search(view.ids->begin(), view.ids->end(), id))
+            again << id;
+    }
+    std::sort(again.begin(), again.end());
+    again.erase(std::unique(again.begin(), again.end()), again.end());
+    if (again.size() * 2 > qsizetype(same->order.size()))
+        return readWhole();   // most rows changed: one statement of them all is faster
+    std::vector<qint64> found;
+    if (!again.isEmpty() && !readRows(search, &again, &found))
+        return std::nullopt;
+    std::vector<qint64> order;
+    order.reserve(same->order.size() + found.size());
+    for (qint64 id : same->order)
+        if (!std::binary_search(again.begin(), again.end(), id))
+            order.push_back(id);
+    const auto middle = order.insert(order.end(), found.begin(), found.end());
+    std::inplace_merge(order.begin(), middle, order.end());
+    std::vector<ListRow> rows;
+    rows.reserve(order.size());
+    for (qint64 id : order) {
+        const auto it = m_rows.find(id);
+        if (it == m_rows.end())
+            return readWhole();
+        rows.push_back(it->second);
+    }
+    keep(std::move(order));
+    return rows;
+}
+
+void KeptStockRows::clear()
+{
+    m_rows.clear();
+    m_views.clear();
+    m_mark = {};
 }
 
 void AddStockRow(const QSqlQuery& rows, StockRowBuilder& builder)

@@ -3,7 +3,7 @@
 // reader finds in the whole text, whatever its line ends and however it is stored.
 #include "engine/core/sqlconnection.h"
 #include "engine/record/ssgrecord.h"
-#include "engine/store/recordlinesql.h"
+#include "engine/store/listsql.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -20,7 +20,7 @@ protected:
         db = std::make_unique<SqlConnection>(QStringLiteral("lines"), dir.filePath(QStringLiteral("lines.rsd")));
         ASSERT_TRUE(db->createDatabaseFile());
         ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE Stocks (ID INTEGER PRIMARY KEY, SSG TEXT)")));
-        ASSERT_TRUE(recordlinesql::Register(*db));
+        ASSERT_TRUE(listsql::Register(*db));
     }
     // The function's result for one stored value.
     QByteArray lines(const QVariant& stored, const QString& numbers)
@@ -83,7 +83,7 @@ TEST_F(RecordLineSql, IsKnownAgainToANewConnectionOfTheSameFile)
     db.reset();
     db = std::make_unique<SqlConnection>(QStringLiteral("lines"), file);
     ASSERT_TRUE(db->connect());
-    ASSERT_TRUE(recordlinesql::Register(*db));
+    ASSERT_TRUE(listsql::Register(*db));
     EXPECT_EQ(lines(QStringLiteral("a\r\nb"), QStringLiteral("2")), QByteArray("b\r\n"));
 }
 
