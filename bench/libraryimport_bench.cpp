@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Importing a library export file of 5,000 stocks (full-size records) into an empty library:
 // one attach, one INSERT ... SELECT in one transaction. Target: well under two seconds.
+//
+//   build/bench/libraryimport_bench
 #include "engine/record/ssgrecord.h"
 #include "engine/store/libraryschema.h"
 #include "engine/core/sqlconnection.h"
