@@ -2,6 +2,7 @@
 #include "engine/store/listsql.h"
 
 #include "engine/core/sqlconnection.h"
+#include "engine/store/reviewrecord.h"
 
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -138,6 +139,26 @@ void recordLines(sqlite3_context* context, int argc, sqlite3_value** argv)
     sqlite3_result_blob(context, out.data(), int(out.size()), SQLITE_TRANSIENT);
 }
 
+// review_lines(SSG): the lines of a record a review row reads, found as ReviewRecord finds
+// them, each followed by CR LF (no such line holds a CR LF of its own).
+void reviewLines(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (argc != 1) {
+        sqlite3_result_error(context, "review_lines takes a record", -1);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int size = text ? sqlite3_value_bytes(argv[0]) : 0;
+    const review::ReviewRecord record = review::ReviewRecord::fromText(QByteArray::fromRawData(text, size));
+    QVarLengthArray<char, 1024> out;
+    for (int n : review::ReviewRecord::kLines) {
+        const QByteArrayView line = record.bytes(n);
+        out.append(line.data(), line.size());
+        out.append("\r\n", 2);
+    }
+    sqlite3_result_blob(context, out.data(), int(out.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 void LineBytes(QByteArrayView record, const int* lines, size_t count, QByteArrayView* out)
@@ -181,7 +202,10 @@ bool Register(SqlConnection& db)
     // thread: no other registers this handle meanwhile.
     const int rc = sqlite3_create_function_v2(sqlite, "record_lines", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                               watch, recordLines, nullptr, nullptr, forget);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK
+        || sqlite3_create_function_v2(sqlite, "review_lines", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                      nullptr, reviewLines, nullptr, nullptr, nullptr)
+               != SQLITE_OK)
         return false;
     sqlite3_update_hook(sqlite, changed, watch);
     const std::lock_guard<std::mutex> hold(g_lock);

@@ -5,6 +5,8 @@
 //    values of every record reads those lines, not the records: record_lines(SSG, 126, 133, ...)
 //    gives the bytes of the named lines (lines end at CR LF and are counted from 1; a lone CR or
 //    LF is text of its line; a line past the end is empty), each followed by CR LF, as a blob;
+//  - the same for the review: review_lines(SSG) gives the lines a review row reads, found in
+//    the record as review::ReviewRecord finds them, each followed by CR LF;
 //  - which Stocks rows a connection changed between two moments, so that a refill reads again
 //    only the rows that changed since the last.
 #include <QByteArrayView>
@@ -32,7 +34,7 @@ std::array<QByteArrayView, N> LineBytes(QByteArrayView record, const std::array<
 // The most lines one call of the function takes.
 inline constexpr int kMostLines = 64;
 
-// Makes record_lines known to the connection's database handle and starts noting the rows it
+// Makes record_lines and review_lines known to the connection's database handle and starts noting the rows it
 // changes, once per handle. False when the connection is not an open SQLite one.
 bool Register(SqlConnection& db);
 

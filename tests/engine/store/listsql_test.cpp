@@ -4,6 +4,7 @@
 #include "engine/core/sqlconnection.h"
 #include "engine/record/ssgrecord.h"
 #include "engine/store/listsql.h"
+#include "engine/store/reviewrecord.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -56,6 +57,34 @@ TEST_F(RecordLineSql, GivesTheLinesTheRecordReaderFinds)
         // As text, the way the library stores records, and as a blob of the same bytes.
         EXPECT_EQ(lines(text, QStringLiteral("1, 2, 3, 4, 7")), expected) << text.left(40).toStdString();
         EXPECT_EQ(lines(text.toUtf8(), QStringLiteral("1, 2, 3, 4, 7")), expected) << text.left(40).toStdString();
+    }
+}
+
+TEST_F(RecordLineSql, TheReviewsLinesAreThoseItFindsInTheWholeRecord)
+{
+    // Records split at CR LF, at LF or at CR by what their first 538 characters show, lines
+    // holding the other line ends, text beyond ASCII before the separator shows, no text.
+    QStringList numbered;
+    for (int n = 1; n <= 330; ++n)
+        numbered << QStringLiteral("v%1").arg(n);
+    const QString records[] = {
+        numbered.join(QStringLiteral("\r\n")),
+        numbered.join(QStringLiteral("\n")),
+        numbered.join(QStringLiteral("\r")),
+        numbered.mid(0, 100).join(QStringLiteral("\r\n")) + QStringLiteral("\rx\ny\r\n") + numbered.mid(100).join(QStringLiteral("\r\n")),
+        QString(600, QLatin1Char('a')) + QStringLiteral("\r\n") + numbered.join(QStringLiteral("\n")),
+        QString(300, QChar(0x00e9)) + QStringLiteral("\n") + numbered.join(QStringLiteral("\r\n")),
+        QString(),
+    };
+    for (const QString& text : records) {
+        const QByteArray stored = lines(text, QStringLiteral("1"));   // stores the text
+        (void)stored;
+        QSqlQuery q = db->select(QStringLiteral("SELECT review_lines(SSG) FROM Stocks"));
+        ASSERT_TRUE(q.next()) << db->errorMessage().toStdString();
+        const review::ReviewRecord fromDatabase = review::ReviewRecord::fromLines(q.value(0).toByteArray());
+        const review::ReviewRecord whole = review::ReviewRecord::fromText(text.toUtf8());
+        for (int n : review::ReviewRecord::kLines)
+            EXPECT_EQ(fromDatabase.line(n), whole.line(n)) << text.left(30).toStdString() << " line " << n;
     }
 }
 
