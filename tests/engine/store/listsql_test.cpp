@@ -5,6 +5,7 @@
 #include "engine/record/ssgrecord.h"
 #include "engine/store/listsql.h"
 #include "engine/store/reviewrecord.h"
+#include "support/recordlinecases.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -38,17 +39,9 @@ protected:
 
 TEST_F(RecordLineSql, GivesTheLinesTheRecordReaderFinds)
 {
-    QString long4000 = QString(4000, QLatin1Char('x'));
-    const QString records[] = {
-        QStringLiteral("a\r\nb\r\nc\r\n"),
-        QStringLiteral("a\r\nb"),                      // no line end after the last line
-        QStringLiteral("a\nb\r\nc\rd\r\ne"),           // lone LF and CR are text of their line
-        QStringLiteral("\r\n\r\n\r\nx\r\r\ny"),         // empty lines, CR before a line end
-        QStringLiteral(""),
-        QStringLiteral("Zürich AG\r\n日本\r\n"),          // UTF-8 text
-        QStringLiteral("abcdefg\r\n1234567\r\r\n\n\r\nabcdefghijklmnop\r\nq\r\nr\r\ns"),
-        QStringLiteral("1\r\n") + long4000 + QStringLiteral("\r\n3\r\n") + long4000,   // longer than a page
-    };
+    const QString long4000 = QString(4000, QLatin1Char('x'));
+    QStringList records = recordLineCases();
+    records << QStringLiteral("1\r\n") + long4000 + QStringLiteral("\r\n3\r\n") + long4000;   // longer than a page
     const std::array<int, 5> wanted{1, 2, 3, 4, 7};
     for (const QString& text : records) {
         QByteArray expected;
