@@ -5,7 +5,7 @@
 //                      stocks); yardstick: read each stock's file and write it into its row, one
 //                      transaction of UPDATEs. The operation also merges each record into the
 //                      stored one, checks it, and refills the list at the end.
-//   UpdateDataEscape   the same batch stopped by Escape after a third of a second (5,000 and
+//   UpdateDataEscape   the same batch stopped by Escape after 150 ms (5,000 and
 //                      20,000 stocks): "ms" is the time from the key until the list shows what
 //                      is stored; yardstick: a plain SELECT of the list's rows and records.
 //   DropRecordFiles    as many ".ssg" files dropped on the library window at once (100 to 20,000);
@@ -303,7 +303,7 @@ void BM_UpdateDataFolder(benchmark::State& state)
     reportGaps(state, gaps);
 }
 
-// "Update Data" of every stock, stopped by Escape after a third of a second: "stop_ms" is the
+// "Update Data" of every stock, stopped by Escape after 150 ms: "stop_ms" is the
 // time from the key until the list shows what is stored (the batch's closing refill), against
 // the plain read of the list's rows ("yard_ms") made just before the batch.
 void BM_UpdateDataEscape(benchmark::State& state)
@@ -321,7 +321,7 @@ void BM_UpdateDataEscape(benchmark::State& state)
         yards.push_back(timeOf([&] { plainReadOnceMs(s.db(), plainStockListSql(), {QStringLiteral("%"), QStringLiteral("%%")}); }));
         QElapsedTimer sinceKey;
         double cpuAtKey = 0;
-        QTimer::singleShot(330, s.window, [&] {
+        QTimer::singleShot(150, s.window, [&] {
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             sinceKey.start();
             cpuAtKey = cpuMs();
