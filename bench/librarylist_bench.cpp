@@ -300,7 +300,9 @@ void BM_ListFillAllRead(benchmark::State& state)
         state, read,
         [&] {
             idle();
-            other.exec(QStringLiteral("UPDATE PortfolioList SET PortfolioName = PortfolioName"));
+            // A change of another program's (a write of the same values would change nothing).
+            if (!other.exec(QStringLiteral("UPDATE ListOrder SET SortOrder = 3 - SortOrder")))
+                state.SkipWithError(other.errorMessage().toStdString().c_str());
         },
         [&] { s.window->UpdateLibraryList(); });
     if (Lib(s.window).StockLibrary()->rowCount() != s.stocks)

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTest>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -98,15 +99,16 @@ TEST_F(KeptRowsTest, TheSwitchBackToTheLibraryShowsEveryChangeMadeMeanwhile)
         const char* what;
         std::function<void()> change;
     };
-    const QString record7 = record(QStringLiteral("T06"), QStringLiteral("Acme 6"), QStringLiteral("9.9"));
+    // Stock 8 is not in the portfolio, so the portfolio's read does not read it again.
+    const QString record8 = record(QStringLiteral("T07"), QStringLiteral("Acme 7"), QStringLiteral("9.9"));
     const Case cases[] = {
         {"nothing", [] {}},
-        {"a record changed here", [&] { exec(QStringLiteral("UPDATE Stocks SET SSG = ? WHERE ID = 7"), {record7}); }},
+        {"a record changed here", [&] { exec(QStringLiteral("UPDATE Stocks SET SSG = ? WHERE ID = 8"), {record8}); }},
         {"a record changed by another program",
          [&] {
              SqlConnection other(QStringLiteral("other-program"), libraryPath());
              ASSERT_TRUE(other.connect());
-             ASSERT_TRUE(other.exec(QStringLiteral("UPDATE Stocks SET SSG = ?, Price = '11' WHERE ID = 7"), {record7}));
+             ASSERT_TRUE(other.exec(QStringLiteral("UPDATE Stocks SET SSG = ?, Price = '11' WHERE ID = 8"), {record8}));
          }},
         {"a stock deleted", [&] { exec(QStringLiteral("DELETE FROM Stocks WHERE ID = 12")); }},
         {"a stock added", [&] { addStock(31, QStringLiteral("NEW"), QStringLiteral("Newco"), QStringLiteral("4.4")); }},
@@ -114,12 +116,16 @@ TEST_F(KeptRowsTest, TheSwitchBackToTheLibraryShowsEveryChangeMadeMeanwhile)
         {"a change under another name of the table",
          [&] {
              exec(QStringLiteral("ALTER TABLE Stocks RENAME TO Kept"));
-             exec(QStringLiteral("UPDATE Kept SET SSG = ?, Price = '12' WHERE ID = 7"), {record7});
+             exec(QStringLiteral("UPDATE Kept SET SSG = ?, Price = '12' WHERE ID = 8"), {record8});
              exec(QStringLiteral("ALTER TABLE Kept RENAME TO Stocks"));
          }},
     };
-    for (const Case& c : cases) {
+    // The change while the portfolio is shown, or before the switch to it (its read then
+    // comes between the change and the switch back).
+    for (const Case& c : cases)
+      for (const bool before : {false, true}) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(before ? "changed before the switch to the portfolio" : "changed while the portfolio is shown");
         delete window.data();
         exec(QStringLiteral("DELETE FROM Stocks"));
         for (int k = 0; k < 30; ++k)
@@ -129,9 +135,12 @@ TEST_F(KeptRowsTest, TheSwitchBackToTheLibraryShowsEveryChangeMadeMeanwhile)
         ASSERT_EQ(list->rowCount(), 30);
         for (int r = 0; r < list->rowCount(); ++r)
             list->setChecked(r, true);
+        if (before)
+            c.change();
         clickSourceRow(1);
-        ASSERT_EQ(list->rowCount(), 3);
-        c.change();
+        ASSERT_EQ(list->rowCount(), before && c.what == std::string("the table emptied at once") ? 0 : 3);
+        if (!before)
+            c.change();
         clickSourceRow(0);
         EXPECT_EQ(shown(window), firstRead());
     }

@@ -62,25 +62,31 @@ std::optional<std::vector<ListRow>> KeptStockRows::read(SqlConnection& db, const
     if (!changed) {
         m_rows.clear();
         m_views.clear();
+    } else {
+        for (qint64 id : *changed)
+            m_rows.erase(id);
+        for (View& v : m_views)
+            v.changed.insert(v.changed.end(), changed->begin(), changed->end());
     }
-    View view{search, ids ? std::optional<QList<qint64>>(*ids) : std::nullopt, {}};
+    View view{search, ids ? std::optional<QList<qint64>>(*ids) : std::nullopt, {}, {}};
     if (view.ids) {
         std::sort(view.ids->begin(), view.ids->end());
         view.ids->erase(std::unique(view.ids->begin(), view.ids->end()), view.ids->end());
     }
-    // The rows of a statement, kept by ID; their IDs ascending, as a table or an ID list is read.
+    // The rows of a statement, kept by ID, and their IDs in the order read; `ascending` tells
+    // whether that is by ID, as a table or an ID list is read.
+    bool ascending = true;
     const auto readRows = [&](const QString& text, const QList<qint64>* which, std::vector<qint64>* order) {
         std::optional<std::vector<ListRow>> rows;
         QSqlQuery q = SelectMatching(db, QStringLiteral("Stocks"), text, which);
         if (!q.isActive())
             return rows;
         StockRowBuilder builder;
+        ascending = true;
         while (q.next()) {
             const qint64 id = q.value(0).toLongLong();
-            if (order && !order->empty() && id <= order->back())
-                order = nullptr;   // not in ascending order: no view kept of it
-            if (order)
-                order->push_back(id);
+            ascending = ascending && (order->empty() || id > order->back());
+            order->push_back(id);
             AddStockRow(q, builder);
         }
         rows = builder.take();
@@ -100,7 +106,7 @@ std::optional<std::vector<ListRow>> KeptStockRows::read(SqlConnection& db, const
     const auto readWhole = [&] {
         std::vector<qint64> order;
         std::optional<std::vector<ListRow>> rows = readRows(search, ids, &order);
-        if (rows && order.size() == rows->size())
+        if (rows && ascending)   // else no view is kept of it: the next read is whole again
             keep(std::move(order));
         return rows;
     };
@@ -108,14 +114,12 @@ std::optional<std::vector<ListRow>> KeptStockRows::read(SqlConnection& db, const
                                    [&](const View& v) { return v.search == view.search && v.ids == view.ids; });
     if (same == m_views.end())
         return readWhole();
-    // The rows that changed since are read again where they still belong to the view; the
-    // others are what the last read of the same view gave.
+    // The rows that changed since the view was read are read again where they still belong to
+    // it; the others are what that read gave.
     QList<qint64> again;
-    for (qint64 id : *changed) {
-        m_rows.erase(id);
+    for (qint64 id : same->changed)
         if (!view.ids || std::binary_search(view.ids->begin(), view.ids->end(), id))
             again << id;
-    }
     std::sort(again.begin(), again.end());
     again.erase(std::unique(again.begin(), again.end()), again.end());
     if (again.size() * 2 > qsizetype(same->order.size()))
@@ -123,6 +127,7 @@ std::optional<std::vector<ListRow>> KeptStockRows::read(SqlConnection& db, const
     std::vector<qint64> found;
     if (!again.isEmpty() && !readRows(search, &again, &found))
         return std::nullopt;
+    std::sort(found.begin(), found.end());
     std::vector<qint64> order;
     order.reserve(same->order.size() + found.size());
     for (qint64 id : same->order)

@@ -44,11 +44,13 @@ public:
     void clear();
 
 private:
-    // The IDs a source and search text gave at their last read, ascending.
+    // The IDs a source and search text gave at their last read, ascending, and the rows
+    // changed since.
     struct View {
         QString search;
         std::optional<QList<qint64>> ids;   // sorted, each once; none for the library
         std::vector<qint64> order;
+        std::vector<qint64> changed;   // the IDs of the rows changed since
     };
     static constexpr size_t kViewsKept = 4;
     listsql::ChangeMark m_mark;
