@@ -28,6 +28,7 @@ class FormListBox;
 class RowListView;
 class LibraryListbox;
 class LibraryToolbar;
+class LongWork;
 class ProgressWheel;
 class QKeyEvent;
 class QLineEdit;
@@ -52,6 +53,9 @@ public:
 
     // Refills the stock or holdings list from the chosen source row and the search text.
     void UpdateLibraryList();
+    // The same at the end of long work: a stock list read whole is read a slice at a time, the
+    // window painting between two (the wheel turns). The window may be gone when it returns.
+    void UpdateLibraryList(LongWork& work);
     // Rebuilds the source list (library, portfolios, investment portfolios).
     void UpdatePortfolioList();
 
@@ -179,6 +183,7 @@ private:
     void DWsearchfield1_TextChanged();
     // The search refill's next slice, read for about `budgetMs` (to the end when negative);
     // once read whole, the list takes its rows and the search status its count.
+    void refill(LongWork* work);
     void continueSearchFill(int budgetMs);
     // Ends a search refill under way unfinished; true if there was one.
     bool dropSearchFill();

@@ -54,7 +54,8 @@ QSqlQuery SelectMatching(SqlConnection& db, const QString& table, const QString&
     return selectColumnsMatching(db, table, columns, search, ids, condition, values);
 }
 
-std::optional<std::vector<ListRow>> KeptStockRows::read(SqlConnection& db, const QString& search, const QList<qint64>* ids)
+std::optional<std::vector<ListRow>> KeptStockRows::read(SqlConnection& db, const QString& search, const QList<qint64>* ids,
+                                                        const std::function<bool()>& between)
 {
     const listsql::ChangeMark now = listsql::MarkChanges(db);
     const auto changed = listsql::StocksChanged(m_mark, now);
@@ -103,8 +104,26 @@ std::optional<std::vector<ListRow>> KeptStockRows::read(SqlConnection& db, const
             m_views.erase(m_views.begin());
         m_views.push_back(std::move(view));
     };
-    const auto readWhole = [&] {
+    const auto readWhole = [&]() -> std::optional<std::vector<ListRow>> {
         std::vector<qint64> order;
+        if (between) {
+            // A slice a turn; the slices give the rows in ID order, as one statement would.
+            SlicedStockRead sliced(db, search, ids ? std::optional<QList<qint64>>(*ids) : std::nullopt);
+            SlicedStockRead::Read r = SlicedStockRead::Read::More;
+            while ((r = sliced.read(SlicedStockRead::kSliceMs)) == SlicedStockRead::Read::More)
+                if (!between())
+                    return std::nullopt;
+            if (r == SlicedStockRead::Read::Done) {
+                std::vector<ListRow> rows = sliced.take();
+                for (const ListRow& row : rows) {
+                    order.push_back(row.tags[0].toLongLong());
+                    m_rows.insert_or_assign(order.back(), row);
+                }
+                keep(std::move(order));
+                return rows;
+            }
+            order.clear();   // changed between two slices: read in one go
+        }
         std::optional<std::vector<ListRow>> rows = readRows(search, ids, &order);
         if (rows && ascending)   // else no view is kept of it: the next read is whole again
             keep(std::move(order));

@@ -40,7 +40,10 @@ class KeptStockRows {
 public:
     // The stock rows of the source (a portfolio's `ids`, or the library) that match the search,
     // in the order one statement would give them, unchecked; none when the rows cannot be read.
-    std::optional<std::vector<ListRow>> read(SqlConnection& db, const QString& search, const QList<qint64>* ids);
+    // With `between`, rows read whole are read a slice at a time and `between` runs between two
+    // slices; once it returns false the read ends with none.
+    std::optional<std::vector<ListRow>> read(SqlConnection& db, const QString& search, const QList<qint64>* ids,
+                                             const std::function<bool()>& between = {});
     void clear();
 
 private:
