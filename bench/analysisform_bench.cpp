@@ -1,5 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Building the analysis window's whole form: nine pages and the window's members.
+// Building the analysis window's whole form: nine pages and the window's members, the larger
+// part of opening a stock (librarylist_bench's OpenStock times the whole open to its first
+// paint). Target: a small part of the open's 50 ms.
+//
+//   build/bench/analysisform_bench
 #include "analysis/form/formtables.h"
 #include "app/resources.h"
 #include "controls/form/formbuilder.h"

@@ -1,68 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The library's batch work at 100, 1,000 and 5,000 stocks with full-size records: "Update Data"
-// from the record folder, and the import of as many ".ssg" files dropped on the library window
-// at once. Each run of an operation is preceded by its yardstick in the same run, and "ms",
-// "yard_ms" and "ratio" are the medians over the runs, as in librarylist_bench:
-//   - "Update Data": read the stocks' files and write each into its row, one transaction of
-//     UPDATEs on the same connection; the operation also merges each record into the stored
-//     one, checks it, and refills the list at the end;
-//   - the drop: read the files and INSERT the same rows in one transaction; the operation also
-//     checks each file and refills the list at the end.
-// Targets: each at most 3 times its yardstick at 1,000 and 5,000 stocks, and linear in size.
+// The library's batch work with full-size records, each operation beside a yardstick of the
+// same reads and writes made in the same run:
+//   UpdateDataFolder   "Update Data" of every stock from the record folder (100 to 20,000
+//                      stocks); yardstick: read each stock's file and write it into its row, one
+//                      transaction of UPDATEs. The operation also merges each record into the
+//                      stored one, checks it, and refills the list at the end.
+//   UpdateDataEscape   the same batch stopped by Escape after 150 ms (5,000 and
+//                      20,000 stocks): "ms" is the time from the key until the list shows what
+//                      is stored; yardstick: a plain SELECT of the list's rows and records.
+//   DropRecordFiles    as many ".ssg" files dropped on the library window at once (100 to 20,000);
+//                      yardstick: read the files and INSERT their rows in one transaction. The
+//                      operation also checks each file and refills the list at the end.
+//   ImportDatabase     Import Database of an export file of every stock (5,000 and 20,000);
+//                      yardstick: one INSERT ... SELECT from the attached file.
+//   ExportDatabase     Export Database of every stock ticked (5,000 and 20,000); no yardstick.
 //
-// The same operations at 5,000 and 20,000 stocks, with Import Database (an export file of
-// every stock; yardstick: one INSERT ... SELECT from the attached file) and Export Database,
-// also report "gap_ms": the longest time between two turns of the event loop while the
-// operation runs from it (median over the runs; "gap_max_ms" the longest of all). Target:
-// none over 1 s, the work between them showing the wheel and a count and heeding Escape.
+// Counters: "ms", "yard_ms" and "ratio" (ms / yard_ms) are medians over the runs; "cpu_ratio"
+// sets the thread's processor time of the operation against the yardstick's (the yardstick's
+// one commit waits for the disk, which its processor time leaves out); "gap_ms" is the longest
+// time between two turns of the event loop while the operation runs from it (median over the
+// runs; "gap_max_ms" the longest of all), in which the user sees neither paint nor progress.
 //
-//   build/bench/batchupdate_bench --benchmark_counters_tabular=true
+// Targets: each operation within twice its yardstick at 1,000 stocks and more, and linear in
+// size; no gap over 250 ms at 20,000 stocks, the work between them showing the wheel and a
+// count and heeding Escape. The figures of a day are kept in the notes of the change that
+// measured them, with the machine's load at the time.
 //
-// "cpu_ratio" sets the thread's processor time of the operation against the yardstick's; the
-// yardstick's one commit waits for the disk, which its processor time leaves out.
+// Run (RelWithDebInfo build), three runs of three:
 //
-// Figures of 17 Dec 2026, RelWithDebInfo, 15-core virtual machine shared with other builds
-// (load 13 to 37 over the runs; times move with it, the ratios much less). "Before" is the
-// program of the same morning: each stock of "Update Data" in a transaction of its own, read
-// apart; a drop stored its first file only (measured earlier, the files dropped one at a time
-// with a refill each: 0.27 s at 100, 6.5 s at 1,000, ratios 8 and 68). The 5,000 of "before"
-// were not run (80 s a run at that load).
-//
-//   operation                 ms before  ratio before    ms now  yard_ms  ratio  cpu_ratio  us/stock
-//   UpdateDataFolder/100          2320         58          35.3     15.6   2.26     3.22      353
-//   UpdateDataFolder/1000        15790        108           330      117   2.82     3.58      330
-//   UpdateDataFolder/5000            -          -          1735      598   2.90     3.60      347
-//   DropRecordFiles/100              -          -          58.0     34.4   1.69     1.48      580
-//   DropRecordFiles/1000             -          -           297      202   1.47     1.49      297
-//   DropRecordFiles/5000             -          -           987      855   1.15     1.32      197
-//
-// Where the time went before: each stock's commit waited for three or four syncs of the disk
-// (10 to 25 ms each at that load), so the batch was the disk's. Now the stocks are stored in
-// groups of 250 ms (at most 500 stocks), a group's records read in one statement and written
-// in one transaction; the records go to and from SQLite as UTF-8 bytes (its own conversion
-// from UTF-16 was a fifth of the batch), the record folder is found once a batch, a reply is
-// split once, and the window handles its events (paints the label and the list) after each
-// group and once a frame (12 ms) between stocks. What is left is the work the yardstick does
-// not do: each reply's check, the parse of the stored and the received record, the merge, and
-// the list's rows of the stocks stored. A drop stores all its files in one transaction and refills the
-// list once.
-//
-// 18 Dec 2026, 8-core machine, load 10 to 12, three runs of three (--benchmark_repetitions=3):
-// UpdateDataFolder/5000 ratio 3.12, 2.82, 2.67 / 3.70, 2.73, 2.91 / 2.38, 2.49, 2.37 (cpu_ratio
-// 2.72 to 3.55); DropRecordFiles/5000 ratio 1.60 to 2.25. The ratios over 3 are each the first
-// of a program's runs (its first batch takes some 8,000 page faults more than the next). A profile
-// (callgrind, --toggle-collect='*updateData*', 1,000 stocks): the reply's check and parse a third,
-// the merge with the stored record and its parse a third (the yardstick does neither).
-//
-// 19 Dec 2026, 15-core machine shared with other builds, load 5 to 6, three runs of three:
-// UpdateDataFolder/5000 ratio 2.33, 2.30, 2.71 / 2.20, 2.33, 2.47 / 2.80, 2.50, 2.13 (cpu_ratio
-// 2.73 to 3.11; 1.0 to 1.4 s against 0.43 to 0.56 s), where at load 19 before these
-// changes it was 3.13, 3.04, 3.30 (cpu_ratio 3.6 to 4.3). The merge writes the merged text
-// straight from the received and the stored record (it copied the received record, made a
-// string of each of the 157 stored lines it put back, and the text from those); a record text
-// is split in one scan of the whole text; a parse shares its text instead of copying it; the
-// reply's bytes are checked by a table and its line ends counted in one pass; and a group keeps
-// its stocks' texts, not 500 parsed records of 21 KB each (the first batch's page faults).
+//   build/bench/batchupdate_bench --benchmark_counters_tabular=true --benchmark_repetitions=3
 #include "benchapp.h"
 #include "engine/record/ssgrecord.h"
 #include "app/app.h"
@@ -86,10 +52,12 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -335,6 +303,46 @@ void BM_UpdateDataFolder(benchmark::State& state)
     reportGaps(state, gaps);
 }
 
+// "Update Data" of every stock, stopped by Escape after 150 ms: "stop_ms" is the
+// time from the key until the list shows what is stored (the batch's closing refill), against
+// the plain read of the list's rows ("yard_ms") made just before the batch.
+void BM_UpdateDataEscape(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    Session s(n, true);
+    RowListView* list = Lib(s.window).StockLibrary();
+    std::vector<Timing> ops, yards;
+    std::vector<double> gaps;
+    for (auto _ : state) {
+        s.window->UpdateLibraryList();
+        for (int r = 0; r < list->rowCount(); ++r)
+            list->setChecked(r, true);
+        QApplication::processEvents();
+        yards.push_back(timeOf([&] { plainReadOnceMs(s.db(), plainStockListSql(), {QStringLiteral("%"), QStringLiteral("%%")}); }));
+        QElapsedTimer sinceKey;
+        double cpuAtKey = 0;
+        QTimer::singleShot(150, s.window, [&] {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            sinceKey.start();
+            cpuAtKey = cpuMs();
+            QApplication::sendEvent(s.window, &escape);
+        });
+        gaps.push_back(longestGapMs([&] { updateData(s.window); }));
+        const Timing t{sinceKey.isValid() ? sinceKey.nsecsElapsed() / 1e6 : 0, cpuMs() - cpuAtKey};
+        state.SetIterationTime(t.ms / 1000.0);
+        ops.push_back(t);
+        if (!sinceKey.isValid() || s.dialogs().messages().isEmpty()) {
+            state.SkipWithError("the batch ended before Escape");
+            return;
+        }
+        s.dialogs().clear();
+        QApplication::processEvents();
+    }
+    report(state, ops, yards);
+    reportGaps(state, gaps);
+    state.counters.erase("us_per_stock");
+}
+
 void BM_DropRecordFiles(benchmark::State& state)
 {
     const int n = int(state.range(0));
@@ -450,6 +458,7 @@ void BM_ExportDatabase(benchmark::State& state)
 
 BENCHMARK(BM_UpdateDataFolder)->Arg(100)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_UpdateDataFolder)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UpdateDataEscape)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DropRecordFiles)->Arg(100)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_DropRecordFiles)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportDatabase)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

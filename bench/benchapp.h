@@ -2,8 +2,13 @@
 #pragma once
 // What every benchmark program needs: its one application object, made on first use (offscreen,
 // with the standard paths in test mode so no user file is touched), and the median of its runs.
+#include "engine/core/sqlconnection.h"
+
 #include <QApplication>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
+#include <benchmark/benchmark.h>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -83,4 +88,31 @@ template <typename F>
 double longestGapMs(F&& op, int tailMs = 150)
 {
     return loopGaps(std::forward<F>(op), [] { return true; }, tailMs).longestMs;
+}
+
+// One plain read of a statement's rows, every column's value taken, in ms.
+inline double plainReadOnceMs(SqlConnection& db, const QString& sql, const QVariantList& values = {})
+{
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q = db.select(sql, values);
+    const int columns = q.record().count();
+    int rows = 0;
+    while (q.next()) {
+        for (int c = 0; c < columns; ++c)
+            benchmark::DoNotOptimize(q.value(c));
+        ++rows;
+    }
+    benchmark::DoNotOptimize(rows);
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The plain read of the stock list's rows that match a search (bind "%" and "%%" for all):
+// the columns it shows and the record, as a reader that knows nothing of the list would take
+// them (texts as texts). Fixed here, so that what the list chooses to read does not move the
+// yardstick.
+inline QString plainStockListSql()
+{
+    return QStringLiteral("SELECT ID, StockTicker, Name, UpdateDate, Price, PriceDate, CAST(SSG AS BLOB) FROM Stocks "
+                          "WHERE (UPPER(StockTicker) LIKE ? ESCAPE '\\' OR UPPER(Name) LIKE ? ESCAPE '\\')");
 }

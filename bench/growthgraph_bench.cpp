@@ -1,4 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// One drawing of the Graph tab's semi-log growth graph at the size of a maximised tab, as it is
+// drawn again at each step of a live resize. Target: within a frame at 60 Hz.
+//
+//   build/bench/growthgraph_bench
 #include "engine/evaluation/memoryformview.h"
 #include "analysis/graph/growthgraph.h"
 #include "engine/record/ssgrecord.h"

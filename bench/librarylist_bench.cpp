@@ -1,124 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The library window's lists on libraries of 5,000 and 20,000 stocks with full-size records.
-// Every list operation reports, besides its own time, the time of a plain SELECT of the same
-// rows in the same run ("read_ms") and the ratio of the two. Targets: each list operation at
-// most 3 times its plain read and under 50 ms at 5,000 stocks; opening a stock under 50 ms;
-// start-up with 20,000 stocks at most 300 ms more than with an empty library; the window with
-// 20,000 stocks under 200 MB resident ("rss_mb" of BM_StartUp/20000).
+// The library window's lists on libraries of 5,000 and 20,000 stocks with full-size records
+// (every line of a record holds a number, some 4 KB a record).
 //
-//   build/bench/librarylist_bench --benchmark_counters_tabular=true
+// What it measures, each operation timed by hand as the user waits for it:
+//   StartUp                 counting the stocks, making, filling and painting the library
+//                           window; "extra_ms" over an empty library, "rss_mb" the resident
+//                           memory with the window of 20,000 stocks open and filled
+//   ListFill                the refill of the whole library (nothing changed since the last)
+//   ListFillAllRead         the same refill after another program wrote to the library, which
+//                           has every row read again
+//   SearchKeystroke         a letter added to the search text, until the list shows its rows
+//   HeaderSort, SortByName  a press on the Price heading, on the Name heading (names that share
+//                           a long beginning); ascending and descending by turns
+//   ListPaint               a paint of the list's first rows
+//   SwitchToPortfolio       the switch from the library to a portfolio of 1,000, with its paint
+//   SwitchBackToLibrary     the switch from that portfolio back to the library, with its paint
+//   FirstSearchKey, SwitchToPortfolioGap  the same as seen by the event loop (below)
+//   RefillAfterSaveToLibrary  an analysis window's save of its stock and the list's refill
+//   OpenStock               a double-click on a row until the analysis window has painted
+//   ReviewWindow            the review of 1,000 ticked stocks until it has painted
 //
-// BM_FirstSearchKey (the whole library on show, the first letter typed) and
-// BM_SwitchToPortfolioGap report "gap_ms", the longest time between two turns of the event
-// loop from the change until the rows it replaced are freed (median over the runs;
-// "gap_max_ms" the longest of all). Target: a frame at 60 Hz. BM_FirstSearchKey also reports
-// "shown_ms", the time until the list shows the rows of the key; a search is timed to then,
-// since the refill of many rows is read a slice at a time over several turns.
+// Yardsticks and counters. "read_ms" is a plain SELECT of the same rows made just before each
+// run (after the run's preparation, so both find the machine and the database's pages alike):
+// the list's columns and the whole record for the list operations, every column of the 1,000
+// rows for the review, the one row for OpenStock. "ms", "read_ms" and "ratio" (ms / read_ms) are
+// medians over the runs; "ratio_warm" sets ms against the best of five warm reads made before
+// the runs. "gap_ms" is the longest time between two turns of the event loop from the start of
+// the operation until its work is done and 150 ms after (median over the runs; "gap_max_ms"
+// the longest of all); FirstSearchKey's "shown_ms" is the time until the list shows the rows.
 //
-// The first search key, 18 Dec 2026, the 8-core machine below, three runs of each program
-// side by side; the refill in one step (before, load 13 to 15 and 3.5) and read a slice at a
-// time, its rows sorted in a turn of their own (now, load 4 to 5):
+// Targets: every list operation (fills, search, sorts, switches, refill after a save, review)
+// within twice its plain read; a sort of 20,000 names and an open within 50 ms; no gap over
+// 250 ms at 20,000 stocks and the search's and switches' gaps within a frame at 60 Hz where
+// the work is read a slice at a time; start-up with 20,000 stocks at most 300 ms more than with
+// an empty library and under 200 MB resident. The figures of a day are kept in the notes of the
+// change that measured them, with the machine's load at the time.
 //
-//   operation              gap_ms before   gap_max_ms before   gap_ms now   gap_max_ms now   shown_ms now
-//   FirstSearchKey/5000       17 to 29         20 to 30         8.4 to 8.6     8.7 to 8.8       22 to 32
-//   FirstSearchKey/20000     139 to 250       150 to 287        8.5 to 9.1      10 to 11       157 to 226
-//   SearchKeystroke/20000 ms (ratio)  126 to 206 (1.18 to 1.40)   122 to 176 (1.36 to 1.42), to the rows shown
+// Run (RelWithDebInfo build), on a machine as loaded as it is in use, three runs of three:
 //
-// At load 13 to 15, before the sort had a turn of its own, the turn in which the list took its
-// rows and sorted them (7 ms of it the sort of 20,000 rows) made gap_ms 12 to 29 at 20,000.
-//
-// The same day, load 7 to 12, three runs of three (--benchmark_repetitions=3): StartUp/20000
-// extra_ms 180 to 275 (target 300), rss_mb 145 to 154; ReviewWindow ratio 2.71 to 3.72 at
-// 5,000 and 2.60 to 3.81 at 20,000 (target 3; 12 of 18 over it), 13 to 23 ms against a read of
-// 4 to 8 ms. A profile (callgrind, --toggle-collect='*openReview*') of the review: its first
-// paint 44 % (the cells' text laid out and drawn), filling
-// its table 22 %, reading the records 18 %, making the window 13 %: the window's own making
-// and paint, the same whatever its rows, weigh as much as two or three reads of 1,000 rows.
-//
-// 19 Dec 2026, 15-core machine shared with other builds, load 5 to 9, three runs of three:
-// ReviewWindow ratio at 5,000 3.17, 2.89, 2.93 / 3.07, 2.86, 2.83 / 2.86, 2.94, 2.94; at 20,000
-// 2.94, 3.02, 2.90 / 2.91, 3.01, 2.94 / 2.68, 2.98, 3.00 (4 of 18 over 3, by 0.17 at most),
-// 33 to 50 ms against a read of 11 to 18 ms. A one-line cell text is laid out once, to measure
-// and to draw it, and elided only where it may not fit (the elision shaped every text again); a
-// hidden key no longer follows each of the 27 column moves of a fill; fonts' advances and the
-// headings are measured once for every window. Left: the figures' wrapped lines (a sixth of
-// the open), which a layout of each line on its own made dearer, not cheaper; the hidden key's
-// making (4 %), which the window's resizing needs from the start.
-//
-// Later the same day, load 7 to 8, three runs of three: ReviewWindow ratio at 5,000 2.44,
-// 2.45, 2.47 / 2.49, 2.44, 2.54 / 2.56, 2.43, 2.50; at 20,000 2.55, 2.56, 2.54 / 2.54, 2.57,
-// 2.59 / 2.51, 2.56, 2.62, 26 to 32 ms against a read of 11 to 12 ms (the version before,
-// run alternately with it: 2.65 to 3.02). Seven runs of three minutes later, load 4 to 6,
-// spread wider: 2.25 to 2.80 at 5,000 and 2.13 to 2.98 at 20,000 (8 of 42 over 2.8, none
-// over 3; 30 to 37 ms against 11 to 17 ms in three of them). In instructions (callgrind, 30 opens at 5,000):
-// the paint 714 M to 569 M, the window's controls made 256 M to 207 M, the table's geometry
-// 85 M to 46 M. The grid lines of a paint are drawn after its cells in one call, not two
-// lines and two pens a cell; a heading's size is measured once for every list, not once for
-// each (fonts changing while the window is made had every heading measured again); the key
-// is made with its heading hidden; a name cut to dots keeps its cut for the width it was
-// cut at, so a repaint, and here the same names opened again, shapes it no more (the cut
-// was 4 % of an open).
+//   build/bench/librarylist_bench --benchmark_counters_tabular=true --benchmark_repetitions=3
 //
 // Between two operations the benchmark lets the event loop run (`idle`), as it does between
-// two things a user does: the window paints, and a list lets go of the rows it replaced.
-// An operation is timed without the paint that follows it, which BM_ListPaint times on its
-// own; the portfolio switch is timed with it, since the source list has the window paint at
-// once when its choice changes.
-//
-// Each run of an operation is preceded by its own plain read, made after the run's
-// preparation, so that the read and the operation find the machine, its caches and the
-// database's pages alike; "ms", "read_ms" and "ratio" are the medians over the runs: on a
-// machine whose speed comes and goes, medians of runs taken side by side are what stays put.
-// "ratio_warm" sets the operation against the best of five warm reads made before the runs:
-// a stricter yardstick, since a read straight after a refill of 20,000 rows is slower.
-//
-// Figures of 17 Dec 2026, RelWithDebInfo, 8-core virtual machine, load 1.5 to 2 (three runs
-// of the whole benchmark, means). "Before" is the first version on the model/view lists, under
-// a load of 15 to 20 (so its times are high; its ratios carry over better), with one read per
-// operation. On another machine of the same size the same day, before each run's records
-// were freed early, the fills of 20,000 took 165 to 193 ms; here they took 300 to 400 ms until
-// that change: the difference was the page faults of the records.
-//
-//   operation                      ms before  ratio   ms now  ratio  ratio_warm  (read_ms now)
-//   ListFill/5000                      330     4.07     19.1   1.83     1.95       (10.6)
-//   ListFill/20000                    1730     3.66      187   1.51     1.65      (125)
-//   SearchKeystroke/5000               180     2.58      7.1   1.39     1.60        (5.1)
-//   SearchKeystroke/20000              819     2.50      147   1.33     1.42      (110)
-//   HeaderSort/5000                    5.6     0.15      1.6   0.15     0.15       (10.4)
-//   HeaderSort/20000                    32     0.09      5.4   0.05     0.05      (106)
-//   ListPaint/5000                       -        -      1.3      -        -
-//   SwitchToPortfolio/5000              96     3.33      7.1   2.74     3.64        (2.6)   with its paint
-//   SwitchToPortfolio/20000            188     7.17     11.7   1.32     5.07        (8.9)   with its paint
-//   RefillAfterSaveToLibrary/5000      268     3.09     24.1   1.92     2.22       (12.6)
-//   RefillAfterSaveToLibrary/20000    1531     3.01      210   1.56     1.69      (136)
-//   OpenStock/5000                     212        -     24.2      -        -
-//   OpenStock/20000                    147        -     23.5      -        -
-//   ReviewWindow/5000                  572     2.06     18.4   2.91     3.62        (6.4)   with its paint
-//   ReviewWindow/20000                 546     0.33     18.9   2.71     3.31        (7.0)   with its paint
-//   StartUp/20000 extra_ms            1182        -      218      -        -       (189 to 244 over runs)
-//   StartUp/20000 rss_mb               123        -      124      -        -
-//
-// The warm reads of a portfolio or of the review's 1,000 rows take 2.5 to 5 ms, which the
-// window's own paint and making (some 5 ms of the review, whatever its rows) outweigh: against
-// them the switch and the review come to 3 to 5.
-//
-// Where the time went: a stock row takes its six record lines from the record's bytes in one
-// pass and makes strings only for the cells it fills; the list's texts are read as their
-// stored bytes and decoded here (the driver's conversion to UTF-16 was a tenth of a switch);
-// the rows are made on the pool's threads in runs of 64 while the query reads on, and each
-// run's records are freed as soon as its rows are made, so the next records reuse the memory
-// (held at once, a library's records cost a page fault apiece on every fill); SQLite
-// keeps up to 32 MB of the library's pages, so a refill reads no file; replaced rows are
-// freed on the GUI thread after the repaint (freed on another thread they contended with the
-// next fill for the allocator), and a list of 10,000 rows or more gives that memory back to
-// the system (which is why a switch in the library of 20,000 pays more page faults than in
-// the one of 5,000); each cell text is laid out once in its font, and fitting, decimal
-// alignment and drawing read that one layout, so a repaint shapes nothing; headings are
-// measured once per text. The review keeps of each record only the 25 lines its row reads,
-// sliced from the stored bytes on the pool's threads, writes each cell once, finds the
-// height of a figure cell without a layout where no line wraps, and measures exactly only
-// the names that could be the widest. Opening a stock builds the analysis form with each tab
-// caption measured once, list rows put in whole and fonts made once.
+// two things a user does: the window paints, and a list lets go of the rows it replaced. An
+// operation is timed without the paint that follows it (BM_ListPaint times one), except the
+// source list's switches, which paint at once, and the open and the review, timed to their
+// first paint.
 #include "engine/state/analysisstate.h"
 #include "benchapp.h"
 #include "engine/record/ssgrecord.h"
@@ -263,23 +189,6 @@ Session& session(int stocks)
     return *s;
 }
 
-// One plain read of a statement's rows, every column's value taken.
-double plainReadOnceMs(SqlConnection& db, const QString& sql, const QVariantList& values)
-{
-    QElapsedTimer t;
-    t.start();
-    QSqlQuery q = db.select(sql, values);
-    const int columns = q.record().count();
-    int rows = 0;
-    while (q.next()) {
-        for (int c = 0; c < columns; ++c)
-            benchmark::DoNotOptimize(q.value(c));
-        ++rows;
-    }
-    benchmark::DoNotOptimize(rows);
-    return t.nsecsElapsed() / 1e6;
-}
-
 // The plain read an operation is set against: made again between its runs, so that both see
 // the machine alike; none gives a ratio of 0.
 struct PlainRead {
@@ -289,13 +198,9 @@ struct PlainRead {
     double operator()() const { return db ? plainReadOnceMs(*db, sql, values) : 0; }
 };
 
-// The plain read of the stock list's rows: the columns it shows and the record, as a reader
-// that knows nothing of the list would take them (texts as texts). Fixed here, so that what
-// the list chooses to read does not move the yardstick.
 QString allStocks()
 {
-    return QStringLiteral("SELECT ID, StockTicker, Name, UpdateDate, Price, PriceDate, CAST(SSG AS BLOB) FROM Stocks "
-                          "WHERE (UPPER(StockTicker) LIKE ? ESCAPE '\\' OR UPPER(Name) LIKE ? ESCAPE '\\')");
+    return plainStockListSql();
 }
 
 // The event loop's turn between two things a user does: the window paints and lets go of the
@@ -331,10 +236,13 @@ void search(Session& s, const QString& text)
 
 // Runs `op` once per iteration, timed by hand (what the loop does around it is not counted),
 // with the plain read just before it, once its preparation is done; reports the medians of
-// both and their ratio.
+// both and their ratio. With `gaps`, `op` runs from the event loop, which also reports
+// "gap_ms", the longest time between two of its turns from the start of `op` until 150 ms
+// after it (median over the runs; "gap_max_ms" the longest of all).
 template <typename Prepare, typename Op>
-void timed(benchmark::State& state, const PlainRead& read, Prepare prepare, Op op)
+void timed(benchmark::State& state, const PlainRead& read, Prepare prepare, Op op, bool gaps = false)
 {
+    std::vector<double> longest;
     std::vector<double> ops, reads;
     // The same read at its best, warm and repeated, as the stricter yardstick.
     double warm = 0;
@@ -347,10 +255,17 @@ void timed(benchmark::State& state, const PlainRead& read, Prepare prepare, Op o
         prepare();
         if (read.db)
             reads.push_back(read());
-        QElapsedTimer t;
-        t.start();
-        op();
-        const double ms = t.nsecsElapsed() / 1e6;
+        double ms = 0;
+        const auto run = [&] {
+            QElapsedTimer t;
+            t.start();
+            op();
+            ms = t.nsecsElapsed() / 1e6;
+        };
+        if (gaps)
+            longest.push_back(longestGapMs(run));
+        else
+            run();
         state.SetIterationTime(ms / 1000.0);
         ops.push_back(ms);
     }
@@ -360,6 +275,10 @@ void timed(benchmark::State& state, const PlainRead& read, Prepare prepare, Op o
     state.counters["ratio"] = readMs > 0 ? opMs / readMs : 0;
     state.counters["warm_ms"] = warm;
     state.counters["ratio_warm"] = warm > 0 ? opMs / warm : 0;
+    if (gaps) {
+        state.counters["gap_ms"] = median(longest);
+        state.counters["gap_max_ms"] = *std::max_element(longest.begin(), longest.end());
+    }
 }
 
 void BM_ListFill(benchmark::State& state)
@@ -367,6 +286,25 @@ void BM_ListFill(benchmark::State& state)
     Session& s = session(int(state.range(0)));
     const PlainRead read{&s.db(), allStocks(), {QStringLiteral("%"), QStringLiteral("%%")}};
     timed(state, read, idle, [&] { s.window->UpdateLibraryList(); });
+    if (Lib(s.window).StockLibrary()->rowCount() != s.stocks)
+        state.SkipWithError("wrong row count");
+}
+
+void BM_ListFillAllRead(benchmark::State& state)
+{
+    Session& s = session(int(state.range(0)));
+    const PlainRead read{&s.db(), allStocks(), {QStringLiteral("%"), QStringLiteral("%%")}};
+    SqlConnection other(QStringLiteral("bench-other-%1").arg(s.stocks), s.db().databaseFile());
+    other.connect();
+    timed(
+        state, read,
+        [&] {
+            idle();
+            // A change of another program's (a write of the same values would change nothing).
+            if (!other.exec(QStringLiteral("UPDATE ListOrder SET SortOrder = 3 - SortOrder")))
+                state.SkipWithError(other.errorMessage().toStdString().c_str());
+        },
+        [&] { s.window->UpdateLibraryList(); });
     if (Lib(s.window).StockLibrary()->rowCount() != s.stocks)
         state.SkipWithError("wrong row count");
 }
@@ -393,6 +331,21 @@ void BM_HeaderSort(benchmark::State& state)
     s.window->UpdateLibraryList();
     const PlainRead read{&s.db(), allStocks(), {QStringLiteral("%"), QStringLiteral("%%")}};
     timed(state, read, [] {}, [&] { Lib(s.window).SortList(Lib(s.window).StockLibrary(), 3); });
+}
+
+// A press on the Name heading of the whole library, ascending and descending by turns, its
+// names sharing a long beginning, as the funds of one family do (set in the list's cells).
+void BM_SortByName(benchmark::State& state)
+{
+    Session& s = session(int(state.range(0)));
+    Lib(s.window).libraryList()->SetSelectedIndex(0);
+    s.window->UpdateLibraryList();
+    RowListView* list = Lib(s.window).StockLibrary();
+    for (int r = 0; r < list->rowCount(); ++r)
+        list->setCell(r, 1, QStringLiteral("Consolidated Growth and Income Fund of America, Series %1").arg((r * 7919) % s.stocks));
+    idle();
+    timed(state, PlainRead{}, idle, [&] { Lib(s.window).SortList(list, 1); }, true);
+    s.window->UpdateLibraryList();
 }
 
 // What a paint of the list's first rows costs, which a user waits for after each of the
@@ -439,6 +392,24 @@ void BM_SwitchToPortfolio(benchmark::State& state)
     if (Lib(s.window).StockLibrary()->rowCount() != kPortfolio)
         state.SkipWithError("wrong portfolio size");
     sources->SetSelectedIndex(0);
+}
+
+// The switch from a portfolio of 1,000 stocks back to the whole library, with its paint,
+// against the plain read of the library's rows.
+void BM_SwitchBackToLibrary(benchmark::State& state)
+{
+    Session& s = session(int(state.range(0)));
+    const PlainRead read{&s.db(), allStocks(), {QStringLiteral("%"), QStringLiteral("%%")}};
+    LibraryListbox* sources = Lib(s.window).libraryList();
+    timed(
+        state, read,
+        [&] {
+            switchToPortfolio(sources);
+            idle();
+        },
+        [&] { sources->SetSelectedIndex(0); }, true);
+    if (Lib(s.window).StockLibrary()->rowCount() != s.stocks)
+        state.SkipWithError("wrong row count");
 }
 
 // The first key typed in the search field, the whole library on show: its refill, the paint
@@ -528,8 +499,9 @@ void BM_OpenStock(benchmark::State& state)
             list->setListIndex(row);
         },
         [&] {
-            // As a double-click does: the selected row's stock, until its window is filled.
+            // As a double-click does: the selected row's stock, until its window has painted.
             Lib(s.window).StockLibrary_DoubleClick();
+            QApplication::processEvents();
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* a = qobject_cast<ssWindow*>(w); a && a->isVisible() && a->state().FileID == list->cellTag(row, 0).toString())
                     opened = a;
@@ -636,10 +608,13 @@ void BM_StartUp(benchmark::State& state)
 // First, so its resident memory is that of a program that opened the library and nothing else.
 BENCHMARK(BM_StartUp)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ListFill)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFillAllRead)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchKeystroke)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeaderSort)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByName)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_ListPaint)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchToPortfolio)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchBackToLibrary)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstSearchKey)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SwitchToPortfolioGap)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RefillAfterSaveToLibrary)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,4 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Reading a number from a text (num), writing one with a mask (fmt) and reading a date (dtf),
+// over a mix of the texts the program meets, per call: the lists and the evaluation make
+// tens of thousands of such calls. Target: well under a microsecond a call.
+//
+//   build/bench/numtext_bench
 #include "engine/core/numtext.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Parse and write of a full record, as the library's batch update and imports do per stock.
+// Target: a small part of a batch's time per stock (batchupdate_bench's "us_per_stock").
+//
+//   build/bench/record_bench
 #include "engine/record/ssgrecord.h"
 
 #include <benchmark/benchmark.h>

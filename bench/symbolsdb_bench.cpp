@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Building the symbol database from a data file of 20,000 symbols. Compare with the sqlite3
-// shell's .import of the same rows (see the note at the end of this file).
+// Building the symbol database from a data file of 20,000 symbols. Target: no slower than the
+// sqlite3 shell's .import of the same rows written as a TAB-separated file, process start
+// included, measured by hand beside it:
+//
+//   build/bench/symbolsdb_bench
+//   sqlite3 ref.rsd "CREATE TABLE SymbolsList (StockSymbol varchar, CompanyName varchar)"
+//   time sqlite3 ref.rsd -cmd ".mode tabs" ".import rows.tsv SymbolsList"
 #include "engine/core/sqlconnection.h"
 #include "app/symbolsdb.h"
 
@@ -44,9 +49,3 @@ void BM_SymbolsBuild20k(benchmark::State& state)
 BENCHMARK(BM_SymbolsBuild20k)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// Reference, measured by hand on the same rows written as a TAB-separated file:
-//   sqlite3 ref.rsd "CREATE TABLE SymbolsList (StockSymbol varchar, CompanyName varchar)"
-//   time sqlite3 ref.rsd -cmd ".mode tabs" ".import rows.tsv SymbolsList"
-// On the development machine: .import 50-66 ms for 20,000 rows (process start included);
-// this build 63 ms wall, 48 ms CPU (all four tables, the commit's sync included).

@@ -28,6 +28,7 @@ class FormListBox;
 class RowListView;
 class LibraryListbox;
 class LibraryToolbar;
+class LongWork;
 class ProgressWheel;
 class QKeyEvent;
 class QLineEdit;
@@ -40,6 +41,9 @@ class QTimer;
 class WindowMenuBar;
 class ssWindow;
 struct ListRow;
+namespace librarylists {
+class KeptStockRows;
+}
 
 class LibraryWindow : public ElasticWindow {
     Q_OBJECT
@@ -49,6 +53,9 @@ public:
 
     // Refills the stock or holdings list from the chosen source row and the search text.
     void UpdateLibraryList();
+    // The same at the end of long work: a stock list read whole is read a slice at a time, the
+    // window painting between two (the wheel turns). The window may be gone when it returns.
+    void UpdateLibraryList(LongWork& work);
     // Rebuilds the source list (library, portfolios, investment portfolios).
     void UpdatePortfolioList();
 
@@ -176,6 +183,7 @@ private:
     void DWsearchfield1_TextChanged();
     // The search refill's next slice, read for about `budgetMs` (to the end when negative);
     // once read whole, the list takes its rows and the search status its count.
+    void refill(LongWork* work);
     void continueSearchFill(int budgetMs);
     // Ends a search refill under way unfinished; true if there was one.
     bool dropSearchFill();
@@ -256,5 +264,7 @@ private:
     };
     std::unique_ptr<SearchFill, SearchFillEnd> m_searchFill;   // a search refill under way
     QTimer* m_searchTurn = nullptr;                            // its next slice
+    // The stock rows read by the refills, for the next refill to read only what changed.
+    std::shared_ptr<librarylists::KeptStockRows> m_keptRows;
     librarylists::SortState m_stockSort, m_holdingSort;
 };

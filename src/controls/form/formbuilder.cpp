@@ -713,9 +713,12 @@ private:
         };
         std::map<std::tuple<int, int, QString>, std::vector<QWidget*>> fromLabel;
         std::vector<size_t> labels;
+        std::vector<QString> labelTexts;   // cleaned once: each is read for every unnamed control
         for (size_t i = 0; i < mForm->mControls.size(); ++i)
-            if (mForm->mRows[i]->kind == FormKind::Label)
+            if (mForm->mRows[i]->kind == FormKind::Label) {
                 labels.push_back(i);
+                labelTexts.push_back(clean(static_cast<FormLabel*>(mForm->mControls[i])->text()));
+            }
         for (size_t i = 0; i < mForm->mControls.size(); ++i) {
             const FormRow& row = *mForm->mRows[i];
             auto* w = qobject_cast<QWidget*>(mForm->mControls[i]);
@@ -747,9 +750,9 @@ private:
             const int lineBottom = at.top + std::min(at.height, 24) + 2;
             QString best;
             int bestRank = INT_MAX;
-            for (size_t l : labels) {
-                const FormRow& label = *mForm->mRows[l];
-                const QString text = clean(static_cast<FormLabel*>(mForm->mControls[l])->text());
+            for (size_t k = 0; k < labels.size(); ++k) {
+                const FormRow& label = *mForm->mRows[labels[k]];
+                const QString& text = labelTexts[k];
                 if (label.page != row.page || text.isEmpty())
                     continue;
                 const FormRect& lt = label.at;

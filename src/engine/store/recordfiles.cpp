@@ -152,7 +152,9 @@ QList<qint64> ImportRecordFiles(const Store& store, const QStringList& paths, co
                 insert.bindValue(i, values[i]);
             if (!store.db.run(insert))
                 break;
-            ids << store.db.lastInsertId();
+            // From the statement itself: a query of its own for each of thousands of files
+            // cost a fifth of the drop.
+            ids << insert.lastInsertId().toLongLong();
         }
         insert = QSqlQuery();
         if (!ids.isEmpty() && !change.commit())

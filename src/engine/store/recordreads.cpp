@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/store/recordreads.h"
 
+#include "engine/store/listsql.h"
+
 #include "engine/core/sqlconnection.h"
 #include "engine/core/parallel.h"
 #include "engine/core/dialogs.h"
@@ -56,7 +58,7 @@ namespace {
 // The stored texts (UTF-8) of the ticked stocks that have a row, in list order; each stock
 // without one has its message. A review of a thousand stocks reads them in one statement,
 // not one each; an ID that is no number has no row.
-std::vector<QByteArray> reviewTexts(const Store& store, const QStringList& tickedIds)
+std::vector<QByteArray> reviewTexts(const Store& store, const QStringList& tickedIds, const QString& column)
 {
     if (tickedIds.isEmpty())
         return {};
@@ -72,7 +74,7 @@ std::vector<QByteArray> reviewTexts(const Store& store, const QStringList& ticke
             numbers << QString::number(n);
     }
     // The record as its bytes: they are split as they are, and decoded only where shown.
-    QSqlQuery q = store.db.select(QStringLiteral("SELECT ID, CAST(SSG AS BLOB) FROM Stocks WHERE ID IN (SELECT value FROM json_each(?))"),
+    QSqlQuery q = store.db.select(QStringLiteral("SELECT ID, %1 FROM Stocks WHERE ID IN (SELECT value FROM json_each(?))").arg(column),
                                   {QLatin1Char('[') + numbers.join(QLatin1Char(',')) + QLatin1Char(']')});
     if (!q.isActive()) {
         if (store.displayDatabaseError)
@@ -102,7 +104,7 @@ std::vector<QByteArray> reviewTexts(const Store& store, const QStringList& ticke
 
 std::vector<SSGRecord> ReviewRecords(const Store& store, const QStringList& tickedIds)
 {
-    const std::vector<QByteArray> texts = reviewTexts(store, tickedIds);
+    const std::vector<QByteArray> texts = reviewTexts(store, tickedIds, QStringLiteral("CAST(SSG AS BLOB)"));
     // Split in place (a record is large to move), many at once.
     std::vector<SSGRecord> table(texts.size());
     parallel::forEach(qsizetype(texts.size()), 32,
@@ -112,11 +114,13 @@ std::vector<SSGRecord> ReviewRecords(const Store& store, const QStringList& tick
 
 std::vector<review::ReviewRecord> ReviewLines(const Store& store, const QStringList& tickedIds)
 {
-    std::vector<QByteArray> texts = reviewTexts(store, tickedIds);
-    // Finding the lines allocates nothing, so many records are split at once.
+    // The lines are found in the database, so only they come out of it.
+    const bool inDatabase = listsql::Register(store.db);
+    std::vector<QByteArray> texts =
+        reviewTexts(store, tickedIds, inDatabase ? QStringLiteral("review_lines(SSG)") : QStringLiteral("CAST(SSG AS BLOB)"));
     std::vector<review::ReviewRecord> table(texts.size());
-    parallel::forEach(qsizetype(texts.size()), 32,
-                      [&](qsizetype i) { table[size_t(i)] = review::ReviewRecord::fromText(std::move(texts[size_t(i)])); });
+    for (size_t i = 0; i < texts.size(); ++i)
+        table[i] = inDatabase ? review::ReviewRecord::fromLines(std::move(texts[i])) : review::ReviewRecord::fromText(std::move(texts[i]));
     return table;
 }
 

@@ -2,6 +2,7 @@
 #include "engine/store/reviewrecord.h"
 
 #include "engine/record/ssgrecord.h"
+#include "engine/store/listsql.h"
 
 #include <cstring>
 
@@ -87,6 +88,19 @@ ReviewRecord ReviewRecord::fromText(QByteArray utf8)
             break;
         start = end + step;
     }
+    return r;
+}
+
+ReviewRecord ReviewRecord::fromLines(QByteArray lines)
+{
+    ReviewRecord r;
+    r.m_text = std::move(lines);
+    std::array<int, kLines.size()> numbers{};
+    for (size_t k = 0; k < numbers.size(); ++k)
+        numbers[k] = int(k) + 1;
+    const auto found = listsql::LineBytes(QByteArrayView(r.m_text), numbers);
+    for (size_t k = 0; k < found.size(); ++k)
+        r.m_lines[k] = {found[k].data() ? found[k].data() - r.m_text.constData() : 0, found[k].size()};
     return r;
 }
 

@@ -23,6 +23,9 @@ public:
     // The record text as stored (UTF-8), split as a record is: at CR LF, LF or CR, whichever the
     // first 538 characters show; an empty line stays empty.
     static ReviewRecord fromText(QByteArray utf8);
+    // The review's lines as review_lines gives them (listsql.h): kLines in their order, each
+    // followed by CR LF.
+    static ReviewRecord fromLines(QByteArray lines);
     // The review's lines of a record already split.
     static ReviewRecord of(const SSGRecord& record);
 

@@ -2,6 +2,7 @@
 #include "library/lists/listrows.h"
 
 #include "engine/core/numtext.h"
+#include "engine/store/listsql.h"
 #include "library/lists/holdingvalues.h"
 
 #include <QThreadPool>
@@ -13,59 +14,6 @@
 namespace librarylists {
 
 namespace {
-
-// Calls `atLf(i)` for each LF at byte i from `from` on, until it returns false. Eight bytes at
-// a time: a record's lines are a few bytes long, too short for a call per line to pay.
-template <typename F>
-void eachLf(const char* data, qsizetype size, qsizetype from, F atLf)
-{
-    qsizetype i = from;
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    constexpr quint64 ones = 0x0101010101010101ull, lows = 0x7f7f7f7f7f7f7f7full, highs = 0x8080808080808080ull;
-    for (; i + 8 <= size; i += 8) {
-        quint64 w;
-        std::memcpy(&w, data + i, 8);
-        const quint64 x = w ^ (ones * '\n');
-        quint64 lf = ~(((x & lows) + lows) | x) & highs;   // the high bit of each LF byte, exactly
-        while (lf) {
-            if (!atLf(i + qCountTrailingZeroBits(lf) / 8))
-                return;
-            lf &= lf - 1;
-        }
-    }
-#endif
-    for (; i < size; ++i)
-        if (data[i] == '\n' && !atLf(i))
-            return;
-}
-
-// The bytes of the wanted lines (ascending), without their line ends.
-template <size_t N>
-std::array<QByteArrayView, N> recordLineBytes(QByteArrayView record, const std::array<int, N>& lines)
-{
-    std::array<QByteArrayView, N> out;
-    const char* const data = record.data();
-    const qsizetype size = record.size();
-    qsizetype start = 0;   // of line `line`
-    int line = 1;
-    size_t k = 0;
-    const auto take = [&](qsizetype end) {
-        while (k < N && lines[k] == line)
-            out[k++] = QByteArrayView(data + start, end - start);
-    };
-    // A line ends at CR LF; a lone CR or LF is text of its line.
-    eachLf(data, size, 0, [&](qsizetype lf) {
-        if (lf == 0 || data[lf - 1] != '\r' || lf - 1 < start)
-            return true;
-        take(lf - 1);
-        start = lf + 1;
-        ++line;
-        return k < N;
-    });
-    if (k < N)
-        take(size);   // the last line, with no line end after it
-    return out;
-}
 
 // The number at the start of a line's bytes, as numtext reads it, with no string made: only
 // ASCII can belong to a number, so each byte stands for itself.
@@ -86,7 +34,7 @@ template <size_t N>
 std::array<QString, N> RecordLines(QByteArrayView record, const std::array<int, N>& lines)
 {
     std::array<QString, N> out;
-    const auto bytes = recordLineBytes(record, lines);
+    const auto bytes = listsql::LineBytes(record, lines);
     for (size_t k = 0; k < N; ++k)
         out[k] = QString::fromUtf8(bytes[k]);
     return out;
@@ -132,8 +80,9 @@ ListRow StockRowOf(const StockColumns& s)
     c[10] = DateSortKey(s.updateDate);
     c[11] = DateSortKey(s.priceDate);
 
-    static constexpr std::array<int, 6> wanted{126, 133, 197, 229, 239, 354};
-    const auto lines = recordLineBytes(s.ssg, wanted);
+    // The list's lines as the database gave them, or taken from the whole record.
+    static constexpr std::array<int, 6> firstSix{1, 2, 3, 4, 5, 6};
+    const auto lines = listsql::LineBytes(s.ssg, s.listLinesOnly ? firstSix : kListLines);
     const QByteArrayView eps = lines[0];
     const QByteArrayView upDown = lines[1];
     const QByteArrayView projected = lines[2];
@@ -273,8 +222,9 @@ QString StockListColumns()
 {
     // Texts as their stored bytes: decoding UTF-8 here costs less than the database's own
     // conversion to UTF-16.
+    // The record's lines the list shows are taken in the database (listsql).
     return QStringLiteral("ID, CAST(StockTicker AS BLOB), CAST(Name AS BLOB), CAST(UpdateDate AS BLOB), "
-                          "CAST(Price AS BLOB), CAST(PriceDate AS BLOB), CAST(SSG AS BLOB)");
+                          "CAST(Price AS BLOB), CAST(PriceDate AS BLOB), record_lines(SSG, 126, 133, 197, 229, 239, 354)");
 }
 
 QString HoldingListColumns()

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows of the stock list and the holdings list, made from the columns of a library row.
-// A stock's five evaluation values come from six lines of its stored record, taken in one
-// pass over the record's bytes; the record is not decoded as a whole.
+// A stock's five evaluation values come from six lines of its stored record, which the list's
+// query takes in the database; the record is not decoded as a whole.
 
 #include "controls/lists/rowlist.h"
 
@@ -25,11 +25,16 @@ std::array<QString, N> RecordLines(QByteArrayView record, const std::array<int, 
 // missing field empty (11/3/2022 gives 2022-11-3, an empty date "--").
 QString DateSortKey(QStringView date);
 
+// The record lines the stock list shows: EstEPSGrowth, UpDownRatio, CompoundAnnualReturn,
+// ACEestimate, DataSource and CurrentYield.
+inline constexpr std::array<int, 6> kListLines{126, 133, 197, 229, 239, 354};
+
 // The columns of a Stocks row the stock list shows, as the query gives them.
 struct StockColumns {
     qint64 id = 0;
     QString ticker, name, updateDate, price, priceDate;
-    QByteArrayView ssg;   // the record text, UTF-8
+    QByteArrayView ssg;           // the record text, UTF-8
+    bool listLinesOnly = false;   // `ssg` holds only kListLines, in their order, as lines 1 to 6
 };
 ListRow StockRowOf(const StockColumns& s);
 
@@ -65,7 +70,8 @@ struct HoldingColumns {
 // whole list (FillHoldingTotals).
 ListRow HoldingRowOf(const HoldingColumns& h);
 
-// The SQL that reads what the lists show: the columns above in their order, the record as bytes.
+// The SQL that reads what the lists show: the columns above in their order, texts as bytes;
+// of a stock's record, only kListLines (record_lines must be known to the connection).
 QString StockListColumns();
 QString HoldingListColumns();
 

@@ -9,6 +9,8 @@
 #include <QAction>
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <string>
 #include <numeric>
 #include <vector>
 
@@ -143,10 +145,45 @@ std::vector<int> SortedOrder(int rows, const std::function<const QString&(int ro
             return a && b ? *a < *b : !a && b;
         });
     } else {
-        std::vector<const QString*> keys(from.size());
-        for (int r = 0; r < rows; ++r)
-            keys[size_t(r)] = &cell(r);
-        sortBy([&](int x, int y) { return CompareCells(kind, *keys[size_t(x)], *keys[size_t(y)]) < 0; });
+        // An ASCII text's key is its folded bytes, side by side with the others': names that
+        // share a long beginning are compared by memcmp, not character by character through
+        // rows spread over the heap. Other texts are compared as CompareCells does.
+        struct TextKey {
+            const QString* text;
+            size_t at;   // of its folded bytes in `folded`; npos: not ASCII
+        };
+        std::vector<TextKey> keys(from.size());
+        std::string folded;
+        for (int r = 0; r < rows; ++r) {
+            const QString& text = cell(r);
+            const size_t at = folded.size();
+            bool ascii = true;
+            for (const QChar ch : text) {
+                const char16_t u = ch.unicode();
+                if (u >= 0x80) {
+                    ascii = false;
+                    break;
+                }
+                folded.push_back(char(u >= u'A' && u <= u'Z' ? u + 32 : u));
+            }
+            if (!ascii)
+                folded.resize(at);
+            keys[size_t(r)] = {&text, ascii ? at : std::string::npos};
+        }
+        const char* const bytes = folded.data();
+        sortBy([&](int x, int y) {
+            const TextKey& a = keys[size_t(x)];
+            const TextKey& b = keys[size_t(y)];
+            if (a.at == std::string::npos || b.at == std::string::npos)
+                return CompareCells(kind, *a.text, *b.text) < 0;
+            const qsizetype n = std::min(a.text->size(), b.text->size());
+            int c = std::memcmp(bytes + a.at, bytes + b.at, size_t(n));
+            if (c == 0)
+                c = threeWay(a.text->size(), b.text->size());
+            if (c == 0)
+                c = a.text->compare(*b.text, Qt::CaseSensitive);
+            return c < 0;
+        });
     }
     return from;
 }

@@ -17,10 +17,13 @@
 #include "engine/store/idlist.h"
 #include "engine/store/portfoliostore.h"
 #include "library/stocklist/listreading.h"
+#include "library/work/longwork.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QSqlQuery>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -85,6 +88,16 @@ void LibraryWindow::finishEdits()
 
 void LibraryWindow::UpdateLibraryList()
 {
+    refill(nullptr);
+}
+
+void LibraryWindow::UpdateLibraryList(LongWork& work)
+{
+    refill(&work);
+}
+
+void LibraryWindow::refill(LongWork* work)
+{
     // A refill now makes a search refill under way needless; the search's count follows it.
     const bool searching = dropSearchFill();
     finishEdits();
@@ -95,14 +108,31 @@ void LibraryWindow::UpdateLibraryList()
         SqlConnection& db = *app->StocksDB;
         const QString search = m_DWsearchfield1->text();
         const ChosenSource source = chosenSource(db, *m_libraryList);
-        QSqlQuery rs = librarylists::SelectMatching(db, source.invest ? QStringLiteral("Investments") : QStringLiteral("Stocks"),
-                                                    search, source.library ? nullptr : &source.ids);
-        if (source.invest)
+        if (source.invest) {
+            QSqlQuery rs = librarylists::SelectMatching(db, QStringLiteral("Investments"), search, &source.ids);
             PopulateListBox(m_lbInvestments, &rs);
-        else if (source.library || rs.isActive())
-            PopulateListBox(m_StockLibrary, &rs);
-        else
-            m_StockLibrary->deleteAllRows();
+        } else {
+            if (!m_keptRows)
+                m_keptRows = std::make_shared<librarylists::KeptStockRows>();
+            // Kept here too: the window may go while the work lets it handle its events.
+            const std::shared_ptr<librarylists::KeptStockRows> kept = m_keptRows;
+            const QPointer<LibraryWindow> alive(this);
+            std::function<bool()> between;
+            if (work)
+                between = [work, alive] {
+                    work->turn();
+                    return !alive.isNull();
+                };
+            std::optional<std::vector<ListRow>> rows = kept->read(db, search, source.library ? nullptr : &source.ids, between);
+            if (!alive)
+                return;
+            if (rows)
+                showRows(m_StockLibrary, std::move(*rows));
+            else if (source.library)
+                showRows(m_StockLibrary, {});
+            else
+                m_StockLibrary->deleteAllRows();
+        }
         db.clearError();
     }
     if (searching)

@@ -3,6 +3,7 @@
 
 #include "app/symbolsearch.h"
 #include "engine/core/sqlconnection.h"
+#include "engine/store/listsql.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,13 +14,12 @@
 
 namespace librarylists {
 
-QSqlQuery SelectMatching(SqlConnection& db, const QString& table, const QString& search, const QList<qint64>* ids,
-                         const QString& extra, const QString& condition, const QVariantList& values)
+namespace {
+
+QSqlQuery selectColumnsMatching(SqlConnection& db, const QString& table, const QString& columns, const QString& search,
+                                const QList<qint64>* ids, const QString& condition = {}, const QVariantList& values = {})
 {
     const QString term = symbolsearch::LikeEscaped(search.toUpper());
-    QString columns = table == QLatin1String("Investments") ? HoldingListColumns() : StockListColumns();
-    if (!extra.isEmpty())
-        columns += QStringLiteral(", ") + extra;
     QString sql = QStringLiteral("SELECT %2 FROM %1 WHERE (UPPER(StockTicker) LIKE ? ESCAPE '\\' "
                                  "OR UPPER(Name) LIKE ? ESCAPE '\\')").arg(table, columns);
     QVariantList bound{term + QLatin1Char('%'), QLatin1Char('%') + term + QLatin1Char('%')};
@@ -40,6 +40,139 @@ QSqlQuery SelectMatching(SqlConnection& db, const QString& table, const QString&
     return db.select(sql, bound);
 }
 
+} // namespace
+
+QSqlQuery SelectMatching(SqlConnection& db, const QString& table, const QString& search, const QList<qint64>* ids,
+                         const QString& extra, const QString& condition, const QVariantList& values)
+{
+    const bool holdings = table == QLatin1String("Investments");
+    if (!holdings)
+        listsql::Register(db);
+    QString columns = holdings ? HoldingListColumns() : StockListColumns();
+    if (!extra.isEmpty())
+        columns += QStringLiteral(", ") + extra;
+    return selectColumnsMatching(db, table, columns, search, ids, condition, values);
+}
+
+std::optional<std::vector<ListRow>> KeptStockRows::read(SqlConnection& db, const QString& search, const QList<qint64>* ids,
+                                                        const std::function<bool()>& between)
+{
+    const listsql::ChangeMark now = listsql::MarkChanges(db);
+    const auto changed = listsql::StocksChanged(m_mark, now);
+    m_mark = now;
+    if (!changed) {
+        m_rows.clear();
+        m_views.clear();
+    } else {
+        for (qint64 id : *changed)
+            m_rows.erase(id);
+        for (View& v : m_views)
+            v.changed.insert(v.changed.end(), changed->begin(), changed->end());
+    }
+    View view{search, ids ? std::optional<QList<qint64>>(*ids) : std::nullopt, {}, {}};
+    if (view.ids) {
+        std::sort(view.ids->begin(), view.ids->end());
+        view.ids->erase(std::unique(view.ids->begin(), view.ids->end()), view.ids->end());
+    }
+    // The rows of a statement, kept by ID, and their IDs in the order read; `ascending` tells
+    // whether that is by ID, as a table or an ID list is read.
+    bool ascending = true;
+    const auto readRows = [&](const QString& text, const QList<qint64>* which, std::vector<qint64>* order) {
+        std::optional<std::vector<ListRow>> rows;
+        QSqlQuery q = SelectMatching(db, QStringLiteral("Stocks"), text, which);
+        if (!q.isActive())
+            return rows;
+        StockRowBuilder builder;
+        ascending = true;
+        while (q.next()) {
+            const qint64 id = q.value(0).toLongLong();
+            ascending = ascending && (order->empty() || id > order->back());
+            order->push_back(id);
+            AddStockRow(q, builder);
+        }
+        rows = builder.take();
+        for (const ListRow& row : *rows)
+            m_rows.insert_or_assign(row.tags[0].toLongLong(), row);
+        return rows;
+    };
+    const auto keep = [&](std::vector<qint64> order) {
+        view.order = std::move(order);
+        m_views.erase(std::remove_if(m_views.begin(), m_views.end(),
+                                     [&](const View& v) { return v.search == view.search && v.ids == view.ids; }),
+                      m_views.end());
+        if (m_views.size() >= kViewsKept)
+            m_views.erase(m_views.begin());
+        m_views.push_back(std::move(view));
+    };
+    const auto readWhole = [&]() -> std::optional<std::vector<ListRow>> {
+        std::vector<qint64> order;
+        if (between) {
+            // A slice a turn; the slices give the rows in ID order, as one statement would.
+            SlicedStockRead sliced(db, search, ids ? std::optional<QList<qint64>>(*ids) : std::nullopt);
+            SlicedStockRead::Read r = SlicedStockRead::Read::More;
+            while ((r = sliced.read(SlicedStockRead::kSliceMs)) == SlicedStockRead::Read::More)
+                if (!between())
+                    return std::nullopt;
+            if (r == SlicedStockRead::Read::Done) {
+                std::vector<ListRow> rows = sliced.take();
+                for (const ListRow& row : rows) {
+                    order.push_back(row.tags[0].toLongLong());
+                    m_rows.insert_or_assign(order.back(), row);
+                }
+                keep(std::move(order));
+                return rows;
+            }
+            order.clear();   // changed between two slices: read in one go
+        }
+        std::optional<std::vector<ListRow>> rows = readRows(search, ids, &order);
+        if (rows && ascending)   // else no view is kept of it: the next read is whole again
+            keep(std::move(order));
+        return rows;
+    };
+    const auto same = std::find_if(m_views.begin(), m_views.end(),
+                                   [&](const View& v) { return v.search == view.search && v.ids == view.ids; });
+    if (same == m_views.end())
+        return readWhole();
+    // The rows that changed since the view was read are read again where they still belong to
+    // it; the others are what that read gave.
+    QList<qint64> again;
+    for (qint64 id : same->changed)
+        if (!view.ids || std::binary_search(view.ids->begin(), view.ids->end(), id))
+            again << id;
+    std::sort(again.begin(), again.end());
+    again.erase(std::unique(again.begin(), again.end()), again.end());
+    if (again.size() * 2 > qsizetype(same->order.size()))
+        return readWhole();   // most rows changed: one statement of them all is faster
+    std::vector<qint64> found;
+    if (!again.isEmpty() && !readRows(search, &again, &found))
+        return std::nullopt;
+    std::sort(found.begin(), found.end());
+    std::vector<qint64> order;
+    order.reserve(same->order.size() + found.size());
+    for (qint64 id : same->order)
+        if (!std::binary_search(again.begin(), again.end(), id))
+            order.push_back(id);
+    const auto middle = order.insert(order.end(), found.begin(), found.end());
+    std::inplace_merge(order.begin(), middle, order.end());
+    std::vector<ListRow> rows;
+    rows.reserve(order.size());
+    for (qint64 id : order) {
+        const auto it = m_rows.find(id);
+        if (it == m_rows.end())
+            return readWhole();
+        rows.push_back(it->second);
+    }
+    keep(std::move(order));
+    return rows;
+}
+
+void KeptStockRows::clear()
+{
+    m_rows.clear();
+    m_views.clear();
+    m_mark = {};
+}
+
 void AddStockRow(const QSqlQuery& rows, StockRowBuilder& builder)
 {
     const auto text = [&](int column) { return QString::fromUtf8(rows.value(column).toByteArray()); };
@@ -50,6 +183,7 @@ void AddStockRow(const QSqlQuery& rows, StockRowBuilder& builder)
     c.updateDate = text(3);
     c.price = text(4);
     c.priceDate = text(5);
+    c.listLinesOnly = true;
     builder.add(std::move(c), rows.value(6).toByteArray());
 }
 

@@ -3,6 +3,7 @@
 // Reading the rows the lists show: the statement of a source's rows that match the search
 // text, the stock rows made of it, and the stock list's refill read a slice at a time.
 
+#include "engine/store/listsql.h"
 #include "library/lists/listrows.h"
 
 #include <QList>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,37 @@ QSqlQuery SelectMatching(SqlConnection& db, const QString& table, const QString&
 
 // Hands the stock row of a query on StockListColumns() to the builder.
 void AddStockRow(const QSqlQuery& rows, StockRowBuilder& builder);
+
+// The stock rows the refills read, kept so that a refill of a source and search text read
+// before reads again only the rows that changed since (this program's changes to the library
+// are noted as they are made): the switch from a portfolio back to the library, or the refill
+// after an update of some stocks, reads the records of few rows or none. Any change it cannot
+// account for (another program's, a change of the tables) has every row read again. The rows
+// kept are copies of those read, which share their texts.
+class KeptStockRows {
+public:
+    // The stock rows of the source (a portfolio's `ids`, or the library) that match the search,
+    // in the order one statement would give them, unchecked; none when the rows cannot be read.
+    // With `between`, rows read whole are read a slice at a time and `between` runs between two
+    // slices; once it returns false the read ends with none.
+    std::optional<std::vector<ListRow>> read(SqlConnection& db, const QString& search, const QList<qint64>* ids,
+                                             const std::function<bool()>& between = {});
+    void clear();
+
+private:
+    // The IDs a source and search text gave at their last read, ascending, and the rows
+    // changed since.
+    struct View {
+        QString search;
+        std::optional<QList<qint64>> ids;   // sorted, each once; none for the library
+        std::vector<qint64> order;
+        std::vector<qint64> changed;   // the IDs of the rows changed since
+    };
+    static constexpr size_t kViewsKept = 4;
+    listsql::ChangeMark m_mark;
+    std::unordered_map<qint64, ListRow> m_rows;   // by the stock's ID
+    std::vector<View> m_views;
+};
 
 // The stock list's refill read a slice at a time, so that a search key in a library of
 // thousands of stocks lets the window paint and take the next key between two slices. Each

@@ -490,11 +490,11 @@ void BatchUpdateSSGdata(LibraryWebParts& w)
     // The program's close may take the window while the batch lets it handle its events.
     const QPointer<LibraryWindow> alive(w.window);
     const auto finish = [&w, &work, alive] {
+        if (alive) {
+            w.window->setProperty(kRunning, false);
+            w.window->UpdateLibraryList(*work);   // read a slice a turn while the wheel turns
+        }
         work.reset();
-        if (!alive)
-            return;
-        w.window->setProperty(kRunning, false);
-        w.window->UpdateLibraryList();
     };
     auto closing = qScopeGuard(finish);
     if (list->isHidden())

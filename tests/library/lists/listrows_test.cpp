@@ -3,6 +3,7 @@
 // reader reads them, whatever the line ends.
 #include "engine/record/ssgrecord.h"
 #include "library/lists/listrows.h"
+#include "support/recordlinecases.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +11,8 @@ namespace {
 
 TEST(ListRows, RecordLinesReadAsTheRecordReaderDoes)
 {
-    const QString records[] = {
-        QStringLiteral("a\r\nb\r\nc\r\n"),
-        QStringLiteral("a\r\nb"),                      // no line end after the last line
-        QStringLiteral("a\nb\r\nc\rd\r\ne"),           // lone LF and CR are text of their line
-        QStringLiteral("\r\n\r\n\r\nx\r\r\ny"),         // empty lines, CR before a line end
-        QStringLiteral(""),
-        QStringLiteral("Zürich AG\r\n日本\r\n"),          // UTF-8 text
-        QStringLiteral("\n\r\nq"),
-        // Line ends across the reader's eight-byte steps, and a CR closing one step.
-        QStringLiteral("abcdefg\r\n1234567\r\r\n\n\r\nabcdefghijklmnop\r\nq\r\nr\r\ns"),
-        QStringLiteral("1234567\r\n89abcde\r\nfghijkl\n\rmnopqrstu\r\nv\r\n\r\nwxyz0123456789\r\n"),
-    };
     const std::array<int, 6> wanted{1, 2, 3, 4, 5, 7};
-    for (const QString& text : records) {
+    for (const QString& text : recordLineCases()) {
         const QByteArray bytes = text.toUtf8();
         const auto got = librarylists::RecordLines(QByteArrayView(bytes), wanted);
         for (size_t k = 0; k < wanted.size(); ++k)

@@ -7,6 +7,8 @@
 #include "library/lists/listrules.h"
 
 #include <QAction>
+#include <algorithm>
+#include <numeric>
 
 using namespace librarylists;
 
@@ -92,6 +94,29 @@ TEST(ListRules, SortingMovesWholeRowsAndKeepsEqualRowsInOrder)
     SortRows(*list, 3, SortKind::Number, Qt::DescendingOrder);
     EXPECT_EQ(column(*list, 0), (QStringList{"C", "B", "A", "D"}));
     EXPECT_EQ(list->listIndex(), 2);
+}
+
+TEST(ListRules, TextsSortAsTheirComparisonOrdersThemEqualOnesInTheirOrder)
+{
+    // Long shared beginnings, case variants, prefixes, signs between the alphabet's cases and
+    // texts beyond ASCII, among each other and among ASCII ones.
+    const QStringList texts{
+        "Growth Fund of America, Series 10", "growth fund of america, series 1", "Growth Fund of America, Series 2",
+        "GROWTH FUND OF AMERICA, SERIES 10", "Growth Fund of America, Series 10", "Growth Fund", "Growth_Fund",
+        "Growth[Fund", "growth`fund", "", "Äpfel AG", "apfel AG", "äpfel ag", "Apfel AG", "Zeta", "zeta",
+        "Growth Fund of América", "Growth Fund of America, Series 1é", "b", "B", "a"};
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        const std::vector<int> from =
+            SortedOrder(int(texts.size()), [&](int r) -> const QString& { return texts[r]; }, SortKind::Text, order);
+        ASSERT_EQ(from.size(), size_t(texts.size()));
+        std::vector<int> expected(from.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](int x, int y) {
+            const int c = CompareCells(SortKind::Text, texts[x], texts[y]);
+            return order == Qt::AscendingOrder ? c < 0 : c > 0;
+        });
+        EXPECT_EQ(from, expected) << order;
+    }
 }
 
 TEST(ListRules, DatesSortAsDatesInEveryForm)

@@ -13,6 +13,8 @@
 #include "controls/kinds/formcanvas.h"
 #include "platform/dialogs.h"
 #include "library/web/batchupdate.h"
+#include "library/stocklist/listreading.h"
+#include "controls/lists/rowlist.h"
 #include "support/librarywindowaccess.h"
 
 #include <QAbstractButton>
@@ -23,6 +25,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -357,6 +360,52 @@ TEST_F(BatchUpdateTest, TheRowHoldsTheFiguresTheStocksAnalysisGivesAtTheNewPrice
         EXPECT_EQ(Lib(w).StockLibrary()->cell(row, c).toStdString(), listed.value(c - 3).toStdString()) << c;
     analysis->state().TextHasChanged = false;
     delete analysis;
+}
+
+TEST_F(BatchUpdateTest, TheClosingRefillIsReadWhileTheWheelTurnsAndShowsWhatOneReadShows)
+{
+    // Every stock renewed, so the refill reads every row again, a few rows a slice.
+    const int wasSliceRows = std::exchange(librarylists::SlicedStockRead::SliceRows(), 5);
+    const auto restore = qScopeGuard([&] { librarylists::SlicedStockRead::SliceRows() = wasSliceRows; });
+    app->DataService = QStringLiteral("Folder");
+    app->ssglocation = MakeSavedLocation(dir.path());
+    app->AAII = QStringLiteral("False");
+    QStringList tickers;
+    for (int i = 0; i < 30; ++i) {
+        const QString ticker = QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0'));
+        tickers << ticker;
+        stored(ticker, {{133, "1.5"}});
+        writeFile(dir.filePath(ticker + QStringLiteral(".ssg")),
+                  recordWith({{SSGRecord::TickerSymbol, ticker}, {240, "6/30/2024"}, {91, QString::number(20 + i)}}).toUtf8());
+    }
+    LibraryWindow& w = open();
+    for (const QString& t : tickers)
+        tick(t);
+    bool wheelAtRefill = false;
+    int refills = 0;
+    QObject::connect(Lib(w).StockLibrary()->model(), &QAbstractItemModel::modelReset, &w, [&] {
+        ++refills;
+        wheelAtRefill = Lib(w).ProgressWheel1()->isVisible();
+    });
+    pressUpdateData();
+    EXPECT_EQ(refills, 1);
+    EXPECT_TRUE(wheelAtRefill);
+    EXPECT_FALSE(Lib(w).ProgressWheel1()->isVisible());
+    const auto cells = [](LibraryWindow* lw) {
+        QStringList out;
+        RowListView* list = Lib(lw).StockLibrary();
+        for (int r = 0; r < list->rowCount(); ++r)
+            for (int c = 0; c < 12; ++c)
+                out << list->cell(r, c);
+        return out;
+    };
+    const QStringList shown = cells(&w);
+    EXPECT_EQ(column(1, "PriceDate"), "6/30/2024");
+    QPointer<LibraryWindow> fresh = new LibraryWindow();
+    fresh->show();
+    EXPECT_EQ(shown, cells(fresh));
+    EXPECT_EQ(Lib(w).StockLibrary()->rowCount(), 30);
+    delete fresh.data();
 }
 
 TEST_F(BatchUpdateTest, AnErrorPageIsNoRecordHoweverLong)
