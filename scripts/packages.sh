@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev qt6-image-formats-plugins
   qt6-webengine-dev qt6-pdf-dev qtkeychain-qt6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev sqlite3
+  clang libclang-rt-14-dev sqlite3 libsqlite3-dev
   fonts-liberation poppler-utils xvfb xauth openssl
   openbox at-spi2-core dbus-daemon dbus-bin python3-pyatspi xdotool xclip imagemagick
   lintian appstream
