@@ -1217,6 +1217,11 @@ private:
                     answerForClosing(modal);
                 else if (QWidget* popup = QApplication::activePopupWidget())
                     popup->close();
+                else if (!m_quitForWait && m_run.app->L && m_run.app->L->isVisible()) {
+                    // A wait for the server outlasts the run: the user gives up and quits.
+                    m_quitForWait = true;
+                    closeBox(m_run.app->L);
+                }
                 --m_depth;
                 return;
             }
@@ -1250,6 +1255,7 @@ private:
             g_beat = nowMs();
             g_starting = false;
             m_waitSince = 0;
+            m_waitBegan = 0;
         }
         --m_depth;
     }
@@ -1549,6 +1555,13 @@ private:
     void nestedWait()
     {
         const long long now = nowMs();
+        // A request the program waits for ends by its time-out (the longest is 30 s) or when its
+        // window or the program closes: till then the wait is the program's, not a hang. A loop
+        // that nothing ends is still one: it outlives that, or the program's quit.
+        if (m_waitBegan == 0)
+            m_waitBegan = now;
+        if (now - m_waitBegan < kLongestRequestMs && !m_run.app->quitRequested())
+            g_beat = now;
         if (m_waitSince == 0) {
             m_waitSince = now;
             return;
@@ -2379,6 +2392,9 @@ private:
     int m_menuOffset = 0;
     QHash<QString, int> m_menuCounts;
     long long m_waitSince = 0;   // when the nested wait in hand began, or its last 300 ms
+    long long m_waitBegan = 0;   // when it began
+    static constexpr long long kLongestRequestMs = 40000;
+    bool m_quitForWait = false;
     bool m_firstDone = false;
     QSet<QWidget*> m_adopted;   // windows a command opened that the hand has taken
     // The Data menu's commands: each analysis window as the event in hand found it, the

@@ -89,7 +89,7 @@ bool workedOut(int n)
     return std::find(std::begin(lines), std::end(lines), n) != std::end(lines);
 }
 
-// The lines shown by a pop-up menu: a redraw stores a code the menu does not hold as none.
+// The lines shown by a pop-up menu: a redraw stores the code of the row the menu shows.
 bool shownByMenu(int n) { return n == R::Exchange || n == R::DataSource || n == R::Sector || n == R::Industry; }
 
 // The lines whose fields show cents: a redraw stores them as shown.
@@ -212,11 +212,11 @@ QString checkDataCommand(const QString& item, const DataBefore& before, const SS
                 byLine[size_t(n)] = &l;
     for (int n = R::FirstLine; n < R::Size; ++n) {
         QString problem;
-        if (workedOut(n))
+        if (workedOut(n) || shownByMenu(n))
             continue;
         if (byLine[size_t(n)])
             problem = lineProblem(n, *byLine[size_t(n)], before, after, added, ratio);
-        else if (after.line(n) != before.record.line(n) && !(shownByMenu(n) && after.line(n).isEmpty()) &&
+        else if (after.line(n) != before.record.line(n) &&
                  !(shownInCents(n) && numtext::holdsNumber(after.line(n).trimmed()) &&
                    std::fabs(num(after.line(n)) - num(before.record.line(n))) <= 0.0050001))
             problem = QStringLiteral("changed from %1 to %2, which the command does not touch")
