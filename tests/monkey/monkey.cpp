@@ -405,6 +405,13 @@ public:
         server.beforeAnswer = [this](const LoopbackServer::Request& req) { choose(req); };
         m_port = server.port();
     }
+    // Whether a connection the server holds is still waiting for its answer.
+    bool owesAnswer() const
+    {
+        const QList<QTcpSocket*> sockets = server.findChildren<QTcpSocket*>();
+        return std::any_of(sockets.begin(), sockets.end(),
+                           [](const QTcpSocket* s) { return s->state() == QAbstractSocket::ConnectedState; });
+    }
     // Now and then the window's first request finds no server (once the services know its port).
     void maybeRefuseFirst()
     {
@@ -885,6 +892,15 @@ QWidget* openLibrary(Run& r, int row)
     return l;
 }
 
+template <typename Review> QWidget* openReview(const std::vector<SSGRecord>& records)
+{
+    auto* w = new Review();
+    w->SetRecords(records);
+    w->show();
+    w->FillTable();
+    return w;
+}
+
 QList<WindowKind> windowKinds()
 {
     QList<WindowKind> kinds;
@@ -965,20 +981,8 @@ QList<WindowKind> windowKinds()
         const auto records = [count](Run& r) {
             return std::vector<SSGRecord>(r.records.begin(), r.records.begin() + std::min<size_t>(size_t(count), r.records.size()));
         };
-        kinds.append({QStringLiteral("review") + suffix, [records](Run& r) -> QWidget* {
-                          auto* w = new PARwindow();
-                          w->SetRecords(records(r));
-                          w->show();
-                          w->FillTable();
-                          return w;
-                      }});
-        kinds.append({QStringLiteral("comparison") + suffix, [records](Run& r) -> QWidget* {
-                          auto* w = new CARwindow();
-                          w->SetRecords(records(r));
-                          w->show();
-                          w->FillTable();
-                          return w;
-                      }});
+        kinds.append({QStringLiteral("review") + suffix, [records](Run& r) { return openReview<PARwindow>(records(r)); }});
+        kinds.append({QStringLiteral("comparison") + suffix, [records](Run& r) { return openReview<CARwindow>(records(r)); }});
     }
     for (int tab = 0; tab < 4; ++tab)
         kinds.append({QStringLiteral("prefs%1").arg(tab), [tab](Run& r) -> QWidget* {
@@ -1555,12 +1559,12 @@ private:
     void nestedWait()
     {
         const long long now = nowMs();
-        // A request the program waits for ends by its time-out (the longest is 30 s) or when its
-        // window or the program closes: till then the wait is the program's, not a hang. A loop
-        // that nothing ends is still one: it outlives that, or the program's quit.
+        // While the server owes an answer, the program waits for it as a user does, until its
+        // time-out (the longest is 30 s) or the window's or the program's close: not a hang. A
+        // loop that waits for nothing stays one.
         if (m_waitBegan == 0)
             m_waitBegan = now;
-        if (now - m_waitBegan < kLongestRequestMs && !m_run.app->quitRequested())
+        if (now - m_waitBegan < kLongestRequestMs && !m_run.app->quitRequested() && m_run.server->owesAnswer())
             g_beat = now;
         if (m_waitSince == 0) {
             m_waitSince = now;

@@ -82,7 +82,7 @@ const std::vector<CommandRule>& rules()
 bool workedOut(int n)
 {
     static const int lines[] = {R::ProjectedPE,   R::AverageHighPE,       R::AverageLowPE,      R::QuarterEPSChange,
-                                R::QuarterSalesChange,
+                                R::QuarterSalesChange, R::DataYearSpan,
                                 R::EstEPSGrowth,  R::AveragePE,           R::UpDownRatio,       R::PreferredEPS,
                                 R::CalcLow,       R::EstHighEPS,          R::ForecastHighPrice, R::CompoundAnnualReturn,
                                 R::SustainableGrowth, R::PrefGrowthRate, R::CurrentYield};
@@ -93,9 +93,14 @@ bool workedOut(int n)
 bool shownByMenu(int n) { return n == R::Exchange || n == R::DataSource || n == R::Sector || n == R::Industry; }
 
 // The lines whose fields show cents: a redraw stores them as shown.
-bool shownInCents(int n)
+bool shownInCents(int n) { return n == R::CurrentPrice || n == R::YearHigh || n == R::YearLow; }
+
+// A line a command does not touch keeps its value: a redraw may write it again as its field
+// shows it ("0.661 %" as "0.66", ".0041" as ".00"), to the cent.
+bool sameValue(const QString& was, const QString& now)
 {
-    return n == R::CurrentPrice || n == R::YearHigh || n == R::YearLow || n == R::Debt || n == R::TotCap;
+    return numtext::holdsNumber(was.trimmed()) && numtext::holdsNumber(now.trimmed()) &&
+           std::fabs(num(now) - num(was)) <= 0.0050001;
 }
 
 const CommandRule* ruleOf(const QString& item)
@@ -216,9 +221,7 @@ QString checkDataCommand(const QString& item, const DataBefore& before, const SS
             continue;
         if (byLine[size_t(n)])
             problem = lineProblem(n, *byLine[size_t(n)], before, after, added, ratio);
-        else if (after.line(n) != before.record.line(n) &&
-                 !(shownInCents(n) && numtext::holdsNumber(after.line(n).trimmed()) &&
-                   std::fabs(num(after.line(n)) - num(before.record.line(n))) <= 0.0050001))
+        else if (after.line(n) != before.record.line(n) && !sameValue(before.record.line(n), after.line(n)))
             problem = QStringLiteral("changed from %1 to %2, which the command does not touch")
                           .arg(shown(before.record.line(n)), shown(after.line(n)));
         if (!problem.isEmpty() && qEnvironmentVariableIsSet("MONKEY_ALLLINES"))
