@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A seeded monkey: opens one kind of window over a small library made in a temporary folder and
-// sends it random real events (through QTest, at positions, to the window system's path) until
-// its time or event count is up: mouse and keys, every item of the window's menu bar in turn
-// (a deck dealt on from run to run), record files dropped, rows dragged between lists, words
-// typed, the real file dialog once a run. It fails, naming the window, the seed and the last
-// events, on a crash or sanitizer report, on an event of its own not handled in time (a nested
-// loop that never ends too), on a window that will not close, on a Qt warning the program must
-// never give, and, after the run, on a library whose file, stock rows, portfolios, holdings or
-// orders were damaged, a preference file that does not read back, or a saved record file that
-// does not open.
+// A seeded monkey: opens one kind of window over a library made in a temporary folder (a small
+// one, an empty one or one of 3,000 stocks) and sends it random real events (through QTest, at
+// positions, to the window system's path) until its time or event count is up: mouse and keys,
+// every item of the window's menu bar in turn (a deck dealt on from run to run), record files
+// dropped, rows dragged between lists, words typed, the real file dialog once a run; the windows
+// a command opens (a review, a comparison, an analysis window) take the hand too. It fails,
+// naming the window, the seed and the last events, on a crash or sanitizer report, on an event of
+// its own not handled in time (a nested loop that never ends too; a wait for an answer the server
+// still owes is the program's), on a window that will not close, on a Qt warning the program must
+// never give, on a record that a command of the Data menu changed otherwise than its table of
+// properties says (recordchecks.h: after each such command, and after the run for each once
+// more), on a row of the library's stock or holdings list that differs from the stored row of its
+// ID (listchecks.h), and, after the run, on a library whose file, stock rows, portfolios,
+// holdings or orders were damaged, a preference file that does not read back, or a saved record
+// file that does not open.
 //
 //   kvr_monkey --window NAME --seed N [--seconds S] [--events N] [--menu-deck D]
 //                                     one run (replays exactly); D: where each window class's
@@ -22,7 +27,8 @@
 // MONKEY_HANG_MS sets how long an event may wait for its handling (3000 ms, three times that
 // while the window opens, stretched by the machine's load, and then given as long again).
 // MONKEY_MENU_LIST, set, makes the many-run form list at its end every menu item chosen, by
-// window class, and the items seen enabled but never chosen.
+// window class, and the items seen enabled but never chosen. MONKEY_ALLLINES, set, prints every
+// line a Data command left otherwise than its table says, instead of failing on the first.
 #include "support/sswindowaccess.h"
 #include "analysis/entry/splitwindow.h"
 #include "analysis/prefproceduredialog.h"
