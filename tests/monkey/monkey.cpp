@@ -40,6 +40,8 @@
 #include "app/menus.h"
 #include "app/prefsfile.h"
 #include "engine/record/recordfile.h"
+#include "engine/record/servicereply.h"
+#include "library/web/batchupdate.h"
 #include "app/resources.h"
 #include "program/programwindows.h"
 #include "engine/core/sqlconnection.h"
@@ -1227,11 +1229,6 @@ private:
                     answerForClosing(modal);
                 else if (QWidget* popup = QApplication::activePopupWidget())
                     popup->close();
-                else if (!m_quitForWait && m_run.app->L && m_run.app->L->isVisible()) {
-                    // A wait for the server outlasts the run: the user gives up and quits.
-                    m_quitForWait = true;
-                    closeBox(m_run.app->L);
-                }
                 --m_depth;
                 return;
             }
@@ -1266,6 +1263,7 @@ private:
             g_starting = false;
             m_waitSince = 0;
             m_waitBegan = 0;
+            m_closedInWait = false;
         }
         --m_depth;
     }
@@ -1565,12 +1563,14 @@ private:
     void nestedWait()
     {
         const long long now = nowMs();
-        // While the server owes an answer, the program waits for it as a user does, until its
-        // time-out (the longest is 30 s) or the window's or the program's close: not a hang. A
-        // loop that waits for nothing stays one.
+        // While the server owes an answer, the program may wait for it until its time-out (the
+        // longest is 30 s), and the hand waits too: not a hang. Once the hand has closed a window
+        // the wait must end (a request ends with its window or the program), and a loop that
+        // waits for nothing stays a hang.
         if (m_waitBegan == 0)
             m_waitBegan = now;
-        if (now - m_waitBegan < kLongestRequestMs && !m_run.app->quitRequested() && m_run.server->owesAnswer())
+        if (now - m_waitBegan < kLongestRequestMs && !m_closedInWait && !m_run.app->quitRequested() &&
+            m_run.server->owesAnswer())
             g_beat = now;
         if (m_waitSince == 0) {
             m_waitSince = now;
@@ -1582,8 +1582,10 @@ private:
         if (!m_rng.chance(30))
             return;
         QWidget* which = m_rng.chance(60) ? static_cast<QWidget*>(m_run.app->L.data()) : m_target.data();
-        if (which && which->isVisible())
+        if (which && which->isVisible()) {
+            m_closedInWait = true;
             closeBox(which);
+        }
     }
 
     void showOwnPage(QWidget* target)
@@ -2404,7 +2406,7 @@ private:
     long long m_waitSince = 0;   // when the nested wait in hand began, or its last 300 ms
     long long m_waitBegan = 0;   // when it began
     static constexpr long long kLongestRequestMs = 40000;
-    bool m_quitForWait = false;
+    bool m_closedInWait = false;   // the hand closed a window during it
     bool m_firstDone = false;
     QSet<QWidget*> m_adopted;   // windows a command opened that the hand has taken
     // The Data menu's commands: each analysis window as the event in hand found it, the
@@ -2500,6 +2502,11 @@ int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int sec
     InstallProgramWindows(app);
     app.SetDefaults();
     app.DataService = QStringLiteral("Corvane");   // record updates need no account: they go to the server
+    // The waits the program lets a test shorten end within the hang limit, so a server that
+    // stalls shows their time-outs, not a wait the watchdog cannot tell from a hang.
+    ReaderWindow::FeedTimeoutMs() = 2500;
+    libraryweb::BatchTimeoutMs() = 2500;
+    SetRecordReplyTimeoutMs(2500);
     app.ConnectToDB();
     if (!app.StocksDB || !app.L) {
         std::fprintf(stderr, "the library did not open\n");
