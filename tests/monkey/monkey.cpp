@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A seeded monkey: opens one kind of window over a small library made in a temporary folder and
-// sends it random real events (through QTest, at positions, to the window system's path) until
-// its time or event count is up: mouse and keys, every item of the window's menu bar in turn
-// (a deck dealt on from run to run), record files dropped, rows dragged between lists, words
-// typed, the real file dialog once a run. It fails, naming the window, the seed and the last
-// events, on a crash or sanitizer report, on an event of its own not handled in time (a nested
-// loop that never ends too), on a window that will not close, on a Qt warning the program must
-// never give, and, after the run, on a library whose file, stock rows, portfolios, holdings or
-// orders were damaged, a preference file that does not read back, or a saved record file that
-// does not open.
+// A seeded monkey: opens one kind of window over a library made in a temporary folder (a small
+// one, an empty one or one of 3,000 stocks) and sends it random real events (through QTest, at
+// positions, to the window system's path) until its time or event count is up: mouse and keys,
+// every item of the window's menu bar in turn (a deck dealt on from run to run), record files
+// dropped, rows dragged between lists, words typed, the real file dialog once a run; the windows
+// a command opens (a review, a comparison, an analysis window) take the hand too. It fails,
+// naming the window, the seed and the last events, on a crash or sanitizer report, on an event of
+// its own not handled in time (a nested loop that never ends too; a wait for an answer the server
+// still owes is the program's), on a window that will not close, on a Qt warning the program must
+// never give, on a record that a command of the Data menu changed otherwise than its table of
+// properties says (recordchecks.h: after each such command, and after the run for each once
+// more), on a row of the library's stock or holdings list that differs from the stored row of its
+// ID (listchecks.h), and, after the run, on a library whose file, stock rows, portfolios,
+// holdings or orders were damaged, a preference file that does not read back, or a saved record
+// file that does not open.
 //
 //   kvr_monkey --window NAME --seed N [--seconds S] [--events N] [--menu-deck D]
 //                                     one run (replays exactly); D: where each window class's
@@ -22,16 +27,21 @@
 // MONKEY_HANG_MS sets how long an event may wait for its handling (3000 ms, three times that
 // while the window opens, stretched by the machine's load, and then given as long again).
 // MONKEY_MENU_LIST, set, makes the many-run form list at its end every menu item chosen, by
-// window class, and the items seen enabled but never chosen.
+// window class, and the items seen enabled but never chosen. MONKEY_ALLLINES, set, prints every
+// line a Data command left otherwise than its table says, instead of failing on the first.
 #include "support/sswindowaccess.h"
 #include "analysis/entry/splitwindow.h"
 #include "analysis/prefproceduredialog.h"
 #include "engine/record/ssgrecord.h"
 #include "analysis/sswindow.h"
+#include "engine/evaluation/formview.h"
+#include "engine/state/analysisstate.h"
 #include "app/app.h"
 #include "app/menus.h"
 #include "app/prefsfile.h"
 #include "engine/record/recordfile.h"
+#include "engine/record/servicereply.h"
+#include "library/web/batchupdate.h"
 #include "app/resources.h"
 #include "program/programwindows.h"
 #include "engine/core/sqlconnection.h"
@@ -62,6 +72,8 @@
 #include "support/librarywindowaccess.h"
 #include "support/webwindowaccess.h"
 #include "support/dropfiles.h"
+#include "listchecks.h"
+#include "recordchecks.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -72,6 +84,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -86,6 +99,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -104,6 +119,7 @@
 #include <execinfo.h>
 #include <functional>
 #include <pthread.h>
+#include <sys/socket.h>
 #include <random>
 #include <thread>
 #include <unistd.h>
@@ -387,15 +403,32 @@ private:
     bool m_realTaken = false;
 };
 
-// Every outside service points at this server; each request gets a random answer.
+// Every outside service points at this server; each request gets a random answer: a record,
+// a page, an error, a cut body, a slow or a 30-second answer, the update document, a connection
+// reset after the request came, or no server at all for a while (the connections refused).
 class RandomServer {
 public:
     RandomServer(quint64 seed, QByteArray record) : m_rng(seed), m_record(std::move(record))
     {
         server.beforeAnswer = [this](const LoopbackServer::Request& req) { choose(req); };
+        m_port = server.port();
+    }
+    // Whether a connection the server holds is still waiting for its answer.
+    bool owesAnswer() const
+    {
+        const QList<QTcpSocket*> sockets = server.findChildren<QTcpSocket*>();
+        return std::any_of(sockets.begin(), sockets.end(),
+                           [](const QTcpSocket* s) { return s->state() == QAbstractSocket::ConnectedState; });
+    }
+    // Now and then the window's first request finds no server (once the services know its port).
+    void maybeRefuseFirst()
+    {
+        if (m_rng.chance(10))
+            refuse(m_rng.between(500, 3000));
     }
     LoopbackServer server;
     int answered = 0;
+    QString runningVersion = QStringLiteral("1.0.0");   // the program's, for an update that is none
 
 private:
     void choose(const LoopbackServer::Request& req)
@@ -408,7 +441,12 @@ private:
         const QByteArray html = "<html><head><title>Page</title></head><body><h1>A page</h1><p><a href='/next.html'>next</a>"
                                 " <big><b>23.45</b></big> 52wk Range ................................. 17.10 - 25.80</p>"
                                 "<table><tr><td>EPS</td><td>1.23</td></tr></table></body></html>";
-        switch (m_rng.below(7)) {
+        // The update check mostly gets its document, so it reaches its offer.
+        if (req.path.contains(QLatin1String("update"), Qt::CaseInsensitive) && m_rng.chance(60)) {
+            server.addRoute(req.path, 200, {{"Content-Type", "text/xml"}}, updateDocument(), wait);
+            return;
+        }
+        switch (m_rng.below(11)) {
         case 0:
             server.addRoute(req.path, 200, {{"Content-Type", "text/plain"}}, m_record, wait);
             break;
@@ -428,13 +466,67 @@ private:
         case 5:
             server.addRoute(req.path, 200, {{"Content-Type", "text/plain"}}, m_record, m_rng.between(200, 2000));
             break;
+        case 6:   // the server stalls: the answer comes after 30 seconds, past most runs' end
+            server.addRoute(req.path, 200, {{"Content-Type", "text/plain"}}, m_record, 30000);
+            break;
+        case 7: {   // the request is read, then the connection is reset
+            server.addSilent(req.path);
+            QTimer::singleShot(m_rng.between(0, 300), &server, [this] { resetConnections(); });
+            break;
+        }
+        case 8:   // this one is answered; the next ones find no server for a while
+            server.addRoute(req.path, 200, {{"Content-Type", "text/html"}}, html, wait);
+            refuse(m_rng.between(300, 2500));
+            break;
+        case 9:
+            server.addRoute(req.path, 200, {{"Content-Type", "text/xml"}}, updateDocument(), wait);
+            break;
         default:
             server.addRoute(req.path, 200, {{"Content-Type", "text/html"}}, html, wait);
             break;
         }
     }
+
+    // An update: newer, the running version, older; free or paid; from a download address the
+    // program refuses (plain http) or one it cannot reach.
+    QByteArray updateDocument()
+    {
+        const QStringList versions = {QStringLiteral("99.0.0"), runningVersion, QStringLiteral("0.9.1"), QStringLiteral("99.x")};
+        const QString url = QStringLiteral("%1://127.0.0.1:%2/files/KVR-Setup.zip")
+                                .arg(m_rng.chance(50) ? QStringLiteral("https") : QStringLiteral("http"))
+                                .arg(m_port);
+        return QStringLiteral("<?xml version=\"1.0\"?>\n<update>\n<CurrentVersion>%1</CurrentVersion>\n"
+                              "<Description>Faster lists &amp; a new review.</Description>\n<Free>%2</Free>\n"
+                              "<DownloadURLwin>%3</DownloadURLwin>\n</update>\n")
+            .arg(m_rng.pick(versions), m_rng.chance(50) ? QStringLiteral("Yes") : QStringLiteral("No"), url)
+            .toUtf8();
+    }
+
+    // Every open connection ends with a reset (no linger), not a close.
+    void resetConnections()
+    {
+        for (QTcpSocket* s : server.findChildren<QTcpSocket*>()) {
+            if (s->state() != QAbstractSocket::ConnectedState)
+                continue;
+            const linger hard{1, 0};
+            ::setsockopt(int(s->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+            s->abort();
+        }
+    }
+
+    // The server stops listening for `ms`: connections in that time are refused.
+    void refuse(int ms)
+    {
+        auto* tcp = server.findChild<QTcpServer*>();
+        if (!tcp || !tcp->isListening())
+            return;
+        tcp->close();
+        QTimer::singleShot(ms, &server, [this] { server.listen(m_port); });
+    }
+
     Rng m_rng;
     QByteArray m_record;
+    quint16 m_port = 0;   // kept: a server that does not listen has none
 };
 
 // ---------------------------------------------------------------- the fixture library
@@ -448,25 +540,34 @@ SSGRecord variant(const SSGRecord& base, const QString& ticker, const QString& n
     return r;
 }
 
+// Five records: the library holds the first three, a review or a comparison 0 to 5.
 std::vector<SSGRecord> fixtureRecords(const QByteArray& text)
 {
     SSGRecord base;
     parseRecordText(QString::fromLatin1(text), base);
     return {base, variant(base, QStringLiteral("BRK.B"), QStringLiteral("Brookfield Gears & Pulleys Holdings Corporation"), 1.4),
-            variant(base, QStringLiteral("NWD"), QStringLiteral("Northwind Traders"), 0.7)};
+            variant(base, QStringLiteral("NWD"), QStringLiteral("Northwind Traders"), 0.7),
+            variant(base, QStringLiteral("AU:BHP"), QStringLiteral("O'Brien Mining Pty"), 0.3),
+            variant(base, QStringLiteral("VLKAY"), QStringLiteral("Volkswagen Konzern"), 2.6)};
 }
+
+// What a library window's run starts on.
+enum class LibraryFill { Standard, Empty, Large };
 
 // Three analysed stocks, one never analysed, a portfolio and an investment portfolio with holdings.
 void fillLibrary(App& app, const std::vector<SSGRecord>& records)
 {
-    for (const SSGRecord& r : records)
+    const size_t stocks = std::min<size_t>(3, records.size());
+    for (size_t i = 0; i < stocks; ++i) {
+        const SSGRecord& r = records[i];
         app.StocksDB->exec(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, SSG, Description, Notes, Price, PriceDate, "
                                           "UpdateDate) VALUES (?, ?, ?, ?, ?, ?, '12/15/2026', '12/14/2026')"),
                            {r.line(SSGRecord::TickerSymbol), r.line(SSGRecord::CompanyName), recordText(r),
                             QStringLiteral("Maker of widgets."), QStringLiteral("A note."), r.line(SSGRecord::CurrentPrice)});
+    }
     app.StocksDB->exec(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, SSG, Description, Notes, Price, PriceDate, UpdateDate) "
                                       "VALUES ('ZZZ', 'Never Analysed Inc', '', '', '', '', '', '')"));
-    app.NumberofStocks = qint64(records.size()) + 1;
+    app.NumberofStocks = qint64(stocks) + 1;
     app.StocksDB->exec(QStringLiteral("INSERT INTO PortfolioList (ID, PortfolioName, IDlist) VALUES (1, 'Growth', '1,2,4'), "
                                       "(2, 'Income', '2,3'), (3, 'Watch', '3')"));
     app.StocksDB->exec(QStringLiteral("INSERT INTO ListOrder (ID, PortfolioName, SortOrder) VALUES (1, 'Growth', 1), "
@@ -474,16 +575,42 @@ void fillLibrary(App& app, const std::vector<SSGRecord>& records)
     // Each holding belongs to one investment portfolio, as adding a stock makes a new one.
     app.StocksDB->exec(QStringLiteral("INSERT INTO Investments (ID, StockTicker, Name, Shares, Cost, Price, PriceDate, SSGid) VALUES "
                                       "(1, ?, ?, '6200', '31.75', ?, '12/15/2026', '1'), (2, ?, ?, '1500', '48.10', ?, '12/15/2026', '2'), "
-                                      "(3, ?, ?, '40', '52.00', ?, '12/15/2026', '2')"),
+                                      "(3, ?, ?, '40', '52.00', ?, '12/15/2026', '2'), (4, 'ZZZ', 'Never Analysed Inc', '12.5', "
+                                      "'7.20', '9.15', '11/3/2026', '4'), (5, ?, ?, '300', '14.00', ?, '1/2/2027', '3')"),
                        {records[0].line(SSGRecord::TickerSymbol), records[0].line(SSGRecord::CompanyName),
                         records[0].line(SSGRecord::CurrentPrice), records[1].line(SSGRecord::TickerSymbol),
                         records[1].line(SSGRecord::CompanyName), records[1].line(SSGRecord::CurrentPrice),
                         records[1].line(SSGRecord::TickerSymbol), records[1].line(SSGRecord::CompanyName),
-                        records[1].line(SSGRecord::CurrentPrice)});
-    app.StocksDB->exec(QStringLiteral("INSERT INTO InvestList (ID, PortfolioName, IDlist) VALUES (1, 'Retirement', '1,2'), "
+                        records[1].line(SSGRecord::CurrentPrice), records[2].line(SSGRecord::TickerSymbol),
+                        records[2].line(SSGRecord::CompanyName), records[2].line(SSGRecord::CurrentPrice)});
+    app.StocksDB->exec(QStringLiteral("INSERT INTO InvestList (ID, PortfolioName, IDlist) VALUES (1, 'Retirement', '1,2,4,5'), "
                                       "(2, 'College', '3')"));
     app.StocksDB->exec(QStringLiteral("INSERT INTO iListOrder (ID, PortfolioName, SortOrder) VALUES (1, 'Retirement', 1), "
                                       "(2, 'College', 2)"));
+}
+
+// A few thousand more stocks, each with a record of its own ticker and name, made by one
+// statement: the library a long-time user has.
+void fillLargeLibrary(App& app, const SSGRecord& base, int count)
+{
+    static_assert(SSGRecord::CompanyName < SSGRecord::TickerSymbol);
+    QStringList lines = recordText(base).split(QStringLiteral("\r\n"));
+    const auto joined = [&](int from, int to) {   // record lines from..to-1, each with its line break
+        QString out;
+        for (int n = from; n < to; ++n)
+            out += lines.value(n - 1) + QStringLiteral("\r\n");
+        return out;
+    };
+    const QString beforeName = joined(1, SSGRecord::CompanyName);
+    const QString between = QStringLiteral("\r\n") + joined(SSGRecord::CompanyName + 1, SSGRecord::TickerSymbol);
+    const QString afterTicker = QStringLiteral("\r\n") + joined(SSGRecord::TickerSymbol + 1, SSGRecord::LastLine + 1);
+    app.StocksDB->exec(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, SSG, Description, Notes, Price, PriceDate, UpdateDate) "
+                                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                      "SELECT 'S' || i, 'Stock Number ' || i, ? || 'Stock Number ' || i || ? || 'S' || i || ?, "
+                                      "'Maker of parts.', '', printf('%.2f', 5 + (i % 300) * 0.37), '12/15/2026', "
+                                      "printf('%d/%d/2026', 1 + i % 12, 1 + i % 28) FROM n"),
+                       {count, beforeName, between, afterTicker});
+    app.NumberofStocks += count;
 }
 
 int recordLineCount(const QString& text)
@@ -659,6 +786,8 @@ struct WindowKind {
     std::function<QWidget*(Run&)> second = nullptr;
     // The run's first event, where the kind starts from a command (its loop is the run's).
     std::function<void(Run&, QWidget*)> first = nullptr;
+    // The library the run starts on.
+    LibraryFill fill = LibraryFill::Standard;
 };
 
 struct Run {
@@ -669,6 +798,8 @@ struct Run {
     QPointer<QWidget> helper;     // a window a dialog under test was opened from
     QString folder;               // the run's home: files/ holds what dialogs and drops offer
     int tab = -1;                 // the tab the kind shows
+    QPointer<ssWindow> splitOwner;   // the window a split dialog was opened for, when not by its menu
+    quint64 seed = 0;
 };
 
 ssWindow* openAnalysis(Run& r, int tab)
@@ -752,15 +883,30 @@ void tickEveryStock(LibraryWindow* l)
     }
 }
 
-// The library window on a row of its source list, its first stocks ticked.
+// The library window on a row of its source list (-1: the first investment portfolio), its
+// first stocks ticked.
 QWidget* openLibrary(Run& r, int row)
 {
     LibraryWindow* l = r.app->L;
-    r.tab = row;
+    if (row < 0)
+        for (int i = 0; i < Lib(l).libraryList()->ListCount() && row < 0; ++i)
+            if (Lib(l).libraryList()->rowTag(i).toString().endsWith(QLatin1Char('i')))
+                row = i;
+    r.tab = std::max(row, 0);
+    row = r.tab;
     if (row < Lib(l).libraryList()->ListCount())
         Lib(l).libraryList()->SetSelectedIndex(row);
     tickEveryStock(l);
     return l;
+}
+
+template <typename Review> QWidget* openReview(const std::vector<SSGRecord>& records)
+{
+    auto* w = new Review();
+    w->SetRecords(records);
+    w->show();
+    w->FillTable();
+    return w;
 }
 
 QList<WindowKind> windowKinds()
@@ -768,6 +914,44 @@ QList<WindowKind> windowKinds()
     QList<WindowKind> kinds;
     for (int row = 0; row < 3; ++row)
         kinds.append({QStringLiteral("library%1").arg(row), [row](Run& r) -> QWidget* { return openLibrary(r, row); }});
+    // The holdings of an investment portfolio, sorted by a column first as a user reads them.
+    kinds.append({QStringLiteral("library-invest"), [](Run& r) -> QWidget* { return openLibrary(r, -1); },
+                  nullptr, nullptr, QString(), nullptr, nullptr, [](Run& r, QWidget* w) {
+                      auto* l = qobject_cast<LibraryWindow*>(w);
+                      RowListView* list = l ? Lib(l).lbInvestments() : nullptr;
+                      if (!list || !list->isVisible() || !list->horizontalHeader()->isVisible())
+                          return;
+                      QHeaderView* header = list->horizontalHeader();
+                      const int column = int(r.seed % 11);
+                      const QPoint p(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+                      record(QStringLiteral("click the holdings list's header of column %1").arg(column));
+                      QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+                  }});
+    {
+        WindowKind empty{QStringLiteral("library-empty"), [](Run& r) -> QWidget* { return openLibrary(r, 0); }};
+        empty.fill = LibraryFill::Empty;
+        kinds.append(empty);
+        WindowKind large{QStringLiteral("library-large"), [](Run& r) -> QWidget* { return openLibrary(r, 0); }};
+        large.fill = LibraryFill::Large;
+        kinds.append(large);
+    }
+    // The windows the library's toolbar opens for the ticked stocks: the run starts with the
+    // button, and the hand moves on to the window it opened.
+    for (const auto& [name, button] : {std::pair{"library-review", "PAR"}, std::pair{"library-comparison", "CAR"},
+                                       std::pair{"library-analysis", "Analysis"}}) {
+        const QString item = QLatin1String(button);
+        kinds.append({QLatin1String(name), [](Run& r) -> QWidget* { return openLibrary(r, 0); },
+                      nullptr, nullptr, QString(), nullptr, nullptr, [item](Run&, QWidget* w) {
+                          auto* l = qobject_cast<LibraryWindow*>(w);
+                          QToolBar* bar = l ? Lib(l).LibraryToolbar1() : nullptr;
+                          for (QAction* a : bar ? bar->actions() : QList<QAction*>())
+                              if (a->objectName() == item) {
+                                  if (QWidget* b = bar->widgetForAction(a); b && b->isEnabled())
+                                      clickAt(b);
+                                  return;
+                              }
+                      }});
+    }
     // The library updating its ticked stocks from the data service, from the toolbar's button:
     // the run's events come while the requests are awaited.
     kinds.append({QStringLiteral("library-update"),
@@ -799,20 +983,15 @@ QList<WindowKind> windowKinds()
                           r.tab = tab;
                           return openAnalysis(r, tab);
                       }});
-    kinds.append({QStringLiteral("review"), [](Run& r) -> QWidget* {
-                      auto* w = new PARwindow();
-                      w->SetRecords(r.records);
-                      w->show();
-                      w->FillTable();
-                      return w;
-                  }});
-    kinds.append({QStringLiteral("comparison"), [](Run& r) -> QWidget* {
-                      auto* w = new CARwindow();
-                      w->SetRecords(r.records);
-                      w->show();
-                      w->FillTable();
-                      return w;
-                  }});
+    // The review and the comparison of 3 records, and of none, one and five.
+    for (const int count : {3, 0, 1, 5}) {
+        const QString suffix = count == 3 ? QString() : QString::number(count);
+        const auto records = [count](Run& r) {
+            return std::vector<SSGRecord>(r.records.begin(), r.records.begin() + std::min<size_t>(size_t(count), r.records.size()));
+        };
+        kinds.append({QStringLiteral("review") + suffix, [records](Run& r) { return openReview<PARwindow>(records(r)); }});
+        kinds.append({QStringLiteral("comparison") + suffix, [records](Run& r) { return openReview<CARwindow>(records(r)); }});
+    }
     for (int tab = 0; tab < 4; ++tab)
         kinds.append({QStringLiteral("prefs%1").arg(tab), [tab](Run& r) -> QWidget* {
                           QWidget* w = r.app->windows().newPreferences();
@@ -834,7 +1013,8 @@ QList<WindowKind> windowKinds()
     kinds.append({QStringLiteral("split"), [](Run& r) -> QWidget* {
                       if (!r.helper)
                           r.helper = openAnalysis(r, 0);
-                      static_cast<ssWindow*>(r.helper.data())->menus()->dispatch("DataStockSplit");
+                      r.splitOwner = static_cast<ssWindow*>(r.helper.data());
+                      r.splitOwner->menus()->dispatch("DataStockSplit");
                       QApplication::processEvents();
                       return SplitWindow::existing();
                   }});
@@ -971,6 +1151,8 @@ public:
 
     bool finished = false;
     int reopened = 0;
+    int dataChecks = 0;   // Data commands checked
+    int listChecks = 0;   // the library's lists checked against the library
     // "Class Menu/Item" of the bar's items chosen (toolbars' buttons too), and of the items seen
     // enabled in an open menu of the bar.
     QSet<QString> chosenItems;
@@ -1058,6 +1240,8 @@ private:
             if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != m_target.data())
                 answerForClosing(modal);
         } else {
+            if (m_depth == 1)
+                watchAnalysisWindows();
             step();
         }
         // At the top the event in hand has been handled: that is the beat. Inside another
@@ -1069,10 +1253,17 @@ private:
             for (QWidget* w : {m_target.data(), m_second.data()})
                 if (const QString problem = recordShown(w); !problem.isEmpty())
                     fail(problem);
+        if (m_depth == 1 && m_running) {
+            checkDataCommands();
+            if (m_kind.name.startsWith(QLatin1String("library")) && ++m_listTicks % listCheckEvery() == 0)
+                checkLists();
+        }
         if (m_depth == 1) {
             g_beat = nowMs();
             g_starting = false;
             m_waitSince = 0;
+            m_waitBegan = 0;
+            m_closedInWait = false;
         }
         --m_depth;
     }
@@ -1117,9 +1308,11 @@ private:
             nestedWait();
             return;
         }
+        // A window a command opened takes the hand at once; after that, as a kind's second window.
+        const bool opened = adoptOpenedWindow();
         // Two windows: now and then the hand moves to the other.
-        if (m_kind.second && m_rng.chance(5)) {
-            if (!m_second || !m_second->isVisible()) {
+        if (opened || ((m_kind.second || m_second) && m_rng.chance(5))) {
+            if (m_kind.second && (!m_second || !m_second->isVisible())) {
                 record(QStringLiteral("(the second window opens again)"));
                 m_second = m_kind.second(m_run);
             }
@@ -1146,6 +1339,192 @@ private:
         if (m_rng.below(150) == 0)
             showOwnPage(target);
         userEvent(target);
+    }
+
+    // The windows a command opens (a review, a comparison, an analysis window): the first one
+    // seen while the hand has no second window becomes that window. True when one did.
+    bool adoptOpenedWindow()
+    {
+        if (m_second && m_second->isVisible())
+            return false;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || top == m_target.data() || top == m_run.app->L.data() || top == m_run.helper.data() ||
+                m_adopted.contains(top))
+                continue;
+            if (!qobject_cast<PARwindow*>(top) && !qobject_cast<CARwindow*>(top) && !qobject_cast<ssWindow*>(top))
+                continue;
+            m_adopted.insert(top);
+            connect(top, &QObject::destroyed, this, [this, top] { m_adopted.remove(top); });
+            m_second = top;
+            m_secondSize = top->size();
+            record(QStringLiteral("(the hand takes %1, which a command opened)").arg(describe(top)));
+            return true;
+        }
+        return false;
+    }
+
+    // ---- what the Data menu's commands did to the record
+
+    monkeychecks::DataBefore snapshot(ssWindow* w)
+    {
+        monkeychecks::DataBefore b;
+        b.record = w->record();
+        b.quarterEndField = w->view().text(QStringLiteral("efQtrEnds"));
+        b.quarterAdded = w->state().QuarterAdded;
+        b.yearAdded = w->state().YearAdded;
+        return b;
+    }
+
+    // At the start of an event: each analysis window as it stands, its Data items watched.
+    void watchAnalysisWindows()
+    {
+        m_before.clear();
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* w = qobject_cast<ssWindow*>(top);
+            if (!w || !w->isVisible())
+                continue;
+            if (!m_hooked.contains(w)) {
+                m_hooked.insert(w);
+                connect(w, &QObject::destroyed, this, [this, w] {
+                    m_hooked.remove(w);
+                    m_addedQuarter.remove(w);
+                    m_addedYear.remove(w);
+                });
+                for (const char* item : {"DataAdd1Quarter", "DataUndoAdd1Qtr", "DataAdd1Year", "DataUndoAdd1Yr", "DataStockSplit"})
+                    if (QAction* a = w->menus() ? w->menus()->item(QLatin1String(item)) : nullptr) {
+                        QPointer<ssWindow> window(w);
+                        const QString name = QLatin1String(item);
+                        connect(a, &QAction::triggered, this, [this, window, name] { m_commands.append({window, name, m_depth}); });
+                    }
+            }
+            m_before.insert(w, snapshot(w));
+        }
+        SplitWindow* split = SplitWindow::existing();
+        m_splitOpen = split && split->isVisible();
+        m_commands.clear();
+    }
+
+    // Checks one command against the window as the event found it; keeps what an undo needs.
+    void checkCommand(ssWindow* w, const QString& item, const monkeychecks::DataBefore& before,
+                      const monkeychecks::SplitRatio& ratio = {})
+    {
+        const bool quarter = item.contains(QLatin1String("Qtr")) || item.contains(QLatin1String("Quarter"));
+        QHash<ssWindow*, monkeychecks::DataBefore>& added = quarter ? m_addedQuarter : m_addedYear;
+        const bool undo = item.startsWith(QLatin1String("DataUndo"));
+        const auto it = added.constFind(w);
+        const QString problem = monkeychecks::checkDataCommand(item, before, w->record(),
+                                                              undo && it != added.constEnd() ? &*it : nullptr, ratio);
+        ++dataChecks;
+        if (!problem.isEmpty())
+            fail(problem);
+        if (undo)
+            added.remove(w);
+        else if (item.startsWith(QLatin1String("DataAdd")) && (quarter ? w->state().QuarterAdded : w->state().YearAdded))
+            added.insert(w, before);
+    }
+
+    // At the end of an event: what each Data command it chose did, and a split that ended.
+    void checkDataCommands()
+    {
+        for (const DataCommand& c : std::as_const(m_commands)) {
+            if (!c.window || c.depth != 1 || !m_before.contains(c.window.data()))
+                continue;   // a command inside another's wait is not the event's alone
+            if (c.item == QLatin1String("DataStockSplit"))
+                m_splitFor = c.window;
+            else
+                checkCommand(c.window, c.item, m_before.value(c.window.data()));
+        }
+        m_commands.clear();
+        SplitWindow* split = SplitWindow::existing();
+        if (!m_splitOpen || (split && split->isVisible()))
+            return;
+        // OK hides the dialog and keeps it; Cancel discards it.
+        monkeychecks::SplitRatio ratio;
+        if (split)
+            ratio = {split->Newshares, split->Oldshares};
+        ssWindow* owner = m_splitFor ? m_splitFor.data() : m_run.splitOwner.data();
+        m_splitFor = nullptr;
+        m_splitOpen = false;
+        if (owner && m_before.contains(owner))
+            checkCommand(owner, QStringLiteral("DataStockSplit"), m_before.value(owner), ratio);
+    }
+
+    // After the run, each analysis window's Data commands once more: an addition the run left is
+    // taken back, then each addition and its undo, and a split of 2 for 1.
+    void probeDataCommands()
+    {
+        // The commands may end other windows: the list is taken first.
+        QList<QPointer<ssWindow>> windows;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* w = qobject_cast<ssWindow*>(top))
+                windows << w;
+        for (const QPointer<ssWindow>& w : std::as_const(windows)) {
+            if (!w || !w->isVisible() || QApplication::activeModalWidget())
+                continue;
+            w->form().tabPanel()->setValue(0);
+            QApplication::processEvents();
+            const auto run = [&](const char* name) -> bool {
+                if (!w || !w->menus())
+                    return false;
+                w->menus()->refresh();
+                QAction* a = w->menus()->item(QLatin1String(name));
+                if (!a || !a->isEnabled())
+                    return false;
+                const monkeychecks::DataBefore before = snapshot(w);
+                record(QStringLiteral("(after the run) Data/%1 on %2").arg(a->text(), describe(w)));
+                a->trigger();
+                if (!w)
+                    return false;
+                if (QLatin1String(name) != QLatin1String("DataStockSplit")) {
+                    checkCommand(w, QLatin1String(name), before);
+                    return true;
+                }
+                SplitWindow* split = SplitWindow::existing();
+                auto* newShares = split ? split->findChild<QLineEdit*>(QStringLiteral("efNewShares")) : nullptr;
+                auto* oldShares = split ? split->findChild<QLineEdit*>(QStringLiteral("efOldShares")) : nullptr;
+                auto* ok = split ? split->findChild<QAbstractButton*>(QStringLiteral("PushButton2")) : nullptr;
+                if (!split || !split->isVisible() || !newShares || !oldShares || !ok)
+                    return false;
+                for (auto [field, text] : {std::pair{newShares, "2"}, std::pair{oldShares, "1"}}) {
+                    field->setFocus();
+                    field->selectAll();
+                    QTest::keyClicks(field, QLatin1String(text));
+                }
+                record(QStringLiteral("(after the run) a split of %1 for %2, OK").arg(newShares->text(), oldShares->text()));
+                QTest::mouseClick(ok, Qt::LeftButton);
+                if (w && SplitWindow::existing() == split && !split->isVisible())
+                    checkCommand(w, QLatin1String(name), before, {split->Newshares, split->Oldshares});
+                return true;
+            };
+            if (w->state().QuarterAdded)
+                run("DataUndoAdd1Qtr");
+            if (w && w->state().YearAdded)
+                run("DataUndoAdd1Yr");
+            if (run("DataAdd1Quarter"))
+                run("DataUndoAdd1Qtr");
+            if (run("DataAdd1Year"))
+                run("DataUndoAdd1Yr");
+            run("DataStockSplit");
+        }
+        m_commands.clear();
+    }
+
+    // ---- what the library's lists show against what it stores
+
+    int listCheckEvery() const
+    {
+        LibraryWindow* l = m_run.app->L;
+        return l && Lib(l).StockLibrary()->rowCount() > 200 ? 400 : 20;
+    }
+
+    void checkLists()
+    {
+        LibraryWindow* l = m_run.app->L;
+        if (!l || !m_run.app->StocksDB || QApplication::activeModalWidget())
+            return;
+        if (const QString problem = monkeychecks::checkLibraryLists(l, m_run.app->StocksDB->databaseFile()); !problem.isEmpty())
+            fail(problem);
+        ++listChecks;
     }
 
     static QDrag* activeDrag()
@@ -1184,6 +1563,15 @@ private:
     void nestedWait()
     {
         const long long now = nowMs();
+        // While the server owes an answer, the program may wait for it until its time-out (the
+        // longest is 30 s), and the hand waits too: not a hang. Once the hand has closed a window
+        // the wait must end (a request ends with its window or the program), and a loop that
+        // waits for nothing stays a hang.
+        if (m_waitBegan == 0)
+            m_waitBegan = now;
+        if (now - m_waitBegan < kLongestRequestMs && !m_closedInWait && !m_run.app->quitRequested() &&
+            m_run.server->owesAnswer())
+            g_beat = now;
         if (m_waitSince == 0) {
             m_waitSince = now;
             return;
@@ -1194,8 +1582,10 @@ private:
         if (!m_rng.chance(30))
             return;
         QWidget* which = m_rng.chance(60) ? static_cast<QWidget*>(m_run.app->L.data()) : m_target.data();
-        if (which && which->isVisible())
+        if (which && which->isVisible()) {
+            m_closedInWait = true;
             closeBox(which);
+        }
     }
 
     void showOwnPage(QWidget* target)
@@ -1246,6 +1636,7 @@ private:
     QPoint somePoint(QWidget* top)
     {
         QList<QWidget*> area = m_kind.focusArea && top == m_target ? m_kind.focusArea(m_run) : QList<QWidget*>();
+        area.removeIf([top](QWidget* w) { return !top->isAncestorOf(w); });   // the hand may be on another window
         if (!area.isEmpty() && m_rng.chance(75)) {
             QWidget* w = m_rng.pick(area);
             return w->mapTo(top, QPoint(m_rng.below(w->width()), m_rng.below(w->height())));
@@ -1964,6 +2355,9 @@ private:
             }
             QApplication::processEvents();
         }
+        // What a user would see after the run: the Data commands' work, the lists against the library.
+        probeDataCommands();
+        checkLists();
         if (m_second && m_second->isVisible() && m_second != m_run.app->L.data()) {
             QPointer<QWidget> second = m_second;
             if (!second->close() && second && second->isVisible())
@@ -2010,7 +2404,25 @@ private:
     int m_menuOffset = 0;
     QHash<QString, int> m_menuCounts;
     long long m_waitSince = 0;   // when the nested wait in hand began, or its last 300 ms
+    long long m_waitBegan = 0;   // when it began
+    static constexpr long long kLongestRequestMs = 40000;
+    bool m_closedInWait = false;   // the hand closed a window during it
     bool m_firstDone = false;
+    QSet<QWidget*> m_adopted;   // windows a command opened that the hand has taken
+    // The Data menu's commands: each analysis window as the event in hand found it, the
+    // commands chosen in it (and at which depth), the window as an addition found it (for its
+    // undo), the split dialog open at the event's start and the window it was opened for.
+    struct DataCommand {
+        QPointer<ssWindow> window;
+        QString item;
+        int depth;
+    };
+    QHash<ssWindow*, monkeychecks::DataBefore> m_before, m_addedQuarter, m_addedYear;
+    QList<DataCommand> m_commands;
+    QSet<ssWindow*> m_hooked;
+    bool m_splitOpen = false;
+    QPointer<ssWindow> m_splitFor;
+    long m_listTicks = 0;
 };
 
 // ---------------------------------------------------------------- one run
@@ -2077,6 +2489,7 @@ int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int sec
     SetResourceFolder(QStringLiteral(KVR_RESOURCES_DIR));
     Services services = Services::makeTest();
     services.endpoints->pointAllAt(server.server.base());
+    server.maybeRefuseFirst();
     auto dialogs = std::make_unique<MonkeyDialogs>(dialogRng, home.path());
     MonkeyDialogs* monkeyDialogs = dialogs.get();
     services.dialogs = std::move(dialogs);
@@ -2089,13 +2502,23 @@ int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int sec
     InstallProgramWindows(app);
     app.SetDefaults();
     app.DataService = QStringLiteral("Corvane");   // record updates need no account: they go to the server
+    // The waits the program lets a test shorten end within the hang limit, so a server that
+    // stalls shows their time-outs, not a wait the watchdog cannot tell from a hang.
+    ReaderWindow::FeedTimeoutMs() = 2500;
+    libraryweb::BatchTimeoutMs() = 2500;
+    SetRecordReplyTimeoutMs(2500);
     app.ConnectToDB();
     if (!app.StocksDB || !app.L) {
         std::fprintf(stderr, "the library did not open\n");
         return 2;
     }
     const QString libraryFile = app.StocksDB->databaseFile();
-    fillLibrary(app, run.records);
+    server.runningVersion = app.ShortVersion;
+    run.seed = seed;
+    if (kind->fill != LibraryFill::Empty)
+        fillLibrary(app, run.records);
+    if (kind->fill == LibraryFill::Large)
+        fillLargeLibrary(app, run.records[0], 3000);
     app.L->UpdateLibraryList();
     app.L->UpdatePortfolioList();
     app.L->show();
@@ -2152,8 +2575,9 @@ int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int sec
         std::printf("MONKEY-DECK %s %d.%d.%d.%s\n", qPrintable(it.key()), it->round, it->index, int(it->quitOwed),
                     qPrintable(passed.join(QLatin1Char('-'))));
     }
-    std::printf("MONKEY-EVENTS %ld window %s seed %llu reopened %d dialogs %d requests %d\n", g_sent.load(),
-                qPrintable(kindName), (unsigned long long)seed, monkey.reopened, monkeyDialogs->asked, server.answered);
+    std::printf("MONKEY-EVENTS %ld window %s seed %llu reopened %d dialogs %d requests %d data-checks %d list-checks %d\n",
+                g_sent.load(), qPrintable(kindName), (unsigned long long)seed, monkey.reopened, monkeyDialogs->asked,
+                server.answered, monkey.dataChecks, monkey.listChecks);
     std::fflush(stdout);
     // The rest of the program's teardown is not what this run tests: leave at once, the run's
     // home taken away first (a failed run keeps its home to look at).

@@ -20,8 +20,20 @@ export QTWEBENGINE_DISABLE_SANDBOX=1
 export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"
 
 mkdir -p "$tree"
-# The tree as it is now, uncommitted changes too, without builds.
-tar -C "$root" --exclude=./.git --exclude='./build*' --exclude=./screens -cf - . | tar -C "$tree" -xf -
+# The tree as it is now, uncommitted changes too, without builds. Only the files that differ
+# from the copy's are put there, with a time of now: a file put back with its old time would
+# leave the copy's build an object made from a planted fault (a run that was stopped).
+stage=$copy/stage
+rm -rf "$stage"
+mkdir -p "$stage"
+tar -C "$root" --exclude=./.git --exclude='./build*' --exclude=./screens -cf - . | tar -C "$stage" -xf -
+(cd "$stage" && find . -type f) | while read -r f; do
+  if ! cmp -s "$stage/$f" "$tree/$f"; then
+    mkdir -p "$(dirname "$tree/$f")"
+    cp "$stage/$f" "$tree/$f"
+  fi
+done
+rm -rf "$stage"
 cmake -S "$tree" -B "$tree/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVR_BENCH=OFF >/dev/null
 
 run() {

@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "recordchecks.h"
+
+#include "engine/core/numtext.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace monkeychecks {
+
+namespace {
+
+using R = SSGRecord;
+using numtext::num;
+
+// What a line holds after the command.
+enum class Takes {
+    NextLine,       // the text the line after it held
+    Empty,          // nothing
+    NextQuarterEnd, // a month/day/year date three months on from the quarter end it had
+    YearOn,         // its year plus one
+    YearBack,       // its year less one
+    PerShare,       // its value times old shares / new shares, in its mask
+    ShareCount,     // its value times new shares / old shares, in its mask
+    AsAdded,        // what it held before the addition the undo takes back
+    KeptOrAsAdded,  // as it was, or what it held before that addition
+};
+
+struct Lines {
+    int first, last;
+    Takes takes;
+    int decimals = 0;   // of the mask a scaled line is written in
+};
+
+struct CommandRule {
+    const char* item;
+    std::vector<Lines> lines;   // every line not named here keeps its text
+};
+
+const std::vector<CommandRule>& rules()
+{
+    static const std::vector<CommandRule> table = {
+        {"DataAdd1Quarter",
+         {{R::QuarterSales, R::QuarterSales + 6, Takes::NextLine},
+          {R::QuarterSales + 7, R::QuarterSales + 7, Takes::Empty},
+          {R::QuarterEPS, R::QuarterEPS + 6, Takes::NextLine},
+          {R::QuarterEPS + 7, R::QuarterEPS + 7, Takes::Empty},
+          {R::QuarterDividend, R::QuarterDividend + 6, Takes::NextLine},
+          {R::QuarterDividend + 7, R::QuarterDividend + 7, Takes::Empty},
+          {R::QtrEnds, R::QtrEnds, Takes::NextQuarterEnd}}},
+        {"DataUndoAdd1Qtr",
+         {{R::QuarterSales, R::QuarterDividend + 7, Takes::AsAdded}, {R::QtrEnds, R::QtrEnds, Takes::AsAdded}}},
+        {"DataAdd1Year", {{R::LastFiscalYear, R::LastFiscalYear, Takes::YearOn}}},
+        // The moved table may have been written back since the addition: the undo then gives
+        // the years back their lines.
+        {"DataUndoAdd1Yr",
+         {{R::LastFiscalYear, R::LastFiscalYear, Takes::YearBack},
+          {R::AnnualHighPrice, R::AnnualDividend + 9, Takes::KeptOrAsAdded},
+          {R::AnnualDontPlot, R::AnnualDontPlot + 9, Takes::KeptOrAsAdded},
+          {R::AnnualCashFlow, R::AnnualCashFlow + 9, Takes::KeptOrAsAdded}}},
+        // The price and the year's high and low come back from their fields, which show cents.
+        {"DataStockSplit",
+         {{R::AnnualHighPrice, R::AnnualLowPrice + 9, Takes::PerShare, 3},
+          {R::AnnualBookValue, R::AnnualDividend + 9, Takes::PerShare, 3},
+          {R::CurrentPrice, R::CurrentPrice, Takes::PerShare, 3},
+          {R::YearHigh, R::YearLow, Takes::PerShare, 3},
+          {R::CommonIssued, R::PrefAuth, Takes::ShareCount, 3},
+          {R::PerShareValueA, R::PerShareValueB, Takes::PerShare, 3},
+          {R::PerShareValueC, R::SelectedLowPrice, Takes::PerShare, 2},
+          {R::LowEPS, R::LowEPS, Takes::PerShare, 2},
+          {R::AnnualSharesOutstanding, R::AnnualSharesOutstanding + 9, Takes::ShareCount, 2},
+          {R::QuarterEPS, R::QuarterDividend + 7, Takes::PerShare, 3}}},
+    };
+    return table;
+}
+
+// The lines the evaluation works out from the others: a command that redraws the form has
+// them worked out again from what it changed (the P/E ratios and the quarter's EPS change of a
+// split among them), so they may hold anything after any command.
+bool workedOut(int n)
+{
+    static const int lines[] = {R::ProjectedPE,   R::AverageHighPE,       R::AverageLowPE,      R::QuarterEPSChange,
+                                R::QuarterSalesChange, R::DataYearSpan,
+                                R::EstEPSGrowth,  R::AveragePE,           R::UpDownRatio,       R::PreferredEPS,
+                                R::CalcLow,       R::EstHighEPS,          R::ForecastHighPrice, R::CompoundAnnualReturn,
+                                R::SustainableGrowth, R::PrefGrowthRate, R::CurrentYield};
+    return std::find(std::begin(lines), std::end(lines), n) != std::end(lines);
+}
+
+// The lines shown by a pop-up menu: a redraw stores the code of the row the menu shows.
+bool shownByMenu(int n) { return n == R::Exchange || n == R::DataSource || n == R::Sector || n == R::Industry; }
+
+// The lines whose fields show cents: a redraw stores them as shown.
+bool shownInCents(int n) { return n == R::CurrentPrice || n == R::YearHigh || n == R::YearLow; }
+
+// A line a command does not touch keeps its value: a redraw may write it again as its field
+// shows it ("0.661 %" as "0.66", ".0041" as ".00"), to the cent.
+bool sameValue(const QString& was, const QString& now)
+{
+    return numtext::holdsNumber(was.trimmed()) && numtext::holdsNumber(now.trimmed()) &&
+           std::fabs(num(now) - num(was)) <= 0.0050001;
+}
+
+const CommandRule* ruleOf(const QString& item)
+{
+    for (const CommandRule& r : rules())
+        if (item == QLatin1String(r.item))
+            return &r;
+    return nullptr;
+}
+
+int wholeField(const QString& date, int field)
+{
+    return int(std::trunc(num(date.section(QLatin1Char('/'), field, field))));
+}
+
+// Whether the command had anything to work on; a command without it changes nothing.
+bool acts(const QString& item, const DataBefore& before, const SplitRatio& ratio)
+{
+    if (item == QLatin1String("DataAdd1Quarter")) {
+        const int month = before.quarterEndField.isEmpty() ? 0 : wholeField(before.quarterEndField, 0);
+        return month >= 1 && month <= 12;
+    }
+    if (item == QLatin1String("DataAdd1Year")) {
+        const QString year = before.record.line(R::LastFiscalYear).trimmed();
+        return numtext::holdsNumber(year) && num(year) >= 1.0;
+    }
+    if (item == QLatin1String("DataUndoAdd1Qtr"))
+        return before.quarterAdded;
+    if (item == QLatin1String("DataUndoAdd1Yr"))
+        return before.yearAdded;
+    if (item == QLatin1String("DataStockSplit"))
+        return !ratio.newShares.isEmpty() && !ratio.oldShares.isEmpty() && num(ratio.newShares) != 0.0 &&
+               num(ratio.oldShares) != 0.0;
+    return true;
+}
+
+QString shown(const QString& text) { return QLatin1Char('"') + text.left(40) + QLatin1Char('"'); }
+
+// Why line `n` does not hold what `takes` says, or nothing.
+QString lineProblem(int n, const Lines& rule, const DataBefore& before, const SSGRecord& after, const DataBefore* added,
+                    const SplitRatio& ratio)
+{
+    const QString was = before.record.line(n);
+    const QString now = after.line(n);
+    switch (rule.takes) {
+    case Takes::NextLine:
+        if (now != before.record.line(n + 1))
+            return QStringLiteral("holds %1, not the %2 line %3 held").arg(shown(now), shown(before.record.line(n + 1))).arg(n + 1);
+        return {};
+    case Takes::Empty:
+        return now.isEmpty() ? QString() : QStringLiteral("holds %1, not nothing").arg(shown(now));
+    case Takes::NextQuarterEnd: {
+        const int month = wholeField(before.quarterEndField, 0);
+        const int want = (month + 2) % 12 + 1;
+        if (now.count(QLatin1Char('/')) != 2 || wholeField(now, 0) != want)
+            return QStringLiteral("holds %1, not a quarter end in month %2 (three months on from %3)")
+                .arg(shown(now)).arg(want).arg(shown(before.quarterEndField));
+        return {};
+    }
+    case Takes::YearOn:
+    case Takes::YearBack: {
+        const double want = num(was) + (rule.takes == Takes::YearOn ? 1 : -1);
+        if (num(now) != want || !numtext::holdsNumber(now.trimmed()))
+            return QStringLiteral("holds %1, not the year %2").arg(shown(now)).arg(want);
+        return {};
+    }
+    case Takes::PerShare:
+    case Takes::ShareCount: {
+        if (was.isEmpty() || !numtext::holdsNumber(was.trimmed()))
+            return now == was ? QString() : QStringLiteral("held %1, no number, and holds %2").arg(shown(was), shown(now));
+        const double newShares = num(ratio.newShares), oldShares = num(ratio.oldShares);
+        const double factor = rule.takes == Takes::PerShare ? oldShares / newShares : newShares / oldShares;
+        const double want = num(was) * factor;
+        // The mask's rounding, and the last bits of a product.
+        double room = 0.5000001 * std::pow(10.0, -rule.decimals) + 1e-12 * std::max(1.0, std::fabs(want));
+        if (shownInCents(n))   // written in its mask, then shown and stored in cents
+            room += 0.0050001;
+        if (!numtext::holdsNumber(now.trimmed()) || std::fabs(num(now) - want) > room)
+            return QStringLiteral("holds %1 after a split of %2 for %3, not %4 times %5")
+                .arg(shown(now), ratio.newShares, ratio.oldShares, shown(was))
+                .arg(factor);
+        return {};
+    }
+    case Takes::AsAdded:
+        if (!added)
+            return {};
+        // The quarter end comes back as the field showed it, which the record may not yet hold.
+        if (now != added->record.line(n) && !(n == R::QtrEnds && now == added->quarterEndField))
+            return QStringLiteral("holds %1, not the %2 it held before the addition").arg(shown(now), shown(added->record.line(n)));
+        return {};
+    case Takes::KeptOrAsAdded:
+        if (added && now != was && now != added->record.line(n))
+            return QStringLiteral("holds %1: neither the %2 it held nor the %3 it held before the addition")
+                .arg(shown(now), shown(was), shown(added->record.line(n)));
+        return {};
+    }
+    return {};
+}
+
+} // namespace
+
+bool isDataCommand(const QString& item) { return ruleOf(item) != nullptr; }
+
+QString checkDataCommand(const QString& item, const DataBefore& before, const SSGRecord& after, const DataBefore* added,
+                         const SplitRatio& ratio)
+{
+    const CommandRule* rule = ruleOf(item);
+    if (!rule)
+        return {};
+    std::vector<const Lines*> byLine(size_t(R::Size), nullptr);
+    if (acts(item, before, ratio))
+        for (const Lines& l : rule->lines)
+            for (int n = l.first; n <= l.last; ++n)
+                byLine[size_t(n)] = &l;
+    for (int n = R::FirstLine; n < R::Size; ++n) {
+        QString problem;
+        if (workedOut(n) || shownByMenu(n))
+            continue;
+        if (byLine[size_t(n)])
+            problem = lineProblem(n, *byLine[size_t(n)], before, after, added, ratio);
+        else if (after.line(n) != before.record.line(n) && !sameValue(before.record.line(n), after.line(n)))
+            problem = QStringLiteral("changed from %1 to %2, which the command does not touch")
+                          .arg(shown(before.record.line(n)), shown(after.line(n)));
+        if (!problem.isEmpty() && qEnvironmentVariableIsSet("MONKEY_ALLLINES"))
+            qInfo("DEBUG %s line %d %s", qPrintable(item), n, qPrintable(problem));
+        else if (!problem.isEmpty())
+            return QStringLiteral("after the Data command %1 line %2 of the record %3").arg(item).arg(n).arg(problem);
+    }
+    return {};
+}
+
+} // namespace monkeychecks
