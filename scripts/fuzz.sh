@@ -47,6 +47,7 @@ for name in $(printf '%s\n' "${!corpus[@]}" | sort); do
   opts=(-timeout=10 -rss_limit_mb=2048 -max_len=$len -artifact_prefix=build-fuzz/artifacts/"$target"-)
   work=$(mktemp -d)
   ok=1
+  replayed=1
   # Each kept input once, by name, in a fixed order: a seed that fails is named in the log.
   # shellcheck disable=SC2086
   mapfile -t inputs < <(find $dirs -type f | LC_ALL=C sort)
@@ -60,6 +61,7 @@ for name in $(printf '%s\n' "${!corpus[@]}" | sort); do
     else
       how=(-max_total_time="$secs")
     fi
+    replayed=0
     build-fuzz/tests/fuzz/"$target" "${opts[@]}" "${how[@]}" "$work" >> "$log" 2>&1 || ok=0
   fi
   rm -rf "$work"
@@ -69,6 +71,10 @@ for name in $(printf '%s\n' "${!corpus[@]}" | sort); do
     echo "$target: FAILED ($log)"
     tail -n 30 "$log"
     failed=1
+    if [ "$replayed" = 1 ]; then
+      echo "  a kept input fails: the log names it"
+      continue
+    fi
     for a in $(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log"); do
       echo "  to keep this find as a regression seed (after you mend what it found):"
       echo "    mkdir -p tests/fuzz/regressions/$name && cp '$a' tests/fuzz/regressions/$name/<what-it-shows>"
