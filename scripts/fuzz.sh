@@ -34,6 +34,12 @@ mkdir -p build-fuzz/artifacts
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 # Qt's hashes are seeded per process unless told otherwise: the same order every run.
 export QT_HASH_SEED=0
+# In the fixed form the addresses are fixed too: the compares a target makes feed libFuzzer's
+# mutations, and a heap address among them would change the inputs from one run to the next.
+same=()
+if [ "$fixed" = 1 ] && setarch "$(uname -m)" -R true 2>/dev/null; then
+  same=(setarch "$(uname -m)" -R)
+fi
 failed=0
 for name in $(printf '%s\n' "${!corpus[@]}" | sort); do
   if [ -n "${FUZZ_TARGETS:-}" ] && [[ ",$FUZZ_TARGETS," != *",$name,"* ]]; then
@@ -51,7 +57,7 @@ for name in $(printf '%s\n' "${!corpus[@]}" | sort); do
   # Each kept input once, by name, in a fixed order: a seed that fails is named in the log.
   # shellcheck disable=SC2086
   mapfile -t inputs < <(find $dirs -type f | LC_ALL=C sort)
-  if ! build-fuzz/tests/fuzz/"$target" "${opts[@]}" "${inputs[@]}" > "$log" 2>&1; then
+  if ! "${same[@]}" build-fuzz/tests/fuzz/"$target" "${opts[@]}" "${inputs[@]}" > "$log" 2>&1; then
     ok=0
   else
     # The scratch copy is named by content, so two folders' seeds of one name do not clash.
@@ -62,7 +68,7 @@ for name in $(printf '%s\n' "${!corpus[@]}" | sort); do
       how=(-max_total_time="$secs")
     fi
     replayed=0
-    build-fuzz/tests/fuzz/"$target" "${opts[@]}" "${how[@]}" "$work" >> "$log" 2>&1 || ok=0
+    "${same[@]}" build-fuzz/tests/fuzz/"$target" "${opts[@]}" "${how[@]}" "$work" >> "$log" 2>&1 || ok=0
   fi
   rm -rf "$work"
   if [ "$ok" = 1 ]; then
