@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs, builds and runs every test: each fuzz target for a few seconds, then the whole
-# CTest suite, whose summary closes the output.
+# Installs, builds and runs every test: each fuzz target over its kept inputs and a fixed number
+# of runs from a fixed seed, then the whole CTest suite, each test once; CTest's summary closes
+# the output. The same commit gives the same result: random fuzzing is scripts/fuzz.sh's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -15,12 +16,10 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKVR_FUZZ=ON -DK
 cmake --build build-fuzz -j"$(nproc)"
 # A fuzz find fails the run, but the suite still runs, so one failure does not hide the others.
 fuzz=0
-bash scripts/fuzz.sh 8 || fuzz=$?
+bash scripts/fuzz.sh --fixed || fuzz=$?
 
 suite=0
-# A test that fails is run once more: the monkey on the web windows still meets a rare crash
-# inside the web engine (its seeds are printed with the first failure).
-ctest --test-dir build --output-on-failure --repeat until-pass:2 -j"$(nproc)" || suite=$?
+ctest --test-dir build --output-on-failure -j"$(nproc)" || suite=$?
 if [ "$fuzz" -ne 0 ]; then
   echo "A fuzz target failed (see build-fuzz/artifacts/)." >&2
 fi

@@ -43,6 +43,14 @@ QString oneLine(QString value)
     return value.replace(breaks, QStringLiteral(" "));
 }
 
+// Line 20. A location that is nothing but breaks and a space once written would read back as
+// the default library, so it is written as that: the file then reads back into itself.
+QString libraryLine(const QString& location)
+{
+    const QString line = oneLine(location);
+    return line.isEmpty() || line == QLatin1String(" ") ? QStringLiteral("Default") : line;
+}
+
 // Largest window side read from the window-size file: past any screen, within what a
 // window can allocate.
 constexpr qint64 kMaxWindowSide = 16384;
@@ -326,7 +334,7 @@ QByteArray PrefsText(const App& app, const QString& saveDate)
         QString(),
         writeColor(app.CARcolor),
         app.MyHelpTag ? QStringLiteral("Helptags") : QStringLiteral("NoTags"),
-        app.dblocation.isEmpty() ? QStringLiteral("Default") : app.dblocation,
+        libraryLine(app.dblocation),
         app.ssglocation.isEmpty() ? QStringLiteral("Blank") : app.ssglocation,
         same(app.AAII, QStringLiteral("AAII")) ? QStringLiteral("AAII") : QStringLiteral("False"),
         QString(),

@@ -9,6 +9,8 @@
 #include "web/webwindow.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -39,10 +41,57 @@ PageOwningView::~PageOwningView()
 
 void PageOwningView::setOwnedPage(QWebEnginePage* page)
 {
+    closeContextMenu();
     setPage(page);
     if (m_page != page)
         delete m_page;
     m_page = page;
+}
+
+QMenu* PageOwningView::openContextMenu() const
+{
+    return findChild<QMenu*>(QStringLiteral("viewerContextMenu"), Qt::FindDirectChildrenOnly);
+}
+
+void PageOwningView::closeContextMenu()
+{
+    // Closing deletes it at the next turn of the loop; it may be inside its own handling now.
+    if (QMenu* menu = openContextMenu()) {
+        menu->setObjectName(QString());
+        menu->close();
+    }
+}
+
+void PageOwningView::hideEvent(QHideEvent* event)
+{
+    // A window that closes takes its menu with it.
+    closeContextMenu();
+    QWebEngineView::hideEvent(event);
+}
+
+void PageOwningView::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    QWebEnginePage* shown = page();
+    if (!shown || !isVisible() || !window()->isVisible())
+        return;
+    closeContextMenu();
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("viewerContextMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Each item reaches the page through the view when it is chosen, never a page kept from the click.
+    const auto act = [this](QWebEnginePage::WebAction action) {
+        return [this, action] {
+            if (QWebEnginePage* p = page(); p && isVisible())
+                p->triggerAction(action);
+        };
+    };
+    QAction* copy = menu->addAction(QStringLiteral("Copy"));
+    copy->setEnabled(shown->hasSelection());
+    connect(copy, &QAction::triggered, this, act(QWebEnginePage::Copy));
+    connect(menu->addAction(QStringLiteral("Select All")), &QAction::triggered, this, act(QWebEnginePage::SelectAll));
+    connect(shown, &QWebEnginePage::loadStarted, menu, &QMenu::close);
+    menu->popup(event->globalPos());
 }
 
 QWebEngineView* NewViewer(QWidget* parent, ViewerPage::Filter filter)

@@ -20,16 +20,31 @@ private:
     Filter m_filter;
 };
 
+class QMenu;
+
 // A view that owns its page and deletes it first: a page left to go as the view's child
 // outlives the view's own widget parts, and the engine traps on it.
+//
+// Its context menu is its own (Copy, Select All): the engine's menu acts on what it recorded at
+// the right click, and an item chosen after the page changed or its window closed traps inside
+// the engine. Ours acts on the page shown when the item is chosen, closes when a new page
+// starts loading, and a request that comes after the window closed is dropped.
 class PageOwningView : public QWebEngineView {
 public:
     using QWebEngineView::QWebEngineView;
     ~PageOwningView() override;
     // Shows `page`, which has no parent, and takes it.
     void setOwnedPage(QWebEnginePage* page);
+    // The context menu that is open, or null.
+    QMenu* openContextMenu() const;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void closeContextMenu();
+
     QWebEnginePage* m_page = nullptr;
 };
 

@@ -159,6 +159,32 @@ TEST_F(PrefsFile, WrittenLineExactAndRoundTrips)
     EXPECT_EQ(second.credentials().read("DadarudUva"), "key==");
 }
 
+// Whatever a file says, the file written from what was read reads back into itself: a line
+// break inside a value (a lone CR or LF) must not turn into a different setting on the way.
+TEST_F(PrefsFile, OneRoundSettlesTheFile)
+{
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"library line a lone LF", prefsText({{1, "me@example.com"}, {20, "\n"}})},
+        {"library line a lone CR", prefsText({{20, "\r"}})},
+        {"library line a break and a space", prefsText({{20, "\n "}})},
+        {"record folder a lone LF", prefsText({{21, "\n"}})},
+        {"names with breaks", prefsText({{1, "a\nb"}, {3, "J. Do\nLine"}, {16, "\r"}, {6, "StockCentral"}})},
+        {"account moved, name a break", prefsText({{1, "\n"}, {6, "StockCentral"}})},
+        {"last line without its end", QStringLiteral("x\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
+                                                     "\r\n\r\n\r\n\r\n\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefsfile::ApplyPrefs(*app, c.text);
+        const QByteArray once = prefsfile::PrefsText(*app, "3/4/2026");
+        prefsfile::ApplyPrefs(*app, QString::fromUtf8(once));
+        EXPECT_EQ(prefsfile::PrefsText(*app, "3/4/2026"), once);
+    }
+}
+
 TEST_F(PrefsFile, SecretsInClearAreMovedOutOfTheFileAtOnce)
 {
     writeFile(prefsfile::PrefsFilePath(), prefsText({{1, "me"}, {2, "pw1"}, {16, "sc"}, {17, "pw2"}, {23, "Blank"}, {24, "abc"}}).toUtf8());

@@ -105,6 +105,50 @@ class LoopbackServer:
         self.httpd.server_close()
 
 
+# Set by run_journey.py in the journey's environment; every process the journey starts inherits it.
+JOURNEY_TAG = "KVR_JOURNEY_TAG"
+
+
+def journey_processes(group, tag):
+    """The processes, other than this one, in process group `group` or carrying `tag` in their
+    environment (a process that left the group still carries it)."""
+    marker = ("%s=%s" % (JOURNEY_TAG, tag)).encode() if tag else None
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        pid = int(entry)
+        try:
+            with open("/proc/%d/stat" % pid, "rb") as f:
+                fields = f.read().rsplit(b")", 1)[1].split()
+            if fields[0] == b"Z":
+                continue
+            if group and int(fields[2]) == group:
+                found.append(pid)
+                continue
+            if marker:
+                with open("/proc/%d/environ" % pid, "rb") as f:
+                    if marker in f.read().split(b"\0"):
+                        found.append(pid)
+        except (OSError, IndexError, ValueError):
+            pass
+    return found
+
+
+def end_journey_processes(sig, group=None, tag=None):
+    """Sends `sig` to every process of the journey but this one; returns how many there were."""
+    if group is None:
+        # Only a group of the journey's own: never the group of a shell that ran it by hand.
+        group = os.getpgrp() if os.getpgrp() == os.getpid() else 0
+    if tag is None:
+        tag = os.environ.get(JOURNEY_TAG)
+    pids = journey_processes(group, tag)
+    for pid in pids:
+        with contextlib.suppress(ProcessLookupError, PermissionError):
+            os.kill(pid, sig)
+    return len(pids)
+
+
 class Desktop:
     """One journey's desktop. Use as a context manager; `launch()` starts the program."""
 
@@ -155,7 +199,9 @@ class Desktop:
         return False
 
     def _spawn(self, argv, **kw):
-        p = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL, start_new_session=True, **kw)
+        # Everything stays in the journey's process group (run_journey.py made it), so the group
+        # ends with the journey whichever way it ends.
+        p = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL, **kw)
         self.procs.append(p)
         return p
 
@@ -192,6 +238,9 @@ class Desktop:
         if not launcher:
             raise JourneyFailure("at-spi-bus-launcher is missing (at-spi2-core)")
         self._spawn([launcher, "--launch-immediately"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Neither the driver nor the program may connect before the accessibility bus answers:
+        # both abort when it is not there yet.
+        self._wait(self._a11y_bus_answers, 30, "the accessibility bus to answer")
         # The driver itself talks to the same buses and X server.
         for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "HOME"):
             os.environ[k] = self.env[k]
@@ -199,19 +248,35 @@ class Desktop:
                    10, "the X server to answer")
         self.write_endpoints()
 
+    def _a11y_bus_answers(self):
+        """True once the session bus hands out the accessibility bus and its registry answers."""
+        out = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                              "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True, text=True,
+                             timeout=10).stdout
+        address = out.split('"')[1] if out.count('"') >= 2 else ""
+        if not address:
+            return False
+        return subprocess.run(["dbus-send", "--bus=" + address, "--print-reply", "--reply-timeout=5000", "--dest=org.a11y.atspi.Registry",
+                               "/org/a11y/atspi/accessible/root", "org.freedesktop.DBus.Peer.Ping"],
+                              env=self.env, capture_output=True, timeout=10).returncode == 0
+
     def stop(self):
         self.quit_program()
         for p in reversed(self.procs):
             if p.poll() is None:
                 with contextlib.suppress(ProcessLookupError):
-                    os.killpg(p.pid, signal.SIGTERM)
+                    p.terminate()
         for p in reversed(self.procs):
             with contextlib.suppress(subprocess.TimeoutExpired):
                 p.wait(5)
             if p.poll() is None:
                 with contextlib.suppress(ProcessLookupError):
-                    os.killpg(p.pid, signal.SIGKILL)
+                    p.kill()
+                with contextlib.suppress(subprocess.TimeoutExpired):
+                    p.wait(5)
         self.procs = []
+        # What those started in turn (the buses' services, the program's web engine processes).
+        end_journey_processes(signal.SIGKILL)
         self.server.stop()
         if os.environ.get("KVR_JOURNEY_KEEP") != "1":
             shutil.rmtree(self.root, ignore_errors=True)
@@ -247,12 +312,11 @@ class Desktop:
         log = open(os.path.join(self.root, "keyring.log"), "wb")
         if mode == "unlocked":
             p = subprocess.Popen(argv + ["--unlock"], env=self.env, stdin=subprocess.PIPE, stdout=log,
-                                 stderr=subprocess.STDOUT, start_new_session=True)
+                                 stderr=subprocess.STDOUT)
             p.stdin.write(password.encode())
             p.stdin.close()
         elif mode == "new":
-            p = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                                 start_new_session=True)
+            p = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
         else:
             raise ValueError("no keyring mode %r" % mode)
         self.procs.append(p)
@@ -309,8 +373,7 @@ class Desktop:
         self.stderr_path = os.path.join(self.root, "kvr-stderr-%d.txt" % self.runs)
         self.stderr_file = open(self.stderr_path, "wb")
         self.app_proc = subprocess.Popen([self.program] + list(args), env=env, stdin=subprocess.DEVNULL,
-                                         stdout=self.stderr_file, stderr=subprocess.STDOUT, cwd=self.home,
-                                         start_new_session=True)
+                                         stdout=self.stderr_file, stderr=subprocess.STDOUT, cwd=self.home)
         self._app = None
         return self.app_proc
 
@@ -320,11 +383,12 @@ class Desktop:
             return
         if p.poll() is None:
             with contextlib.suppress(ProcessLookupError):
-                os.killpg(p.pid, signal.SIGTERM)
+                p.terminate()
             try:
                 p.wait(timeout)
             except subprocess.TimeoutExpired:
-                os.killpg(p.pid, signal.SIGKILL)
+                with contextlib.suppress(ProcessLookupError):
+                    p.kill()
                 p.wait(5)
         self.app_proc = None
 

@@ -774,6 +774,16 @@ def keyring_prompt_cancelled(d):
     d.wait_for(lambda: [r for r in d.server.requests if "s3cret" in r], "a request with the session's password")
 
 
+def held_until_killed(d):
+    """Starts the program, says so in the file KVR_JOURNEY_READY names, and waits to be killed:
+    the road of a journey that CTest's time-out ends (tests/desktop/killed_journey.py)."""
+    start(d)
+    with open(os.environ["KVR_JOURNEY_READY"], "w") as f:
+        f.write("%d\n" % d.app_proc.pid)
+    time.sleep(600)
+    raise JourneyFailure("nobody killed the journey")
+
+
 ALL = {
     "portfolios_by_keyboard": portfolios_by_keyboard,
     "open_over_edited_window": open_over_edited_window,
@@ -789,4 +799,5 @@ ALL = {
     "tick_all": tick_all,
     "keyring_created_at_first_save": keyring_created_at_first_save,
     "keyring_prompt_cancelled": keyring_prompt_cancelled,
+    "held_until_killed": held_until_killed,
 }

@@ -8,10 +8,17 @@
 #include "web/webwindow.h"
 #include "support/readerwindowaccess.h"
 #include "support/helpwindowaccess.h"
+#include "support/webwindowaccess.h"
+#include "support/eventloopwait.h"
+#include "support/loopbackserver.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -102,6 +109,105 @@ TEST_F(ViewerTest, EachWindowsPageGoesBeforeItsView)
         EXPECT_TRUE(pageWent);
         EXPECT_TRUE(viewWhole);
     }
+}
+
+// The menu a right click on the page brings up (the engine answers the click in its own time).
+QMenu* contextMenuAfterRightClick(QWebEngineView* view)
+{
+    QPointer<QWidget> target = view->focusProxy() ? view->focusProxy() : view;
+    QMenu* menu = nullptr;
+    const auto open = [&] {
+        for (QMenu* m : view->findChildren<QMenu*>())
+            if (m->isVisible())
+                menu = m;
+        return menu != nullptr;
+    };
+    // The first clicks may land before the page's widget takes input.
+    for (int i = 0; i < 10 && !open() && target; ++i) {
+        QTest::mouseClick(target, Qt::RightButton, {}, target->rect().center());
+        waitFor(open, 2000);
+    }
+    return menu;
+}
+
+QStringList captions(const QMenu* menu)
+{
+    QStringList out;
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator())
+            out << a->text();
+    return out;
+}
+
+// The page's context menu is the program's own in every viewer: Copy and Select All, chosen
+// with the keys, act on the page shown; a new page or a closing window takes the menu away.
+TEST_F(ViewerTest, ThePagesContextMenuIsOursAndGoesWithItsPage)
+{
+    writeFile(resources.filePath("001 Introduction.html"), "<html><body><p>Welcome</p></body></html>");
+    writeFile(resources.filePath("003 Stock Analysis.html"), "<html><body><p>The analysis process</p></body></html>");
+    help = WinHelpWindow::WinHelpWindowInstance();
+    help->activateWindow();
+    QWebEngineView* view = Help(help).WinHTMLviewer();
+    ASSERT_TRUE(textOnceItHolds(view, "Welcome").contains("Welcome"));
+
+    QPointer<QMenu> menu = contextMenuAfterRightClick(view);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(captions(menu).join(" | ").toStdString(), "Copy | Select All");
+    EXPECT_FALSE(menu->actions().first()->isEnabled());   // nothing selected yet
+    // Down to Select All (Copy is disabled), Return chooses it.
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return view->page()->hasSelection(); }, 10000));
+
+    QGuiApplication::clipboard()->clear();
+    menu = contextMenuAfterRightClick(view);
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->actions().first()->isEnabled());
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_TRUE(waitFor([] { return QGuiApplication::clipboard()->text().contains("Welcome"); }, 10000))
+        << QGuiApplication::clipboard()->text().toStdString();
+
+    // Another topic while the menu is open: the menu goes with the page it was asked for.
+    menu = contextMenuAfterRightClick(view);
+    ASSERT_TRUE(menu);
+    Help(help).lbHelp1_CellClick(8, 0, 0, 0);
+    EXPECT_TRUE(waitFor([&] { return !menu || !menu->isVisible(); }, 10000));
+    ASSERT_TRUE(textOnceItHolds(view, "analysis process").contains("analysis process"));
+
+    // The window closed while its menu is open: the menu goes, and a late request opens none.
+    menu = contextMenuAfterRightClick(view);
+    ASSERT_TRUE(menu);
+    help->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!menu || !menu->isVisible());
+    if (help) {
+        QContextMenuEvent late(QContextMenuEvent::Mouse, QPoint(5, 5), view->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(view, &late);
+        for (QMenu* m : view->findChildren<QMenu*>())
+            EXPECT_FALSE(m->isVisible());
+    }
+}
+
+// The browser's page has the same menu of its own.
+TEST_F(ViewerTest, TheBrowsersContextMenuIsOursToo)
+{
+    LoopbackServer server;
+    server.addRoute("/page", 200, {{"Content-Type", "text/html"}}, "<html><body><p>Browser page</p></body></html>");
+    auto* browser = new WebWindow();
+    QPointer<WebWindow> guard(browser);
+    Browser(browser).WebTimer()->stop();
+    browser->show();
+    QWebEngineView* view = Browser(browser).HTML();
+    Browser(browser).LoadURL(server.url("/page"));
+    ASSERT_TRUE(textOnceItHolds(view, "Browser page").contains("Browser page"));
+    QPointer<QMenu> menu = contextMenuAfterRightClick(view);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(captions(menu).join(" | ").toStdString(), "Copy | Select All");
+    browser->close();
+    delete guard.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(menu);
 }
 
 }  // namespace
