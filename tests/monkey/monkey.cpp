@@ -800,6 +800,7 @@ struct Run {
     int tab = -1;                 // the tab the kind shows
     QPointer<ssWindow> splitOwner;   // the window a split dialog was opened for, when not by its menu
     quint64 seed = 0;
+    bool ending = false;          // the run's windows are closing: nothing opens again
 };
 
 ssWindow* openAnalysis(Run& r, int tab)
@@ -1023,8 +1024,10 @@ QList<WindowKind> windowKinds()
                           r.helper = openAnalysis(r, 1);
                       QPointer<ssWindow> from = static_cast<ssWindow*>(r.helper.data());
                       // The dialog runs its own loop, as it does when the graph's link opens it.
-                      QTimer::singleShot(0, from, [from] {
-                          if (from)
+                      // A reopening asked for just before the run ends comes after it: no hand
+                      // would be left to close the dialog's loop.
+                      QTimer::singleShot(0, from, [from, &r] {
+                          if (from && !r.ending)
                               PreferredScreen::openFor(ssWindowAccess::eval(*from));
                       });
                       return nullptr;
@@ -2343,6 +2346,7 @@ private:
     void finish()
     {
         m_dialogs.closing = true;
+        m_run.ending = true;
         record(QStringLiteral("(the run ends: windows close)"));
         // Menus and modal windows first, as a user ends them before closing.
         for (int i = 0; i < 50; ++i) {
