@@ -25,6 +25,7 @@
 #include "support/loopbackserver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -473,6 +474,61 @@ TEST_F(FigureRoads, GridsAndTheBackPageShowTheDividendUnderItsMask)
     const QString page = printTab(w, 2, QStringLiteral("back.pdf"));
     EXPECT_TRUE(page.contains(QStringLiteral(".715")));
     EXPECT_FALSE(page.contains(QStringLiteral("0.715")));
+}
+
+// ---------------------------------------------------------------- an edit shown on every tab
+
+// The figures of the Graph, Analysis and KVR Score tabs as they stand, read without showing them.
+QStringList figureTexts(ssWindow* w)
+{
+    QStringList texts;
+    for (const char* name : {"HistoricalEPS", "stpreferred", "stAveHighPE", "stAveLowPE", "efProjEPS", "efHighPrice",
+                             "efLowPrice", "stBuyZone", "stCurrentYield", "st5YrYield", "stReturn", "stTotalScore"})
+        texts << QStringLiteral("%1=%2").arg(QString::fromLatin1(name), w->view().text(QString::fromLatin1(name)));
+    if (auto* card = w->control<FormListBox>(QStringLiteral("lbKVRscore")))
+        for (int r = 0; r < card->rowCount(); ++r)
+            texts << QStringLiteral("score %1=%2").arg(r).arg(card->cell(r, scorecard::ValueColumn));
+    return texts;
+}
+
+TEST_F(FigureRoads, AnEditOnOneTabShowsItsFiguresOnTheTabsNotInFront)
+{
+    struct Edit {
+        const char* name;
+        int tab;
+        const char* field;
+        const char* text;
+        Qt::Key done;   // Return, or Tab to leave the field
+    };
+    const Edit edits[] = {
+        {"price, field left", 0, "efCurrentPrice", "31.50", Qt::Key_Tab},
+        {"EPS growth estimate, Return", 1, "EstEPSGrowth", "4.00", Qt::Key_Return},
+        {"average high P/E, Return", 2, "efAveHighPE", "14.0", Qt::Key_Return},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        ssWindow* w = open(writeRecord(QStringLiteral("CYC.ssg"), bytesOf(cyclicalRecord())));
+        ASSERT_TRUE(w);
+        bringToFront(w);
+        showTab(w, e.tab);
+        auto* edit = w->control<QLineEdit>(QString::fromLatin1(e.field));
+        ASSERT_TRUE(edit);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        ASSERT_TRUE(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(e.text));
+        QTest::keyClick(QApplication::focusWidget(), e.done);
+        ASSERT_EQ(w->currentTab(), e.tab);
+        const QStringList shown = figureTexts(w);
+        EXPECT_TRUE(w->state().TextHasChanged);
+
+        const QString exported = exportAs(w, QStringLiteral("edited.ssg"));
+        w->close();
+        ssWindow* fresh = open(exported);
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(shown.join(u'\n').toStdString(), figureTexts(fresh).join(u'\n').toStdString());
+        fresh->close();
+    }
 }
 
 } // namespace
