@@ -388,8 +388,6 @@ void ssWindow::convert(const std::function<void(ConversionContext&)>& steps)
     cx.today = App::instance() ? app().services().clock->today() : QDate::currentDate();
     cx.columns = listColumns();
     cx.FillExtended = [this] { FillExtended(d->ssgdata, *m_view); };
-    // The annual table's average of the history's high P/Es runs in the evaluation.
-    cx.AveHighPE = [this] { d->eval->AveHighPE(); };
     steps(cx);
 }
 

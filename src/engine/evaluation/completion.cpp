@@ -131,7 +131,6 @@ private:
     {
         ConversionContext cx{f.state};
         cx.today = settings.today;
-        cx.AveHighPE = [this] { eval.AveHighPE(); };
         steps(cx);
     }
     StockFigures& f;
