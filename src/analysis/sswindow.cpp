@@ -175,7 +175,8 @@ ssWindow::ssWindow(const QString& recordText) : d(std::make_unique<Parts>())
     m_view = std::make_unique<WidgetFormView>(*m_form, [this](const QString& name) { return m_menus->item(name); });
     m_columns = std::make_unique<ListColumnsOfForm>(*m_form);
     // The form's own change bindings reach the evaluation (bindEvaluationHandlers), so the
-    // view's listener stays unset: each change runs once.
+    // view's listener is set only while the completion keeps those bindings quiet: each change
+    // runs once.
     m_ops = std::make_unique<WindowOps>(*this);
     d->eval = std::make_unique<Evaluation>(*m_view, d->ssgdata, state(), ops());
     bindEntryHandlers();
@@ -557,9 +558,8 @@ void ssWindow::Resized()
 void ssWindow::TabPanel1_Change()
 {
     const int tab = currentTab();
-    // Whichever tab shows, the figures are the ones every other road gives; looking is no edit.
-    const bool changed = d->state.TextHasChanged;
-    const QString title = windowTitle();
+    // Whichever tab shows, the figures are the ones every other road gives; looking is no edit
+    // (the completion keeps the unsaved mark).
     if (tab == Graph) {
         App* a = App::instance();
         m_view->setVisible(QStringLiteral("stCashFlow"), a && a->PlotCashFlow);
@@ -598,10 +598,6 @@ void ssWindow::TabPanel1_Change()
     if (tab == KVRScore)
         if (auto* score = control<QWidget>(QStringLiteral("lbKVRscore")))
             score->setFocus();
-    if (!changed) {
-        d->state.TextHasChanged = false;
-        setWindowTitle(title);
-    }
 }
 
 // ---------------------------------------------------------------- menus
