@@ -145,7 +145,6 @@ public:
     QString ZoningPref() const override { return App::instance() ? app().ZoningPref : QString(); }
     QString AAII() const override { return App::instance() ? app().AAII : QString(); }
     QString DataService() const override { return App::instance() ? app().DataService : QString(); }
-    std::vector<double> GraphEPS() const override { return w.d->ThePlot ? w.d->ThePlot->eYvalue : std::vector<double>(); }
     PreferredProcedureForm* PreferredScreen() override { return &::PreferredScreen::instance()->logic(); }
 
 private:
@@ -330,6 +329,7 @@ int ssWindow::currentTab() const
 void ssWindow::setUpForLoad()
 {
     d->ThePlot = std::make_unique<SSGgraph>();
+    d->eval->readGraphEps(&d->ThePlot->eYvalue);
     d->PRTgraph1 = std::make_unique<PRTgraph>();
     d->PRTgraph2 = std::make_unique<PRTgraph>();
     static const char* const days[] = {"31", "28", "31", "30", "31", "30", "31", "31", "30", "31", "30", "31"};

@@ -194,6 +194,7 @@ void ssWindow::restoreFreshForm()
     now = fresh;
     // The graph objects hold the series and fits of the stock drawn before.
     d->ThePlot = std::make_unique<SSGgraph>();
+    d->eval->readGraphEps(&d->ThePlot->eYvalue);
     d->PRTgraph1 = std::make_unique<PRTgraph>();
     d->PRTgraph2 = std::make_unique<PRTgraph>();
 }
