@@ -299,6 +299,7 @@ EventChange changeOf(const QString& method, QObject* control, const FormEvent& e
         QStringLiteral("lostfocus"), QStringLiteral("action"),    QStringLiteral("change"),
         QStringLiteral("celltextchange"), QStringLiteral("cellaction"), QStringLiteral("cellclick"),
         QStringLiteral("mousedown"), QStringLiteral("mouseup"),   QStringLiteral("click"),
+        QStringLiteral("sortcolumn"),   // a heading click, which may leave a year out
     };
     return done.contains(e) ? EventChange::Done : EventChange::None;
 }

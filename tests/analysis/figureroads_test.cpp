@@ -479,16 +479,20 @@ TEST_F(FigureRoads, GridsAndTheBackPageShowTheDividendUnderItsMask)
 // ---------------------------------------------------------------- an edit shown on every tab
 
 // The figures of the Graph, Analysis and KVR Score tabs as they stand, read without showing them.
-QStringList figureTexts(ssWindow* w)
+QStringList figureTexts(const FormView& view)
 {
     QStringList texts;
     for (const char* name : {"HistoricalEPS", "stpreferred", "stAveHighPE", "stAveLowPE", "efProjEPS", "efHighPrice",
                              "efLowPrice", "stBuyZone", "stCurrentYield", "st5YrYield", "stReturn", "stTotalScore"})
-        texts << QStringLiteral("%1=%2").arg(QString::fromLatin1(name), w->view().text(QString::fromLatin1(name)));
-    if (auto* card = w->control<FormListBox>(QStringLiteral("lbKVRscore")))
-        for (int r = 0; r < card->rowCount(); ++r)
-            texts << QStringLiteral("score %1=%2").arg(r).arg(card->cell(r, scorecard::ValueColumn));
+        texts << QStringLiteral("%1=%2").arg(QString::fromLatin1(name), view.text(QString::fromLatin1(name)));
+    const QString card = QStringLiteral("lbKVRscore");
+    for (int r = 0; r < view.rowCount(card); ++r)
+        texts << QStringLiteral("score %1=%2").arg(r).arg(view.cell(card, r, scorecard::ValueColumn));
     return texts;
+}
+QStringList figureTexts(ssWindow* w)
+{
+    return figureTexts(w->view());
 }
 
 TEST_F(FigureRoads, AnEditOnOneTabShowsItsFiguresOnTheTabsNotInFront)
@@ -499,11 +503,13 @@ TEST_F(FigureRoads, AnEditOnOneTabShowsItsFiguresOnTheTabsNotInFront)
         const char* field;
         const char* text;
         Qt::Key done;   // Return, or Tab to leave the field
+        int row = -1, column = -1;   // a cell of the list `field`
     };
     const Edit edits[] = {
         {"price, field left", 0, "efCurrentPrice", "31.50", Qt::Key_Tab},
         {"EPS growth estimate, Return", 1, "EstEPSGrowth", "4.00", Qt::Key_Return},
         {"average high P/E, Return", 2, "efAveHighPE", "14.0", Qt::Key_Return},
+        {"latest year's EPS in the annual table, Return", 0, "lbAnnualData", "4.10", Qt::Key_Return, 9, 3},
     };
     for (const Edit& e : edits) {
         SCOPED_TRACE(e.name);
@@ -511,10 +517,17 @@ TEST_F(FigureRoads, AnEditOnOneTabShowsItsFiguresOnTheTabsNotInFront)
         ASSERT_TRUE(w);
         bringToFront(w);
         showTab(w, e.tab);
-        auto* edit = w->control<QLineEdit>(QString::fromLatin1(e.field));
+        if (e.row >= 0) {
+            auto* list = w->control<FormListBox>(QString::fromLatin1(e.field));
+            ASSERT_TRUE(list);
+            list->editCell(e.row, e.column);
+        } else {
+            auto* edit = w->control<QLineEdit>(QString::fromLatin1(e.field));
+            ASSERT_TRUE(edit);
+            QTest::mouseClick(edit, Qt::LeftButton);
+        }
+        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_TRUE(edit);
-        QTest::mouseClick(edit, Qt::LeftButton);
-        ASSERT_TRUE(edit->hasFocus());
         edit->selectAll();
         QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(e.text));
         QTest::keyClick(QApplication::focusWidget(), e.done);
@@ -529,6 +542,25 @@ TEST_F(FigureRoads, AnEditOnOneTabShowsItsFiguresOnTheTabsNotInFront)
         EXPECT_EQ(shown.join(u'\n').toStdString(), figureTexts(fresh).join(u'\n').toStdString());
         fresh->close();
     }
+}
+
+TEST_F(FigureRoads, AYearLeftOutByAHeadingShowsOnTheTabsNotInFront)
+{
+    const SSGRecord record = cyclicalRecord();
+    ssWindow* w = open(writeRecord(QStringLiteral("CYC.ssg"), bytesOf(record)));
+    ASSERT_TRUE(w);
+    showTab(w, 2);
+    QHeaderView* headings = w->control<FormListBox>(QStringLiteral("lbSection2"))->horizontalHeader();
+    const int column = 7;
+    QTest::mouseClick(headings->viewport(), Qt::LeftButton, {},
+                      QPoint(headings->sectionViewportPosition(column) + headings->sectionSize(column) / 2, headings->height() / 2));
+    ASSERT_TRUE(w->state().DontPlot[size_t(column + 1)]);
+    ASSERT_EQ(w->currentTab(), 2);
+
+    FigureEntries entries;
+    entries.headingLeftOut[size_t(column + 1)] = true;
+    const std::unique_ptr<StockFigures> f = CompleteStockFigures(record, entries, CurrentFigureSettings());
+    EXPECT_EQ(figureTexts(w).join(u'\n').toStdString(), figureTexts(f->form).join(u'\n').toStdString());
 }
 
 } // namespace
