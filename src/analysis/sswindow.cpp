@@ -198,6 +198,11 @@ ssWindow::ssWindow(const QString& recordText) : d(std::make_unique<Parts>())
     for (QObject* c : m_form->controls())
         if (auto* timer = qobject_cast<QTimer*>(c))
             connect(timer, &QTimer::timeout, this, [this, timer] { m_form->raise(timer, QStringLiteral("Action")); });
+    // A field whose only handler reacts to each key still ends its edit with Return or by
+    // being left: then the figures follow it.
+    for (QObject* c : m_form->controls())
+        if (auto* edit = qobject_cast<QLineEdit*>(c))
+            d->editEnds.push_back(connect(edit, &QLineEdit::editingFinished, this, [this] { settleFigures(); }));
     m_form->runOpenHandlers();
     takeFreshForm();
 
@@ -208,7 +213,12 @@ ssWindow::ssWindow(const QString& recordText) : d(std::make_unique<Parts>())
     d->state.TextHasChanged = false;
 }
 
-ssWindow::~ssWindow() = default;
+ssWindow::~ssWindow()
+{
+    // The fields lose their focus while the window's parts go: no completion then.
+    for (const QMetaObject::Connection& c : d->editEnds)
+        disconnect(c);
+}
 
 AnalysisState& ssWindow::state()
 {

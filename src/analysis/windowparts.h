@@ -16,8 +16,10 @@
 #include "platform/webclient.h"
 
 #include <QImage>
+#include <QMetaObject>
 #include <QString>
 #include <memory>
+#include <vector>
 
 // The report commands of the other tabs (print/printbinding.cpp); shared_ptr, so it is complete
 // only where it is made.
@@ -64,4 +66,5 @@ struct ssWindow::Parts {
     int busy = 0;               // handlers and window steps running; the outermost completes
     bool figuresStale = false;  // a change since the last completion
     bool completing = false;    // the completion's own writes raise no change handler
+    std::vector<QMetaObject::Connection> editEnds;   // the fields' editingFinished
 };

@@ -510,10 +510,16 @@ TEST_F(FigureRoads, AnEditOnOneTabShowsItsFiguresOnTheTabsNotInFront)
         {"EPS growth estimate, Return", 1, "EstEPSGrowth", "4.00", Qt::Key_Return},
         {"average high P/E, Return", 2, "efAveHighPE", "14.0", Qt::Key_Return},
         {"latest year's EPS in the annual table, Return", 0, "lbAnnualData", "4.10", Qt::Key_Return, 9, 3},
+        // A field with a text-change handler only; without authorised shares the preferred EPS
+        // counts the issued ones.
+        {"issued shares, Return", 0, "efCommonIssued", "90.0", Qt::Key_Return},
+        {"issued shares, field left", 0, "efCommonIssued", "90.0", Qt::Key_Tab},
     };
     for (const Edit& e : edits) {
         SCOPED_TRACE(e.name);
-        ssWindow* w = open(writeRecord(QStringLiteral("CYC.ssg"), bytesOf(cyclicalRecord())));
+        SSGRecord record = cyclicalRecord();
+        record.setLine(R::CommonAuth, QString());
+        ssWindow* w = open(writeRecord(QStringLiteral("CYC.ssg"), bytesOf(record)));
         ASSERT_TRUE(w);
         bringToFront(w);
         showTab(w, e.tab);
