@@ -26,9 +26,8 @@ void ssWindow::bindEvaluationHandlers()
         const auto it = std::find(set.begin(), set.end(), c);
         if (it != set.end()) {
             GraphContext cx = graphContext();
+            // The figures follow the basis chosen once the click is done (ssWindow::invoke).
             rbprojection_Action(cx, int(it - set.begin()));
-            // The evaluation follows the projection of the basis chosen.
-            completeFigures();
         }
         return false;
     });
@@ -91,8 +90,10 @@ void ssWindow::bindEvaluationHandlers()
                            ScaleItem::ViewScalePretaxDown, ScaleItem::ViewScaleSalesUp, ScaleItem::ViewScaleSalesDown,
                            ScaleItem::ViewScaleCashFlowUp, ScaleItem::ViewScaleCashFlowDown})
         m_menus->bind(scaleItemName(item), [this, item] {
-            GraphContext cx = graphContext();
-            scaleMenuAction(cx, item);
+            runAsChange([&] {
+                GraphContext cx = graphContext();
+                scaleMenuAction(cx, item);
+            });
             return true;
         });
     // "Graph Adjustment": the press shows the pressed picture (and the partner its normal one)
@@ -138,8 +139,7 @@ void ssWindow::bindEvaluationHandlers()
     };
     for (const auto& [item, action] : projections)
         m_menus->bind(QString::fromLatin1(item), [this, action] {
-            (d->eval.get()->*action)();
-            completeFigures();
+            runAsChange([&] { (d->eval.get()->*action)(); });
             return true;
         });
 
@@ -176,7 +176,7 @@ void ssWindow::bindEvaluationHandlers()
     for (const char* item : {"DataZoning", "WeightedEPS"}) {
         const QString name = QString::fromLatin1(item);
         m_menus->bind(name, [this, name] {
-            d->eval->recompute(name);
+            runAsChange([&] { d->eval->recompute(name); });
             return true;
         });
     }

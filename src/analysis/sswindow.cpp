@@ -145,7 +145,6 @@ public:
     QString ZoningPref() const override { return App::instance() ? app().ZoningPref : QString(); }
     QString AAII() const override { return App::instance() ? app().AAII : QString(); }
     QString DataService() const override { return App::instance() ? app().DataService : QString(); }
-    std::vector<double> GraphEPS() const override { return w.d->ThePlot ? w.d->ThePlot->eYvalue : std::vector<double>(); }
     PreferredProcedureForm* PreferredScreen() override { return &::PreferredScreen::instance()->logic(); }
 
 private:
@@ -175,7 +174,8 @@ ssWindow::ssWindow(const QString& recordText) : d(std::make_unique<Parts>())
     m_view = std::make_unique<WidgetFormView>(*m_form, [this](const QString& name) { return m_menus->item(name); });
     m_columns = std::make_unique<ListColumnsOfForm>(*m_form);
     // The form's own change bindings reach the evaluation (bindEvaluationHandlers), so the
-    // view's listener stays unset: each change runs once.
+    // view's listener is set only while the completion keeps those bindings quiet: each change
+    // runs once.
     m_ops = std::make_unique<WindowOps>(*this);
     d->eval = std::make_unique<Evaluation>(*m_view, d->ssgdata, state(), ops());
     bindEntryHandlers();
@@ -198,6 +198,11 @@ ssWindow::ssWindow(const QString& recordText) : d(std::make_unique<Parts>())
     for (QObject* c : m_form->controls())
         if (auto* timer = qobject_cast<QTimer*>(c))
             connect(timer, &QTimer::timeout, this, [this, timer] { m_form->raise(timer, QStringLiteral("Action")); });
+    // A field whose only handler reacts to each key still ends its edit with Return or by
+    // being left: then the figures follow it.
+    for (QObject* c : m_form->controls())
+        if (auto* edit = qobject_cast<QLineEdit*>(c))
+            d->editEnds.push_back(connect(edit, &QLineEdit::editingFinished, this, [this] { settleFigures(); }));
     m_form->runOpenHandlers();
     takeFreshForm();
 
@@ -208,7 +213,12 @@ ssWindow::ssWindow(const QString& recordText) : d(std::make_unique<Parts>())
     d->state.TextHasChanged = false;
 }
 
-ssWindow::~ssWindow() = default;
+ssWindow::~ssWindow()
+{
+    // The fields lose their focus while the window's parts go: no completion then.
+    for (const QMetaObject::Connection& c : d->editEnds)
+        disconnect(c);
+}
 
 AnalysisState& ssWindow::state()
 {
@@ -329,6 +339,7 @@ int ssWindow::currentTab() const
 void ssWindow::setUpForLoad()
 {
     d->ThePlot = std::make_unique<SSGgraph>();
+    d->eval->readGraphEps(&d->ThePlot->eYvalue);
     d->PRTgraph1 = std::make_unique<PRTgraph>();
     d->PRTgraph2 = std::make_unique<PRTgraph>();
     static const char* const days[] = {"31", "28", "31", "30", "31", "30", "31", "31", "30", "31", "30", "31"};
@@ -557,9 +568,8 @@ void ssWindow::Resized()
 void ssWindow::TabPanel1_Change()
 {
     const int tab = currentTab();
-    // Whichever tab shows, the figures are the ones every other road gives; looking is no edit.
-    const bool changed = d->state.TextHasChanged;
-    const QString title = windowTitle();
+    // Whichever tab shows, the figures are the ones every other road gives; looking is no edit
+    // (the completion keeps the unsaved mark).
     if (tab == Graph) {
         App* a = App::instance();
         m_view->setVisible(QStringLiteral("stCashFlow"), a && a->PlotCashFlow);
@@ -598,10 +608,6 @@ void ssWindow::TabPanel1_Change()
     if (tab == KVRScore)
         if (auto* score = control<QWidget>(QStringLiteral("lbKVRscore")))
             score->setFocus();
-    if (!changed) {
-        d->state.TextHasChanged = false;
-        setWindowTitle(title);
-    }
 }
 
 // ---------------------------------------------------------------- menus

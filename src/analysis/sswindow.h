@@ -198,6 +198,11 @@ private:
     // exports, each print and report, the score card), so they all give what the windowless
     // completion gives. Computed figures are no edit: the unsaved mark stays as it was.
     void completeFigures();
+    // After a finished change, outside any handler: completes the figures when a change came
+    // since the last completion.
+    void settleFigures();
+    // Runs a command that changes the stock (a menu item): the figures are completed once, after it.
+    void runAsChange(const std::function<void()>& command);
     // Empties what the previous stock left that a record does not fill itself: the library's
     // fields (with `profileFields`), the Data Graphs chart and its lists.
     void clearForNewRecord(bool profileFields);

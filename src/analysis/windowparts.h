@@ -16,12 +16,23 @@
 #include "platform/webclient.h"
 
 #include <QImage>
+#include <QMetaObject>
 #include <QString>
 #include <memory>
+#include <vector>
 
 // The report commands of the other tabs (print/printbinding.cpp); shared_ptr, so it is complete
 // only where it is made.
 struct WindowReports;
+
+// Counts a running handler or window step for as long as it runs.
+struct BusyScope {
+    explicit BusyScope(int& count) : n(count) { ++n; }
+    ~BusyScope() { --n; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+    int& n;
+};
 
 struct ssWindow::Parts {
     // The stock's state, read and written in place by every subsystem.
@@ -50,4 +61,10 @@ struct ssWindow::Parts {
     PrintCommandRunner print;   // the two-page form's print commands
     std::shared_ptr<WindowReports> reports;   // the other tabs' reports
     FreeDataState freeData;     // what the free-data fetch has asked for and keeps between replies
+
+    // ---- Completion after a change ----
+    int busy = 0;               // handlers and window steps running; the outermost completes
+    bool figuresStale = false;  // a change since the last completion
+    bool completing = false;    // the completion's own writes raise no change handler
+    std::vector<QMetaObject::Connection> editEnds;   // the fields' editingFinished
 };

@@ -194,6 +194,7 @@ void ssWindow::restoreFreshForm()
     now = fresh;
     // The graph objects hold the series and fits of the stock drawn before.
     d->ThePlot = std::make_unique<SSGgraph>();
+    d->eval->readGraphEps(&d->ThePlot->eYvalue);
     d->PRTgraph1 = std::make_unique<PRTgraph>();
     d->PRTgraph2 = std::make_unique<PRTgraph>();
 }
@@ -279,8 +280,37 @@ void ssWindow::followRecordLink(const QString& arrivingTicker)
     endLibraryLink();
 }
 
+namespace {
+// What a handler's event does to the figures: nothing (painting, pointer moves, replies), a
+// change the user is still making (a key typed), or a change that is done (a field left or
+// entered, a click, a choice, a cell edited).
+enum class EventChange { None, Pending, Done };
+EventChange changeOf(const QString& method, QObject* control, const FormEvent& event)
+{
+    // A timer's tick and the toolbar's commands (which save, print or close) are no edit.
+    if (qobject_cast<QTimer*>(control) || method.startsWith(QLatin1String("KVRtoolbar"), Qt::CaseInsensitive))
+        return EventChange::None;
+    const QString e = method.mid(method.lastIndexOf(QLatin1Char('_')) + 1).toLower();
+    if (e == QLatin1String("textchange"))
+        return EventChange::Pending;
+    if (e == QLatin1String("keydown") || e == QLatin1String("cellkeydown"))
+        return event.key == Qt::Key_Return || event.key == Qt::Key_Enter ? EventChange::Done : EventChange::Pending;
+    static const QStringList done = {
+        QStringLiteral("lostfocus"), QStringLiteral("action"),    QStringLiteral("change"),
+        QStringLiteral("celltextchange"), QStringLiteral("cellaction"), QStringLiteral("cellclick"),
+        QStringLiteral("mousedown"), QStringLiteral("mouseup"),   QStringLiteral("click"),
+        QStringLiteral("sortcolumn"),   // a heading click, which may leave a year out
+    };
+    return done.contains(e) ? EventChange::Done : EventChange::None;
+}
+} // namespace
+
 bool ssWindow::invoke(const QString& method, QObject* control, FormEvent& event)
 {
+    const EventChange change = changeOf(method, control, event);
+    // The completion's own writes are figures, not edits: no change handler follows them.
+    if (d->completing && change != EventChange::None)
+        return false;
     if (m_form && method.compare(QLatin1String("pbFreeData_Action"), Qt::CaseInsensitive) == 0) {
         const QString ticker = m_view->text(QStringLiteral("efTickerSymbol")).trimmed();
         // Another stock's data starts from an empty record, as in a new window, once a reply
@@ -290,7 +320,36 @@ bool ssWindow::invoke(const QString& method, QObject* control, FormEvent& event)
             m_recordTicker = ticker;
         }
     }
-    return FormHandlerTable::invoke(method, control, event);
+    // Marked before the handler runs: a handler that completes the figures itself leaves none
+    // to do after it.
+    if (change != EventChange::None)
+        d->figuresStale = true;
+    bool taken = false;
+    {
+        BusyScope busy(d->busy);
+        taken = FormHandlerTable::invoke(method, control, event);
+    }
+    // Every tab shows the figures of the change, whichever is in front: once the outermost
+    // handler of a finished change is done, the figures are completed once.
+    if (change == EventChange::Done)
+        settleFigures();
+    return taken;
+}
+
+void ssWindow::settleFigures()
+{
+    if (d->busy == 0 && d->figuresStale && !d->completing)
+        completeFigures();
+}
+
+void ssWindow::runAsChange(const std::function<void()>& command)
+{
+    d->figuresStale = true;
+    {
+        BusyScope busy(d->busy);
+        command();
+    }
+    settleFigures();
 }
 
 void ssWindow::startFromEmptyRecord(const QString& ticker)
@@ -331,8 +390,6 @@ void ssWindow::convert(const std::function<void(ConversionContext&)>& steps)
     cx.today = App::instance() ? app().services().clock->today() : QDate::currentDate();
     cx.columns = listColumns();
     cx.FillExtended = [this] { FillExtended(d->ssgdata, *m_view); };
-    // The annual table's average of the history's high P/Es runs in the evaluation.
-    cx.AveHighPE = [this] { d->eval->AveHighPE(); };
     steps(cx);
 }
 
@@ -418,6 +475,8 @@ void ssWindow::showStoredRecord(const QString& recordText)
 
 void ssWindow::LoadSSG()
 {
+    // The load's own writes wait for the completion at its end.
+    BusyScope busy(d->busy);
     showLoadedRecord(false);
     FigureSteps steps = figureSteps();
     TakeStoredAverages(steps);
@@ -492,6 +551,7 @@ QString ssWindow::refusalOf(const QByteArray& reply, int status, SSGRecord* reco
 
 void ssWindow::HttpStockData_PageReceived(const QByteArray& reply, int status)
 {
+    BusyScope busy(d->busy);
     SSGRecord incoming;
     const QString refusal = refusalOf(reply, status, &incoming);
     if (!refusal.isEmpty()) {
@@ -577,6 +637,13 @@ void ssWindow::completeFigures()
 {
     const bool changed = d->state.TextHasChanged;
     const QString title = windowTitle();
+    BusyScope busy(d->busy);
+    const bool outer = !d->completing;
+    // The window's change handlers stay out of it; the evaluation's own reactions to its writes
+    // are steps of the completion, as over the engine's memory form.
+    d->completing = true;
+    if (outer)
+        m_view->onTextChange = [this](const QString& name) { d->eval->TextChange(name); };
 
     readGraphInputs();
     FigureSteps steps = figureSteps();
@@ -588,6 +655,11 @@ void ssWindow::completeFigures()
         refreshGraph(false);
     if (QWidget* box = control<QWidget>(QStringLiteral("Canvas7")))
         box->update();
+    if (outer) {
+        m_view->onTextChange = nullptr;
+        d->completing = false;
+    }
+    d->figuresStale = false;
 
     if (!changed) {
         d->state.TextHasChanged = false;

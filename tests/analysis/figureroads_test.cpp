@@ -25,6 +25,7 @@
 #include "support/loopbackserver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -473,6 +474,99 @@ TEST_F(FigureRoads, GridsAndTheBackPageShowTheDividendUnderItsMask)
     const QString page = printTab(w, 2, QStringLiteral("back.pdf"));
     EXPECT_TRUE(page.contains(QStringLiteral(".715")));
     EXPECT_FALSE(page.contains(QStringLiteral("0.715")));
+}
+
+// ---------------------------------------------------------------- an edit shown on every tab
+
+// The figures of the Graph, Analysis and KVR Score tabs as they stand, read without showing them.
+QStringList figureTexts(const FormView& view)
+{
+    QStringList texts;
+    for (const char* name : {"HistoricalEPS", "stpreferred", "stAveHighPE", "stAveLowPE", "efProjEPS", "efHighPrice",
+                             "efLowPrice", "stBuyZone", "stCurrentYield", "st5YrYield", "stReturn", "stTotalScore"})
+        texts << QStringLiteral("%1=%2").arg(QString::fromLatin1(name), view.text(QString::fromLatin1(name)));
+    const QString card = QStringLiteral("lbKVRscore");
+    for (int r = 0; r < view.rowCount(card); ++r)
+        texts << QStringLiteral("score %1=%2").arg(r).arg(view.cell(card, r, scorecard::ValueColumn));
+    return texts;
+}
+QStringList figureTexts(ssWindow* w)
+{
+    return figureTexts(w->view());
+}
+
+TEST_F(FigureRoads, AnEditOnOneTabShowsItsFiguresOnTheTabsNotInFront)
+{
+    struct Edit {
+        const char* name;
+        int tab;
+        const char* field;
+        const char* text;
+        Qt::Key done;   // Return, or Tab to leave the field
+        int row = -1, column = -1;   // a cell of the list `field`
+    };
+    const Edit edits[] = {
+        {"price, field left", 0, "efCurrentPrice", "31.50", Qt::Key_Tab},
+        {"EPS growth estimate, Return", 1, "EstEPSGrowth", "4.00", Qt::Key_Return},
+        {"average high P/E, Return", 2, "efAveHighPE", "14.0", Qt::Key_Return},
+        {"latest year's EPS in the annual table, Return", 0, "lbAnnualData", "4.10", Qt::Key_Return, 9, 3},
+        // A field with a text-change handler only; without authorised shares the preferred EPS
+        // counts the issued ones.
+        {"issued shares, Return", 0, "efCommonIssued", "90.0", Qt::Key_Return},
+        {"issued shares, field left", 0, "efCommonIssued", "90.0", Qt::Key_Tab},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        SSGRecord record = cyclicalRecord();
+        record.setLine(R::CommonAuth, QString());
+        ssWindow* w = open(writeRecord(QStringLiteral("CYC.ssg"), bytesOf(record)));
+        ASSERT_TRUE(w);
+        bringToFront(w);
+        showTab(w, e.tab);
+        if (e.row >= 0) {
+            auto* list = w->control<FormListBox>(QString::fromLatin1(e.field));
+            ASSERT_TRUE(list);
+            list->editCell(e.row, e.column);
+        } else {
+            auto* edit = w->control<QLineEdit>(QString::fromLatin1(e.field));
+            ASSERT_TRUE(edit);
+            QTest::mouseClick(edit, Qt::LeftButton);
+        }
+        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(edit);
+        edit->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(e.text));
+        QTest::keyClick(QApplication::focusWidget(), e.done);
+        ASSERT_EQ(w->currentTab(), e.tab);
+        const QStringList shown = figureTexts(w);
+        EXPECT_TRUE(w->state().TextHasChanged);
+
+        const QString exported = exportAs(w, QStringLiteral("edited.ssg"));
+        w->close();
+        ssWindow* fresh = open(exported);
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(shown.join(u'\n').toStdString(), figureTexts(fresh).join(u'\n').toStdString());
+        fresh->close();
+    }
+}
+
+TEST_F(FigureRoads, AYearLeftOutByAHeadingShowsOnTheTabsNotInFront)
+{
+    const SSGRecord record = cyclicalRecord();
+    ssWindow* w = open(writeRecord(QStringLiteral("CYC.ssg"), bytesOf(record)));
+    ASSERT_TRUE(w);
+    showTab(w, 2);
+    QHeaderView* headings = w->control<FormListBox>(QStringLiteral("lbSection2"))->horizontalHeader();
+    const int column = 7;
+    QTest::mouseClick(headings->viewport(), Qt::LeftButton, {},
+                      QPoint(headings->sectionViewportPosition(column) + headings->sectionSize(column) / 2, headings->height() / 2));
+    ASSERT_TRUE(w->state().DontPlot[size_t(column + 1)]);
+    ASSERT_EQ(w->currentTab(), 2);
+
+    FigureEntries entries;
+    entries.headingLeftOut[size_t(column + 1)] = true;
+    const std::unique_ptr<StockFigures> f = CompleteStockFigures(record, entries, CurrentFigureSettings());
+    EXPECT_EQ(figureTexts(w).join(u'\n').toStdString(), figureTexts(f->form).join(u'\n').toStdString());
 }
 
 } // namespace

@@ -1187,7 +1187,8 @@ TEST_F(SsWindowTest, GrowthRateEditAndScaleItemReachTheGraph)
     w->form().tabPanel()->setValue(1);
     typeAndLeave(w, "EstEPSGrowth", "15");
     EXPECT_EQ(w->view().text("EstEPSGrowth"), "15.00");
-    EXPECT_EQ(w->record().line(SSGRecord::EstEPSGrowth), numtext::fmt(0.15, "-#.0000"));
+    // Under the mask a save stores it with: the edit ends with the completion of the figures.
+    EXPECT_EQ(w->record().line(SSGRecord::EstEPSGrowth), numtext::fmt(0.15, "-#.000"));
 
     ssWindowAccess::Event_EnableMenuItems(*w, *w->menus());
     const qint64 cycles = w->state().ExtraCycles;

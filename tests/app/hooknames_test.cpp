@@ -67,7 +67,6 @@ TEST(FormHandlerTableNames, AMethodWithoutHandlerIsFound)
 // Hooks the program leaves unset on purpose where it makes a context, each with its reason:
 // "<file>: <struct>.<hook>".
 const std::map<QString, const char*> kUnsetOnPurpose = {
-    {"analysis/entry/datamenu.cpp: ConversionContext.AveHighPE", "the fallback when no conversion step is given, as in a bare test"},
     {"analysis/entry/datamenu.cpp: ConversionContext.FillExtended", "the fallback when no conversion step is given, as in a bare test"},
     {"analysis/graph/graphbinding.cpp: GraphCalls.GraphData", "unset, the graph step runs the graph's own GraphData"},
     {"analysis/performance/chartbinding.cpp: RatioChartsContext.beep", "unset, a refused key gives the system beep"},

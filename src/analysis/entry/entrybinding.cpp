@@ -95,7 +95,7 @@ void ssWindow::bindEntryHandlers()
         c.FillSection2 = [this] { d->eval->FillSection2(); };
         c.ExtraQTRs = [this] { ExtraQTRs(d->ssgdata, *m_view, d->state.plotqtrs, d->state.QTRdata); };
         c.tell = [this](const QString& message) { app().dialogs().inform(message, this); };
-        run(c);
+        runAsChange([&] { run(c); });
     });
     BindEvalEntryHandlers(*this, [this](const std::function<void(EvalEntryContext&)>& run) {
         EvalEntryContext g{d->ssgdata, *m_view, state()};

@@ -28,19 +28,6 @@ App& app()
     return *App::instance();
 }
 
-// Runs a print command so that it leaves the window's unsaved state as it found it: the
-// figures a print computes are no edit of the user's, and a cancelled print changes nothing.
-template <typename Window, typename Run> void printingUnchanged(Window& w, bool& textHasChanged, Run&& run)
-{
-    const bool changed = textHasChanged;
-    const QString title = w.windowTitle();
-    run();
-    if (!changed) {
-        textHasChanged = false;
-        w.setWindowTitle(title);
-    }
-}
-
 } // namespace
 
 void ssWindow::bindPrinting()
@@ -60,7 +47,8 @@ void ssWindow::bindPrinting()
             };
             page(p);
         };
-        printingUnchanged(*this, d->state.TextHasChanged, [&] { run(c); });
+        // The figures a print completes are no edit of the user's: the completion keeps the mark.
+        run(c);
     };
     BindTwoPagePrintHandlers(*this, d->print);
     d->reports = std::make_shared<WindowReports>();
@@ -90,10 +78,8 @@ void ssWindow::bindPrinting()
                 if (auto* w = control<QWidget>(QString::fromLatin1(name)))
                     w->grab();
         };
-        printingUnchanged(*this, d->state.TextHasChanged, [&] {
-            complete();
-            run(cmd, src);
-        });
+        complete();
+        run(cmd, src);
     };
     BindReportPrintHandlers(*this, d->reports->run);
 }

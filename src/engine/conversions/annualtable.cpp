@@ -118,13 +118,37 @@ void SSGdataToAnnual(SSGRecord& ssgdata, FormView& form, ConversionContext& cx)
     restoreOmissions(ssgdata, form, cx);
 
     cx.state.highpechange = !allUntagged(form, PEHigh);
-    if (cx.AveHighPE)
-        cx.AveHighPE();
+    ShowHistoryPEAverage(form, PEHigh, cx.state.highpechange, s("stAveHighPE"), s("efAveHighPE"), cx.state.aveHighPEOwn);
     cx.state.lowpechange = !allUntagged(form, PELow);
     form.setText(s("stAveLowPE"), form.text(s("efAveLowPE")));
     const double high = num(form.text(s("stAveHighPE")));
     const double low = num(form.text(s("stAveLowPE")));
     form.setText(s("stAvePE"), fmt((high + low) / 2.0, s("-#.0")));
+}
+
+double ShowHistoryPEAverage(FormView& form, int column, bool& changed, const QString& label, const QString& field,
+                            bool own)
+{
+    double sum = 0.0;
+    int count = 0;
+    for (int row = 0; row < GridRows; ++row) {
+        const QString t = form.cell(kGrid, row, column);
+        if (t.isEmpty() || t == QLatin1String("NMF") || form.cellTag(kGrid, row, column))
+            continue;
+        const double v = num(t);
+        if (v <= 0.0)
+            continue;
+        sum += v;
+        ++count;
+    }
+    const double average = numtext::nudgeFive(count != 0 ? sum / count : 0.0);
+    if (count == GridRows)
+        changed = false;
+    // The label first: the field's change reaction stores a line only when the two differ.
+    form.setText(label, fmt(average, s("-#.0")));
+    if (!own)
+        form.setText(field, fmt(average, s("-#.0")));
+    return average;
 }
 
 void AnnualtoSSGdata(SSGRecord& ssgdata, FormView& form, ConversionContext& cx, bool keepShown)

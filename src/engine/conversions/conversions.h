@@ -35,10 +35,15 @@ struct ConversionContext {
     QDate today;
 
     // Other parts of the window; each may be empty.
-    std::function<void()> AveHighPE;     // averages the history grid's "PE High" column
     std::function<void()> FillExtended;  // fills the rest of the Extended Data tab
     ListColumns* columns = nullptr;
 };
+
+// The history grid's (ssGrid) average P/E of `column` (4 high, 5 low) over its positive
+// years not left out, shown in `label` and, unless the user typed his own (`own`), in `field`.
+// With all five years counted the column counts as unchanged (`changed` cleared).
+double ShowHistoryPEAverage(FormView& form, int column, bool& changed, const QString& label, const QString& field,
+                            bool own);
 
 // Annual data table lbAnnualData <-> the ten annual blocks.
 // The text a value column (1 to 9) of the table shows for a record line: its number under the

@@ -2,6 +2,7 @@
 // Average high, low and overall P/E of the history table.
 #include "engine/evaluation/evalsupport.h"
 #include "engine/evaluation/evaluation.h"
+#include "engine/conversions/conversions.h"
 
 using namespace evalsupport;
 using numtext::fmt;
@@ -9,26 +10,7 @@ using numtext::num;
 
 double Evaluation::plainAverage(int column, bool& flag, const char* label, const char* field, bool own)
 {
-    double sum = 0.0;
-    int count = 0;
-    for (int row = 0; row <= 4; ++row) {
-        const QString t = mForm.cell(s("ssGrid"), row, column);
-        if (t.isEmpty() || t == QLatin1String("NMF") || mForm.cellTag(s("ssGrid"), row, column))
-            continue;
-        const double v = num(t);
-        if (v <= 0.0)
-            continue;
-        sum += v;
-        ++count;
-    }
-    const double average = numtext::nudgeFive(count != 0 ? sum / count : 0.0);
-    if (count == 5)
-        flag = false;
-    // The label first: the field's change reaction stores a line only when the two differ.
-    mForm.setText(s(label), fmt(average, s("-#.0")));
-    if (!own)
-        mForm.setText(s(field), fmt(average, s("-#.0")));
-    return average;
+    return ShowHistoryPEAverage(mForm, column, flag, s(label), s(field), own);
 }
 
 void Evaluation::AveHighPE()

@@ -54,6 +54,7 @@ public:
         for (int m = 1; m <= 12; ++m)
             f.state.MonthDays[size_t(m)] = s(days[m - 1]);
         eval.connect();
+        eval.readGraphEps(&f.plot.eYvalue);
     }
 
     // As a window shows a record it opens.
@@ -124,14 +125,12 @@ public:
     QString ZoningPref() const override { return settings.zoningPref; }
     QString AAII() const override { return settings.aaii; }
     QString DataService() const override { return settings.dataService; }
-    std::vector<double> GraphEPS() const override { return f.plot.eYvalue; }
 
 private:
     void convert(const std::function<void(ConversionContext&)>& steps)
     {
         ConversionContext cx{f.state};
         cx.today = settings.today;
-        cx.AveHighPE = [this] { eval.AveHighPE(); };
         steps(cx);
     }
     StockFigures& f;

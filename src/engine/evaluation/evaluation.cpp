@@ -49,10 +49,9 @@ int Evaluation::lastPlottedYear() const
 double Evaluation::graphEps(int position) const
 {
     // A graph not yet built for the record has no entry there: no EPS, like any missing input.
-    const std::vector<double> eps = mOps.GraphEPS();
-    if (position < 0 || std::size_t(position) >= eps.size())
+    if (!mGraphEps || position < 0 || std::size_t(position) >= mGraphEps->size())
         return 0.0;
-    return eps[std::size_t(position)];
+    return (*mGraphEps)[std::size_t(position)];
 }
 
 bool Evaluation::TextChange(const QString& control)

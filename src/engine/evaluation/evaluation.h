@@ -30,6 +30,9 @@ public:
 
     // Makes the form's change listener run TextChange.
     void connect();
+    // The growth graph's EPS it reads, element k for fiscal year k, kept by the graph's owner;
+    // none, or no element for a year: no EPS, like any missing input.
+    void readGraphEps(const std::vector<double>* eps) { mGraphEps = eps; }
 
     // Section 2.
     void FillSection2();
@@ -98,6 +101,7 @@ private:
     SSGRecord& mRecord;
     AnalysisState& mState;
     AnalysisWindowOps& mOps;
+    const std::vector<double>* mGraphEps = nullptr;
     int mSection3Depth = 0;
     bool mConnected = false;
 };

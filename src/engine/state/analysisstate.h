@@ -103,8 +103,6 @@ public:
     virtual QString ZoningPref() const { return {}; }
     virtual QString AAII() const { return {}; }
     virtual QString DataService() const { return {}; }
-    // The growth graph's EPS as last drawn, element k for fiscal year k; empty before a drawing.
-    virtual std::vector<double> GraphEPS() const { return {}; }
     // The program's one preferred-procedure dialog, made hidden on first use; null: none.
     virtual PreferredProcedureForm* PreferredScreen() { return nullptr; }
 };

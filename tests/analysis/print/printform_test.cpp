@@ -26,12 +26,7 @@ struct FormPrint : ::testing::Test {
     AnalysisFormHost host;
     SSGRecord record;
     PageState state;
-    // The evaluation reads the graph's EPS as the window hands it over.
-    struct PageOps : AnalysisWindowOps {
-        const SSGgraph& plot;
-        explicit PageOps(const SSGgraph& plot) : plot(plot) {}
-        std::vector<double> GraphEPS() const override { return plot.eYvalue; }
-    } ops{state.ThePlot};
+    AnalysisWindowOps ops;
     std::unique_ptr<Evaluation> eval;
     QTemporaryDir dir;
     PdfPrintTarget target;
@@ -83,6 +78,8 @@ struct FormPrint : ::testing::Test {
         state.plotWidth = 600;
         state.plotHeight = 420;
         eval = std::make_unique<Evaluation>(form, record, state, ops);
+        // The evaluation reads the graph's EPS as the window hands it over.
+        eval->readGraphEps(&state.ThePlot.eYvalue);
         eval->FillSection2();
         eval->FillSection3();
         eval->CompleteSection3();

@@ -98,23 +98,29 @@ TEST_F(Annual, PEFlagsTagTheirCells)
     EXPECT_TRUE(st.lowpechange);
 }
 
-TEST_F(Annual, AveragesAreShownAndAveHighPERuns)
+TEST_F(Annual, TheHistorysAverageHighPEIsShownUnlessTheUserTypedOne)
 {
-    int calls = 0;
-    cx.AveHighPE = [&] {
-        ++calls;
-        form.setText("stAveHighPE", "20.0");
-    };
+    // 10, 12, NMF, 16, 20 and the fourth year left out: (10 + 12 + 20) / 3.
+    const char* const highs[] = {"10", "12", "NMF", "16", "20"};
+    for (int r = 0; r < 5; ++r)
+        form.setCell("ssGrid", r, 4, QString::fromLatin1(highs[r]));
+    set(R::OmittedPEFlags, "0,0,0,1,0,0,0,0,0,0,");
     form.setText("efAveLowPE", "10.0");
     SSGdataToAnnual(record, form, cx);
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(text("stAveHighPE"), "14.0");
+    EXPECT_EQ(text("efAveHighPE"), "14.0");
+    EXPECT_TRUE(st.highpechange);
     EXPECT_EQ(text("stAveLowPE"), "10.0");
-    EXPECT_EQ(text("stAvePE"), "15.0");
+    EXPECT_EQ(text("stAvePE"), "12.0");
 
+    st.aveHighPEOwn = true;
+    form.setText("efAveHighPE", "25.0");
     form.setText("efAveLowPE", "");
     SSGdataToAnnual(record, form, cx);
+    EXPECT_EQ(text("efAveHighPE"), "25.0");
+    EXPECT_EQ(text("stAveHighPE"), "14.0");
     EXPECT_EQ(text("stAveLowPE"), "");
-    EXPECT_EQ(text("stAvePE"), "10.0");
+    EXPECT_EQ(text("stAvePE"), "7.0");
 }
 
 TEST_F(Annual, RoundTripStoresTheMaskedTexts)

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-// The window operations an evaluation reads: settings, the graph's EPS and the dialog as a test
-// sets them; a graph refresh runs `graphData`.
+// The window operations an evaluation reads: settings and the dialog as a test sets them, and
+// the graph's EPS it is handed; a graph refresh runs `graphData`.
 struct EvalTestOps : AnalysisWindowOps {
     QString zoningPref, aaii, dataService;
     std::vector<double> eYvalue;
@@ -21,7 +21,6 @@ struct EvalTestOps : AnalysisWindowOps {
     QString ZoningPref() const override { return zoningPref; }
     QString AAII() const override { return aaii; }
     QString DataService() const override { return dataService; }
-    std::vector<double> GraphEPS() const override { return eYvalue; }
     PreferredProcedureForm* PreferredScreen() override { return screen; }
     void GraphData() override
     {
@@ -47,6 +46,7 @@ struct EvalFixture : ::testing::Test {
         form.setText("stAvePE", "Ave PE");
         form.setText("WeightedEPS", "Weighted Average EPS");
         eval.connect();
+        eval.readGraphEps(&ops.eYvalue);
     }
 
     // Five years 2015..2019 with EPS 1.00: P/E high 14.0, 15.5, 16.0, 18.5, 20.0 and low 10.0 .. 14.0.
