@@ -962,8 +962,8 @@ TEST_F(LibraryWindowTest, RefillsLeaveTheStockCommandsNothingToActOn)
     LibraryWindow& w = open();
     RowListView* list = Lib(w).StockLibrary();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->checkBoxRect(0).center());
-    QTest::qWait(120);   // "Delete Stock" follows the ticks after the toolbar timer
-    ASSERT_TRUE(toolbar().DeleteStock->isEnabled());
+    // "Delete Stock" follows the ticks after the toolbar timer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toolbar().DeleteStock->isEnabled(); }, 5000));
     ASSERT_TRUE(toolbar().UpdateData->isEnabled());
     QApplication::setActiveWindow(&w);
     Lib(w).DWsearchfield1()->setFocus();

@@ -647,12 +647,29 @@ TEST_F(FolderBatchTest, EscapeBetweenTwoRecordFilesEndsTheBatchThere)
     folderStocks(n);
     LibraryWindow& w = open();
     tickAll(n);
-    // The key arrives when the batch lets the window handle its events, between two stocks.
-    QTimer::singleShot(0, &w, [&] { QTest::keyClick(Lib(w).StockLibrary(), Qt::Key_Escape); });
+    // The key arrives at the first turn of the window's events after the first group is stored,
+    // between two stocks. (The window also handles events before that, once a frame, and on a
+    // slow machine the first frame may come before any stock is stored.)
+    QTimer poll;
+    poll.setInterval(0);
+    int storedAtKey = -1;
+    QObject::connect(&poll, &QTimer::timeout, &w, [&] {
+        const int stored = rows(QStringLiteral("SELECT ID FROM Stocks WHERE UpdateDate = '4/4/2024'")).size();
+        if (stored == 0)
+            return;
+        poll.stop();
+        storedAtKey = stored;
+        QTest::keyClick(Lib(w).StockLibrary(), Qt::Key_Escape);
+    });
+    poll.start();
     pressUpdateData();
+    poll.stop();
     const int storedCount = storedBeforeTheEnd(n);
-    EXPECT_GT(storedCount, 0);
-    EXPECT_LE(storedCount, libraryweb::kGroupStocks);
+    ASSERT_GT(storedAtKey, 0);
+    // What was stored, and the stocks read since, which the end stores; nothing read after.
+    EXPECT_GE(storedCount, storedAtKey);
+    EXPECT_LE(storedCount, storedAtKey + libraryweb::kGroupStocks);
+    EXPECT_LT(storedCount, n);
 }
 
 TEST_F(FolderBatchTest, AGroupThatFailsToStoreIsRolledBackAndNamedAndTheGroupsBeforeStay)
