@@ -76,16 +76,21 @@ const std::vector<CommandRule>& rules()
     return table;
 }
 
-// The lines the evaluation works out from the others: a command that redraws the form has
-// them worked out again from what it changed (the P/E ratios and the quarter's EPS change of a
-// split among them), so they may hold anything after any command.
+// The lines the stock's figures are completed into from the others: every command ends with
+// the completion, which works them out again from what the command changed (the P/E ratios and
+// the quarter's EPS change of a split among them), so they may hold anything after any command.
 bool workedOut(int n)
 {
     static const int lines[] = {R::ProjectedPE,   R::AverageHighPE,       R::AverageLowPE,      R::QuarterEPSChange,
                                 R::QuarterSalesChange, R::DataYearSpan,
                                 R::EstEPSGrowth,  R::AveragePE,           R::UpDownRatio,       R::PreferredEPS,
                                 R::CalcLow,       R::EstHighEPS,          R::ForecastHighPrice, R::CompoundAnnualReturn,
-                                R::SustainableGrowth, R::PrefGrowthRate, R::CurrentYield};
+                                R::SustainableGrowth, R::PrefGrowthRate, R::CurrentYield,
+                                R::HistoricalEPSGrowth, R::ProjEPS, R::HistoricalSalesGrowth, R::TotalScore,
+                                R::EPSGrowthR2, R::SalesGrowthR2};
+    // The pretax profits follow from each year's net profit and tax rate.
+    if (n >= R::AnnualPretaxProfit && n < R::AnnualPretaxProfit + R::Years)
+        return true;
     return std::find(std::begin(lines), std::end(lines), n) != std::end(lines);
 }
 

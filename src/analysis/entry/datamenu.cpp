@@ -261,6 +261,7 @@ bool AddaYear(DataMenuContext& c)
 
 void _DataAdd1Year_Action(DataMenuContext& c)
 {
+    c.leavesFigures = true;
     if (!AddaYear(c)) {
         if (c.tell)
             c.tell(QStringLiteral("There is no last fiscal year to add a year to.\r\n"
@@ -272,6 +273,7 @@ void _DataAdd1Year_Action(DataMenuContext& c)
 
 void _DataUndoAdd1Yr_Action(DataMenuContext& c)
 {
+    c.leavesFigures = true;
     if (!c.state.YearAdded)
         return;
     c.ssgdata.setLine(R::LastFiscalYear, dtf(c.ssgdata.value(R::LastFiscalYear) - 1.0));

@@ -62,6 +62,10 @@ struct DataMenuContext {
     AnnualUndoCopy* annualUndo = nullptr;
     // Shows a message to the user; may be empty.
     std::function<void(const QString&)> tell;
+    // Set by a command that moves the annual table and leaves the record's years as they are
+    // (adding a year and its undo): the figures are not completed from the moved table until
+    // the table is next written back.
+    bool leavesFigures = false;
 };
 
 // "Add 1 Quarter": moves the quarter end on by one quarter and the eight latest quarters of

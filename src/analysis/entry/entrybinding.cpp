@@ -95,7 +95,11 @@ void ssWindow::bindEntryHandlers()
         c.FillSection2 = [this] { d->eval->FillSection2(); };
         c.ExtraQTRs = [this] { ExtraQTRs(d->ssgdata, *m_view, d->state.plotqtrs, d->state.QTRdata); };
         c.tell = [this](const QString& message) { app().dialogs().inform(message, this); };
-        runAsChange([&] { run(c); });
+        runAsChange([&] {
+            run(c);
+            if (c.leavesFigures)
+                d->figuresStale = false;
+        });
     });
     BindEvalEntryHandlers(*this, [this](const std::function<void(EvalEntryContext&)>& run) {
         EvalEntryContext g{d->ssgdata, *m_view, state()};
