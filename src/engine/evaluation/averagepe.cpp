@@ -12,8 +12,8 @@ double Evaluation::plainAverage(int column, bool& flag, const char* label, const
     double sum = 0.0;
     int count = 0;
     for (int row = 0; row <= 4; ++row) {
-        const QString t = mForm.cell(s("ssGrid"), row, column);
-        if (t.isEmpty() || t == QLatin1String("NMF") || mForm.cellTag(s("ssGrid"), row, column))
+        const QString t = mForm.cell(QStringLiteral("ssGrid"), row, column);
+        if (t.isEmpty() || t == QLatin1String("NMF") || mForm.cellTag(QStringLiteral("ssGrid"), row, column))
             continue;
         const double v = num(t);
         if (v <= 0.0)
@@ -25,9 +25,9 @@ double Evaluation::plainAverage(int column, bool& flag, const char* label, const
     if (count == 5)
         flag = false;
     // The label first: the field's change reaction stores a line only when the two differ.
-    mForm.setText(s(label), fmt(average, s("-#.0")));
+    mForm.setText(s(label), fmt(average, QStringLiteral("-#.0")));
     if (!own)
-        mForm.setText(s(field), fmt(average, s("-#.0")));
+        mForm.setText(s(field), fmt(average, QStringLiteral("-#.0")));
     return average;
 }
 
@@ -46,7 +46,7 @@ void Evaluation::AvePEratio()
     // From the averages as shown, one decimal; no nudge here.
     const double high = numOf(mForm, "stAveHighPE");
     const double low = numOf(mForm, "stAveLowPE");
-    mForm.setText(s("stAvePE"), fmt((low + high) / 2.0, s("-#.0")));
-    mRecord.setLine(SSGRecord::AveragePE, mForm.text(s("stAvePE")));
+    mForm.setText(QStringLiteral("stAvePE"), fmt((low + high) / 2.0, QStringLiteral("-#.0")));
+    mRecord.setLine(SSGRecord::AveragePE, mForm.text(QStringLiteral("stAvePE")));
     CompleteSection3();
 }
