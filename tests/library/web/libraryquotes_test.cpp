@@ -4,12 +4,6 @@
 #include "webfixture.h"
 #include "engine/evaluation/figurekinds.h"
 
-#include "analysis/sswindow.h"
-#include "app/menus.h"
-#include "controls/toolbars/librarytoolbar.h"
-#include "engine/evaluation/formview.h"
-#include "engine/state/analysisstate.h"
-
 #include "platform/connectivity.h"
 #include "platform/testdoubles.h"
 #include "platform/webclient.h"
@@ -18,7 +12,6 @@
 
 #include <QAction>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -121,36 +114,10 @@ TEST_F(LibraryQuotesTest, TheQuotesCommandStoresTheFiguresTheStocksAnalysisGives
         SCOPED_TRACE(ticker.toStdString());
         const qint64 id = ids[k];
         ASSERT_EQ(column(id, "Price"), "99.99");
-        const SSGRecord quoted = storedRecord(id);
-        EXPECT_EQ(quoted.line(SSGRecord::CurrentPrice), "99.99");
-        const auto cells = [&] {
-            QStringList shown;
-            const int row = rowOf(ticker);
-            for (int c = 3; c <= 9; ++c)
-                shown << Lib(w).StockLibrary()->cell(row, c);
-            return shown;
-        };
-        const QStringList listed = cells();
-
+        EXPECT_EQ(storedRecord(id).line(SSGRecord::CurrentPrice), "99.99");
         // The analysis window opened on the stock gives the same figures, and saving it with
         // no edit stores them again.
-        ssWindow* analysis = Lib(w).OpenStockRow(rowOf(ticker));
-        ASSERT_TRUE(analysis);
-        analysis->control<QTimer>(QStringLiteral("TimerForWindow"))->stop();
-        for (int line : {SSGRecord::UpDownRatio, SSGRecord::CompoundAnnualReturn, SSGRecord::CurrentYield,
-                         SSGRecord::ForecastHighPrice, SSGRecord::TotalScore})
-            EXPECT_EQ(analysis->record().line(line).toStdString(), quoted.line(line).toStdString()) << line;
-        EXPECT_EQ(column(id, "LowPrice"), analysis->view().text(QStringLiteral("efLowPrice")));
-        EXPECT_EQ(column(id, "HighPrice"), analysis->view().text(QStringLiteral("efHighPrice")));
-        analysis->activateWindow();
-        analysis->menus()->refresh();
-        analysis->menus()->item(QStringLiteral("SaveToLibrary"))->trigger();
-        const SSGRecord again = storedRecord(id);
-        for (int line : {SSGRecord::UpDownRatio, SSGRecord::CompoundAnnualReturn, SSGRecord::CurrentYield})
-            EXPECT_EQ(again.line(line).toStdString(), quoted.line(line).toStdString()) << line;
-        EXPECT_EQ(cells(), listed);
-        analysis->state().TextHasChanged = false;
-        delete analysis;
+        expectTheAnalysisWindowGivesTheRow(w, id, ticker);
     }
 }
 
