@@ -2,6 +2,7 @@
 #pragma once
 // Small helpers shared by the conversions' files.
 #include "engine/evaluation/formview.h"
+#include "engine/evaluation/literaltext.h"
 #include "engine/record/ssgrecord.h"
 #include "engine/core/numtext.h"
 
@@ -12,7 +13,7 @@
 
 namespace convsupport {
 
-inline QString s(const char* name) { return QString::fromUtf8(name); }
+inline QString s(const char* name) { return literalText(name); }
 
 // Runs a hook of a context. Unset is a state of its own here (a test's bare context, a hook
 // the window leaves out on purpose, as the first performance chart's draws both); that the

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <iterator>
 #include <cmath>
 
 // std::from_chars / std::to_chars rather than strtod / snprintf: the C library follows the
@@ -44,6 +46,11 @@ Mask parseMask(const QString& mask)
 
 constexpr int kMaxDecimals = 40;
 
+// Up to 15 digits make a whole number below 2^53; 10^0 .. 10^22 are exact doubles.
+constexpr int kExactDigits = 15;
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 } // namespace
 
 namespace {
@@ -80,11 +87,19 @@ double leadingNumber(const QString& text, bool& found)
 
     QVarLengthArray<char, 64> digits;
     bool any = false;
+    // The digits as a whole number too: a short text (the usual field) needs no from_chars.
+    std::uint64_t whole = 0;
+    int count = 0, decimals = 0;
+    const auto take = [&](char16_t c) {
+        digits.append(char(c));
+        if (++count <= kExactDigits)
+            whole = whole * 10 + std::uint64_t(c - u'0');
+        any = true;
+    };
     for (; p != end; ++p) {
         const char16_t c = p->unicode();
         if (isDigit(c)) {
-            digits.append(char(c));
-            any = true;
+            take(c);
         } else if (c == u',' && any && p + 1 != end && isDigit(p[1].unicode())) {
             continue; // thousands separator
         } else {
@@ -94,8 +109,8 @@ double leadingNumber(const QString& text, bool& found)
     if (p != end && *p == u'.') {
         digits.append('.');
         for (++p; p != end && isDigit(p->unicode()); ++p) {
-            digits.append(char(p->unicode()));
-            any = true;
+            take(p->unicode());
+            ++decimals;
         }
     }
     found = any;
@@ -103,9 +118,16 @@ double leadingNumber(const QString& text, bool& found)
         return 0.0;
 
     double v = 0.0;
-    const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-    if (res.ec != std::errc() || v == 0.0)
-        return 0.0; // beyond the range of a double reads as 0, never an infinity; no "-0"
+    if (count <= kExactDigits && decimals < int(std::size(kPowersOfTen))) {
+        // Both exact in a double, so the one division rounds as from_chars does.
+        v = double(whole) / kPowersOfTen[decimals];
+    } else {
+        const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+        if (res.ec != std::errc())
+            return 0.0; // beyond the range of a double reads as 0, never an infinity
+    }
+    if (v == 0.0)
+        return 0.0; // no "-0"
     return negative ? -v : v;
 }
 } // namespace

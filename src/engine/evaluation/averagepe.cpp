@@ -28,7 +28,7 @@ void Evaluation::AvePEratio()
     // From the averages as shown, one decimal; no nudge here.
     const double high = numOf(mForm, "stAveHighPE");
     const double low = numOf(mForm, "stAveLowPE");
-    mForm.setText(s("stAvePE"), fmt((low + high) / 2.0, s("-#.0")));
-    mRecord.setLine(SSGRecord::AveragePE, mForm.text(s("stAvePE")));
+    mForm.setText(QStringLiteral("stAvePE"), fmt((low + high) / 2.0, QStringLiteral("-#.0")));
+    mRecord.setLine(SSGRecord::AveragePE, mForm.text(QStringLiteral("stAvePE")));
     CompleteSection3();
 }

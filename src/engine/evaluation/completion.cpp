@@ -4,6 +4,7 @@
 #include "engine/conversions/conversions.h"
 #include "engine/conversions/extraqtrs.h"
 #include "engine/evaluation/leftoutyears.h"
+#include "engine/evaluation/literaltext.h"
 #include "engine/core/numtext.h"
 #include "engine/record/recordcodes.h"
 #include "engine/evaluation/evaluation.h"
@@ -15,7 +16,7 @@ namespace {
 
 QString s(const char* text)
 {
-    return QString::fromLatin1(text);
+    return literalText(text);
 }
 
 // The rows the code menus of a new window show.
@@ -24,23 +25,23 @@ constexpr int kFreshExchangeRow = 2, kFreshDataSourceRow = 0;
 // The form's tables as a new analysis window has them, before a record fills them.
 void shapeForm(MemoryFormView& f)
 {
-    f.addList(s("lbAnnualData"), 10, 10);
-    f.addList(s("ssGrid"), 5, 9, s(" "));
-    f.addList(s("lbSection2"), 3, 12, s(" "));
-    f.addList(s("lbQTRdata"), 5, 4, s(" "));
-    f.addList(s("lbLastQuarter"), 3, 2, s(" "));
-    f.addList(s("Data"), 10, 8);
-    f.addList(s("lbKVRscore"), 35, 8);
-    f.addList(s("lbQtrPRT"), 16, 8);
-    f.addList(s("lbYrPRT"), 16, 7);
-    f.addList(s("lbPRTdata"), 20, 8);
-    f.addList(s("lbExtended"), 10, 12);
-    f.addList(s("lbmonthly"), 30, 5);
-    f.setText(s("WeightedEPS"), s("Weighted Average EPS"));
-    f.setSelectedIndex(s("pmExchange"), kFreshExchangeRow);
-    f.setSelectedIndex(s("pmDataSource"), kFreshDataSourceRow);
-    f.setText(s("stCurrentPE"), s("CurrentPE"));
-    f.setText(s("stAvePE"), s("Ave PE"));
+    f.addList(QStringLiteral("lbAnnualData"), 10, 10);
+    f.addList(QStringLiteral("ssGrid"), 5, 9, QStringLiteral(" "));
+    f.addList(QStringLiteral("lbSection2"), 3, 12, QStringLiteral(" "));
+    f.addList(QStringLiteral("lbQTRdata"), 5, 4, QStringLiteral(" "));
+    f.addList(QStringLiteral("lbLastQuarter"), 3, 2, QStringLiteral(" "));
+    f.addList(QStringLiteral("Data"), 10, 8);
+    f.addList(QStringLiteral("lbKVRscore"), 35, 8);
+    f.addList(QStringLiteral("lbQtrPRT"), 16, 8);
+    f.addList(QStringLiteral("lbYrPRT"), 16, 7);
+    f.addList(QStringLiteral("lbPRTdata"), 20, 8);
+    f.addList(QStringLiteral("lbExtended"), 10, 12);
+    f.addList(QStringLiteral("lbmonthly"), 30, 5);
+    f.setText(QStringLiteral("WeightedEPS"), QStringLiteral("Weighted Average EPS"));
+    f.setSelectedIndex(QStringLiteral("pmExchange"), kFreshExchangeRow);
+    f.setSelectedIndex(QStringLiteral("pmDataSource"), kFreshDataSourceRow);
+    f.setText(QStringLiteral("stCurrentPE"), QStringLiteral("CurrentPE"));
+    f.setText(QStringLiteral("stAvePE"), QStringLiteral("Ave PE"));
 }
 
 class Completion : public AnalysisWindowOps {
@@ -49,7 +50,7 @@ public:
         : f(out), settings(settings), eval(f.form, f.record, f.state, *this)
     {
         shapeForm(f.form);
-        f.state.ZoningType = settings.zoningPref == QLatin1String("Normal") ? s("Normal") : s("25");
+        f.state.ZoningType = settings.zoningPref == QLatin1String("Normal") ? QStringLiteral("Normal") : QStringLiteral("25");
         static const char* const days[] = {"31", "28", "31", "30", "31", "30", "31", "31", "30", "31", "30", "31"};
         for (int m = 1; m <= 12; ++m)
             f.state.MonthDays[size_t(m)] = s(days[m - 1]);
@@ -92,13 +93,13 @@ public:
             GraphData();
         }
         if (e.weighted)
-            eval.recompute(s("WeightedEPS"));
+            eval.recompute(QStringLiteral("WeightedEPS"));
         if (e.aveHighPE) {
-            f.form.setText(s("efAveHighPE"), *e.aveHighPE);
+            f.form.setText(QStringLiteral("efAveHighPE"), *e.aveHighPE);
             f.state.aveHighPEOwn = true;
         }
         if (e.aveLowPE) {
-            f.form.setText(s("efAveLowPE"), *e.aveLowPE);
+            f.form.setText(QStringLiteral("efAveLowPE"), *e.aveLowPE);
             f.state.aveLowPEOwn = true;
         }
     }
@@ -142,7 +143,7 @@ double annualEpsTotal(const FormView& form)
 {
     double eps = 0;
     for (int row = 0; row < 10; ++row)
-        eps += numtext::num(form.cell(s("lbAnnualData"), row, 3));
+        eps += numtext::num(form.cell(QStringLiteral("lbAnnualData"), row, 3));
     return eps;
 }
 
@@ -160,7 +161,7 @@ void ShowRecord(FigureSteps& st)
     st.state.ExtraCycles = -1;
     // Section 3 stores the estimated high EPS field into the record: the field shows the
     // record's value first, so loading keeps it.
-    st.form.setText(s("efProjEPS"), st.record.line(SSGRecord::EstHighEPS));
+    st.form.setText(QStringLiteral("efProjEPS"), st.record.line(SSGRecord::EstHighEPS));
     st.eval.FillSection3();
     st.eval.CompleteSection3();
 }
@@ -170,13 +171,13 @@ void TakeStoredAverages(FigureSteps& st)
     // A stored average apart from the history's own is the user's, and stays.
     const auto ownAverage = [&](int line, const char* label) {
         const QString stored = st.record.line(line);
-        return !stored.trimmed().isEmpty() && numtext::fmt(numtext::num(stored), s("-#.0")) != st.form.text(s(label));
+        return !stored.trimmed().isEmpty() && numtext::fmt(numtext::num(stored), QStringLiteral("-#.0")) != st.form.text(s(label));
     };
     st.state.aveHighPEOwn = ownAverage(SSGRecord::AverageHighPE, "stAveHighPE");
     st.state.aveLowPEOwn = ownAverage(SSGRecord::AverageLowPE, "stAveLowPE");
-    st.form.setText(s("efAveHighPE"), st.record.line(SSGRecord::AverageHighPE));
-    st.form.setText(s("efAveLowPE"), st.record.line(SSGRecord::AverageLowPE));
-    st.form.setText(s("efProjEPS"), st.record.line(SSGRecord::EstHighEPS));
+    st.form.setText(QStringLiteral("efAveHighPE"), st.record.line(SSGRecord::AverageHighPE));
+    st.form.setText(QStringLiteral("efAveLowPE"), st.record.line(SSGRecord::AverageLowPE));
+    st.form.setText(QStringLiteral("efProjEPS"), st.record.line(SSGRecord::EstHighEPS));
 }
 
 void ShowRecordTables(FigureSteps& st)
@@ -188,7 +189,7 @@ void ShowRecordTables(FigureSteps& st)
     for (const auto& [line, field] : {std::pair{SSGRecord::EstEPSGrowth, "EstEPSGrowth"},
                                       std::pair{SSGRecord::EstSalesGrowth, "EstSalesGrowth"}})
         st.form.setText(s(field), st.record.isEmpty(line) ? QString()
-                                                          : numtext::fmt(100.0 * st.record.value(line), s("-#.00")));
+                                                          : numtext::fmt(100.0 * st.record.value(line), QStringLiteral("-#.00")));
     SSGdataToQtrPRT(st.record, st.form);
     SSGdataToYrPRT(st.record, st.form);
 }
@@ -214,9 +215,9 @@ void CompleteFigures(FigureSteps& st)
         annualToRecord();
         plotFromRecord();
         if (intoField)
-            st.form.setText(s("efProjEPS"), st.record.line(SSGRecord::ProjEPS));
+            st.form.setText(QStringLiteral("efProjEPS"), st.record.line(SSGRecord::ProjEPS));
         else
-            st.record.setLine(SSGRecord::ProjEPS, st.form.text(s("efProjEPS")));
+            st.record.setLine(SSGRecord::ProjEPS, st.form.text(QStringLiteral("efProjEPS")));
         st.eval.FillSection2();
         st.eval.FillSection3();
     };
@@ -230,26 +231,26 @@ void CompleteFigures(FigureSteps& st)
     }
     // Without an estimated sales growth the preferred rate and its line keep what they held.
     if (!st.record.isEmpty(SSGRecord::EstSalesGrowth)) {
-        st.form.setText(s("EstSalesGrowth"), numtext::fmt(100.0 * st.record.value(SSGRecord::EstSalesGrowth), s("-#.00")));
+        st.form.setText(QStringLiteral("EstSalesGrowth"), numtext::fmt(100.0 * st.record.value(SSGRecord::EstSalesGrowth), QStringLiteral("-#.00")));
         FillPlot(st.plot, st.form);
         st.eval.PreferredProcedure();
         st.eval.showPrefRate(st.eval.GetPrefRate(), true);
-        st.form.setVisible(s("stPrefGrowthRate"), true);
+        st.form.setVisible(QStringLiteral("stPrefGrowthRate"), true);
     }
     for (const auto& [line, field] : {std::pair{SSGRecord::AverageHighPE, "efAveHighPE"},
                                       std::pair{SSGRecord::AverageLowPE, "efAveLowPE"}})
-        st.record.setLine(line, numtext::fmt(numtext::num(st.form.text(s(field))), s("-#.0")));
+        st.record.setLine(line, numtext::fmt(numtext::num(st.form.text(s(field))), QStringLiteral("-#.0")));
     // The growth estimate under its mask, whatever text the record brought; none stays none, so
     // the next opening projects nothing either.
-    const QString growth = st.form.text(s("EstEPSGrowth"));
+    const QString growth = st.form.text(QStringLiteral("EstEPSGrowth"));
     st.record.setLine(SSGRecord::EstEPSGrowth,
-                      growth.trimmed().isEmpty() ? QString() : numtext::fmt(numtext::num(growth) / 100.0, s("-#.000")));
+                      growth.trimmed().isEmpty() ? QString() : numtext::fmt(numtext::num(growth) / 100.0, QStringLiteral("-#.000")));
     if (history)
         analysisFigures(false);
     // CompleteSection3 last: it sets the five-year yield the row stores.
     st.eval.CompleteSection3();
     // The forecast high price as the field shows it, also when no change of the field wrote it.
-    st.record.setLine(SSGRecord::ForecastHighPrice, st.form.text(s("efHighPrice")));
+    st.record.setLine(SSGRecord::ForecastHighPrice, st.form.text(QStringLiteral("efHighPrice")));
     // The score card and its total (line 285) from these figures, shown or not.
     ScoreCardContext score{st.record, st.form, st.state};
     ScoreTheCard(score);

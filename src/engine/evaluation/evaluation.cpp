@@ -56,49 +56,50 @@ double Evaluation::graphEps(int position) const
 
 bool Evaluation::TextChange(const QString& control)
 {
-    const QString c = control.toLower();
+    // Asked at every change of every field: compared without making a lowered copy.
+    const auto is = [&](QLatin1StringView name) { return control.compare(name, Qt::CaseInsensitive) == 0; };
     FormView& f = mForm;
-    if (c == QLatin1String("efavehighpe")) {
+    if (is(QLatin1StringView("efavehighpe"))) {
         mState.TextHasChanged = true;
-        f.setTextColor(s("efAveHighPE"), mState.highpechange ? Red : Black);
-        f.setText(s("efHighPrice"), fmt(numOf(f, "efProjEPS") * numOf(f, "efAveHighPE"), s("-#.0")));
-        if (f.text(s("efAveHighPE")) != f.text(s("stAveHighPE")))
-            mRecord.setLine(SSGRecord::AverageHighPE, f.text(s("efAveHighPE")));
+        f.setTextColor(QStringLiteral("efAveHighPE"), mState.highpechange ? Red : Black);
+        f.setText(QStringLiteral("efHighPrice"), fmt(numOf(f, "efProjEPS") * numOf(f, "efAveHighPE"), QStringLiteral("-#.0")));
+        if (f.text(QStringLiteral("efAveHighPE")) != f.text(QStringLiteral("stAveHighPE")))
+            mRecord.setLine(SSGRecord::AverageHighPE, f.text(QStringLiteral("efAveHighPE")));
         return true;
     }
-    if (c == QLatin1String("efavelowpe")) {
+    if (is(QLatin1StringView("efavelowpe"))) {
         mState.TextHasChanged = true;
-        f.setTextColor(s("efAveLowPE"), mState.lowpechange ? Red : Black);
-        if (f.text(s("efAveLowPE")) != f.text(s("stAveLowPE")))
-            mRecord.setLine(SSGRecord::AverageLowPE, f.text(s("efAveLowPE")));
+        f.setTextColor(QStringLiteral("efAveLowPE"), mState.lowpechange ? Red : Black);
+        if (f.text(QStringLiteral("efAveLowPE")) != f.text(QStringLiteral("stAveLowPE")))
+            mRecord.setLine(SSGRecord::AverageLowPE, f.text(QStringLiteral("efAveLowPE")));
         return true;
     }
-    if (c == QLatin1String("efhighprice")) {
+    if (is(QLatin1StringView("efhighprice"))) {
         mState.TextHasChanged = true;
-        mRecord.setLine(SSGRecord::ForecastHighPrice, f.text(s("efHighPrice")));
+        mRecord.setLine(SSGRecord::ForecastHighPrice, f.text(QStringLiteral("efHighPrice")));
         // A run started from here may write this field once more; that nested run is the last.
         if (mSection3Depth < 2)
             CompleteSection3();
         return true;
     }
-    if (c == QLatin1String("efcalclow")) {
-        mRecord.setLine(SSGRecord::CalcLow, fmt(numOf(f, "efCalcLow"), s("-#.0")));
+    if (is(QLatin1StringView("efcalclow"))) {
+        mRecord.setLine(SSGRecord::CalcLow, fmt(numOf(f, "efCalcLow"), QStringLiteral("-#.0")));
         return true;
     }
-    if (c == QLatin1String("eflowprice")) {
+    if (is(QLatin1StringView("eflowprice"))) {
         mState.TextHasChanged = true;
         return true;
     }
-    if (c == QLatin1String("efloweps")) {
+    if (is(QLatin1StringView("efloweps"))) {
         mState.TextHasChanged = true;
-        if (f.text(s("efLowEPS")) != fmt(mRecord.value(SSGRecord::AnnualEPS + 9), s("#.00")))
+        if (f.text(QStringLiteral("efLowEPS")) != fmt(mRecord.value(SSGRecord::AnnualEPS + 9), QStringLiteral("#.00")))
             mState.lowepschange = true;
-        f.setTextColor(s("efLowEPS"), mState.lowepschange ? Red : Black);
+        f.setTextColor(QStringLiteral("efLowEPS"), mState.lowepschange ? Red : Black);
         return true;
     }
-    if (c == QLatin1String("efprojeps")) {
+    if (is(QLatin1StringView("efprojeps"))) {
         mState.TextHasChanged = true;
-        f.setTextColor(s("efProjEPS"), mState.highepschange ? Red : Black);
+        f.setTextColor(QStringLiteral("efProjEPS"), mState.highepschange ? Red : Black);
         return true;
     }
     return false;

@@ -42,7 +42,7 @@ void Evaluation::FillSection2()
         const QString pretax = rec.annual(SSGRecord::AnnualPretaxProfit, i);
         QString cell;
         if (!sales.isEmpty() && !pretax.isEmpty())
-            cell = num(sales) == 0.0 ? kNMF : fmt(100.0 * num(pretax) / num(sales), s("-#.0"));
+            cell = num(sales) == 0.0 ? kNMF : fmt(100.0 * num(pretax) / num(sales), QStringLiteral("-#.0"));
         f.setCell(kTable, 0, i, cell);
 
         const QString eps = rec.annual(SSGRecord::AnnualEPS, i);
@@ -53,7 +53,7 @@ void Evaluation::FillSection2()
                 cell = kNMF;
             } else {
                 const double roe = 100.0 * num(eps) / num(book);
-                cell = fmt(roe, s("-#.0"));
+                cell = fmt(roe, QStringLiteral("-#.0"));
                 if (i == 9) {
                     roe9 = roe;
                     roe9Known = true;
@@ -67,7 +67,7 @@ void Evaluation::FillSection2()
         cell.clear();
         if (!debt.isEmpty() && equity != 0.0) {
             const double d = 100.0 * num(debt) / equity;
-            cell = d < 0.0 ? kNMF : fmt(d, s("-#.0"));
+            cell = d < 0.0 ? kNMF : fmt(d, QStringLiteral("-#.0"));
         }
         f.setCell(kTable, 2, i, cell);
     }
@@ -78,10 +78,10 @@ void Evaluation::FillSection2()
     if (roe9Known && lastEps != 0.0) {
         const double payout = rec.value(SSGRecord::AnnualDividend + 9) / lastEps;
         const double g = (1.0 - payout) * roe9;
-        f.setText(s("stSusGrowth"), s("Sustainable Growth = ") + fmt(g, s("-#.0")));
-        mRecord.setLine(SSGRecord::SustainableGrowth, fmt(g / 100.0, s("-#.000")));
+        f.setText(QStringLiteral("stSusGrowth"), QStringLiteral("Sustainable Growth = ") + fmt(g, QStringLiteral("-#.0")));
+        mRecord.setLine(SSGRecord::SustainableGrowth, fmt(g / 100.0, QStringLiteral("-#.000")));
     } else {
-        f.setText(s("stSusGrowth"), s("Sustainable Growth = NMF"));
+        f.setText(QStringLiteral("stSusGrowth"), QStringLiteral("Sustainable Growth = NMF"));
     }
 
     // 4. Five-year averages of the shown one-decimal values, over the counted years.
@@ -102,7 +102,7 @@ void Evaluation::FillSection2()
         averaged[row] = count > 0;
         if (count > 0) {
             *trends[row] = sum / count;
-            f.setCell(kTable, row, 10, fmt(*trends[row], s("-#.0")));
+            f.setCell(kTable, row, 10, fmt(*trends[row], QStringLiteral("-#.0")));
         } else {
             // No average for this record: an earlier one must not decide its trend.
             *trends[row] = 0.0;
@@ -121,14 +121,14 @@ void Evaluation::FillSection2()
             const double x = num(f.cell(kTable, row, 9));
             const double T = *trends[row];
             if (0.95 * T > x)
-                word = s("DOWN");
+                word = QStringLiteral("DOWN");
             else if (x > 1.05 * T)
-                word = s("UP");
+                word = QStringLiteral("UP");
             else if (x >= 0.95 * T && x <= 1.05 * T)
-                word = s("FLAT");
+                word = QStringLiteral("FLAT");
         }
         if (row == 2 && averaged[row] && mState.Trend3 == 0.0)
-            word = s("DOWN");
+            word = QStringLiteral("DOWN");
         f.setCell(kTable, row, 11, word);
         *words[row] = word;
     }

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/evaluation/memoryformview.h"
 
-QString MemoryFormView::key(const QString& name) const
+int MemoryFormView::slot(const QString& name, bool list) const
 {
-    // The forms ask for the same few names many times: each one is lowered once.
-    const auto it = mKeys.constFind(name);
-    if (it != mKeys.constEnd())
-        return *it;
-    const QString lowered = name.toLower();
-    mKeys.insert(name, lowered);
-    return lowered;
+    Slots& asked = mAsked[name];
+    int& kept = list ? asked.list : asked.control;
+    if (kept >= 0)
+        return kept;
+    if (asked.lowered.isNull())
+        asked.lowered = name.toLower();
+    const QHash<QString, int>& of = list ? mListOf : mControlOf;
+    const auto it = of.constFind(asked.lowered);
+    if (it == of.constEnd())
+        return -1;   // not kept: a later write makes it
+    kept = *it;
+    return kept;
 }
 
 MemoryFormView::Cell* MemoryFormView::List::at(int r, int c)
@@ -33,18 +38,42 @@ void MemoryFormView::addList(const QString& list, int rows, int columns, const Q
     l.centred.assign(std::size_t(columns), false);
     for (int c = 0; c < columns; ++c)
         l.headings << QString();
-    mLists.insert(key(list), l);
+    if (List* kept = findList(list)) {
+        *kept = std::move(l);
+        return;
+    }
+    mListOf.insert(list.toLower(), int(mLists.size()));
+    mLists.push_back(std::move(l));
 }
 
 const MemoryFormView::Control* MemoryFormView::find(const QString& name) const
 {
-    auto it = mControls.constFind(key(name));
-    return it == mControls.constEnd() ? nullptr : &*it;
+    const int i = slot(name, false);
+    return i < 0 ? nullptr : &mControls[std::size_t(i)];
 }
 
 MemoryFormView::Control& MemoryFormView::get(const QString& name)
 {
-    return mControls[key(name)];
+    int i = slot(name, false);
+    if (i < 0) {
+        i = int(mControls.size());
+        mControls.emplace_back();
+        mControlOf.insert(name.toLower(), i);
+        mAsked[name].control = i;
+    }
+    return mControls[std::size_t(i)];
+}
+
+MemoryFormView::List* MemoryFormView::findList(const QString& name)
+{
+    const int i = slot(name, true);
+    return i < 0 ? nullptr : &mLists[std::size_t(i)];
+}
+
+const MemoryFormView::List* MemoryFormView::findList(const QString& name) const
+{
+    const int i = slot(name, true);
+    return i < 0 ? nullptr : &mLists[std::size_t(i)];
 }
 
 QString MemoryFormView::text(const QString& name) const
@@ -59,7 +88,7 @@ bool MemoryFormView::setText(const QString& name, const QString& text)
     if (c.text == text)
         return false;
     c.text = text;
-    ++mChanges[key(name)];
+    ++c.changes;
     reportChange(name);
     return true;
 }
@@ -114,20 +143,20 @@ void MemoryFormView::setSelectedIndex(const QString& name, int index) { get(name
 
 int MemoryFormView::rowCount(const QString& list) const
 {
-    auto it = mLists.constFind(key(list));
-    return it == mLists.constEnd() ? 0 : it->rows;
+    const List* it = findList(list);
+    return it ? it->rows : 0;
 }
 
 int MemoryFormView::columnCount(const QString& list) const
 {
-    auto it = mLists.constFind(key(list));
-    return it == mLists.constEnd() ? 0 : it->columns;
+    const List* it = findList(list);
+    return it ? it->columns : 0;
 }
 
 QString MemoryFormView::cell(const QString& list, int row, int column) const
 {
-    auto it = mLists.constFind(key(list));
-    if (it == mLists.constEnd())
+    const List* it = findList(list);
+    if (!it)
         return {};
     const Cell* c = it->at(row, column);
     return c ? c->text : QString();
@@ -135,16 +164,16 @@ QString MemoryFormView::cell(const QString& list, int row, int column) const
 
 void MemoryFormView::setCell(const QString& list, int row, int column, const QString& text)
 {
-    auto it = mLists.find(key(list));
-    if (it != mLists.end())
+    List* it = findList(list);
+    if (it)
         if (Cell* c = it->at(row, column))
             c->text = text;
 }
 
 bool MemoryFormView::cellTag(const QString& list, int row, int column) const
 {
-    auto it = mLists.constFind(key(list));
-    if (it == mLists.constEnd())
+    const List* it = findList(list);
+    if (!it)
         return false;
     const Cell* c = it->at(row, column);
     return c && c->tag;
@@ -152,16 +181,16 @@ bool MemoryFormView::cellTag(const QString& list, int row, int column) const
 
 void MemoryFormView::setCellTag(const QString& list, int row, int column, bool on)
 {
-    auto it = mLists.find(key(list));
-    if (it != mLists.end())
+    List* it = findList(list);
+    if (it)
         if (Cell* c = it->at(row, column))
             c->tag = on;
 }
 
 bool MemoryFormView::cellItalic(const QString& list, int row, int column) const
 {
-    auto it = mLists.constFind(key(list));
-    if (it == mLists.constEnd())
+    const List* it = findList(list);
+    if (!it)
         return false;
     const Cell* c = it->at(row, column);
     return c && c->italic;
@@ -169,16 +198,16 @@ bool MemoryFormView::cellItalic(const QString& list, int row, int column) const
 
 void MemoryFormView::setCellItalic(const QString& list, int row, int column, bool on)
 {
-    auto it = mLists.find(key(list));
-    if (it != mLists.end())
+    List* it = findList(list);
+    if (it)
         if (Cell* c = it->at(row, column))
             c->italic = on;
 }
 
 void MemoryFormView::setHeadings(const QString& list, const QString& tabSeparated)
 {
-    auto it = mLists.find(key(list));
-    if (it == mLists.end())
+    List* it = findList(list);
+    if (!it)
         return;
     const QStringList parts = tabSeparated.split(u'\t');
     for (int c = 0; c < it->columns; ++c)
@@ -187,23 +216,23 @@ void MemoryFormView::setHeadings(const QString& list, const QString& tabSeparate
 
 QString MemoryFormView::heading(const QString& list, int column) const
 {
-    auto it = mLists.constFind(key(list));
-    if (it == mLists.constEnd() || column < 0 || column >= it->columns)
+    const List* it = findList(list);
+    if (!it || column < 0 || column >= it->columns)
         return {};
     return it->headings[column];
 }
 
 void MemoryFormView::setColumnCentred(const QString& list, int column)
 {
-    auto it = mLists.find(key(list));
-    if (it != mLists.end() && column >= 0 && column < it->columns)
+    List* it = findList(list);
+    if (it && column >= 0 && column < it->columns)
         it->centred[std::size_t(column)] = true;
 }
 
 bool MemoryFormView::columnCentred(const QString& list, int column) const
 {
-    auto it = mLists.constFind(key(list));
-    if (it == mLists.constEnd() || column < 0 || column >= it->columns)
+    const List* it = findList(list);
+    if (!it || column < 0 || column >= it->columns)
         return false;
     return it->centred[std::size_t(column)];
 }

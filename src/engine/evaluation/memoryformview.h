@@ -41,7 +41,11 @@ public:
     bool columnCentred(const QString& list, int column) const;
 
     // Number of reported changes of a control since the view was made.
-    int changes(const QString& name) const { return mChanges.value(key(name)); }
+    int changes(const QString& name) const
+    {
+        const Control* c = find(name);
+        return c ? c->changes : 0;
+    }
 
 private:
     struct Control {
@@ -49,6 +53,7 @@ private:
         int color = 0x000000;
         bool visible = true, enabled = true, checked = false;
         int index = -1;
+        int changes = 0;
     };
     struct Cell {
         QString text;
@@ -62,14 +67,21 @@ private:
         Cell* at(int r, int c);
         const Cell* at(int r, int c) const;
     };
-    // The lower-case name a control or list is kept under.
-    QString key(const QString& name) const;
+    // Where the control or list of a name is kept, -1 for none yet. The forms ask for the same
+    // few names thousands of times a record: each name as asked is lowered and looked up once.
+    int slot(const QString& name, bool list) const;
     const Control* find(const QString& name) const;
     Control& get(const QString& name);
+    List* findList(const QString& name);
+    const List* findList(const QString& name) const;
 
-    QHash<QString, Control> mControls;   // lower-case names
-    QHash<QString, List> mLists;
-    QHash<QString, int> mChanges;
-    // Name as asked -> its key; filled by reads too, so a view is read by one thread at a time.
-    mutable QHash<QString, QString> mKeys;
+    std::vector<Control> mControls;
+    std::vector<List> mLists;
+    QHash<QString, int> mControlOf, mListOf;   // lower-case name -> slot
+    // Name as asked -> its slots; filled by reads too, so a view is read by one thread at a time.
+    struct Slots {
+        int control = -1, list = -1;
+        QString lowered;
+    };
+    mutable QHash<QString, Slots> mAsked;
 };

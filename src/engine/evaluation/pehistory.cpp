@@ -27,7 +27,7 @@ void Evaluation::peCell(int row, int column, double price, double eps)
         mForm.setCellItalic(kGrid, row, column, true);
         return;
     }
-    mForm.setCell(kGrid, row, column, fmt(ratio, s("-#.0")));
+    mForm.setCell(kGrid, row, column, fmt(ratio, QStringLiteral("-#.0")));
 }
 
 void Evaluation::FillSection3()
@@ -68,8 +68,8 @@ void Evaluation::FillSection3()
         const double h = num(H), l = num(L), e = num(E), d = num(D);
         const bool counted = !mState.DontPlot[std::size_t(6 + r)];
 
-        f.setCell(kGrid, r, 1, H.isEmpty() ? QString() : fmt(h, s("#.0")));
-        f.setCell(kGrid, r, 2, L.isEmpty() ? QString() : fmt(l, s("#.0")));
+        f.setCell(kGrid, r, 1, H.isEmpty() ? QString() : fmt(h, QStringLiteral("#.0")));
+        f.setCell(kGrid, r, 2, L.isEmpty() ? QString() : fmt(l, QStringLiteral("#.0")));
         if (counted && !L.isEmpty()) {
             sumLow += l;
             ++countLow;
@@ -78,7 +78,7 @@ void Evaluation::FillSection3()
             sumHigh += h;
             ++countHigh;
         }
-        f.setCell(kGrid, r, 3, E.isEmpty() ? QString() : fmt(e, s("-#.00")));
+        f.setCell(kGrid, r, 3, E.isEmpty() ? QString() : fmt(e, QStringLiteral("-#.00")));
         peCell(r, 4, h, e);
         peCell(r, 5, l, e);
 
@@ -87,10 +87,10 @@ void Evaluation::FillSection3()
         AvePEratio();
 
         // The dividend as the annual table's mask shows it (".715"), whatever text the line holds.
-        f.setCell(kGrid, r, 6, numtext::holdsNumber(D) ? fmt(d, s("-#.000")) : D);
+        f.setCell(kGrid, r, 6, numtext::holdsNumber(D) ? fmt(d, QStringLiteral("-#.000")) : D);
         if (e != 0.0) {
             const double payout = d / e * 100.0;
-            f.setCell(kGrid, r, 7, fmt(payout, s("#.0")));
+            f.setCell(kGrid, r, 7, fmt(payout, QStringLiteral("#.0")));
             if (counted && payout != 0.0) {
                 sumPayout += payout;
                 ++countPayout;
@@ -106,21 +106,21 @@ void Evaluation::FillSection3()
     for (int line : {20, 19, 18})
         low = std::min(low, rec.value(line));
     low = std::min(low, numOf(f, "efYearLow"));
-    f.setText(s("efSevereLow"), fmt(low, s("#.0")));
+    f.setText(QStringLiteral("efSevereLow"), fmt(low, QStringLiteral("#.0")));
 
     // 5. Totals.
-    f.setText(s("stTotalLow"), fmt(sumLow, s("#.0")));
-    f.setText(s("stTotalHigh"), fmt(sumHigh, s("#.0")));
-    f.setText(s("stAveLowPrice"), ratio(sumLow, countLow, "#.0"));
-    f.setText(s("stAveHighPrice"), ratio(sumHigh, countHigh, "#.0"));
+    f.setText(QStringLiteral("stTotalLow"), fmt(sumLow, QStringLiteral("#.0")));
+    f.setText(QStringLiteral("stTotalHigh"), fmt(sumHigh, QStringLiteral("#.0")));
+    f.setText(QStringLiteral("stAveLowPrice"), ratio(sumLow, countLow, "#.0"));
+    f.setText(QStringLiteral("stAveHighPrice"), ratio(sumHigh, countHigh, "#.0"));
 
     // 6, 7. Average payout, or the one stored with the record.
-    f.setText(s("stAvePayout"), countPayout != 0 ? fmt(sumPayout / countPayout, s("#.0")) : s("0.0"));
-    f.setText(s("efAvePayout"), f.text(s("stAvePayout")));
+    f.setText(QStringLiteral("stAvePayout"), countPayout != 0 ? fmt(sumPayout / countPayout, QStringLiteral("#.0")) : QStringLiteral("0.0"));
+    f.setText(QStringLiteral("efAvePayout"), f.text(QStringLiteral("stAvePayout")));
     if (!rec.isEmpty(SSGRecord::AvePayout)) {
-        const QString stored = fmt(rec.value(SSGRecord::AvePayout), s("-#.0"));
-        if (stored != f.text(s("efAvePayout"))) {
-            f.setText(s("efAvePayout"), stored);
+        const QString stored = fmt(rec.value(SSGRecord::AvePayout), QStringLiteral("-#.0"));
+        if (stored != f.text(QStringLiteral("efAvePayout"))) {
+            f.setText(QStringLiteral("efAvePayout"), stored);
             for (const char* label : {"st5YrYield", "stAveYield", "stAveYield1"})
                 f.setTextColor(s(label), Red);
         }
@@ -133,12 +133,12 @@ void Evaluation::FillSection3()
         weightedAverages();
 
     // 9. Candidate (b).
-    f.setText(s("efAveLowPrice"), ratio(sumLow, countLow, "#.0"));
+    f.setText(QStringLiteral("efAveLowPrice"), ratio(sumLow, countLow, "#.0"));
 
     // 10. Average low P/E when none is in the field.
     if (emptyText(f, "efAveLowPE")) {
-        f.setText(s("efAveLowPE"), f.text(s("stAveLowPE")));
-        mRecord.setLine(SSGRecord::AverageLowPE, f.text(s("stAveLowPE")));
+        f.setText(QStringLiteral("efAveLowPE"), f.text(QStringLiteral("stAveLowPE")));
+        mRecord.setLine(SSGRecord::AverageLowPE, f.text(QStringLiteral("stAveLowPE")));
         mState.lowpechange = false;
     }
 
@@ -146,8 +146,8 @@ void Evaluation::FillSection3()
     double y = 0.0;
     for (int r = 0; r <= 4; ++r)
         y = std::max(y, num(f.cell(kGrid, r, 8)));
-    const double support = y != 0.0 ? num(f.cell(s("lbAnnualData"), 9, 4)) / y * 100.0 : 0.0;
-    f.setText(s("efDivSupport"), support != 0.0 ? fmt(support, s("#.0")) : kNMF);
+    const double support = y != 0.0 ? num(f.cell(QStringLiteral("lbAnnualData"), 9, 4)) / y * 100.0 : 0.0;
+    f.setText(QStringLiteral("efDivSupport"), support != 0.0 ? fmt(support, QStringLiteral("#.0")) : kNMF);
 
     // 12. Price variant, candidate (e), from the one-decimal sums.
     double variant = 0.0;
@@ -157,16 +157,16 @@ void Evaluation::FillSection3()
         variantOk = q.ok;
         variant = q.value * numOf(f, "efYearHigh");
     }
-    f.setText(s("efPriceVariant"), variantOk ? fmt(variant, s("#.0")) : kNMF);
+    f.setText(QStringLiteral("efPriceVariant"), variantOk ? fmt(variant, QStringLiteral("#.0")) : kNMF);
 
     // 13.
-    mRecord.setLine(SSGRecord::EstHighEPS, f.text(s("efProjEPS")));
+    mRecord.setLine(SSGRecord::EstHighEPS, f.text(QStringLiteral("efProjEPS")));
 
     // 14. Estimated low EPS: last year's, or the one stored with the record.
-    f.setText(s("efLowEPS"), fmt(rec.value(SSGRecord::AnnualEPS + 9), s("#.00")));
+    f.setText(QStringLiteral("efLowEPS"), fmt(rec.value(SSGRecord::AnnualEPS + 9), QStringLiteral("#.00")));
     if (!rec.isEmpty(SSGRecord::LowEPS) && rec.value(SSGRecord::LowEPS) != 0.0
         && rec.value(SSGRecord::LowEPS) != rec.value(SSGRecord::AnnualEPS + 9)) {
-        f.setText(s("efLowEPS"), fmt(rec.value(SSGRecord::LowEPS), s("#.00")));
+        f.setText(QStringLiteral("efLowEPS"), fmt(rec.value(SSGRecord::LowEPS), QStringLiteral("#.00")));
         mState.lowepschange = true;
     }
 }

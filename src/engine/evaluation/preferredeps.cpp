@@ -25,8 +25,8 @@ void Evaluation::PreferredProcedure()
     const int k = lastPlottedYear();
     mState.Prefyears = k;
     // With every year left out there is no year to take a tax rate from: no taxes.
-    const double t = k >= 1 ? num(f.cell(s("lbAnnualData"), k - 1, 8)) : 0.0;
-    const double m = num(f.cell(s("lbSection2"), 0, 10));
+    const double t = k >= 1 ? num(f.cell(QStringLiteral("lbAnnualData"), k - 1, 8)) : 0.0;
+    const double m = num(f.cell(QStringLiteral("lbSection2"), 0, 10));
 
     const double X = S * (1.0 - m / 100.0);
     const double P = S - X;
@@ -36,25 +36,25 @@ void Evaluation::PreferredProcedure()
         const double D = numOf(f, "efPrefDiv");
         V = ((S - X) - T - D) / N;
         mState.preferred = float(V);
-        f.setText(s("stpreferred"), s("Preferred Method EPS = $") + fmt(V, s("-#.00")));
+        f.setText(QStringLiteral("stpreferred"), QStringLiteral("Preferred Method EPS = $") + fmt(V, QStringLiteral("-#.00")));
     } else {
-        f.setText(s("stpreferred"), s("Preferred Method EPS   = Undefined"));
+        f.setText(QStringLiteral("stpreferred"), QStringLiteral("Preferred Method EPS   = Undefined"));
     }
-    f.setVisible(s("stpreferred"), true);
-    mRecord.setLine(SSGRecord::PreferredEPS, fmt(V, s("-#.00")));
+    f.setVisible(QStringLiteral("stpreferred"), true);
+    mRecord.setLine(SSGRecord::PreferredEPS, fmt(V, QStringLiteral("-#.00")));
 
     PreferredProcedureForm* screen = mOps.PreferredScreen();
     if (!screen)
         return;
     FormView& d = screen->fields();
-    d.setText(s("efsales"), fmt(S, s("#.00")));
-    d.setText(s("efexpenses"), fmt(X, s("#.00")));
-    d.setText(s("eftaxes"), fmt(T, s("#.00")));
-    d.setText(s("efprefdiv"), f.text(s("efPrefDiv")));
-    d.setText(s("efnumshares"), numtext::dtf(N));
-    d.setText(s("eftaxrate"), fmt(100.0 * (t / 100.0), s("#.0")));
-    d.setText(s("efEarnings"), fmt((S - X - T) - numOf(f, "efPrefDiv"), s("-#.00")));
+    d.setText(QStringLiteral("efsales"), fmt(S, QStringLiteral("#.00")));
+    d.setText(QStringLiteral("efexpenses"), fmt(X, QStringLiteral("#.00")));
+    d.setText(QStringLiteral("eftaxes"), fmt(T, QStringLiteral("#.00")));
+    d.setText(QStringLiteral("efprefdiv"), f.text(QStringLiteral("efPrefDiv")));
+    d.setText(QStringLiteral("efnumshares"), numtext::dtf(N));
+    d.setText(QStringLiteral("eftaxrate"), fmt(100.0 * (t / 100.0), QStringLiteral("#.0")));
+    d.setText(QStringLiteral("efEarnings"), fmt((S - X - T) - numOf(f, "efPrefDiv"), QStringLiteral("-#.00")));
     screen->Income = P;
     // Without shares there is no total to show, nor to use.
-    d.setText(s("eftotal"), N > 0.0 ? fmt(V, s("#.00")) : s("NMF"));
+    d.setText(QStringLiteral("eftotal"), N > 0.0 ? fmt(V, QStringLiteral("#.00")) : QStringLiteral("NMF"));
 }

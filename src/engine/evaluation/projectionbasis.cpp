@@ -19,7 +19,7 @@ void Evaluation::projectionCommand(int type, const char* item, bool guard)
     if (guard) {
         mState.ProjectionType = type;
         for (int i = 0; i <= 2; ++i)
-            mForm.setChecked(s("rbprojection(%1)").arg(i), i == type);
+            mForm.setChecked(QStringLiteral("rbprojection(%1)").arg(i), i == type);
         for (const char* name : kItems)
             mForm.setEnabled(s(name), qstrcmp(name, item) != 0);
     }
@@ -74,10 +74,10 @@ float Evaluation::GetPrefRate()
 
 void Evaluation::showPrefRate(float rate, bool withPercent)
 {
-    const QString shown = fmt(double(rate), s("-#.00"));
-    mForm.setText(s("stPrefGrowthRate"), s("Preferred EPS Growth Rate = ") + shown
-                                             + (withPercent && shown != QLatin1String("NMF") ? s("%") : QString()));
+    const QString shown = fmt(double(rate), QStringLiteral("-#.00"));
+    mForm.setText(QStringLiteral("stPrefGrowthRate"), QStringLiteral("Preferred EPS Growth Rate = ") + shown
+                                             + (withPercent && shown != QLatin1String("NMF") ? QStringLiteral("%") : QString()));
     // Without a rate the stored one stays as it was.
     if (std::isfinite(rate))
-        mRecord.setLine(SSGRecord::PrefGrowthRate, fmt(double(rate) / 100.0, s("-#.0000")));
+        mRecord.setLine(SSGRecord::PrefGrowthRate, fmt(double(rate) / 100.0, QStringLiteral("-#.0000")));
 }

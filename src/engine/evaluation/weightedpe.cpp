@@ -14,7 +14,7 @@ using numtext::safeDiv;
 bool Evaluation::weightedMode() const
 {
     // The item offers the plain weights while the weighted averages are shown.
-    return mForm.text(s("WeightedEPS")) == QLatin1String("Standard EPS Weights");
+    return mForm.text(QStringLiteral("WeightedEPS")) == QLatin1String("Standard EPS Weights");
 }
 
 void Evaluation::weightedAverages()
@@ -28,8 +28,8 @@ void Evaluation::weightedAverages()
         const double w = 5 - i;
         if (mState.DontPlot[std::size_t(r + 6)])
             continue;   // a year left out as a whole; single omitted ratios still count
-        const double high = num(f.cell(s("ssGrid"), r, 4));
-        const double low = num(f.cell(s("ssGrid"), r, 5));
+        const double high = num(f.cell(QStringLiteral("ssGrid"), r, 4));
+        const double low = num(f.cell(QStringLiteral("ssGrid"), r, 5));
         if (high != 0.0) {
             highSum += w * high;
             highWeight += w;
@@ -42,27 +42,27 @@ void Evaluation::weightedAverages()
     mState.highpechange = true;
     mState.lowpechange = true;
     const numtext::Guarded low = safeDiv(lowSum, lowWeight);
-    f.setText(s("stAveLowPE"), fmt(low, s("-#.0")));
-    f.setTextColor(s("stAveLowPE"), Red);
+    f.setText(QStringLiteral("stAveLowPE"), fmt(low, QStringLiteral("-#.0")));
+    f.setTextColor(QStringLiteral("stAveLowPE"), Red);
     const numtext::Guarded high = safeDiv(highSum, highWeight);
-    f.setText(s("stAveHighPE"), fmt(high, s("-#.0")));
-    f.setTextColor(s("stAveHighPE"), Red);
-    f.setTextColor(s("efAveHighPE"), Red);
-    f.setTextColor(s("efAveLowPE"), Red);
-    f.setVisible(s("w1"), true);
-    f.setVisible(s("w2"), true);
+    f.setText(QStringLiteral("stAveHighPE"), fmt(high, QStringLiteral("-#.0")));
+    f.setTextColor(QStringLiteral("stAveHighPE"), Red);
+    f.setTextColor(QStringLiteral("efAveHighPE"), Red);
+    f.setTextColor(QStringLiteral("efAveLowPE"), Red);
+    f.setVisible(QStringLiteral("w1"), true);
+    f.setVisible(QStringLiteral("w2"), true);
     // From the unrounded weighted values.
     const numtext::Guarded mean = (high && low) ? numtext::Guarded{(high.value + low.value) / 2.0, true}
                                                 : numtext::Guarded{};
-    f.setText(s("stAvePE"), fmt(mean, s("-#.0")));
-    mRecord.setLine(SSGRecord::AveragePE, f.text(s("stAvePE")));
+    f.setText(QStringLiteral("stAvePE"), fmt(mean, QStringLiteral("-#.0")));
+    mRecord.setLine(SSGRecord::AveragePE, f.text(QStringLiteral("stAvePE")));
     if (!mState.aveHighPEOwn) {
-        f.setText(s("efAveHighPE"), f.text(s("stAveHighPE")));
-        mRecord.setLine(SSGRecord::AverageHighPE, f.text(s("stAveHighPE")));
+        f.setText(QStringLiteral("efAveHighPE"), f.text(QStringLiteral("stAveHighPE")));
+        mRecord.setLine(SSGRecord::AverageHighPE, f.text(QStringLiteral("stAveHighPE")));
     }
     if (!mState.aveLowPEOwn) {
-        f.setText(s("efAveLowPE"), f.text(s("stAveLowPE")));
-        mRecord.setLine(SSGRecord::AverageLowPE, f.text(s("stAveLowPE")));
+        f.setText(QStringLiteral("efAveLowPE"), f.text(QStringLiteral("stAveLowPE")));
+        mRecord.setLine(SSGRecord::AverageLowPE, f.text(QStringLiteral("stAveLowPE")));
     }
     mState.highpechange = true;
     mState.lowpechange = true;
@@ -74,26 +74,26 @@ bool Evaluation::_WeightedEPS_Action()
     // The switch puts the averages of the chosen weighting into both fields.
     mState.aveHighPEOwn = false;
     mState.aveLowPEOwn = false;
-    if (f.text(s("WeightedEPS")) == QLatin1String("Weighted Average EPS")) {
+    if (f.text(QStringLiteral("WeightedEPS")) == QLatin1String("Weighted Average EPS")) {
         weightedAverages();
-        f.setText(s("efHighPrice"), fmt(numOf(f, "efProjEPS") * numOf(f, "efAveHighPE"), s("#.0")));
-        f.setText(s("efCalcLow"), fmt(numOf(f, "efLowEPS") * numOf(f, "efAveLowPE"), s("#.0")));
-        f.setText(s("WeightedEPS"), s("Standard EPS Weights"));
+        f.setText(QStringLiteral("efHighPrice"), fmt(numOf(f, "efProjEPS") * numOf(f, "efAveHighPE"), QStringLiteral("#.0")));
+        f.setText(QStringLiteral("efCalcLow"), fmt(numOf(f, "efLowEPS") * numOf(f, "efAveLowPE"), QStringLiteral("#.0")));
+        f.setText(QStringLiteral("WeightedEPS"), QStringLiteral("Standard EPS Weights"));
     } else {
-        f.setText(s("WeightedEPS"), s("Weighted Average EPS"));
-        f.setVisible(s("w1"), false);
-        f.setVisible(s("w2"), false);
+        f.setText(QStringLiteral("WeightedEPS"), QStringLiteral("Weighted Average EPS"));
+        f.setVisible(QStringLiteral("w1"), false);
+        f.setVisible(QStringLiteral("w2"), false);
         mState.highpechange = false;
         mState.lowpechange = false;
         FillSection3();
-        f.setText(s("efAveHighPE"), f.text(s("stAveHighPE")));
-        f.setText(s("efAveLowPE"), f.text(s("stAveLowPE")));
-        mRecord.setLine(SSGRecord::AverageHighPE, f.text(s("stAveHighPE")));
-        mRecord.setLine(SSGRecord::AverageLowPE, f.text(s("stAveLowPE")));
+        f.setText(QStringLiteral("efAveHighPE"), f.text(QStringLiteral("stAveHighPE")));
+        f.setText(QStringLiteral("efAveLowPE"), f.text(QStringLiteral("stAveLowPE")));
+        mRecord.setLine(SSGRecord::AverageHighPE, f.text(QStringLiteral("stAveHighPE")));
+        mRecord.setLine(SSGRecord::AverageLowPE, f.text(QStringLiteral("stAveLowPE")));
         for (const char* name : {"stAveLowPE", "stAveHighPE", "efAveHighPE", "efAveLowPE"})
             f.setTextColor(s(name), Black);
-        f.setText(s("efHighPrice"), fmt(numOf(f, "efProjEPS") * numOf(f, "efAveHighPE"), s("#.0")));
-        f.setText(s("efCalcLow"), fmt(numOf(f, "efLowEPS") * numOf(f, "efAveLowPE"), s("#.0")));
+        f.setText(QStringLiteral("efHighPrice"), fmt(numOf(f, "efProjEPS") * numOf(f, "efAveHighPE"), QStringLiteral("#.0")));
+        f.setText(QStringLiteral("efCalcLow"), fmt(numOf(f, "efLowEPS") * numOf(f, "efAveLowPE"), QStringLiteral("#.0")));
     }
     return false;
 }

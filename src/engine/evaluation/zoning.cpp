@@ -17,18 +17,18 @@ void Evaluation::resetZoneCaptions()
     // Without a selected low price there are no zones: show the blanks of the empty form
     // rather than the zones of an earlier record.
     FormView& f = mForm;
-    f.setText(s("stzoning"), normalZoning(mState)
+    f.setText(QStringLiteral("stzoning"), normalZoning(mState)
         ? QString()
-        : s("Selected High Price $________ minus Selected Low Price $_________ = $_________  Range.     1/3 of Range = ________"));
-    f.setText(s("stBuyZone"), s("Buy Zone= $________"));
-    f.setText(s("stHoldZone"), s("Hold Zone = $_______"));
-    f.setText(s("stSellZone"), s("Sell Zone= $_______"));
-    f.setText(s("stHighPrice"), s("HPrice"));
-    f.setText(s("stCurrentPrice"), s("PrPrice"));
-    f.setText(s("stCurrentPrice2"), s("PrPrice"));
-    f.setText(s("stLowPrice"), s("LPrice"));
-    f.setText(s("stUpDown"), QString());
-    f.setText(s("stRecommendation"), s("Recommendation"));
+        : QStringLiteral("Selected High Price $________ minus Selected Low Price $_________ = $_________  Range.     1/3 of Range = ________"));
+    f.setText(QStringLiteral("stBuyZone"), QStringLiteral("Buy Zone= $________"));
+    f.setText(QStringLiteral("stHoldZone"), QStringLiteral("Hold Zone = $_______"));
+    f.setText(QStringLiteral("stSellZone"), QStringLiteral("Sell Zone= $_______"));
+    f.setText(QStringLiteral("stHighPrice"), QStringLiteral("HPrice"));
+    f.setText(QStringLiteral("stCurrentPrice"), QStringLiteral("PrPrice"));
+    f.setText(QStringLiteral("stCurrentPrice2"), QStringLiteral("PrPrice"));
+    f.setText(QStringLiteral("stLowPrice"), QStringLiteral("LPrice"));
+    f.setText(QStringLiteral("stUpDown"), QString());
+    f.setText(QStringLiteral("stRecommendation"), QStringLiteral("Recommendation"));
     mState.BuyZone = 0.0;
     mState.HoldZone = 0.0;
 }
@@ -36,15 +36,15 @@ void Evaluation::resetZoneCaptions()
 void Evaluation::completeSection4()
 {
     FormView& f = mForm;
-    f.setText(s("stPresentPrice"), s("Present Price = ") + f.text(s("efCurrentPrice")));
-    f.setText(s("st52weekHigh"), s("52 Week High= ") + f.text(s("efYearHigh")));
-    f.setText(s("st52WeekLow"), s("52 Week Low= ") + f.text(s("efYearLow")));
+    f.setText(QStringLiteral("stPresentPrice"), QStringLiteral("Present Price = ") + f.text(QStringLiteral("efCurrentPrice")));
+    f.setText(QStringLiteral("st52weekHigh"), QStringLiteral("52 Week High= ") + f.text(QStringLiteral("efYearHigh")));
+    f.setText(QStringLiteral("st52WeekLow"), QStringLiteral("52 Week Low= ") + f.text(QStringLiteral("efYearLow")));
 
     // Without an estimated high EPS or an average high P/E there is no forecast high price:
     // the field stays empty rather than showing a price of 0.
-    const QString high = fmt(numOf(f, "efProjEPS") * numOf(f, "efAveHighPE"), s("#.0"));
-    f.setText(s("efHighPrice"), num(high) != 0.0 ? high : QString());
-    f.setText(s("efCalcLow"), fmt(numOf(f, "efLowEPS") * numOf(f, "efAveLowPE"), s("#.00")));
+    const QString high = fmt(numOf(f, "efProjEPS") * numOf(f, "efAveHighPE"), QStringLiteral("#.0"));
+    f.setText(QStringLiteral("efHighPrice"), num(high) != 0.0 ? high : QString());
+    f.setText(QStringLiteral("efCalcLow"), fmt(numOf(f, "efLowEPS") * numOf(f, "efAveLowPE"), QStringLiteral("#.00")));
 
     if (emptyText(f, "efLowPrice")) {
         resetZoneCaptions();
@@ -56,53 +56,53 @@ void Evaluation::completeSection4()
     double L = numOf(f, "efLowPrice");
     const double R = H - L;
     const double w = normal ? R / 3.0 : R / 4.0;
-    f.setText(s("stzoning"), s("Selected High of $") + fmt(H, s("#.00")) + s(" minus Selected Low of $")
-                                 + fmt(L, s("#.00")) + s(" = $") + fmt(R, s("#.00"))
-                                 + (normal ? s(" Range.   1/3 of Range = $") : s(" Range.   1/4 of Range = $"))
-                                 + fmt(w, s("#.000")));
+    f.setText(QStringLiteral("stzoning"), QStringLiteral("Selected High of $") + fmt(H, QStringLiteral("#.00")) + QStringLiteral(" minus Selected Low of $")
+                                 + fmt(L, QStringLiteral("#.00")) + QStringLiteral(" = $") + fmt(R, QStringLiteral("#.00"))
+                                 + (normal ? QStringLiteral(" Range.   1/3 of Range = $") : QStringLiteral(" Range.   1/4 of Range = $"))
+                                 + fmt(w, QStringLiteral("#.000")));
 
     mState.BuyZone = L + w;
     mState.HoldZone = normal ? mState.BuyZone + w : mState.BuyZone + 2.0 * w;
-    f.setText(s("stBuyZone"), s("Buy Zone= $") + f.text(s("efLowPrice")) + s(" to $") + fmt(mState.BuyZone, s("#.0")));
-    f.setText(s("stHoldZone"), s("Hold Zone= $") + fmt(mState.BuyZone, s("#.0")) + s(" to $") + fmt(mState.HoldZone, s("#.0")));
-    f.setText(s("stSellZone"), s("Sell Zone= $") + fmt(mState.HoldZone, s("#.0")) + s(" to $") + f.text(s("efHighPrice")));
+    f.setText(QStringLiteral("stBuyZone"), QStringLiteral("Buy Zone= $") + f.text(QStringLiteral("efLowPrice")) + QStringLiteral(" to $") + fmt(mState.BuyZone, QStringLiteral("#.0")));
+    f.setText(QStringLiteral("stHoldZone"), QStringLiteral("Hold Zone= $") + fmt(mState.BuyZone, QStringLiteral("#.0")) + QStringLiteral(" to $") + fmt(mState.HoldZone, QStringLiteral("#.0")));
+    f.setText(QStringLiteral("stSellZone"), QStringLiteral("Sell Zone= $") + fmt(mState.HoldZone, QStringLiteral("#.0")) + QStringLiteral(" to $") + f.text(QStringLiteral("efHighPrice")));
 
-    f.setText(s("stHighPrice"), f.text(s("efHighPrice")));
-    f.setText(s("stCurrentPrice"), f.text(s("efCurrentPrice")));
-    f.setText(s("stCurrentPrice2"), f.text(s("efCurrentPrice")));
-    f.setText(s("stLowPrice"), f.text(s("efLowPrice")));
+    f.setText(QStringLiteral("stHighPrice"), f.text(QStringLiteral("efHighPrice")));
+    f.setText(QStringLiteral("stCurrentPrice"), f.text(QStringLiteral("efCurrentPrice")));
+    f.setText(QStringLiteral("stCurrentPrice2"), f.text(QStringLiteral("efCurrentPrice")));
+    f.setText(QStringLiteral("stLowPrice"), f.text(QStringLiteral("efLowPrice")));
 
     H = numOf(f, "efHighPrice");
     L = numOf(f, "efLowPrice");
     const double P = numOf(f, "efCurrentPrice");
     QString updown;
     if (P - L <= 0.0)
-        updown = s("99.9+");
+        updown = QStringLiteral("99.9+");
     else
-        updown = fmt((H - P) / (P - L), s("-#.0"));
-    f.setText(s("stUpDown"), updown);
+        updown = fmt((H - P) / (P - L), QStringLiteral("-#.0"));
+    f.setText(QStringLiteral("stUpDown"), updown);
     mRecord.setLine(SSGRecord::UpDownRatio, updown);
 
     const double C = numOf(f, "stCurrentPrice");
-    const QString head = s("Current price of $") + f.text(s("efCurrentPrice"));
+    const QString head = QStringLiteral("Current price of $") + f.text(QStringLiteral("efCurrentPrice"));
     if (C > mState.HoldZone)
-        f.setText(s("stRecommendation"), head + s(" is in the SELL zone"));
+        f.setText(QStringLiteral("stRecommendation"), head + QStringLiteral(" is in the SELL zone"));
     else if (C <= mState.BuyZone)
-        f.setText(s("stRecommendation"), head + s(" is in the BUY zone"));
+        f.setText(QStringLiteral("stRecommendation"), head + QStringLiteral(" is in the BUY zone"));
     else
-        f.setText(s("stRecommendation"), head + s(" is in the HOLD zone"));
+        f.setText(QStringLiteral("stRecommendation"), head + QStringLiteral(" is in the HOLD zone"));
 }
 
 bool Evaluation::_DataZoning_Action()
 {
     if (normalZoning(mState)) {
-        mState.ZoningType = s("25");
-        mForm.setText(s("DataZoning"), s("Use 33/33/33 Zoning"));
-        mForm.setText(s("stZoningType"), s("25%/50%/25% Zoning"));
+        mState.ZoningType = QStringLiteral("25");
+        mForm.setText(QStringLiteral("DataZoning"), QStringLiteral("Use 33/33/33 Zoning"));
+        mForm.setText(QStringLiteral("stZoningType"), QStringLiteral("25%/50%/25% Zoning"));
     } else {
-        mState.ZoningType = s("Normal");
-        mForm.setText(s("DataZoning"), s("Use 25/50/25 Zoning"));
-        mForm.setText(s("stZoningType"), QString());
+        mState.ZoningType = QStringLiteral("Normal");
+        mForm.setText(QStringLiteral("DataZoning"), QStringLiteral("Use 25/50/25 Zoning"));
+        mForm.setText(QStringLiteral("stZoningType"), QString());
     }
     CompleteSection3();
     return false;
@@ -111,14 +111,14 @@ bool Evaluation::_DataZoning_Action()
 void Evaluation::applyZoningPref()
 {
     if (mOps.ZoningPref() == QLatin1String("Normal")) {
-        mState.ZoningType = s("Normal");
-        mForm.setText(s("DataZoning"), s("Use 25/50/25 Zoning"));
-        mForm.setText(s("stzoning"), QString());
+        mState.ZoningType = QStringLiteral("Normal");
+        mForm.setText(QStringLiteral("DataZoning"), QStringLiteral("Use 25/50/25 Zoning"));
+        mForm.setText(QStringLiteral("stzoning"), QString());
         // A window that held 25/50/25 before an imported record switched it back.
-        mForm.setText(s("stZoningType"), QString());
+        mForm.setText(QStringLiteral("stZoningType"), QString());
     } else {
-        mState.ZoningType = s("25");
-        mForm.setText(s("stZoningType"), s("25%/50%/25% Zoning"));
-        mForm.setText(s("DataZoning"), s("Use 33/33/33 Zoning"));
+        mState.ZoningType = QStringLiteral("25");
+        mForm.setText(QStringLiteral("stZoningType"), QStringLiteral("25%/50%/25% Zoning"));
+        mForm.setText(QStringLiteral("DataZoning"), QStringLiteral("Use 33/33/33 Zoning"));
     }
 }

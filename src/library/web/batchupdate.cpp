@@ -246,11 +246,11 @@ void mergeInto(StoredRow& row, const Staged& s, const FigureSettings& settings)
     const QString price = serviceLine(received, SSGRecord::CurrentPrice);
     row.updateDate = serviceLine(received, SSGRecord::SourceDate);
     MergeServiceRecord(received, stored);
-    const std::unique_ptr<StockFigures> figures = CompleteStockFigures(stored, {}, settings);
-    row.bytes = recordBytes(figures->record);
-    row.highPrice = figures->form.text(QStringLiteral("efHighPrice"));
-    row.lowPrice = figures->form.text(QStringLiteral("efLowPrice"));
-    row.yieldText = numtext::dtf(figures->state.pr5YrYield);
+    const RowFigures figures = RowFiguresOf(stored, settings);
+    row.bytes = recordBytes(figures.record);
+    row.highPrice = figures.highPrice;
+    row.lowPrice = figures.lowPrice;
+    row.yieldText = figures.yield;
     if (!price.isEmpty()) {
         row.price = price;
         row.priceDate = row.updateDate;

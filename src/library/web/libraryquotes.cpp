@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/web/libraryquotes.h"
 
+#include "analysis/figuresettings.h"
 #include "analysis/webdata/pagecut.h"
 #include "app/app.h"
 #include "engine/core/sqlconnection.h"
@@ -13,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/webclient.h"
 #include "library/librarywindow.h"
+#include "library/lists/listrows.h"
 #include "library/web/webparts.h"
 #include "engine/store/recordreads.h"
 #include "engine/store/store.h"
@@ -98,58 +100,38 @@ void updateHolding(const Store& store, RowListView& list, int row, const QString
 void updateStock(const Store& store, SSGRecord& ssgdata, RowListView& list, int row, const QString& price, const QString& date)
 {
     const QString id = list.cellTag(row, 0).toString();
-    QSqlQuery q = store.db.select(s("SELECT HighPrice, LowPrice, Yield, SSG FROM Stocks WHERE ID = ?"), {id});
+    QSqlQuery q = store.db.select(s("SELECT Name, UpdateDate, SSG FROM Stocks WHERE ID = ?"), {id});
     if (!q.next()) {
         store.db.clearError();
         return;   // the stock is gone: its row waits for the next refill
     }
-    list.setCell(row, 3, price);
-    list.setCell(row, 4, date);
-    list.setCell(row, 11, QuoteDateKey(date));
-    const double H = numtext::num(q.value(0).toString());
-    const double L = numtext::num(q.value(1).toString());
-    const double Y = numtext::num(q.value(2).toString());
-    const double P = numtext::num(price);
-
-    const PriceRatios ratios = RatiosAtPrice(H, L, Y, P);
-    if (!list.cell(row, 5).isEmpty())
-        list.setCell(row, 5, ratios.upDown);
-    if (!list.cell(row, 6).isEmpty())
-        list.setCell(row, 6, ratios.projectedReturn);
-
-    ssgdata = librarystore::recordColumn(q.value(3).toString());
-    ssgdata.setLine(SSGRecord::CurrentPrice, list.cell(row, 3));
-    ssgdata.setLine(SSGRecord::UpDownRatio, list.cell(row, 5));
-    ssgdata.setLine(SSGRecord::CompoundAnnualReturn, list.cell(row, 6));
-    // A price of 0 gives no yield: the cell and the line keep what they held.
-    if (H != 0) {
-        if (const numtext::Guarded C = numtext::safeDiv(ssgdata.value(SSGRecord::CurrentDividend), P)) {
-            list.setCell(row, 9, numtext::fmt(C.value, s("-#.0%")));
-            ssgdata.setLine(SSGRecord::CurrentYield, numtext::fmt(C.value, s("#.000")));
-        }
-    }
+    const QString name = q.value(0).toString(), updateDate = q.value(1).toString();
+    SSGRecord quoted = librarystore::recordColumn(q.value(2).toString());
+    quoted.setLine(SSGRecord::CurrentPrice, price);
+    // The record at its new price as the analysis window completes it, so the row, the review
+    // and the window give the same ratios and yield.
+    const RowFigures figures = RowFiguresOf(quoted, CurrentFigureSettings());
+    ssgdata = figures.record;
+    const QString text = recordText(ssgdata);
     Change change(store);
-    store.db.exec(s("UPDATE Stocks SET Price = ?, PriceDate = ?, SSG = ? WHERE ID = ?"), {price, date, recordText(ssgdata), id});
+    store.db.exec(s("UPDATE Stocks SET Price = ?, PriceDate = ?, SSG = ?, HighPrice = ?, LowPrice = ?, Yield = ? WHERE ID = ?"),
+                  {price, date, text, figures.highPrice, figures.lowPrice, figures.yield, id});
     change.commit();
+    const QByteArray bytes = text.toUtf8();
+    const ListRow shown =
+        librarylists::StockRowOf({id.toLongLong(), list.cell(row, 0), name, updateDate, price, date, QByteArrayView(bytes)});
+    for (int c = 1; c < int(shown.cells.size()); ++c)
+        if (list.cell(row, c) != shown.cells[size_t(c)])
+            list.setCell(row, c, shown.cells[size_t(c)]);
 }
 
 } // namespace
 
-PriceRatios RatiosAtPrice(double H, double L, double Y, double P)
+RowFigures RowFiguresOf(const SSGRecord& record, const FigureSettings& settings)
 {
-    double U = 0;
-    if (P - L > 0) {
-        U = (H - P) / (P - L);
-        if (U == -1)
-            U = 0;   // no projection stored: high and low alike
-    }
-    double R = 0;
-    if (P != 0) {
-        const numtext::Guarded growth = numtext::safePow(H / P, 0.2);
-        R = growth ? (growth.value - 1) * 100 : 0;
-    }
-    R += Y;
-    return {numtext::fmt(U, s("-#.0")), numtext::fmt(R, s("-#.00"))};
+    const std::unique_ptr<StockFigures> figures = CompleteStockFigures(record, {}, settings);
+    return {figures->record, figures->form.text(s("efHighPrice")), figures->form.text(s("efLowPrice")),
+            numtext::dtf(figures->state.pr5YrYield)};
 }
 
 QString QuoteSymbol(const QString& ticker)

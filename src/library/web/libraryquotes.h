@@ -14,6 +14,7 @@
 //   }
 //   void LibraryWindow::UpdateQuote() { libraryweb::SendOneQuote(m_web, <the ticker as QuoteTicker spells it>); }
 // The replies come back through the request's own completion while the window lives.
+#include "engine/evaluation/completion.h"
 #include "engine/record/ssgrecord.h"
 
 #include <QString>
@@ -41,13 +42,13 @@ WebRequest QuoteListRequest(const QString& symbolList);
 QString QuoteDate(const QString& date);
 QString QuoteDateKey(const QString& normalisedDate);
 
-// The up/down ratio ("-#.0") and the projected return ("-#.00") of a stock at `price`, from its
-// stored forecast high and low prices and its yield (the Stocks row's HighPrice, LowPrice, Yield).
-struct PriceRatios {
-    QString upDown;
-    QString projectedReturn;
+// A stored record completed at its price as the analysis window completes it, with the forecast
+// high and low prices and the five-year yield the window's save stores in the row.
+struct RowFigures {
+    SSGRecord record;
+    QString highPrice, lowPrice, yield;
 };
-PriceRatios RatiosAtPrice(double high, double low, double yield, double price);
+RowFigures RowFiguresOf(const SSGRecord& record, const FigureSettings& settings);
 
 // The "Quotes" command: asks for the ticked rows of the list on show.
 void UpdateQuotes(LibraryWebParts& w, std::function<void()> CalculateInvestPort);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cstring>
+#include <random>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -60,6 +63,26 @@ TEST(NumText, NumReadsTheLeadingNumber)
     };
     for (const auto& c : cases)
         EXPECT_EQ(num(QString::fromUtf8(c.text)), c.expected) << "text: \"" << c.text << '"';
+}
+
+TEST(NumText, NumReadsEveryLengthOfTextToTheNearestDouble)
+{
+    // Short texts are read without from_chars; every length must give from_chars' double.
+    std::mt19937 random(7);
+    for (int k = 0; k < 20000; ++k) {
+        const int digits = 1 + int(random() % 20);
+        const int point = int(random() % (digits + 1));
+        std::string text;
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0)
+                text += '.';
+            text += char('0' + random() % 10);
+        }
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        const double read = numtext::num(QString::fromStdString(text));
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text;
+    }
 }
 
 TEST(NumText, HoldsNumberTellsAWrittenZeroFromNoNumber)

@@ -329,37 +329,9 @@ TEST_F(BatchUpdateTest, TheRowHoldsTheFiguresTheStocksAnalysisGivesAtTheNewPrice
     tick("STDY");
     pressUpdateData();
     ASSERT_EQ(column(id, "Price"), "99.99");
-    const SSGRecord batch = storedRecord(id);
-    const QStringList listed = [&] {
-        QStringList cells;
-        const int row = rowOf("STDY");
-        for (int c = 3; c <= 9; ++c)
-            cells << Lib(w).StockLibrary()->cell(row, c);
-        return cells;
-    }();
-
     // The analysis window opened on the stock gives the same figures, and saving it with no
     // edit stores them again.
-    ssWindow* analysis = Lib(w).OpenStockRow(rowOf("STDY"));
-    ASSERT_TRUE(analysis);
-    analysis->control<QTimer>(QStringLiteral("TimerForWindow"))->stop();
-    for (int line : {SSGRecord::UpDownRatio, SSGRecord::CompoundAnnualReturn, SSGRecord::CurrentYield,
-                     SSGRecord::ForecastHighPrice, SSGRecord::TotalScore})
-        EXPECT_EQ(analysis->record().line(line).toStdString(), batch.line(line).toStdString()) << line;
-    EXPECT_FALSE(batch.line(SSGRecord::CurrentYield).isEmpty());
-    EXPECT_EQ(column(id, "LowPrice"), analysis->view().text(QStringLiteral("efLowPrice")));
-    EXPECT_EQ(column(id, "HighPrice"), analysis->view().text(QStringLiteral("efHighPrice")));
-    analysis->activateWindow();
-    analysis->menus()->refresh();
-    analysis->menus()->item(QStringLiteral("SaveToLibrary"))->trigger();
-    const SSGRecord again = storedRecord(id);
-    for (int line : {SSGRecord::UpDownRatio, SSGRecord::CompoundAnnualReturn, SSGRecord::CurrentYield})
-        EXPECT_EQ(again.line(line).toStdString(), batch.line(line).toStdString()) << line;
-    const int row = rowOf("STDY");
-    for (int c = 3; c <= 9; ++c)
-        EXPECT_EQ(Lib(w).StockLibrary()->cell(row, c).toStdString(), listed.value(c - 3).toStdString()) << c;
-    analysis->state().TextHasChanged = false;
-    delete analysis;
+    expectTheAnalysisWindowGivesTheRow(w, id, QStringLiteral("STDY"));
 }
 
 TEST_F(BatchUpdateTest, TheClosingRefillIsReadWhileTheWheelTurnsAndShowsWhatOneReadShows)

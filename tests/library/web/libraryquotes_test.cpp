@@ -2,6 +2,7 @@
 // The library window's quote roads: the multi-stock quote update of the ticked rows, the
 // one-stock quote and free-data fetch into ssgTemp, and the monthly price-history table.
 #include "webfixture.h"
+#include "engine/evaluation/figurekinds.h"
 
 #include "platform/connectivity.h"
 #include "platform/testdoubles.h"
@@ -9,6 +10,7 @@
 #include "library/web/libraryquotes.h"
 #include "support/librarywindowaccess.h"
 
+#include <QAction>
 #include <QTest>
 
 namespace {
@@ -43,9 +45,10 @@ protected:
     void answer(const QByteArray& csv) { server.addRoute(QStringLiteral("/d/quotes.csv"), 200, {}, csv); }
 };
 
-TEST_F(LibraryQuotesTest, AQuoteLineUpdatesTheTickedStockItsRatiosAndItsRecord)
+TEST_F(LibraryQuotesTest, AQuoteLineUpdatesTheTickedStockAndItsRecord)
 {
     const qint64 id = stored("AAPL", {{93, "0.6"}, {133, "1.0"}, {197, "5.00"}, {126, "0.1"}});
+    // The row's figures of an earlier save; the record has no history to forecast from.
     exec("UPDATE Stocks SET HighPrice = '60', LowPrice = '20', Yield = '2' WHERE ID = ?", {id});
     const qint64 other = stored("MSFT");
     answer("\"AAPL\",30,\"9/4/2020\"\r\nMSFT,99,9/4/2020\r\n");
@@ -62,21 +65,63 @@ TEST_F(LibraryQuotesTest, AQuoteLineUpdatesTheTickedStockItsRatiosAndItsRecord)
     EXPECT_EQ(Lib(w).StockLibrary()->cell(row, 3), "30");
     EXPECT_EQ(Lib(w).StockLibrary()->cell(row, 4), "09/04/2020");
     EXPECT_EQ(Lib(w).StockLibrary()->cell(row, 11), "2020-09-04");
-    EXPECT_EQ(Lib(w).StockLibrary()->cell(row, 5), "3.0");
-    EXPECT_EQ(Lib(w).StockLibrary()->cell(row, 6), "16.87");
+    // No forecast: the record's ratio stays and there is no return (the row's old high and
+    // low are not used); the yield is the dividend over the new price.
+    EXPECT_EQ(Lib(w).StockLibrary()->cell(row, 5), "1.0");
+    EXPECT_EQ(Lib(w).StockLibrary()->cell(row, 6), "");
     EXPECT_EQ(Lib(w).StockLibrary()->cell(row, 9), "2.0%");
     EXPECT_EQ(rows(QStringLiteral("SELECT Price, PriceDate FROM Stocks WHERE ID = %1").arg(id)), QStringList({"30|09/04/2020"}));
     const SSGRecord r = storedRecord(id);
     EXPECT_EQ(r.line(91), "30");
-    EXPECT_EQ(r.line(133), "3.0");
-    EXPECT_EQ(r.line(197), "16.87");
+    EXPECT_EQ(r.line(133), "1.0");
+    EXPECT_EQ(r.line(197), "");
     EXPECT_EQ(r.line(354), ".020");
-    EXPECT_EQ(r.line(126), "0.1");
     EXPECT_EQ(column(other, "Price"), "10");   // not ticked: untouched
     EXPECT_TRUE(noOpenTransaction());
 }
 
-TEST_F(LibraryQuotesTest, WithoutAProjectionTheRatioIsZeroAndAZeroPriceGivesNoYield)
+TEST_F(LibraryQuotesTest, TheQuotesCommandStoresTheFiguresTheStocksAnalysisGivesAtTheNewPrice)
+{
+    // Saved at 61.40 with the row's figures of that save; one stock with a chosen low price,
+    // one without. The quote brings 99.99 for both.
+    struct Case { const char* ticker; const char* low; };
+    const Case cases[] = {{"STDY", "50.00"}, {"STDL", ""}};
+    std::vector<qint64> ids;
+    for (const Case& c : cases) {
+        SSGRecord saved = figurekinds::serviceRecord();
+        saved.setLine(SSGRecord::TickerSymbol, QString::fromLatin1(c.ticker));
+        saved.setLine(SSGRecord::CurrentPrice, QStringLiteral("61.40"));
+        saved.setLine(SSGRecord::SelectedLowPrice, QString::fromLatin1(c.low));
+        saved.setLine(SSGRecord::UpDownRatio, QStringLiteral("10.3"));
+        saved.setLine(SSGRecord::CompoundAnnualReturn, QStringLiteral("6.54"));
+        saved.setLine(SSGRecord::CurrentYield, QStringLiteral(".017"));
+        ids.push_back(stored(QString::fromLatin1(c.ticker)));
+        exec("UPDATE Stocks SET SSG = ?, HighPrice = '120.0', LowPrice = ?, Yield = '1.7' WHERE ID = ?",
+             {recordText(saved), QString::fromLatin1(c.low), ids.back()});
+    }
+    answer("STDY,99.99,9/4/2024\r\nSTDL,99.99,9/4/2024\r\n");
+    LibraryWindow& w = open();
+    for (const Case& c : cases)
+        tick(QString::fromLatin1(c.ticker));
+    // The toolbar's handler runs the command for an item named "Quotes".
+    QAction quotes;
+    quotes.setObjectName(QStringLiteral("Quotes"));
+    emit Lib(w).LibraryToolbar1()->Action(&quotes);
+    settle();
+
+    for (size_t k = 0; k < ids.size(); ++k) {
+        const QString ticker = QString::fromLatin1(cases[k].ticker);
+        SCOPED_TRACE(ticker.toStdString());
+        const qint64 id = ids[k];
+        ASSERT_EQ(column(id, "Price"), "99.99");
+        EXPECT_EQ(storedRecord(id).line(SSGRecord::CurrentPrice), "99.99");
+        // The analysis window opened on the stock gives the same figures, and saving it with
+        // no edit stores them again.
+        expectTheAnalysisWindowGivesTheRow(w, id, ticker);
+    }
+}
+
+TEST_F(LibraryQuotesTest, WithoutAProjectionThereIsNoRatioAndAZeroPriceGivesNoYield)
 {
     const qint64 id = stored("AAPL", {{93, "0.6"}, {354, ".015"}});
     answer("AAPL,50,1/2/2021\r\n");
@@ -85,19 +130,23 @@ TEST_F(LibraryQuotesTest, WithoutAProjectionTheRatioIsZeroAndAZeroPriceGivesNoYi
     Lib(w).StockLibrary()->setCell(rowOf("AAPL"), 5, "x");
     Lib(w).UpdateQuotes();
     settle();
-    EXPECT_EQ(Lib(w).StockLibrary()->cell(rowOf("AAPL"), 5), ".0");
-    EXPECT_EQ(Lib(w).StockLibrary()->cell(rowOf("AAPL"), 6), "");   // an empty cell stays empty
+    EXPECT_EQ(Lib(w).StockLibrary()->cell(rowOf("AAPL"), 5), "");
+    EXPECT_EQ(Lib(w).StockLibrary()->cell(rowOf("AAPL"), 6), "");
+    EXPECT_EQ(storedRecord(id).line(133), "");
     EXPECT_EQ(storedRecord(id).line(197), "");
-    EXPECT_EQ(storedRecord(id).line(354), ".015");   // no projection: the yield is left alone
+    EXPECT_EQ(storedRecord(id).line(354), ".012");   // the dividend over the new price
 
+    // The row's old high and low give no ratio either.
     exec("UPDATE Stocks SET HighPrice = '60', LowPrice = '20' WHERE ID = ?", {id});
     server.clearRoutes();
     answer("AAPL,0,1/3/2021\r\n");
     tick("AAPL");
     Lib(w).UpdateQuotes();
     settle();
-    EXPECT_EQ(storedRecord(id).line(354), ".015");
     EXPECT_EQ(storedRecord(id).line(91), "0");
+    EXPECT_EQ(storedRecord(id).line(133), "");
+    EXPECT_EQ(storedRecord(id).line(354), ".000");
+    EXPECT_EQ(Lib(w).StockLibrary()->cell(rowOf("AAPL"), 9), "");   // the list shows no yield
 }
 
 TEST_F(LibraryQuotesTest, HoldingsTakeThePriceAndTheTotalIsRecomputed)

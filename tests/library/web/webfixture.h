@@ -7,7 +7,11 @@
 #include "../libraryappfixture.h"
 #include "controls/lists/rowlist.h"
 
+#include "analysis/sswindow.h"
+#include "app/menus.h"
+#include "engine/evaluation/formview.h"
 #include "engine/record/ssgrecord.h"
+#include "engine/state/analysisstate.h"
 #include "controls/kinds/formlabel.h"
 #include "controls/kinds/formlistbox.h"
 #include "controls/kinds/progresswheel.h"
@@ -20,6 +24,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -106,6 +111,40 @@ protected:
     QString column(qint64 id, const char* name)
     {
         return rows(QStringLiteral("SELECT %1 FROM Stocks WHERE ID = %2").arg(QLatin1String(name)).arg(id)).value(0);
+    }
+    // The stock's list cells 3 to 9.
+    QStringList listedCells(LibraryWindow& w, const QString& ticker)
+    {
+        QStringList cells;
+        const int row = rowOf(ticker);
+        for (int c = 3; c <= 9; ++c)
+            cells << Lib(w).StockLibrary()->cell(row, c);
+        return cells;
+    }
+    // The analysis window opened on the stock's row gives the figures its stored record and row
+    // hold, and its Save to Library with no edit leaves them and the list's cells as they were.
+    void expectTheAnalysisWindowGivesTheRow(LibraryWindow& w, qint64 id, const QString& ticker)
+    {
+        const SSGRecord row = storedRecord(id);
+        const QStringList listed = listedCells(w, ticker);
+        ssWindow* analysis = Lib(w).OpenStockRow(rowOf(ticker));
+        ASSERT_TRUE(analysis);
+        analysis->control<QTimer>(QStringLiteral("TimerForWindow"))->stop();
+        for (int line : {SSGRecord::UpDownRatio, SSGRecord::CompoundAnnualReturn, SSGRecord::CurrentYield,
+                         SSGRecord::ForecastHighPrice, SSGRecord::TotalScore})
+            EXPECT_EQ(analysis->record().line(line).toStdString(), row.line(line).toStdString()) << line;
+        EXPECT_FALSE(row.line(SSGRecord::CurrentYield).isEmpty());
+        EXPECT_EQ(column(id, "LowPrice"), analysis->view().text(QStringLiteral("efLowPrice")));
+        EXPECT_EQ(column(id, "HighPrice"), analysis->view().text(QStringLiteral("efHighPrice")));
+        analysis->activateWindow();
+        analysis->menus()->refresh();
+        analysis->menus()->item(QStringLiteral("SaveToLibrary"))->trigger();
+        const SSGRecord again = storedRecord(id);
+        for (int line : {SSGRecord::UpDownRatio, SSGRecord::CompoundAnnualReturn, SSGRecord::CurrentYield})
+            EXPECT_EQ(again.line(line).toStdString(), row.line(line).toStdString()) << line;
+        EXPECT_EQ(listedCells(w, ticker), listed);
+        analysis->state().TextHasChanged = false;
+        delete analysis;
     }
     static QString queryValue(const LoopbackServer::Request& r, const char* key)
     {
