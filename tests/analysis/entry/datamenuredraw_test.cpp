@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The form's redraw after a Data command on a real analysis window: the values the user typed
+// The form's redraw after a stock split on a real analysis window: the values the user typed
 // into the Company Data fields keep their text, whatever the fields show.
 #include "support/analysiswindowfixture.h"
 #include "support/sswindowaccess.h"
@@ -72,13 +72,6 @@ protected:
         QTest::mouseClick(dialog->form()->find<QPushButton>(q("PushButton2")), Qt::LeftButton);
         QApplication::processEvents();
     }
-    void trigger(const char* name)
-    {
-        QAction* item = menuItem(q(name));
-        ASSERT_TRUE(item && item->isEnabled()) << name;
-        item->trigger();
-        QApplication::processEvents();
-    }
     void TearDown() override
     {
         delete SplitWindow::existing();
@@ -99,32 +92,25 @@ const struct Typed {
     {"efSector", R::Sector, "Zq"},
 };
 
-TEST_F(DataMenuRedraw, TheRedrawAfterACommandKeepsWhatTheUserTyped)
+TEST_F(DataMenuRedraw, TheRedrawAfterASplitKeepsWhatTheUserTyped)
 {
-    for (const SSGRecord& record : {sample(), shorter()})
-        for (const char* command : {"DataStockSplit"}) {
-            open(record);
-            for (const Typed& t : kTyped)
-                type(t.field, t.text);
-            const SSGRecord before = window->record();
-            ASSERT_EQ(before.line(R::Debt), q(".0041"));
-            if (QLatin1String(command) == QLatin1String("DataStockSplit")) {
-                this->split("2");
-            } else {
-                trigger("DataAdd1Year");
-                trigger("DataUndoAdd1Yr");
-            }
-            // The field stores the high in cents; the split halves it in three decimals, not in
-            // the cents the field shows again.
-            ASSERT_EQ(before.line(R::YearHigh), q("45.12"));
-            ASSERT_EQ(before.line(R::Beta), q("0.661"));
-            const bool split = QLatin1String(command) == QLatin1String("DataStockSplit");
-            for (const Typed& t : kTyped) {
-                const QString want = split && t.line == R::YearHigh ? q("22.560") : before.line(t.line);
-                EXPECT_EQ(window->record().line(t.line), want) << command << " " << t.field;
-            }
-            delete window.data();
+    for (const SSGRecord& record : {sample(), shorter()}) {
+        open(record);
+        for (const Typed& t : kTyped)
+            type(t.field, t.text);
+        const SSGRecord before = window->record();
+        ASSERT_EQ(before.line(R::Debt), q(".0041"));
+        ASSERT_EQ(before.line(R::Beta), q("0.661"));
+        // The field stores the high in cents; the split halves it in three decimals, not in the
+        // cents the field shows again.
+        ASSERT_EQ(before.line(R::YearHigh), q("45.12"));
+        split("2");
+        for (const Typed& t : kTyped) {
+            const QString want = t.line == R::YearHigh ? q("22.560") : before.line(t.line);
+            EXPECT_EQ(window->record().line(t.line), want) << t.field;
         }
+        delete window.data();
+    }
 }
 
 } // namespace
