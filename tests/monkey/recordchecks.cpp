@@ -26,6 +26,7 @@ enum class Takes {
     ShareCount,     // its value times new shares / old shares, in its mask
     AsAdded,        // what it held before the addition the undo takes back
     KeptOrAsAdded,  // as it was, or what it held before that addition
+    YearSpan,       // the number of years with earnings, less one, as showing the table counts
 };
 
 struct Lines {
@@ -37,6 +38,7 @@ struct Lines {
 struct CommandRule {
     const char* item;
     std::vector<Lines> lines;   // every line not named here keeps its text
+    bool evaluates = false;     // runs the evaluation, which works its own lines out again
 };
 
 const std::vector<CommandRule>& rules()
@@ -49,9 +51,11 @@ const std::vector<CommandRule>& rules()
           {R::QuarterEPS + 7, R::QuarterEPS + 7, Takes::Empty},
           {R::QuarterDividend, R::QuarterDividend + 6, Takes::NextLine},
           {R::QuarterDividend + 7, R::QuarterDividend + 7, Takes::Empty},
-          {R::QtrEnds, R::QtrEnds, Takes::NextQuarterEnd}}},
+          {R::QtrEnds, R::QtrEnds, Takes::NextQuarterEnd}},
+         true},
         {"DataUndoAdd1Qtr",
-         {{R::QuarterSales, R::QuarterDividend + 7, Takes::AsAdded}, {R::QtrEnds, R::QtrEnds, Takes::AsAdded}}},
+         {{R::QuarterSales, R::QuarterDividend + 7, Takes::AsAdded}, {R::QtrEnds, R::QtrEnds, Takes::AsAdded}},
+         true},
         {"DataAdd1Year", {{R::LastFiscalYear, R::LastFiscalYear, Takes::YearOn}}},
         // The moved table may have been written back since the addition: the undo then gives
         // the years back their lines.
@@ -59,53 +63,43 @@ const std::vector<CommandRule>& rules()
          {{R::LastFiscalYear, R::LastFiscalYear, Takes::YearBack},
           {R::AnnualHighPrice, R::AnnualDividend + 9, Takes::KeptOrAsAdded},
           {R::AnnualDontPlot, R::AnnualDontPlot + 9, Takes::KeptOrAsAdded},
-          {R::AnnualCashFlow, R::AnnualCashFlow + 9, Takes::KeptOrAsAdded}}},
-        // The price and the year's high and low come back from their fields, which show cents.
+          {R::AnnualCashFlow, R::AnnualCashFlow + 9, Takes::KeptOrAsAdded},
+          {R::DataYearSpan, R::DataYearSpan, Takes::YearSpan}},
+         true},
+        // The ratios the split scales with the prices (92, 111, 112, 125) are worked out again
+        // by the redraw's evaluation and latest-quarter list, from the scaled price and EPS.
         {"DataStockSplit",
          {{R::AnnualHighPrice, R::AnnualLowPrice + 9, Takes::PerShare, 3},
           {R::AnnualBookValue, R::AnnualDividend + 9, Takes::PerShare, 3},
           {R::CurrentPrice, R::CurrentPrice, Takes::PerShare, 3},
+          {R::DataYearSpan, R::DataYearSpan, Takes::YearSpan},
           {R::YearHigh, R::YearLow, Takes::PerShare, 3},
           {R::CommonIssued, R::PrefAuth, Takes::ShareCount, 3},
           {R::PerShareValueA, R::PerShareValueB, Takes::PerShare, 3},
           {R::PerShareValueC, R::SelectedLowPrice, Takes::PerShare, 2},
           {R::LowEPS, R::LowEPS, Takes::PerShare, 2},
           {R::AnnualSharesOutstanding, R::AnnualSharesOutstanding + 9, Takes::ShareCount, 2},
-          {R::QuarterEPS, R::QuarterDividend + 7, Takes::PerShare, 3}}},
+          {R::QuarterEPS, R::QuarterDividend + 7, Takes::PerShare, 3}},
+         true},
     };
     return table;
 }
 
-// The lines the stock's figures are completed into from the others: every command ends with
-// the completion, which works them out again from what the command changed (the P/E ratios and
-// the quarter's EPS change of a split among them), so they may hold anything after any command.
+// The lines the stock's figures are completed into from the others, as on every road: a
+// command that ends with the completion (or runs the evaluation) has them worked out again from
+// what it changed.
 bool workedOut(int n)
 {
-    static const int lines[] = {R::ProjectedPE,   R::AverageHighPE,       R::AverageLowPE,      R::QuarterEPSChange,
-                                R::QuarterSalesChange, R::DataYearSpan,
-                                R::EstEPSGrowth,  R::AveragePE,           R::UpDownRatio,       R::PreferredEPS,
-                                R::CalcLow,       R::EstHighEPS,          R::ForecastHighPrice, R::CompoundAnnualReturn,
-                                R::SustainableGrowth, R::PrefGrowthRate, R::CurrentYield,
+    static const int lines[] = {R::ProjectedPE,     R::AverageHighPE,       R::AverageLowPE,      R::QuarterEPSChange,
+                                R::QuarterSalesChange, R::EstEPSGrowth,   R::AveragePE,         R::UpDownRatio,
+                                R::PreferredEPS,    R::CalcLow,             R::EstHighEPS,        R::ForecastHighPrice,
+                                R::CompoundAnnualReturn, R::SustainableGrowth, R::PrefGrowthRate, R::CurrentYield,
                                 R::HistoricalEPSGrowth, R::ProjEPS, R::HistoricalSalesGrowth, R::TotalScore,
                                 R::EPSGrowthR2, R::SalesGrowthR2};
     // The pretax profits follow from each year's net profit and tax rate.
     if (n >= R::AnnualPretaxProfit && n < R::AnnualPretaxProfit + R::Years)
         return true;
     return std::find(std::begin(lines), std::end(lines), n) != std::end(lines);
-}
-
-// The lines shown by a pop-up menu: a redraw stores the code of the row the menu shows.
-bool shownByMenu(int n) { return n == R::Exchange || n == R::DataSource || n == R::Sector || n == R::Industry; }
-
-// The lines whose fields show cents: a redraw stores them as shown.
-bool shownInCents(int n) { return n == R::CurrentPrice || n == R::YearHigh || n == R::YearLow; }
-
-// A line a command does not touch keeps its value: a redraw may write it again as its field
-// shows it ("0.661 %" as "0.66", ".0041" as ".00"), to the cent.
-bool sameValue(const QString& was, const QString& now)
-{
-    return numtext::holdsNumber(was.trimmed()) && numtext::holdsNumber(now.trimmed()) &&
-           std::fabs(num(now) - num(was)) <= 0.0050001;
 }
 
 const CommandRule* ruleOf(const QString& item)
@@ -180,9 +174,7 @@ QString lineProblem(int n, const Lines& rule, const DataBefore& before, const SS
         const double factor = rule.takes == Takes::PerShare ? oldShares / newShares : newShares / oldShares;
         const double want = num(was) * factor;
         // The mask's rounding, and the last bits of a product.
-        double room = 0.5000001 * std::pow(10.0, -rule.decimals) + 1e-12 * std::max(1.0, std::fabs(want));
-        if (shownInCents(n))   // written in its mask, then shown and stored in cents
-            room += 0.0050001;
+        const double room = 0.5000001 * std::pow(10.0, -rule.decimals) + 1e-12 * std::max(1.0, std::fabs(want));
         if (!numtext::holdsNumber(now.trimmed()) || std::fabs(num(now) - want) > room)
             return QStringLiteral("holds %1 after a split of %2 for %3, not %4 times %5")
                 .arg(shown(now), ratio.newShares, ratio.oldShares, shown(was))
@@ -201,6 +193,14 @@ QString lineProblem(int n, const Lines& rule, const DataBefore& before, const SS
             return QStringLiteral("holds %1: neither the %2 it held nor the %3 it held before the addition")
                 .arg(shown(now), shown(was), shown(added->record.line(n)));
         return {};
+    case Takes::YearSpan: {
+        int years = 0;
+        for (int i = 0; i < 10; ++i)
+            years += after.isEmpty(R::AnnualEPS + i) ? 0 : 1;
+        if (now != QString::number(years - 1))
+            return QStringLiteral("holds %1, not the %2 years with earnings less one").arg(shown(now)).arg(years);
+        return {};
+    }
     }
     return {};
 }
@@ -216,17 +216,18 @@ QString checkDataCommand(const QString& item, const DataBefore& before, const SS
     if (!rule)
         return {};
     std::vector<const Lines*> byLine(size_t(R::Size), nullptr);
-    if (acts(item, before, ratio))
+    const bool acted = acts(item, before, ratio);
+    if (acted)
         for (const Lines& l : rule->lines)
             for (int n = l.first; n <= l.last; ++n)
                 byLine[size_t(n)] = &l;
     for (int n = R::FirstLine; n < R::Size; ++n) {
         QString problem;
-        if (workedOut(n) || shownByMenu(n))
-            continue;
         if (byLine[size_t(n)])
             problem = lineProblem(n, *byLine[size_t(n)], before, after, added, ratio);
-        else if (after.line(n) != before.record.line(n) && !sameValue(before.record.line(n), after.line(n)))
+        else if (acted && rule->evaluates && workedOut(n))
+            continue;
+        else if (after.line(n) != before.record.line(n))
             problem = QStringLiteral("changed from %1 to %2, which the command does not touch")
                           .arg(shown(before.record.line(n)), shown(after.line(n)));
         if (!problem.isEmpty() && qEnvironmentVariableIsSet("MONKEY_ALLLINES"))

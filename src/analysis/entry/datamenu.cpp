@@ -35,6 +35,27 @@ void convertIn(DataMenuContext& c, const std::function<void(ConversionContext&)>
     }
 }
 
+// The lines the record-to-form conversions set by rules of their own: the source date and
+// quarter end with "/" for "-", the span of years with earnings, an empty first high price,
+// the omission marks.
+bool setByShowing(int line)
+{
+    return line == R::SourceDate || line == R::QtrEnds || line == R::DataYearSpan || line == R::AnnualHighPrice ||
+           (line >= R::AnnualDontPlot && line < R::AnnualDontPlot + R::Years);
+}
+
+// Showing the record is no edit: the change handlers it raises write each field back as the
+// field shows it (a debt of .0041 as ".00", a sector the menu lacks as nothing), so every
+// other line gets its text back.
+void showRecord(DataMenuContext& c, const std::function<void(ConversionContext&)>& steps)
+{
+    const SSGRecord shown = c.ssgdata;
+    convertIn(c, steps);
+    for (int line = R::FirstLine; line < R::Size; ++line)
+        if (!setByShowing(line))
+            c.ssgdata.setLine(line, shown.line(line));
+}
+
 // ---------------------------------------------------------------- quarters
 
 constexpr int QuarterRows = 5;
@@ -314,7 +335,7 @@ bool ApplyStockSplit(DataMenuContext& c, const QString& Newshares, const QString
 
     SplitRecord(c.ssgdata, oldShares / newShares, newShares / oldShares);
 
-    convertIn(c, [&](ConversionContext& cx) {
+    showRecord(c, [&](ConversionContext& cx) {
         SSGdataToCompany(c.ssgdata, c.form, cx);
         SSGdataToAnnual(c.ssgdata, c.form, cx);
         SSGdataToQuarterly(c.ssgdata, c.form, cx, false);
