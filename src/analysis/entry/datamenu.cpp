@@ -222,13 +222,17 @@ void _DataAdd1Quarter_Action(DataMenuContext& c)
 {
     if (AddaQuarter(c))
         c.form.setEnabled(QStringLiteral("DataUndoAdd1Qtr"), true);
+    else
+        c.leavesFigures = true;   // nothing was added
 }
 
 void _DataUndoAdd1Qtr_Action(DataMenuContext& c)
 {
     // The copies belong to a pending addition only.
-    if (!c.state.QuarterAdded)
+    if (!c.state.QuarterAdded) {
+        c.leavesFigures = true;
         return;
+    }
     c.ssgdata.setLine(R::QtrEnds, c.state.RevertQuarter);
     for (int i = 0; i < R::LatestQuarters; ++i) {
         c.ssgdata.setLine(R::QuarterSales + i, c.state.Temp1[std::size_t(i)]);

@@ -62,9 +62,9 @@ struct DataMenuContext {
     AnnualUndoCopy* annualUndo = nullptr;
     // Shows a message to the user; may be empty.
     std::function<void(const QString&)> tell;
-    // Set by a command that moves the annual table and leaves the record's years as they are
-    // (adding a year and its undo): the figures are not completed from the moved table until
-    // the table is next written back.
+    // Set by a command that changed nothing the figures come from, and by one that moves the
+    // annual table and leaves the record's years as they are (adding a year and its undo): the
+    // figures are not completed from the moved table until the table is next written back.
     bool leavesFigures = false;
 };
 
