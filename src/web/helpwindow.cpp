@@ -174,10 +174,6 @@ QUrl WinHelpWindow::PageBase()
 void WinHelpWindow::showPage(const QString& html)
 {
     ShownPage = html;
-    // A page that prints is changed once its print is made.
-    QWebEnginePage* page = m_WinHTMLviewer->page();
-    if (PagePrint::HoldNavigation(page, [page, html] { page->setHtml(html, PageBase()); }))
-        return;
     m_WinHTMLviewer->setHtml(html, PageBase());
 }
 
