@@ -34,7 +34,7 @@ bool ViewerPage::acceptNavigationRequest(const QUrl& url, NavigationType type, b
     }
     if (!m_filter(url, type == NavigationTypeLinkClicked))
         return false;
-    // A page shown from its text (a data address) is held where it is shown.
+    // A page shown from its text (a data address) keeps its frame under a print; it may pass.
     if (url.scheme() != QLatin1String("data") && PagePrint::HoldNavigation(this, [this, url] { load(url); }))
         return false;
     return true;
