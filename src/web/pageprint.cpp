@@ -150,6 +150,25 @@ int PagePrint::Running()
     return int(prints().size());
 }
 
+bool PagePrint::HoldNavigation(const QWebEnginePage* page, std::function<void()> go)
+{
+    for (PagePrint* p : std::as_const(prints()))
+        if (p->m_page == page && !p->m_made && !p->m_ended) {
+            p->m_heldNavigation = std::move(go);
+            return true;
+        }
+    return false;
+}
+
+void PagePrint::releaseNavigation()
+{
+    if (!m_heldNavigation || !m_page)
+        return;
+    // An event later: the engine is still inside its own report of the print.
+    QTimer::singleShot(0, m_page.data(), std::move(m_heldNavigation));
+    m_heldNavigation = nullptr;
+}
+
 bool PagePrint::eventFilter(QObject* watched, QEvent* event)
 {
     // The window may close, but its page must not go before the engine has made the PDF:
@@ -167,6 +186,7 @@ void PagePrint::pdfMade(const QString& path, bool success)
         return;
     m_made = true;
     disconnect(m_page, nullptr, this, nullptr);
+    releaseNavigation();
     if (!success) {
         ended(false);
         return;
@@ -222,6 +242,8 @@ void PagePrint::ended(bool success)
     prints().removeOne(this);
     if (m_page)
         disconnect(m_page, nullptr, this, nullptr);
+    releaseNavigation();
+    m_heldNavigation = nullptr;
     if (m_window) {
         m_window->removeEventFilter(this);
         if (m_windowWaits) {

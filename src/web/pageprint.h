@@ -6,12 +6,16 @@
 // engine's own print to a printer is not used: in this engine a print it fails (the page
 // navigates or its frame goes meanwhile) crashes the program on the engine's printing thread.
 // A window closed while its page prints hides at once and is deleted when the print ends.
+// A page that is sent elsewhere while the engine makes its PDF goes there once the PDF is made:
+// a page that leaves its frame under a print leaves the engine with half a print, and the engine
+// crashes when that page or the engine itself goes.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -54,6 +58,10 @@ public:
     // Whether `window` was closed and waits for its print before it goes.
     static bool WaitsToClose(const QWidget* window);
     static int Running();
+    // Where `page` has a print whose PDF the engine is still making, keeps `go` (the page's
+    // next navigation, in place of one kept before) to run once the PDF is made or the print
+    // ended, and returns true: the caller then refuses the navigation.
+    static bool HoldNavigation(const QWebEnginePage* page, std::function<void()> go);
     // At quit: waits up to `waitMs` (events go on) for the running prints to end. A print whose
     // page the engine has not made by then is cancelled, its window and page deleted; one
     // already on its way to the printer is let finish. Returns how many were cancelled.
@@ -70,6 +78,7 @@ private:
     void paintNextPage();
     void ended(bool success);
     void pageGone();
+    void releaseNavigation();
 
     QPointer<QWebEngineView> m_view;
     QPointer<QWebEnginePage> m_page;
@@ -79,6 +88,7 @@ private:
     QString m_pdf;
     PdfOnPrinter m_paint;
     QTimer* m_pageTimer = nullptr;
+    std::function<void()> m_heldNavigation;
     bool m_made = false;          // the engine has made the PDF
     bool m_windowWaits = false;   // closed while printing: deleted when the print ends
     bool m_cancelled = false;

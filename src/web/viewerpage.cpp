@@ -6,6 +6,7 @@
 #include "platform/urlopener.h"
 #include "platform/endpoints.h"
 #include "web/newsmenu.h"
+#include "web/pageprint.h"
 #include "web/webwindow.h"
 
 #include <QApplication>
@@ -31,7 +32,12 @@ bool ViewerPage::acceptNavigationRequest(const QUrl& url, NavigationType type, b
         return s == QLatin1String("http") || s == QLatin1String("https") || s == QLatin1String("about") ||
                s == QLatin1String("data");
     }
-    return m_filter(url, type == NavigationTypeLinkClicked);
+    if (!m_filter(url, type == NavigationTypeLinkClicked))
+        return false;
+    // A page shown from its text (a data address) keeps its frame under a print; it may pass.
+    if (url.scheme() != QLatin1String("data") && PagePrint::HoldNavigation(this, [this, url] { load(url); }))
+        return false;
+    return true;
 }
 
 PageOwningView::~PageOwningView()

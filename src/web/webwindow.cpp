@@ -96,6 +96,8 @@ protected:
         }
         if (!isWebScheme(url))
             return false;
+        if (PagePrint::HoldNavigation(this, [this, url] { load(url); }))
+            return false;
         return !m_cancelLoad(url.toString());
     }
 

@@ -584,34 +584,33 @@ TEST_F(WebWindowTest, PrintSendsTheShownPageThroughThePrintDialog)
     EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join(" | ").toStdString();
 }
 
-// A page that goes elsewhere while it prints, again and again: the engine fails some of the
-// prints, which once crashed the program; now each ends in a whole page or a word to the user.
-TEST_F(WebWindowTest, APrintWhoseFrameGoesEndsWithAPageOrAWord)
+// A page sent to another site while it prints, again and again, at once or after the engine has
+// begun: the engine made a print whose frame went into half a print, which crashed the program
+// when the page or the engine went, and failed every later print of that page at once. Now the
+// page goes there once its PDF is made: every print is a whole page, and the page arrives.
+TEST_F(WebWindowTest, APageSentElsewhereWhilePrintingGoesThereAfterItsPrint)
 {
     QTemporaryDir out;
     PdfPrintTarget& print = pdfPrint(app->services());
     open();
     load("/a", 1);
     QWebEngineView* view = Browser(w).HTML();
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 12; ++i) {
         const QString pdf = out.filePath(QStringLiteral("page%1.pdf").arg(i));
         print.setOutputPath(pdf);
-        const qsizetype told = dialogs().messages().size();
         ASSERT_TRUE(w->menus()->dispatch("FilePrintPage"));
-        // Away at once, or after the engine has begun.
+        if (i % 3)
+            QTest::qWait(3 * (i % 3));
+        // Another site each time (127.0.0.1, then localhost): another renderer.
+        QString there = at(i % 2 ? "/b" : "/c");
         if (i % 2)
-            QTest::qWait(5 * i);
-        // Another site: the page moves to another renderer, and the print it had in hand goes.
-        const QString there = at(i % 2 ? "/b" : "/c");
-        view->setUrl(QUrl(i % 2 ? QString(there).replace("127.0.0.1", "localhost") : there));
+            there.replace("127.0.0.1", "localhost");
+        view->setUrl(QUrl(there));
         ASSERT_TRUE(waitFor([&] { return PagePrint::Running() == 0; }, 4 * kWait)) << i;
-        QTest::qWait(20);   // the word comes an event later
-        const bool failed = dialogs().messages().size() > told;
-        if (failed)
-            EXPECT_EQ(dialogs().messages().last(), PagePrint::FailedText());
-        else
-            EXPECT_NE(pdfPageTexts(pdf).value(0), "<pdftotext failed>") << i;
-        EXPECT_EQ(QFileInfo::exists(pdf), !failed) << i;
+        ASSERT_TRUE(waitFor([&] { return idle() && view->url() == QUrl(there); }, kWait)) << i;
+        QTest::qWait(20);   // a word would come an event later
+        EXPECT_TRUE(dialogs().messages().isEmpty()) << i << dialogs().messages().join(" | ").toStdString();
+        EXPECT_NE(pdfPageTexts(pdf).value(0), "<pdftotext failed>") << i;
     }
 }
 
