@@ -145,12 +145,20 @@ void ReviewDelegate::paintCellText(QPainter& g, QSize size, int column, const QS
     if (multiLine) {
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         const int x = 2;
-        // What the fonts measured serves every review window.
-        static WrapHeights heights;
-        const double t = heights.height(g, text, size.width() - x);
-        const int y = int(std::trunc(size.height() / 2.0 - std::trunc(t) / 4));
-        // y is the first baseline; the rectangle starts one ascent above it.
-        g.drawText(QRect(x, y - g.fontMetrics().ascent(), size.width() - x, size.height()), Qt::TextWordWrap, text);
+        if (text.isEmpty() || size.width() - x < 1) {
+            // What the fonts measured serves every review window.
+            static WrapHeights heights;
+            const double t = heights.height(g, text, size.width() - x);
+            const int y = int(std::trunc(size.height() / 2.0 - std::trunc(t) / 4));
+            // y is the first baseline; the rectangle starts one ascent above it.
+            g.drawText(QRect(x, y - g.fontMetrics().ascent(), size.width() - x, size.height()), Qt::TextWordWrap, text);
+            return;
+        }
+        // Each text is laid out once, and the layout both measures and draws it.
+        static WrappedTexts wrapped;
+        const WrappedText& laid = wrapped.text(text, g.font(), size.width() - x);
+        const int y = int(std::trunc(size.height() / 2.0 - laid.height() / 4.0));
+        laid.draw(g, QRect(x, y - g.fontMetrics().ascent(), size.width() - x, size.height()));
     } else {
         // A text the window is too narrow for is cut with dots rather than at the cell's edge
         // in the middle of a letter. Each text is laid out once, and
