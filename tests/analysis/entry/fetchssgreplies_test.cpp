@@ -70,6 +70,19 @@ protected:
     }
     bool wheel() const { return window->view().visible(QStringLiteral("progresswheel2")); }
 
+    // A new window's "Fetch SSG" for SWI, answered with `reply`: whether its wheel stopped.
+    bool fetchInWindow(const QString& reply)
+    {
+        server.clearRoutes();
+        server.addRoute(QStringLiteral("/investing/stock/swi"), 200, {}, "<html>profile</html>");
+        server.addRoute(QStringLiteral("/datafeed/download.aspx"), 200, {}, reply.toUtf8());
+        openWindow();
+        pressFetchSsg();
+        const bool stopped = QTest::qWaitFor([&] { return !wheel(); }, 5000);
+        QTest::qWait(50);
+        return stopped;
+    }
+
     // The library window's "Fetch SSG" for SWI: what it told, once its wheel has stopped.
     QStringList fetchInLibrary()
     {
@@ -251,13 +264,7 @@ TEST_F(FetchSsgReplies, AReplyIsTakenOnlyWhenTheRecordItGivesReadsBack)
         SCOPED_TRACE(c.what);
         QString reply = QString::fromUtf8(sample());
         reply = c.line1 + reply.mid(reply.indexOf(QLatin1String("\r\n")));
-        server.clearRoutes();
-        server.addRoute(QStringLiteral("/investing/stock/swi"), 200, {}, "<html>profile</html>");
-        server.addRoute(QStringLiteral("/datafeed/download.aspx"), 200, {}, reply.toUtf8());
-        openWindow();
-        pressFetchSsg();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !wheel(); }, 5000));
-        QTest::qWait(50);
+        ASSERT_TRUE(fetchInWindow(reply));
         if (!c.taken) {
             EXPECT_EQ(dialogs().messages(), QStringList{"This is not a stock record: its text is not divided into lines."});
             EXPECT_EQ(window->record().line(SSGRecord::CompanyName), "Before");
@@ -300,13 +307,7 @@ TEST_F(FetchSsgReplies, TheWindowAndTheLibraryGiveAReplyTheSameVerdict)
     for (const QString& reply : {lf, mixed}) {
         const bool taken = reply == lf;
         SCOPED_TRACE(taken ? "LF line ends" : "LF, then CR LF");
-        server.clearRoutes();
-        server.addRoute(QStringLiteral("/investing/stock/swi"), 200, {}, "<html>profile</html>");
-        server.addRoute(QStringLiteral("/datafeed/download.aspx"), 200, {}, reply.toUtf8());
-        openWindow();
-        pressFetchSsg();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !wheel(); }, 5000));
-        QTest::qWait(50);
+        ASSERT_TRUE(fetchInWindow(reply));
         EXPECT_EQ(window->record().line(SSGRecord::CompanyName), taken ? "Sample Widgets Inc" : "Before");
         EXPECT_EQ(dialogs().messages(), taken ? QStringList() : QStringList{verdict});
 
