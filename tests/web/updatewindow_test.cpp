@@ -444,7 +444,8 @@ TEST_F(UpdateWindowTest, CheckForUpdatesDownloadsOverTlsFromATrustedSite)
         LoopbackServer secure;
         ASSERT_TRUE(secure.useTls(tls));
         ASSERT_EQ(secure.base().scheme(), "https");
-        secure.addChunked("/files/Setup.zip", zip, 3, 30);
+        // Gaps long enough that a loaded machine still shows a label between two pieces.
+        secure.addChunked("/files/Setup.zip", zip, 3, 150);
         secure.addRoute("/updates/update3.xml", 200, {},
                         document("4.6.0", "Yes", "Faster graphs.", secure.url("/files/Setup.zip").toString().toUtf8()));
         app->services().endpoints->pointAllAt(secure.base());
