@@ -102,6 +102,13 @@ bool workedOut(int n)
     return std::find(std::begin(lines), std::end(lines), n) != std::end(lines);
 }
 
+// The annual lines the annual table is written back into.
+bool writtenBackByTable(int n)
+{
+    const auto in = [n](int first) { return n >= first && n < first + R::Years; };
+    return (n >= R::AnnualHighPrice && n < R::AnnualDividend + R::Years) || in(R::AnnualDontPlot) || in(R::AnnualCashFlow);
+}
+
 const CommandRule* ruleOf(const QString& item)
 {
     for (const CommandRule& r : rules())
@@ -227,6 +234,8 @@ QString checkDataCommand(const QString& item, const DataBefore& before, const SS
             problem = lineProblem(n, *byLine[size_t(n)], before, after, added, ratio);
         else if (acted && rule->evaluates && workedOut(n))
             continue;
+        else if (acted && rule->evaluates && before.yearAdded && writtenBackByTable(n))
+            continue;   // the table moved by an added year reaches the record at the completion
         else if (after.line(n) != before.record.line(n))
             problem = QStringLiteral("changed from %1 to %2, which the command does not touch")
                           .arg(shown(before.record.line(n)), shown(after.line(n)));

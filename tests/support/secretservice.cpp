@@ -187,13 +187,18 @@ int SecretServiceSession::items(const QStringList& attributes) const
     for (const QString& a : attributes)
         dict << a;
     QByteArray out;
-    if (!runTool(environment(), QStringLiteral("dbus-send"),
-                 {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.freedesktop.secrets"),
-                  QStringLiteral("/org/freedesktop/secrets"), QStringLiteral("org.freedesktop.Secret.Service.SearchItems"),
-                  QStringLiteral("dict:string:string:") + dict.join(QLatin1Char(','))},
-                 &out))
-        return -1;
-    return int(out.count("object path \"/org/freedesktop/secrets/collection/"));
+    // The daemon may still be ending a prompt it was asked for and answer this one query with
+    // an error: the question is asked again before it counts as unanswered.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (runTool(environment(), QStringLiteral("dbus-send"),
+                    {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.freedesktop.secrets"),
+                     QStringLiteral("/org/freedesktop/secrets"), QStringLiteral("org.freedesktop.Secret.Service.SearchItems"),
+                     QStringLiteral("dict:string:string:") + dict.join(QLatin1Char(','))},
+                    &out))
+            return int(out.count("object path \"/org/freedesktop/secrets/collection/"));
+        QThread::msleep(200);
+    }
+    return -1;
 }
 
 int SecretServiceSession::prompts()
