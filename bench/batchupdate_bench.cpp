@@ -327,8 +327,12 @@ void BM_UpdateDataEscape(benchmark::State& state)
             cpuAtKey = cpuMs();
             QApplication::sendEvent(s.window, &escape);
         });
-        gaps.push_back(longestGapMs([&] { updateData(s.window); }));
-        const Timing t{sinceKey.isValid() ? sinceKey.nsecsElapsed() / 1e6 : 0, cpuMs() - cpuAtKey};
+        // Taken when the command returns, not after the loop's tail that measures the gaps.
+        Timing t;
+        gaps.push_back(longestGapMs([&] {
+            updateData(s.window);
+            t = {sinceKey.isValid() ? sinceKey.nsecsElapsed() / 1e6 : 0, cpuMs() - cpuAtKey};
+        }));
         state.SetIterationTime(t.ms / 1000.0);
         ops.push_back(t);
         if (!sinceKey.isValid() || s.dialogs().messages().isEmpty()) {

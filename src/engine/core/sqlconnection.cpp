@@ -145,6 +145,16 @@ bool SqlConnection::run(QSqlQuery& query)
     return true;
 }
 
+bool SqlConnection::run(QSqlQuery& query, int& rowsChanged)
+{
+    rowsChanged = 0;
+    if (!query.exec())
+        return record(query.lastError());
+    rowsChanged = query.numRowsAffected();
+    query.finish();
+    return true;
+}
+
 bool SqlConnection::insertRecord(const QString& table, const QStringList& columns, const QVariantList& values)
 {
     QStringList marks;

@@ -39,6 +39,8 @@ public:
     // A prepared statement for repeated use through run().
     QSqlQuery prepare(const QString& sql);
     bool run(QSqlQuery& query);
+    // The same, telling how many rows the statement changed.
+    bool run(QSqlQuery& query, int& rowsChanged);
     // Inserts one row; table and column names come from the program, values are bound.
     bool insertRecord(const QString& table, const QStringList& columns, const QVariantList& values);
     // The ID the database gave the last inserted row.

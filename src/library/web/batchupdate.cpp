@@ -14,7 +14,6 @@
 #include "library/lists/listrows.h"
 #include "controls/lists/rowlist.h"
 #include "engine/core/numtext.h"
-#include "engine/core/parallel.h"
 #include "platform/dialogs.h"
 #include "platform/webclient.h"
 #include "library/librarywindow.h"
@@ -33,8 +32,13 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QThreadPool>
 #include <QTimer>
 #include <array>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -209,28 +213,34 @@ struct Staged {
 
 // What a group reads of each of its stocks, in one statement, and writes back.
 struct StoredRow {
-    QString name, updateDate, price, priceDate, ssg;   // ssg as read
+    QString name, updateDate, price, priceDate;
+    QByteArray read;    // the record as read, which the write checks is still there
     QByteArray bytes;   // the merged record as written
     QString highPrice, lowPrice, yieldText;   // the row's figures as written
 };
 
-std::unordered_map<qint64, StoredRow> readGroup(const Store& store, const std::vector<Staged>& group)
+QString idList(const std::vector<Staged>& stocks)
 {
     QStringList ids;
-    for (const Staged& s : group)
+    for (const Staged& s : stocks)
         ids << QString::number(s.id.toLongLong());
+    return QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+std::unordered_map<qint64, StoredRow> readRows(const Store& store, const std::vector<Staged>& stocks)
+{
     std::unordered_map<qint64, StoredRow> rows;
-    // The record as its stored bytes, decoded here: the driver's own conversion of thousands of
-    // records to UTF-16 costs more than reading them.
+    // The record as its stored bytes, decoded where it is merged: the driver's own conversion of
+    // thousands of records to UTF-16 costs more than reading them.
     QSqlQuery q = store.db.select(QStringLiteral("SELECT ID, Name, Price, PriceDate, CAST(SSG AS BLOB) "
                                                  "FROM Stocks WHERE ID IN (SELECT value FROM json_each(?))"),
-                                  {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
+                                  {idList(stocks)});
     while (q.next()) {
         StoredRow& r = rows[q.value(0).toLongLong()];
         r.name = q.value(1).toString();
         r.price = q.value(2).toString();
         r.priceDate = q.value(3).toString();
-        r.ssg = QString::fromUtf8(q.value(4).toByteArray());
+        r.read = q.value(4).toByteArray();
     }
     return rows;
 }
@@ -241,7 +251,7 @@ std::unordered_map<qint64, StoredRow> readGroup(const Store& store, const std::v
 // without a price leaves the row's price and its date as they were. Touches nothing but `row`.
 void mergeInto(StoredRow& row, const Staged& s, const FigureSettings& settings)
 {
-    SSGRecord stored = librarystore::recordColumn(row.ssg);
+    SSGRecord stored = librarystore::recordColumn(QString::fromUtf8(row.read));
     const SSGRecord received = librarystore::recordColumn(s.reply);
     const QString price = serviceLine(received, SSGRecord::CurrentPrice);
     row.updateDate = serviceLine(received, SSGRecord::SourceDate);
@@ -257,84 +267,323 @@ void mergeInto(StoredRow& row, const Staged& s, const FigureSettings& settings)
     }
 }
 
-// The stocks of one group stored in one checked transaction; on a failure nothing of the group
-// is stored (the report names the error) and its stocks are named. Stocks whose row is gone
-// are named and passed over. The rows of the stocks stored show their new columns. False when
-// the batch must end.
-bool storeGroup(const Store& store, RowListView* list, std::vector<Staged>& group, QStringList& failures, int& updated)
-{
-    if (group.empty())
-        return true;
-    store.db.clearError();
-    std::unordered_map<qint64, StoredRow> rows = readGroup(store, group);
-    if (store.db.error()) {
-        store.displayDatabaseError(false);
-        for (const Staged& s : group)
-            failures << s.ticker + QStringLiteral(": the library could not store it");
-        group.clear();
-        return false;
-    }
-    std::vector<std::pair<const Staged*, const StoredRow*>> stored;
-    stored.reserve(group.size());
-    // Each stock's completion is its own: they run side by side before the change is opened.
-    std::vector<StoredRow*> found(group.size(), nullptr);
-    for (size_t k = 0; k < group.size(); ++k)
-        if (const auto it = rows.find(group[k].id.toLongLong()); it != rows.end())
-            found[k] = &it->second;
-    const FigureSettings settings = CurrentFigureSettings();
-    parallel::forEach(qsizetype(group.size()), 4, [&](qsizetype k) {
-        if (found[size_t(k)])
-            mergeInto(*found[size_t(k)], group[size_t(k)], settings);
-    });
+// A run of a group's stocks, merged and completed on the thread pool while the window fetches
+// the next ones.
+struct Chunk {
+    std::vector<Staged> stocks;
+    std::vector<std::optional<StoredRow>> rows;   // as read when handed over; none: the row was gone
+    FigureSettings settings;
+    std::vector<char> completed;   // by stock; written by the task, read once it has ended
+    std::atomic<bool> ended{false};
+};
+
+// A failure named in the closing message, by the stock's place in the batch.
+struct Failure {
+    int place = 0;
+    QString text;
+};
+
+// The batch's stocks on their way from the fetch to the library. Stocks are fetched on the GUI
+// thread into groups (a group is what a kill may lose: at most kGroupStocks, or kGroupMs of
+// fetching), handed to the pool in chunks, and each group is stored in one checked transaction
+// once all of it is completed, in list order. The GUI thread turns the event loop meanwhile, so
+// the window paints and hears Escape however slow the completions are.
+class Pipeline {
+public:
+    Pipeline(const Store& store, RowListView* list, std::vector<Failure>& failures, int& updated)
+        : m_store(store), m_list(list), m_failures(failures), m_updated(updated)
     {
-        Change change(store);
-        // The record goes in as its UTF-8 bytes, stored as text: SQLite's own conversion from
-        // UTF-16 is slow.
-        QSqlQuery update = store.db.prepare(QStringLiteral("UPDATE Stocks SET UpdateDate = ?, SSG = CAST(? AS TEXT), Price = ?, "
-                                                           "PriceDate = ?, HighPrice = ?, LowPrice = ?, Yield = ? WHERE ID = ?"));
-        for (size_t k = 0; k < group.size(); ++k) {
-            const Staged& s = group[k];
-            if (!found[k]) {
-                // Deleted since the list was filled: no row is made for it.
-                failures << s.ticker + QStringLiteral(": ") + librarystore::kRecordNotFound;
-                continue;
+        // A group is stored once it is old enough, also while the next reply is awaited.
+        m_groupTimer.setSingleShot(true);
+        QObject::connect(&m_groupTimer, &QTimer::timeout, &m_wake, [this] {
+            if (!m_storing)
+                closeGroup();
+        });
+    }
+    ~Pipeline()
+    {
+        cancel();
+        waitForTasks();
+    }
+    Pipeline(const Pipeline&) = delete;
+    Pipeline& operator=(const Pipeline&) = delete;
+
+    // One stock fetched at `place` in the batch.
+    void add(int place, Staged stock)
+    {
+        if (m_groups.empty() || m_groups.back().closed)
+            m_groups.emplace_back();
+        Group& g = m_groups.back();
+        if (g.size == 0) {
+            g.age.start();
+            m_groupTimer.start(kGroupMs);
+        }
+        if (!m_filling)
+            m_filling = std::make_unique<Chunk>();
+        m_filling->stocks.push_back(std::move(stock));
+        g.places.push_back(place);
+        ++g.size;
+        ++m_inHand;
+        if (int(m_filling->stocks.size()) >= kChunkStocks)
+            handOver();
+        if (g.size >= kGroupStocks)
+            closeGroup();
+    }
+    // The group being fetched is closed when it is full or old enough.
+    void closeDueGroup()
+    {
+        if (!m_groups.empty() && !m_groups.back().closed && m_groups.back().age.elapsed() >= kGroupMs)
+            closeGroup();
+    }
+    void closeGroup()
+    {
+        handOver();
+        m_groupTimer.stop();
+        if (!m_groups.empty())
+            m_groups.back().closed = true;
+        storeCompleted();
+    }
+    // The network roads hand each stock over at once: the next reply is a wait away.
+    void handOver()
+    {
+        if (!m_filling || m_filling->stocks.empty())
+            return;
+        std::unique_ptr<Chunk> chunk = std::move(m_filling);
+        const std::unordered_map<qint64, StoredRow> read = readRows(m_store, chunk->stocks);
+        chunk->rows.reserve(chunk->stocks.size());
+        for (const Staged& s : chunk->stocks) {
+            const auto it = read.find(s.id.toLongLong());
+            chunk->rows.push_back(it == read.end() ? std::nullopt : std::optional<StoredRow>(it->second));
+        }
+        chunk->settings = CurrentFigureSettings();
+        chunk->completed.assign(chunk->stocks.size(), 0);
+        Chunk* c = chunk.get();
+        m_groups.back().chunks.push_back(std::move(chunk));
+        ++m_started;
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_running;
+        }
+        QThreadPool::globalInstance()->start([this, c] {
+            for (size_t k = 0; k < c->stocks.size() && !m_cancel.load(std::memory_order_relaxed); ++k) {
+                if (c->rows[k])
+                    mergeInto(*c->rows[k], c->stocks[k], c->settings);
+                c->completed[k] = 1;
             }
-            const StoredRow& row = *found[k];
-            update.bindValue(0, row.updateDate);
-            update.bindValue(1, row.bytes);
-            update.bindValue(2, row.price);
-            update.bindValue(3, row.priceDate);
-            update.bindValue(4, row.highPrice);
-            update.bindValue(5, row.lowPrice);
-            update.bindValue(6, row.yieldText);
-            update.bindValue(7, s.id);
-            if (!store.db.run(update))
-                break;
-            stored.emplace_back(&s, &row);
+            m_inHand.fetch_sub(int(c->stocks.size()));
+            c->ended.store(true, std::memory_order_release);
+            m_ended.fetch_add(1);
+            // The window's wait ends with this event; it is dropped if the batch has gone.
+            QMetaObject::invokeMethod(&m_wake, [this] { storeCompleted(); }, Qt::QueuedConnection);
+            std::lock_guard lock(m_mutex);
+            --m_running;
+            m_idle.notify_all();
+        });
+    }
+    // Too many stocks fetched ahead of their completion: the fetch waits for the pool.
+    bool farAhead() const
+    {
+        return m_inHand.load() >= kChunkStocks * 2 * std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    }
+    bool failed() const { return m_failed; }
+    bool pending() const { return !m_groups.empty(); }
+    // A group was stored since the last ask: the window shows it at once.
+    bool takeStored() { return std::exchange(m_storedSince, false); }
+
+    // Every group whose stocks are all completed, in list order; a failed store ends the batch.
+    void storeCompleted()
+    {
+        if (m_storing)
+            return;
+        m_storing = true;
+        while (!m_failed && !m_groups.empty() && m_groups.front().closed && allEnded(m_groups.front())) {
+            Group g = std::move(m_groups.front());
+            m_groups.pop_front();
+            storeGroup(g);
+            m_storedSince = true;
         }
-        update = QSqlQuery();
-        if (!change.commit()) {
-            for (const Staged& s : group)
-                if (rows.count(s.id.toLongLong()))
-                    failures << s.ticker + QStringLiteral(": the library could not store it");
-            group.clear();
-            return false;
+        m_storing = false;
+    }
+    // No stock not yet completed will be: the batch is stopping.
+    void cancel() { m_cancel.store(true); }
+    // The tasks in hand end (at once once cancelled); with `work`, the window turns meanwhile,
+    // and Escape cancels what is not completed. Without it (the program closes), every stock
+    // fetched is completed and stored. What a stop or a failed store leaves: the completed
+    // stocks of a stop are stored, the others were not tried.
+    void finish(LongWork* work)
+    {
+        handOver();
+        m_groupTimer.stop();
+        if (!m_groups.empty())
+            m_groups.back().closed = true;
+        while (m_ended.load() < m_started) {
+            if (work && work->wait())
+                continue;
+            if (work && work->stopAsked())
+                cancel();
+            waitForTasks();
+        }
+        storeCompleted();
+        for (Group& g : m_groups) {
+            int k = 0;
+            for (const auto& c : g.chunks)
+                for (size_t i = 0; i < c->stocks.size(); ++i, ++k)
+                    if (m_failed || !c->completed[i])
+                        m_failures.push_back({g.places[size_t(k)], c->stocks[i].ticker + QStringLiteral(": ") + NotTriedText()});
+            if (!m_failed)
+                storeGroup(g);
+        }
+        m_groups.clear();
+    }
+    // Once the stocks in hand are completed.
+    void waitUntilCaughtUp(LongWork& work)
+    {
+        while (farAhead() && !m_failed && work.wait()) {
         }
     }
-    updated += int(stored.size());
-    // The list shows what is stored; it is sorted again by the refill at the end.
-    for (const auto& [s, row] : stored) {
-        if (s->row >= list->rowCount() || list->cellTag(s->row, 0).toString() != s->id)
-            continue;
-        const ListRow shown = librarylists::StockRowOf({s->id.toLongLong(), list->cell(s->row, 0), row->name, row->updateDate,
-                                                        row->price, row->priceDate, QByteArrayView(row->bytes)});
-        for (int c = 1; c < int(shown.cells.size()); ++c)
-            if (list->cell(s->row, c) != shown.cells[size_t(c)])
-                list->setCell(s->row, c, shown.cells[size_t(c)]);
+
+private:
+    static constexpr int kChunkStocks = 32;
+
+    struct Group {
+        std::vector<std::unique_ptr<Chunk>> chunks;
+        std::vector<int> places;   // of its stocks, in order
+        int size = 0;
+        bool closed = false;
+        QElapsedTimer age;
+    };
+
+    void waitForTasks()
+    {
+        std::unique_lock lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_running == 0; });
     }
-    group.clear();
-    return true;
-}
+    static bool allEnded(const Group& g)
+    {
+        return std::all_of(g.chunks.begin(), g.chunks.end(), [](const auto& c) { return c->ended.load(std::memory_order_acquire); });
+    }
+
+    // The completed stocks of a group in one checked transaction; on a failure nothing of the
+    // group is stored (the report names the error), its stocks are named and no later group is
+    // stored. A row that changed since it was read (another window saved the stock meanwhile) is
+    // merged again from what is stored now. Stocks whose row is gone are named and passed over.
+    // The rows of the stocks stored show their new columns.
+    void storeGroup(Group& g)
+    {
+        struct Written {
+            const Staged* stock;
+            const StoredRow* row;
+        };
+        std::vector<Written> written;
+        written.reserve(size_t(g.size));
+        m_store.db.clearError();
+        {
+            Change change(m_store);
+            // The record goes in as its UTF-8 bytes, stored as text: SQLite's own conversion from
+            // UTF-16 is slow. The record as read must still be there.
+            static const QString set = QStringLiteral("UPDATE Stocks SET UpdateDate = ?, SSG = CAST(? AS TEXT), Price = ?, "
+                                                      "PriceDate = ?, HighPrice = ?, LowPrice = ?, Yield = ? WHERE ID = ?");
+            QSqlQuery update = m_store.db.prepare(set + QStringLiteral(" AND CAST(SSG AS BLOB) IS ?"));
+            QSqlQuery again;
+            const auto bind = [](QSqlQuery& q, const StoredRow& row, const Staged& s) {
+                q.bindValue(0, row.updateDate);
+                q.bindValue(1, row.bytes);
+                q.bindValue(2, row.price);
+                q.bindValue(3, row.priceDate);
+                q.bindValue(4, row.highPrice);
+                q.bindValue(5, row.lowPrice);
+                q.bindValue(6, row.yieldText);
+                q.bindValue(7, s.id);
+            };
+            bool ok = true;
+            int k = 0;
+            for (auto& c : g.chunks) {
+                for (size_t i = 0; i < c->stocks.size() && ok; ++i, ++k) {
+                    if (!c->completed[i])
+                        continue;
+                    const Staged& s = c->stocks[i];
+                    const int place = g.places[size_t(k)];
+                    std::optional<StoredRow>& row = c->rows[i];
+                    if (row) {
+                        bind(update, *row, s);
+                        update.bindValue(8, row->read);
+                        int changed = 0;
+                        if (!(ok = m_store.db.run(update, changed)))
+                            break;
+                        if (changed == 1) {
+                            written.push_back({&s, &*row});
+                            continue;
+                        }
+                        // Changed or gone since it was read: merged with the row as it is now.
+                        std::unordered_map<qint64, StoredRow> now = readRows(m_store, {s});
+                        if ((ok = !m_store.db.error()) == false)
+                            break;
+                        const auto it = now.find(s.id.toLongLong());
+                        if (it == now.end()) {
+                            row.reset();
+                        } else {
+                            row = std::move(it->second);
+                            mergeInto(*row, s, c->settings);
+                            if (!again.isActive() && again.lastQuery().isEmpty())
+                                again = m_store.db.prepare(set);
+                            bind(again, *row, s);
+                            if (!(ok = m_store.db.run(again)))
+                                break;
+                            written.push_back({&s, &*row});
+                            continue;
+                        }
+                    }
+                    // Deleted since the list was filled: no row is made for it.
+                    m_failures.push_back({place, s.ticker + QStringLiteral(": ") + librarystore::kRecordNotFound});
+                }
+            }
+            update = QSqlQuery();
+            again = QSqlQuery();
+            // A failed step is reported with the commit's roll-back.
+            if (!change.commit()) {
+                int k = 0;
+                for (const auto& c : g.chunks)
+                    for (size_t i = 0; i < c->stocks.size(); ++i, ++k)
+                        if (c->completed[i] && c->rows[i])
+                            m_failures.push_back({g.places[size_t(k)], c->stocks[i].ticker + QStringLiteral(": the library could not store it")});
+                m_failed = true;
+                cancel();
+                return;
+            }
+        }
+        m_updated += int(written.size());
+        // The list shows what is stored; it is sorted again by the refill at the end.
+        for (const Written& w : written) {
+            const Staged& s = *w.stock;
+            if (s.row >= m_list->rowCount() || m_list->cellTag(s.row, 0).toString() != s.id)
+                continue;
+            const ListRow shown = librarylists::StockRowOf({s.id.toLongLong(), m_list->cell(s.row, 0), w.row->name, w.row->updateDate,
+                                                            w.row->price, w.row->priceDate, QByteArrayView(w.row->bytes)});
+            for (int c = 1; c < int(shown.cells.size()); ++c)
+                if (m_list->cell(s.row, c) != shown.cells[size_t(c)])
+                    m_list->setCell(s.row, c, shown.cells[size_t(c)]);
+        }
+        g.chunks.clear();
+        g.places.clear();
+    }
+
+    const Store& m_store;
+    RowListView* m_list;
+    std::vector<Failure>& m_failures;
+    int& m_updated;
+    std::deque<Group> m_groups;       // fetched, not yet stored, in list order
+    std::unique_ptr<Chunk> m_filling;   // of the last group, not yet handed over
+    std::atomic<int> m_inHand{0};     // stocks fetched and not yet completed
+    bool m_failed = false, m_storing = false, m_storedSince = false;
+    std::atomic<bool> m_cancel{false};
+    QObject m_wake;
+    QTimer m_groupTimer;
+    std::mutex m_mutex;
+    std::condition_variable m_idle;
+    int m_running = 0;                // tasks not yet returned (the batch outlives them)
+    int m_started = 0;                // tasks handed over
+    std::atomic<int> m_ended{0};      // tasks done with their stocks, each followed by an event
+};
 
 } // namespace
 
@@ -507,80 +756,79 @@ void BatchUpdateSSGdata(LibraryWebParts& w)
     const Store store = a->store();
     const bool waits = !same(a->DataService, "Folder");   // the network roads wait in an event loop
     const std::optional<QString> folder = waits ? std::nullopt : ResolveSavedLocation(a->ssglocation);
-    QStringList failures;
+    std::vector<Failure> failures;
     int updated = 0;
-    std::vector<Staged> group;
-    // A group is stored once it holds kGroupStocks stocks or is kGroupMs old, also while the
-    // next stock's reply is awaited; a failed store ends the batch.
-    bool storeFailed = false;
-    bool eventsDue = false;   // a group was stored: the window shows it at once
-    QTimer groupTimer;
-    groupTimer.setSingleShot(true);
-    const auto storeNow = [&] {
-        groupTimer.stop();
-        if (!storeFailed && !group.empty() && !storeGroup(store, list, group, failures, updated))
-            storeFailed = true;
-        eventsDue = true;
-        return !storeFailed;
+    const auto fail = [&failures](int place, const QString& ticker, const QString& why) {
+        failures.push_back({place, ticker + QStringLiteral(": ") + why});
     };
-    QObject::connect(&groupTimer, &QTimer::timeout, &groupTimer, [&] { storeNow(); });
     const int count = int(stocks.size());
     int next = 0;
-    for (; next < count && !storeFailed; ++next) {
-        // The window paints and hears Escape and its close box between two stocks: after each
-        // group is stored, and at least once a frame when the stocks come fast. No transaction
-        // is open then.
-        const QString label = ProgressText(stocks[size_t(next)].ticker, next + 1, count);
-        const bool going = waits || eventsDue ? work->turn(label) : work->step(label);
-        eventsDue = false;
-        if (storeFailed || !going)
-            break;
-        if (same(a->DataService, "Free"))
-            break;
-        Staged& stock = stocks[size_t(next)];
-        // The record folder is found once a batch.
-        const BatchReply reply = waits ? BatchRecordText(stock.ticker, work.get()) : readRecordFile(folder, *a, stock.ticker);
-        if (reply.stop && work->stopAsked())
-            break;   // the wait in hand was ended: the stock is not tried
-        if (!reply.failure.isEmpty())
-            failures << stock.ticker + QStringLiteral(": ") + QString(reply.failure).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        if (storeFailed) {
-            // The group before it failed to store during the wait.
-            if (!reply.text.isEmpty())
-                failures << stock.ticker + QStringLiteral(": the library could not store it");
-            ++next;
-            break;
-        }
-        if (reply.stop) {
-            // Every later stock would be refused alike, or wait as long: it is named, not asked for.
-            ++next;
-            break;
-        }
-        if (!reply.text.isEmpty()) {
-            if (group.empty())
-                groupTimer.start(kGroupMs);
-            stock.reply = reply.text;
-            group.push_back(stock);
-            stock.reply.clear();
-        }
-        // A kill loses at most the stocks of the group not yet stored.
-        if (int(group.size()) >= kGroupStocks || (!group.empty() && groupTimer.remainingTime() == 0)) {
-            if (!storeNow()) {
+    {
+        Pipeline pipeline(store, list, failures, updated);
+        for (; next < count && !pipeline.failed(); ++next) {
+            // The window paints and hears Escape and its close box between two stocks: after each
+            // group is stored, and at least once a frame when the stocks come fast. No transaction
+            // is open then.
+            const QString label = ProgressText(stocks[size_t(next)].ticker, next + 1, count);
+            const bool going = waits || pipeline.takeStored() ? work->turn(label) : work->step(label);
+            if (pipeline.failed() || !going)
+                break;
+            if (same(a->DataService, "Free"))
+                break;
+            // The fetch keeps ahead of the completions, not far ahead.
+            pipeline.waitUntilCaughtUp(*work);
+            if (pipeline.failed() || work->stopAsked() || a->quitRequested())
+                break;
+            Staged& stock = stocks[size_t(next)];
+            // The record folder is found once a batch.
+            const BatchReply reply = waits ? BatchRecordText(stock.ticker, work.get()) : readRecordFile(folder, *a, stock.ticker);
+            if (reply.stop && work->stopAsked())
+                break;   // the wait in hand was ended: the stock is not tried
+            if (!reply.failure.isEmpty())
+                fail(next, stock.ticker, QString(reply.failure).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+            if (pipeline.failed()) {
+                // A group before it failed to store during the wait.
+                if (!reply.text.isEmpty())
+                    fail(next, stock.ticker, QStringLiteral("the library could not store it"));
                 ++next;
                 break;
             }
+            if (reply.stop) {
+                // Every later stock would be refused alike, or wait as long: it is named, not asked for.
+                ++next;
+                break;
+            }
+            if (!reply.text.isEmpty()) {
+                Staged fetched = stock;
+                fetched.reply = reply.text;
+                pipeline.add(next, std::move(fetched));
+                // A network reply is a wait away from the next: its completion begins now.
+                if (waits)
+                    pipeline.handOver();
+            }
+            // A kill loses at most the stocks of the group not yet stored.
+            pipeline.closeDueGroup();
         }
+        // Escape stores what is completed and leaves the rest; the program's close stores all.
+        if (work->stopAsked())
+            pipeline.cancel();
+        pipeline.finish(a->quitRequested() ? nullptr : work.get());
     }
-    storeNow();
     if (!a->quitRequested())
         work->turn();   // the window shows the last group before the refill
     for (int later = next; later < count; ++later)
-        failures << stocks[size_t(later)].ticker + QStringLiteral(": ") + NotTriedText();
+        fail(later, stocks[size_t(later)].ticker, NotTriedText());
     // The list shows what is stored before the closing message is read.
     closing.dismiss();
     finish();
-    if (!failures.isEmpty())
-        librarystore::TellNamedList(a->dialogs(), NotUpdatedMessage(updated, failures), alive.data());
+    if (!failures.empty()) {
+        std::stable_sort(failures.begin(), failures.end(), [](const Failure& x, const Failure& y) { return x.place < y.place; });
+        QStringList named;
+        named.reserve(qsizetype(failures.size()));
+        for (Failure& f : failures)
+            named << std::move(f.text);
+        librarystore::TellNamedList(a->dialogs(), NotUpdatedMessage(updated, named), alive.data());
+    }
 }
 
 } // namespace libraryweb

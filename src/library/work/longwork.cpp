@@ -82,6 +82,13 @@ bool LongWork::turn(const QString& text)
     return !m_stop && !(App::instance() && App::instance()->quitRequested());
 }
 
+bool LongWork::wait()
+{
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    m_sinceTurn.restart();
+    return !m_stop && !(App::instance() && App::instance()->quitRequested());
+}
+
 void LongWork::stop()
 {
     if (m_stop)

@@ -691,6 +691,43 @@ TEST_F(FolderBatchTest, AGroupThatFailsToStoreIsRolledBackAndNamedAndTheGroupsBe
     EXPECT_FALSE(Lib(w).ProgressWheel1()->isVisible());
 }
 
+TEST_F(FolderBatchTest, AStockSavedWhileItsRecordIsCompletedKeepsWhatTheSaveStored)
+{
+    // The batch reads a group's records, completes them on other threads while the window
+    // handles its events, and writes them after. A save in between (another window's; here
+    // straight into the row) is what the merge must start from.
+    constexpr int n = libraryweb::kGroupStocks * 3;
+    folderStocks(n);
+    LibraryWindow& w = open();
+    tickAll(n);
+    const QString notStored = QStringLiteral("SELECT ID FROM Stocks WHERE UpdateDate <> '4/4/2024'");
+    QStringList saved;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, &w, [&] {
+        if (rows(notStored).size() == n)
+            return;
+        poll.stop();
+        saved = rows(notStored);
+        for (const QString& id : std::as_const(saved)) {
+            SSGRecord r = storedRecord(id.toLongLong());
+            r.setLine(SSGRecord::Preparer, QStringLiteral("Saved meanwhile"));
+            ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Stocks SET SSG = ? WHERE ID = ?"), {recordText(r), id}));
+        }
+    });
+    poll.start();
+    pressUpdateData();
+    poll.stop();
+    ASSERT_FALSE(saved.isEmpty());
+    ASSERT_LT(saved.size(), n);
+    EXPECT_TRUE(rows(notStored).isEmpty());
+    int lost = 0;
+    for (const QString& id : std::as_const(saved))
+        lost += storedRecord(id.toLongLong()).line(SSGRecord::Preparer) != QLatin1String("Saved meanwhile");
+    EXPECT_EQ(lost, 0) << "of " << saved.size();
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+}
+
 TEST_F(FolderBatchTest, TheListShowsEachGroupAsItIsStored)
 {
     constexpr int n = libraryweb::kGroupStocks + 100;
