@@ -217,6 +217,7 @@ struct StoredRow {
     QByteArray read;    // the record as read, which the write checks is still there
     QByteArray bytes;   // the merged record as written
     QString highPrice, lowPrice, yieldText;   // the row's figures as written
+    ListRow shown;      // the list's row of what is written
 };
 
 QString idList(const std::vector<Staged>& stocks)
@@ -265,6 +266,8 @@ void mergeInto(StoredRow& row, const Staged& s, const FigureSettings& settings)
         row.price = price;
         row.priceDate = row.updateDate;
     }
+    row.shown = librarylists::StockRowOf(
+        {s.id.toLongLong(), s.ticker, row.name, row.updateDate, row.price, row.priceDate, QByteArrayView(row.bytes)});
 }
 
 // A run of a group's stocks, merged and completed on the thread pool while the window fetches
@@ -381,9 +384,11 @@ public:
         });
     }
     // Too many stocks fetched ahead of their completion: the fetch waits for the pool.
+    // A chunk a thread and one waiting: the pool is not idle while a group is stored, and the
+    // tail after the last fetch is short.
     bool farAhead() const
     {
-        return m_inHand.load() >= kChunkStocks * 2 * std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+        return m_inHand.load() >= kChunkStocks * (1 + std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
     }
     bool failed() const { return m_failed; }
     bool pending() const { return !m_groups.empty(); }
@@ -423,15 +428,23 @@ public:
                 cancel();
             waitForTasks();
         }
+        // What a stop stores is a run from the batch's start: a stock completed after one that
+        // was not is not tried either.
+        bool gap = false;
+        for (Group& g : m_groups)
+            for (auto& c : g.chunks)
+                for (char& done : c->completed)
+                    if (!done)
+                        gap = true;
+                    else if (gap)
+                        done = 0;
         storeCompleted();
+        // Left only by a failed store: none of them is stored.
         for (Group& g : m_groups) {
             int k = 0;
             for (const auto& c : g.chunks)
                 for (size_t i = 0; i < c->stocks.size(); ++i, ++k)
-                    if (m_failed || !c->completed[i])
-                        m_failures.push_back({g.places[size_t(k)], c->stocks[i].ticker + QStringLiteral(": ") + NotTriedText()});
-            if (!m_failed)
-                storeGroup(g);
+                    m_failures.push_back({g.places[size_t(k)], c->stocks[i].ticker + QStringLiteral(": ") + NotTriedText()});
         }
         m_groups.clear();
     }
@@ -499,10 +512,13 @@ private:
             int k = 0;
             for (auto& c : g.chunks) {
                 for (size_t i = 0; i < c->stocks.size() && ok; ++i, ++k) {
-                    if (!c->completed[i])
-                        continue;
                     const Staged& s = c->stocks[i];
                     const int place = g.places[size_t(k)];
+                    // Left by a stop before its completion.
+                    if (!c->completed[i]) {
+                        m_failures.push_back({place, s.ticker + QStringLiteral(": ") + NotTriedText()});
+                        continue;
+                    }
                     std::optional<StoredRow>& row = c->rows[i];
                     if (row) {
                         bind(update, *row, s);
@@ -541,11 +557,15 @@ private:
             again = QSqlQuery();
             // A failed step is reported with the commit's roll-back.
             if (!change.commit()) {
-                int k = 0;
+                // The stocks a failed step left unvisited are named here.
+                const int visited = k;
+                k = 0;
                 for (const auto& c : g.chunks)
                     for (size_t i = 0; i < c->stocks.size(); ++i, ++k)
                         if (c->completed[i] && c->rows[i])
                             m_failures.push_back({g.places[size_t(k)], c->stocks[i].ticker + QStringLiteral(": the library could not store it")});
+                        else if (!c->completed[i] && k >= visited)
+                            m_failures.push_back({g.places[size_t(k)], c->stocks[i].ticker + QStringLiteral(": ") + NotTriedText()});
                 m_failed = true;
                 cancel();
                 return;
@@ -557,8 +577,7 @@ private:
             const Staged& s = *w.stock;
             if (s.row >= m_list->rowCount() || m_list->cellTag(s.row, 0).toString() != s.id)
                 continue;
-            const ListRow shown = librarylists::StockRowOf({s.id.toLongLong(), m_list->cell(s.row, 0), w.row->name, w.row->updateDate,
-                                                            w.row->price, w.row->priceDate, QByteArrayView(w.row->bytes)});
+            const ListRow& shown = w.row->shown;
             for (int c = 1; c < int(shown.cells.size()); ++c)
                 if (m_list->cell(s.row, c) != shown.cells[size_t(c)])
                     m_list->setCell(s.row, c, shown.cells[size_t(c)]);
