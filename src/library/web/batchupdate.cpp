@@ -121,14 +121,19 @@ BatchReply fetchWaiting(WebRequest request, bool secret, const QString& ticker, 
     return r;
 }
 
-// `folder`: the record folder as the setting resolves.
-BatchReply readRecordFile(const std::optional<QString>& folder, const App& a, const QString& ticker)
+// The bytes of the stock's record file; `folder`: the record folder as the setting resolves.
+std::optional<QByteArray> readRecordFile(const std::optional<QString>& folder, const App& a, const QString& ticker)
 {
     const QString path = folder ? RecordFilePath(*folder, a.AAII, ticker) : QString();
     QFile file(path);
     if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return failed(FileNotFoundText());
-    const QByteArray bytes = file.read(MaxRecordBytes + 1);
+        return std::nullopt;
+    return file.read(MaxRecordBytes + 1);
+}
+
+// A record file's bytes as the batch takes them: the record's text, or why not.
+BatchReply checkRecordFile(const QByteArray& bytes, const QString& ticker)
+{
     // The record the check reads is not kept: a group holds its stocks' texts until it is
     // stored, and splitting a text again costs less than keeping hundreds of records.
     const ServiceReply checked = checkServiceReply(bytes, ticker, false);
@@ -209,6 +214,7 @@ struct Staged {
     int row = -1;       // its row in the stock list when the batch began
     QString id, ticker;
     QString reply;      // the record text the road brought
+    QByteArray file;    // or the record file's bytes, checked where the record is completed
 };
 
 // What a group reads of each of its stocks, in one statement, and writes back.
@@ -277,6 +283,7 @@ struct Chunk {
     std::vector<std::optional<StoredRow>> rows;   // as read when handed over; none: the row was gone
     FigureSettings settings;
     std::vector<char> completed;   // by stock; written by the task, read once it has ended
+    std::vector<QString> refusals;   // by stock: why its record file was not taken
     std::atomic<bool> ended{false};
 };
 
@@ -360,6 +367,7 @@ public:
         }
         chunk->settings = CurrentFigureSettings();
         chunk->completed.assign(chunk->stocks.size(), 0);
+        chunk->refusals.resize(chunk->stocks.size());
         Chunk* c = chunk.get();
         m_groups.back().chunks.push_back(std::move(chunk));
         ++m_started;
@@ -369,6 +377,17 @@ public:
         }
         QThreadPool::globalInstance()->start([this, c] {
             for (size_t k = 0; k < c->stocks.size() && !m_cancel.load(std::memory_order_relaxed); ++k) {
+                Staged& s = c->stocks[k];
+                if (!s.file.isNull()) {
+                    BatchReply checked = checkRecordFile(s.file, s.ticker);
+                    s.file = QByteArray();
+                    if (!checked.failure.isEmpty()) {
+                        c->refusals[k] = checked.failure.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+                        c->completed[k] = 1;
+                        continue;
+                    }
+                    s.reply = std::move(checked.text);
+                }
                 if (c->rows[k])
                     mergeInto(*c->rows[k], c->stocks[k], c->settings);
                 c->completed[k] = 1;
@@ -519,6 +538,10 @@ private:
                         m_failures.push_back({place, s.ticker + QStringLiteral(": ") + NotTriedText()});
                         continue;
                     }
+                    if (!c->refusals[i].isEmpty()) {
+                        m_failures.push_back({place, s.ticker + QStringLiteral(": ") + c->refusals[i]});
+                        continue;
+                    }
                     std::optional<StoredRow>& row = c->rows[i];
                     if (row) {
                         bind(update, *row, s);
@@ -562,10 +585,11 @@ private:
                 k = 0;
                 for (const auto& c : g.chunks)
                     for (size_t i = 0; i < c->stocks.size(); ++i, ++k)
-                        if (c->completed[i] && c->rows[i])
+                        if (c->completed[i] && c->rows[i] && c->refusals[i].isEmpty())
                             m_failures.push_back({g.places[size_t(k)], c->stocks[i].ticker + QStringLiteral(": the library could not store it")});
-                        else if (!c->completed[i] && k >= visited)
-                            m_failures.push_back({g.places[size_t(k)], c->stocks[i].ticker + QStringLiteral(": ") + NotTriedText()});
+                        else if (k >= visited)
+                            m_failures.push_back({g.places[size_t(k)], c->stocks[i].ticker + QStringLiteral(": ")
+                                                                           + (c->completed[i] ? c->refusals[i] : NotTriedText())});
                 m_failed = true;
                 cancel();
                 return;
@@ -696,8 +720,10 @@ BatchReply BatchRecordText(const QString& ticker, LongWork* work)
         return fetchWaiting(WebRequest(pagecut::serviceUrl(QStringLiteral("CorvaneSsgService"),
                                                            QStringLiteral("/sa32/") + encoded(ticker) + QStringLiteral(".ssg"), {})),
                             false, ticker, work);
-    if (same(a.DataService, "Folder"))
-        return readRecordFile(ResolveSavedLocation(a.ssglocation), a, ticker);
+    if (same(a.DataService, "Folder")) {
+        const std::optional<QByteArray> file = readRecordFile(ResolveSavedLocation(a.ssglocation), a, ticker);
+        return file ? checkRecordFile(*file, ticker) : failed(FileNotFoundText());
+    }
     return failed(QStringLiteral("no data service is chosen"), true);
 }
 
@@ -800,14 +826,20 @@ void BatchUpdateSSGdata(LibraryWebParts& w)
                 break;
             Staged& stock = stocks[size_t(next)];
             // The record folder is found once a batch.
-            const BatchReply reply = waits ? BatchRecordText(stock.ticker, work.get()) : readRecordFile(folder, *a, stock.ticker);
+            // A record file is read here and checked with its completion.
+            std::optional<QByteArray> file;
+            BatchReply reply;
+            if (waits)
+                reply = BatchRecordText(stock.ticker, work.get());
+            else if (!(file = readRecordFile(folder, *a, stock.ticker)))
+                reply = failed(FileNotFoundText());
             if (reply.stop && work->stopAsked())
                 break;   // the wait in hand was ended: the stock is not tried
             if (!reply.failure.isEmpty())
                 fail(next, stock.ticker, QString(reply.failure).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
             if (pipeline.failed()) {
                 // A group before it failed to store during the wait.
-                if (!reply.text.isEmpty())
+                if (!reply.text.isEmpty() || file)
                     fail(next, stock.ticker, QStringLiteral("the library could not store it"));
                 ++next;
                 break;
@@ -817,9 +849,11 @@ void BatchUpdateSSGdata(LibraryWebParts& w)
                 ++next;
                 break;
             }
-            if (!reply.text.isEmpty()) {
+            if (!reply.text.isEmpty() || file) {
                 Staged fetched = stock;
                 fetched.reply = reply.text;
+                if (file)
+                    fetched.file = file->isNull() ? QByteArray("") : std::move(*file);
                 pipeline.add(next, std::move(fetched));
                 // A network reply is a wait away from the next: its completion begins now.
                 if (waits)
