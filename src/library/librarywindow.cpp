@@ -577,16 +577,14 @@ void LibraryWindow::dropEvent(QDropEvent* event)
         event->acceptProposedAction();
         if (!app || !app->StocksDB || paths.isEmpty())
             return;
-        bool added = false;
         const QPointer<LibraryWindow> alive(this);
-        {
-            LongWork work(this, m_ProgressWheel1, m_STworking);
-            added = !librarystore::ImportRecordFiles(app->store(), paths, work.counting(QStringLiteral("Importing"))).isEmpty();
-            if (added && !app->quitRequested())
-                work.turn();   // the window paints after the commit, before the refill
-        }
+        LongWork work(this, m_ProgressWheel1, m_STworking);
+        const bool added = !librarystore::ImportRecordFiles(app->store(), paths, work.counting(QStringLiteral("Importing"))).isEmpty();
+        if (added && !app->quitRequested())
+            work.turn();   // the window paints after the commit, before the refill
+        // Read a slice a turn while the wheel still turns: thousands of new rows take a while.
         if (added && alive)
-            UpdateLibraryList();
+            UpdateLibraryList(work);
         return;
     }
     const QPoint at = m_libraryList->mapFrom(this, event->position().toPoint());
