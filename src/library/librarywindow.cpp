@@ -536,14 +536,19 @@ void LibraryWindow::applyStates(const librarylists::ToolbarStates& states)
 namespace {
 // The dropped files of the two record types (only ".ssg" files, as on the analysis window) and
 // the dropped folders, whose record files go in.
-QStringList droppedRecordPaths(const QMimeData* data)
+// The dropped record files and folders; with `first`, only whether there is one. The name is
+// looked at before the disk is asked: a drop of thousands of files would wait for as many.
+QStringList droppedRecordPaths(const QMimeData* data, bool first = false)
 {
     static const FileTypeFilter types(QStringLiteral("application/text;application/ssg"));
     QStringList paths;
     for (const QUrl& url : data->urls()) {
         const QString path = url.toLocalFile();
-        if (url.isLocalFile() && (QFileInfo(path).isDir() || fileMatchesFilter(path, types)))
+        if (url.isLocalFile() && (fileMatchesFilter(path, types) || QFileInfo(path).isDir())) {
             paths << path;
+            if (first)
+                break;
+        }
     }
     return paths;
 }
@@ -551,7 +556,7 @@ QStringList droppedRecordPaths(const QMimeData* data)
 
 void LibraryWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls() ? !droppedRecordPaths(event->mimeData()).isEmpty() : event->mimeData()->hasText())
+    if (event->mimeData()->hasUrls() ? !droppedRecordPaths(event->mimeData(), true).isEmpty() : event->mimeData()->hasText())
         event->acceptProposedAction();
 }
 
@@ -560,7 +565,7 @@ void LibraryWindow::dragMoveEvent(QDragMoveEvent* event)
 {
     const QPoint at = m_libraryList->mapFrom(this, event->position().toPoint());
     const QMimeData* data = event->mimeData();
-    if (data->hasUrls() ? !droppedRecordPaths(data).isEmpty() : (data->hasText() && m_libraryList->rect().contains(at)))
+    if (data->hasUrls() ? !droppedRecordPaths(data, true).isEmpty() : (data->hasText() && m_libraryList->rect().contains(at)))
         event->acceptProposedAction();
     else
         event->ignore();

@@ -5,9 +5,16 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <sqlite3.h>
+#ifdef __linux__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 QAtomicInt connectionCounter;
@@ -91,6 +98,22 @@ bool SqlConnection::createDatabaseFile()
     // costs no more.
     probe.exec(QStringLiteral("PRAGMA cache_size = -32768"));
     return true;
+}
+
+void SqlConnection::writeAhead()
+{
+    const QVariant v = handle().driver() ? handle().driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return;
+    if (sqlite3* db = *static_cast<sqlite3* const*>(v.constData()); !db || sqlite3_db_cacheflush(db) != SQLITE_OK)
+        return;
+#ifdef __linux__
+    const int fd = ::open(QFile::encodeName(file_).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        ::close(fd);
+    }
+#endif
 }
 
 bool SqlConnection::isOpen() const

@@ -49,6 +49,9 @@ public:
     bool begin();
     bool commit();
     bool rollback();
+    // Within a long change: its pages so far go on to the file and start on their way to the
+    // disk, so that the commit, which waits for the disk, waits less.
+    void writeAhead();
 
     QStringList tableNames() const;
     QStringList fieldNames(const QString& table) const;

@@ -116,6 +116,7 @@ std::optional<qint64> ImportRecordFile(const Store& store, const QString& path)
 
 QList<qint64> ImportRecordFiles(const Store& store, const QStringList& paths, const Progress& progress)
 {
+    constexpr int kWriteAheadRows = 1000;
     if (paths.size() == 1) {
         const auto id = ImportRecordFile(store, paths.first());
         return id ? QList<qint64>{*id} : QList<qint64>{};
@@ -155,11 +156,17 @@ QList<qint64> ImportRecordFiles(const Store& store, const QStringList& paths, co
             // From the statement itself: a query of its own for each of thousands of files
             // cost a fifth of the drop.
             ids << insert.lastInsertId().toLongLong();
+            // Thousands of records are on their way to the disk before the commit waits for it.
+            if (ids.size() % kWriteAheadRows == 0)
+                store.db.writeAhead();
         }
         insert = QSqlQuery();
         if (!ids.isEmpty() && !change.commit())
             ids.clear();
     }
+    // The window paints after the commit, before the count.
+    if (!ids.isEmpty() && progress)
+        progress(paths.size(), paths.size());
     if (!ids.isEmpty())
         store.recount();
     if (!refused.isEmpty()) {
