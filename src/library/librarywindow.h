@@ -56,6 +56,8 @@ public:
     // The same at the end of long work: a stock list read whole is read a slice at a time, the
     // window painting between two (the wheel turns). The window may be gone when it returns.
     void UpdateLibraryList(LongWork& work);
+    // Stock rows just written and shown as written, for the next refill to take as they are.
+    void noteStoredRows(std::vector<ListRow> rows);
     // Rebuilds the source list (library, portfolios, investment portfolios).
     void UpdatePortfolioList();
 

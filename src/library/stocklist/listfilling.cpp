@@ -96,6 +96,13 @@ void LibraryWindow::UpdateLibraryList(LongWork& work)
     refill(&work);
 }
 
+void LibraryWindow::noteStoredRows(std::vector<ListRow> rows)
+{
+    App* app = App::instance();
+    if (m_keptRows && app && app->StocksDB)
+        m_keptRows->noteWritten(*app->StocksDB, std::move(rows));
+}
+
 void LibraryWindow::refill(LongWork* work)
 {
     // A refill now makes a search refill under way needless; the search's count follows it.

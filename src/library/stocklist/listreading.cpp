@@ -166,6 +166,33 @@ std::optional<std::vector<ListRow>> KeptStockRows::read(SqlConnection& db, const
     return rows;
 }
 
+void KeptStockRows::noteWritten(SqlConnection& db, std::vector<ListRow> rows)
+{
+    const listsql::ChangeMark now = listsql::MarkChanges(db);
+    const auto changed = listsql::StocksChanged(m_mark, now);
+    m_mark = now;
+    if (!changed) {
+        m_rows.clear();
+        m_views.clear();
+        return;
+    }
+    for (qint64 id : *changed)
+        m_rows.erase(id);
+    std::vector<qint64> fresh;
+    fresh.reserve(rows.size());
+    for (ListRow& row : rows) {
+        fresh.push_back(row.tags[0].toLongLong());
+        m_rows.insert_or_assign(fresh.back(), std::move(row));
+    }
+    std::sort(fresh.begin(), fresh.end());
+    for (View& v : m_views) {
+        v.changed.insert(v.changed.end(), changed->begin(), changed->end());
+        v.changed.erase(std::remove_if(v.changed.begin(), v.changed.end(),
+                                       [&](qint64 id) { return std::binary_search(fresh.begin(), fresh.end(), id); }),
+                        v.changed.end());
+    }
+}
+
 void KeptStockRows::clear()
 {
     m_rows.clear();

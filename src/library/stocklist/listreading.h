@@ -44,6 +44,10 @@ public:
     // slices; once it returns false the read ends with none.
     std::optional<std::vector<ListRow>> read(SqlConnection& db, const QString& search, const QList<qint64>* ids,
                                              const std::function<bool()>& between = {});
+    // Rows this program has just written, as the list shows them, noted in the same turn as the
+    // write: the next read takes them from here. Only for rows whose ticker and name stayed as
+    // they were, so that no search gains or loses them.
+    void noteWritten(SqlConnection& db, std::vector<ListRow> rows);
     void clear();
 
 private:

@@ -33,6 +33,7 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QThreadPool>
+#include <sqlite3.h>
 #include <QTimer>
 #include <array>
 #include <atomic>
@@ -122,9 +123,9 @@ BatchReply fetchWaiting(WebRequest request, bool secret, const QString& ticker, 
 }
 
 // The bytes of the stock's record file; `folder`: the record folder as the setting resolves.
-std::optional<QByteArray> readRecordFile(const std::optional<QString>& folder, const App& a, const QString& ticker)
+std::optional<QByteArray> readRecordFile(const std::optional<QString>& folder, const QString& aaii, const QString& ticker)
 {
-    const QString path = folder ? RecordFilePath(*folder, a.AAII, ticker) : QString();
+    const QString path = folder ? RecordFilePath(*folder, aaii, ticker) : QString();
     QFile file(path);
     if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -213,13 +214,18 @@ QString serviceLine(const SSGRecord& received, int n)
 struct Staged {
     int row = -1;       // its row in the stock list when the batch began
     QString id, ticker;
-    QString reply;      // the record text the road brought
-    QByteArray file;    // or the record file's bytes, checked where the record is completed
+    QString reply;      // the record text the road brought, or none: its record file is read
+};
+
+// The record folder's road: each stock's file is read and checked where it is completed.
+struct FolderRoad {
+    std::optional<QString> folder;   // as the setting resolves, once a batch
+    QString aaii;
 };
 
 // What a group reads of each of its stocks, in one statement, and writes back.
 struct StoredRow {
-    QString name, updateDate, price, priceDate;
+    QString ticker, name, updateDate, price, priceDate;
     QByteArray read;    // the record as read, which the write checks is still there
     QByteArray bytes;   // the merged record as written
     QString highPrice, lowPrice, yieldText;   // the row's figures as written
@@ -239,7 +245,7 @@ std::unordered_map<qint64, StoredRow> readRows(const Store& store, const std::ve
     std::unordered_map<qint64, StoredRow> rows;
     // The record as its stored bytes, decoded where it is merged: the driver's own conversion of
     // thousands of records to UTF-16 costs more than reading them.
-    QSqlQuery q = store.db.select(QStringLiteral("SELECT ID, Name, Price, PriceDate, CAST(SSG AS BLOB) "
+    QSqlQuery q = store.db.select(QStringLiteral("SELECT ID, Name, Price, PriceDate, CAST(SSG AS BLOB), StockTicker "
                                                  "FROM Stocks WHERE ID IN (SELECT value FROM json_each(?))"),
                                   {idList(stocks)});
     while (q.next()) {
@@ -248,7 +254,49 @@ std::unordered_map<qint64, StoredRow> readRows(const Store& store, const std::ve
         r.price = q.value(2).toString();
         r.priceDate = q.value(3).toString();
         r.read = q.value(4).toByteArray();
+        r.ticker = q.value(5).toString();
     }
+    return rows;
+}
+
+// The same read on a connection of the calling thread's own (the batch's threads read while the
+// window's connection writes); nothing when the library could not be read so.
+std::optional<std::unordered_map<qint64, StoredRow>> readRowsHere(const QString& file, const std::vector<Staged>& stocks)
+{
+    sqlite3* db = nullptr;
+    const QByteArray path = QFile::encodeName(file);
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return std::nullopt;
+    }
+    const auto closing = qScopeGuard([db] { sqlite3_close(db); });
+    // A commit of the window's takes a moment; the read waits for it.
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt* q = nullptr;
+    static const char sql[] = "SELECT ID, Name, Price, PriceDate, CAST(SSG AS BLOB), StockTicker FROM Stocks "
+                              "WHERE ID IN (SELECT value FROM json_each(?))";
+    if (sqlite3_prepare_v2(db, sql, -1, &q, nullptr) != SQLITE_OK)
+        return std::nullopt;
+    const auto finishing = qScopeGuard([q] { sqlite3_finalize(q); });
+    const QByteArray ids = idList(stocks).toUtf8();
+    sqlite3_bind_text(q, 1, ids.constData(), int(ids.size()), SQLITE_STATIC);
+    const auto text = [q](int column) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(q, column));
+        return p ? QString::fromUtf8(p, sqlite3_column_bytes(q, column)) : QString();
+    };
+    std::unordered_map<qint64, StoredRow> rows;
+    int step;
+    while ((step = sqlite3_step(q)) == SQLITE_ROW) {
+        StoredRow& r = rows[sqlite3_column_int64(q, 0)];
+        r.name = text(1);
+        r.price = text(2);
+        r.priceDate = text(3);
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(q, 4));
+        r.read = bytes ? QByteArray(bytes, sqlite3_column_bytes(q, 4)) : QByteArray();
+        r.ticker = text(5);
+    }
+    if (step != SQLITE_DONE)
+        return std::nullopt;
     return rows;
 }
 
@@ -273,15 +321,17 @@ void mergeInto(StoredRow& row, const Staged& s, const FigureSettings& settings)
         row.priceDate = row.updateDate;
     }
     row.shown = librarylists::StockRowOf(
-        {s.id.toLongLong(), s.ticker, row.name, row.updateDate, row.price, row.priceDate, QByteArrayView(row.bytes)});
+        {s.id.toLongLong(), row.ticker, row.name, row.updateDate, row.price, row.priceDate, QByteArrayView(row.bytes)});
 }
 
 // A run of a group's stocks, merged and completed on the thread pool while the window fetches
 // the next ones.
 struct Chunk {
     std::vector<Staged> stocks;
-    std::vector<std::optional<StoredRow>> rows;   // as read when handed over; none: the row was gone
+    std::vector<std::optional<StoredRow>> rows;   // as read by the task; none: the row was gone
+    bool unread = false;   // the task could not read the rows: the window reads and merges them
     FigureSettings settings;
+    std::optional<FolderRoad> road;
     std::vector<char> completed;   // by stock; written by the task, read once it has ended
     std::vector<QString> refusals;   // by stock: why its record file was not taken
     std::atomic<bool> ended{false};
@@ -300,8 +350,11 @@ struct Failure {
 // the window paints and hears Escape however slow the completions are.
 class Pipeline {
 public:
-    Pipeline(const Store& store, RowListView* list, std::vector<Failure>& failures, int& updated)
-        : m_store(store), m_list(list), m_failures(failures), m_updated(updated)
+    // `noteStored` hears the list's rows of each group once it is stored, in the same turn.
+    Pipeline(const Store& store, RowListView* list, std::vector<Failure>& failures, int& updated, std::optional<FolderRoad> road,
+             std::function<void(std::vector<ListRow>)> noteStored)
+        : m_store(store), m_list(list), m_road(std::move(road)), m_noteStored(std::move(noteStored)), m_failures(failures),
+          m_updated(updated)
     {
         // A group is stored once it is old enough, also while the next reply is awaited.
         m_groupTimer.setSingleShot(true);
@@ -359,13 +412,9 @@ public:
         if (!m_filling || m_filling->stocks.empty())
             return;
         std::unique_ptr<Chunk> chunk = std::move(m_filling);
-        const std::unordered_map<qint64, StoredRow> read = readRows(m_store, chunk->stocks);
-        chunk->rows.reserve(chunk->stocks.size());
-        for (const Staged& s : chunk->stocks) {
-            const auto it = read.find(s.id.toLongLong());
-            chunk->rows.push_back(it == read.end() ? std::nullopt : std::optional<StoredRow>(it->second));
-        }
+        chunk->rows.resize(chunk->stocks.size());
         chunk->settings = CurrentFigureSettings();
+        chunk->road = m_road;
         chunk->completed.assign(chunk->stocks.size(), 0);
         chunk->refusals.resize(chunk->stocks.size());
         Chunk* c = chunk.get();
@@ -375,12 +424,23 @@ public:
             std::lock_guard lock(m_mutex);
             ++m_running;
         }
-        QThreadPool::globalInstance()->start([this, c] {
+        QThreadPool::globalInstance()->start([this, c, file = m_store.db.databaseFile()] {
+            if (std::optional<std::unordered_map<qint64, StoredRow>> read = readRowsHere(file, c->stocks)) {
+                for (size_t k = 0; k < c->stocks.size(); ++k)
+                    if (const auto it = read->find(c->stocks[k].id.toLongLong()); it != read->end())
+                        c->rows[k] = std::move(it->second);
+            } else {
+                c->unread = true;
+            }
             for (size_t k = 0; k < c->stocks.size() && !m_cancel.load(std::memory_order_relaxed); ++k) {
                 Staged& s = c->stocks[k];
-                if (!s.file.isNull()) {
-                    BatchReply checked = checkRecordFile(s.file, s.ticker);
-                    s.file = QByteArray();
+                if (c->road) {
+                    const std::optional<QByteArray> bytes = readRecordFile(c->road->folder, c->road->aaii, s.ticker);
+                    BatchReply checked;
+                    if (bytes)
+                        checked = checkRecordFile(*bytes, s.ticker);
+                    else
+                        checked.failure = FileNotFoundText();
                     if (!checked.failure.isEmpty()) {
                         c->refusals[k] = checked.failure.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
                         c->completed[k] = 1;
@@ -388,7 +448,7 @@ public:
                     }
                     s.reply = std::move(checked.text);
                 }
-                if (c->rows[k])
+                if (c->rows[k] && !c->unread)
                     mergeInto(*c->rows[k], c->stocks[k], c->settings);
                 c->completed[k] = 1;
             }
@@ -515,7 +575,8 @@ private:
             // UTF-16 is slow. The record as read must still be there.
             static const QString set = QStringLiteral("UPDATE Stocks SET UpdateDate = ?, SSG = CAST(? AS TEXT), Price = ?, "
                                                       "PriceDate = ?, HighPrice = ?, LowPrice = ?, Yield = ? WHERE ID = ?");
-            QSqlQuery update = m_store.db.prepare(set + QStringLiteral(" AND CAST(SSG AS BLOB) IS ?"));
+            // So are the ticker and name the list's row was made with.
+            QSqlQuery update = m_store.db.prepare(set + QStringLiteral(" AND CAST(SSG AS BLOB) IS ? AND StockTicker IS ? AND Name IS ?"));
             QSqlQuery again;
             const auto bind = [](QSqlQuery& q, const StoredRow& row, const Staged& s) {
                 q.bindValue(0, row.updateDate);
@@ -530,6 +591,19 @@ private:
             bool ok = true;
             int k = 0;
             for (auto& c : g.chunks) {
+                if (c->unread && ok) {
+                    // Read and merged here, as the task could not.
+                    const std::unordered_map<qint64, StoredRow> read = readRows(m_store, c->stocks);
+                    if (!(ok = !m_store.db.error()))
+                        break;
+                    for (size_t i = 0; i < c->stocks.size(); ++i)
+                        if (const auto it = read.find(c->stocks[i].id.toLongLong()); it != read.end()) {
+                            c->rows[i] = it->second;
+                            if (c->completed[i] && c->refusals[i].isEmpty())
+                                mergeInto(*c->rows[i], c->stocks[i], c->settings);
+                        }
+                    c->unread = false;
+                }
                 for (size_t i = 0; i < c->stocks.size() && ok; ++i, ++k) {
                     const Staged& s = c->stocks[i];
                     const int place = g.places[size_t(k)];
@@ -546,6 +620,8 @@ private:
                     if (row) {
                         bind(update, *row, s);
                         update.bindValue(8, row->read);
+                        update.bindValue(9, row->ticker);
+                        update.bindValue(10, row->name);
                         int changed = 0;
                         if (!(ok = m_store.db.run(update, changed)))
                             break;
@@ -596,6 +672,11 @@ private:
             }
         }
         m_updated += int(written.size());
+        std::vector<ListRow> shownRows;
+        shownRows.reserve(written.size());
+        for (const Written& w : written)
+            shownRows.push_back(w.row->shown);
+        m_noteStored(std::move(shownRows));
         // The list shows what is stored; it is sorted again by the refill at the end.
         for (const Written& w : written) {
             const Staged& s = *w.stock;
@@ -612,6 +693,8 @@ private:
 
     const Store& m_store;
     RowListView* m_list;
+    std::optional<FolderRoad> m_road;
+    std::function<void(std::vector<ListRow>)> m_noteStored;
     std::vector<Failure>& m_failures;
     int& m_updated;
     std::deque<Group> m_groups;       // fetched, not yet stored, in list order
@@ -721,7 +804,7 @@ BatchReply BatchRecordText(const QString& ticker, LongWork* work)
                                                            QStringLiteral("/sa32/") + encoded(ticker) + QStringLiteral(".ssg"), {})),
                             false, ticker, work);
     if (same(a.DataService, "Folder")) {
-        const std::optional<QByteArray> file = readRecordFile(ResolveSavedLocation(a.ssglocation), a, ticker);
+        const std::optional<QByteArray> file = readRecordFile(ResolveSavedLocation(a.ssglocation), a.AAII, ticker);
         return file ? checkRecordFile(*file, ticker) : failed(FileNotFoundText());
     }
     return failed(QStringLiteral("no data service is chosen"), true);
@@ -809,7 +892,11 @@ void BatchUpdateSSGdata(LibraryWebParts& w)
     const int count = int(stocks.size());
     int next = 0;
     {
-        Pipeline pipeline(store, list, failures, updated);
+        Pipeline pipeline(store, list, failures, updated, waits ? std::nullopt : std::optional<FolderRoad>(FolderRoad{folder, a->AAII}),
+                          [&w, alive](std::vector<ListRow> rows) {
+                              if (alive)
+                                  w.window->noteStoredRows(std::move(rows));
+                          });
         for (; next < count && !pipeline.failed(); ++next) {
             // The window paints and hears Escape and its close box between two stocks: after each
             // group is stored, and at least once a frame when the stocks come fast. No transaction
@@ -826,20 +913,17 @@ void BatchUpdateSSGdata(LibraryWebParts& w)
                 break;
             Staged& stock = stocks[size_t(next)];
             // The record folder is found once a batch.
-            // A record file is read here and checked with its completion.
-            std::optional<QByteArray> file;
+            // A record file is read and checked with the stock's completion.
             BatchReply reply;
             if (waits)
                 reply = BatchRecordText(stock.ticker, work.get());
-            else if (!(file = readRecordFile(folder, *a, stock.ticker)))
-                reply = failed(FileNotFoundText());
             if (reply.stop && work->stopAsked())
                 break;   // the wait in hand was ended: the stock is not tried
             if (!reply.failure.isEmpty())
                 fail(next, stock.ticker, QString(reply.failure).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
             if (pipeline.failed()) {
                 // A group before it failed to store during the wait.
-                if (!reply.text.isEmpty() || file)
+                if (!reply.text.isEmpty() || !waits)
                     fail(next, stock.ticker, QStringLiteral("the library could not store it"));
                 ++next;
                 break;
@@ -849,11 +933,9 @@ void BatchUpdateSSGdata(LibraryWebParts& w)
                 ++next;
                 break;
             }
-            if (!reply.text.isEmpty() || file) {
+            if (!reply.text.isEmpty() || !waits) {
                 Staged fetched = stock;
                 fetched.reply = reply.text;
-                if (file)
-                    fetched.file = file->isNull() ? QByteArray("") : std::move(*file);
                 pipeline.add(next, std::move(fetched));
                 // A network reply is a wait away from the next: its completion begins now.
                 if (waits)

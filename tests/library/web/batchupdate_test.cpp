@@ -728,6 +728,40 @@ TEST_F(FolderBatchTest, AStockSavedWhileItsRecordIsCompletedKeepsWhatTheSaveStor
     EXPECT_TRUE(dialogs().messages().isEmpty());
 }
 
+TEST_F(FolderBatchTest, AStockRenamedWhileItsRecordIsCompletedShowsItsNewNameAfterTheBatch)
+{
+    // The list's rows of the stocks stored are made where their records are completed, from
+    // the rows as read then; the closing refill takes them as they are.
+    constexpr int n = libraryweb::kGroupStocks * 2;
+    folderStocks(n);
+    LibraryWindow& w = open();
+    tickAll(n);
+    const QString notStored = QStringLiteral("SELECT ID FROM Stocks WHERE UpdateDate <> '4/4/2024'");
+    int renamed = 0;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, &w, [&] {
+        if (rows(notStored).size() == n)
+            return;
+        poll.stop();
+        renamed = int(rows(notStored).size());
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Stocks SET Name = 'Renamed ' || ID WHERE UpdateDate <> '4/4/2024'")));
+    });
+    poll.start();
+    pressUpdateData();
+    poll.stop();
+    ASSERT_GT(renamed, 0);
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+    RowListView* list = Lib(w).StockLibrary();
+    ASSERT_EQ(list->rowCount(), n);
+    int stale = 0;
+    for (int r = 0; r < n; ++r) {
+        const QString id = list->cellTag(r, 0).toString();
+        stale += list->cell(r, 1) != rows(QStringLiteral("SELECT Name FROM Stocks WHERE ID = %1").arg(id)).value(0);
+    }
+    EXPECT_EQ(stale, 0) << "of " << renamed << " renamed";
+}
+
 TEST_F(FolderBatchTest, TheListShowsEachGroupAsItIsStored)
 {
     constexpr int n = libraryweb::kGroupStocks + 100;
