@@ -167,6 +167,9 @@ bool writeExport(const Store& store, const QList<qint64>& stockIds, const QStrin
     return true;
 }
 
+// The longest wait for the verdicts between two calls of the progress, within a frame.
+constexpr int kVerdictWaitMs = 5;
+
 // The rows written so far sent on to the disk without waiting for it, after each chunk of a
 // long copy, so the commit's flush of the whole file is short and holds the window up less.
 class WriteAhead {
@@ -200,11 +203,14 @@ private:
     int m_fd = -1;
 };
 
-// The stocks of db2 copied into the library within the change in hand, each record checked
-// first by kvr_import_record: a row that holds no record is named in `leftOut`. The copy runs
-// in chunks of rows sized to take about a twentieth of a second each, so the window stays
-// painted and the progress moves. False when the copy failed or was stopped.
-bool copyRecords(const Store& store, const Progress& progress, qint64& added, QStringList& leftOut)
+// The stocks of db2 (the file at `path`) copied into the library within the change in hand,
+// each record checked first by kvr_import_record: a row that holds no record is named in
+// `leftOut`. The records are checked ahead on other threads, so the function mostly answers
+// from their verdicts. The copy runs in chunks of rows sized to take about a twentieth of a
+// second each, so the window stays painted and the progress moves. False when the copy failed
+// or was stopped. `stocks` is the library's count of stocks once the copy is committed.
+bool copyRecords(const Store& store, const QString& path, const Progress& progress, qint64& added, QStringList& leftOut,
+                 qint64& stocks)
 {
     SqlConnection& db = store.db;
     ImportCheckFunctions functions(db);
@@ -228,6 +234,14 @@ bool copyRecords(const Store& store, const Progress& progress, qint64& added, QS
     if (db.error())
         return false;
     const qint64 total = store::scalar(db, QStringLiteral("SELECT COUNT(*) FROM db2.Stocks"));
+    QSqlQuery span = db.select(QStringLiteral("SELECT min(rowid), max(rowid) FROM db2.Stocks"));
+    if (!span.next() || db.error())
+        return false;
+    std::optional<ImportVerdicts> verdicts;
+    if (!span.value(0).isNull())
+        verdicts.emplace(path, span.value(0).toLongLong(), span.value(1).toLongLong(), total);
+    span = QSqlQuery();
+    functions.answerFrom(verdicts ? &*verdicts : nullptr);
     WriteAhead writeAhead(db.databaseFile());
     constexpr qint64 kTargetMs = 50;
     qint64 chunk = 200;
@@ -246,6 +260,10 @@ bool copyRecords(const Store& store, const Progress& progress, qint64& added, QS
             to = std::numeric_limits<qint64>::max();
             last = true;
         }
+        // The window turns while the verdicts of the chunk's rows are still being worked out.
+        while (verdicts && !verdicts->waitThrough(to, kVerdictWaitMs))
+            if (progress && !progress(done, total))
+                return false;
         QElapsedTimer timer;
         timer.start();
         copy.bindValue(0, from);
@@ -261,6 +279,11 @@ bool copyRecords(const Store& store, const Progress& progress, qint64& added, QS
         chunk = std::clamp(chunk * kTargetMs / ms, std::max<qint64>(50, chunk / 4), chunk * 4);
     }
     leftOut = functions.leftOut();
+    // Counted within the change, where no other connection can write, so the count's read of
+    // every row and the commit's write of them each hold the window up alone.
+    stocks = store::scalar(db, QStringLiteral("SELECT COUNT(*) FROM main.Stocks"));
+    if (db.error())
+        return false;
     // The window is painted again before the commit, which writes every row at once.
     if (progress && !progress(total, total))
         return false;
@@ -327,10 +350,11 @@ std::optional<qint64> ImportLibrary(const Store& store, const QString& path, con
         return std::nullopt;
     }
     qint64 added = 0;
+    qint64 stocks = 0;
     QStringList leftOut;
     {
         Change change(store);
-        if (!copyRecords(store, progress, added, leftOut)) {
+        if (!copyRecords(store, path, progress, added, leftOut, stocks)) {
             // A failed step is reported; a stop asked for says nothing more.
             if (db.error())
                 change.fail();
@@ -341,7 +365,8 @@ std::optional<qint64> ImportLibrary(const Store& store, const QString& path, con
         if (!change.commit())
             return std::nullopt;
     }
-    store.recount();
+    if (store.numberOfStocks)
+        *store.numberOfStocks = stocks;
     if (!leftOut.isEmpty())
         TellNamedList(store.dialogs,
                       NameAtMost(QStringLiteral("%1 imported; %2 held no stock record and %3 left out:")
