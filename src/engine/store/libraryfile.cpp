@@ -234,7 +234,8 @@ bool copyRecords(const Store& store, const QString& path, const Progress& progre
     if (db.error())
         return false;
     const qint64 total = store::scalar(db, QStringLiteral("SELECT COUNT(*) FROM db2.Stocks"));
-    QSqlQuery span = db.select(QStringLiteral("SELECT min(rowid), max(rowid) FROM db2.Stocks"));
+    // Apart, each is found at one end of the table; together they would read every row.
+    QSqlQuery span = db.select(QStringLiteral("SELECT (SELECT min(rowid) FROM db2.Stocks), (SELECT max(rowid) FROM db2.Stocks)"));
     if (!span.next() || db.error())
         return false;
     std::optional<ImportVerdicts> verdicts;
