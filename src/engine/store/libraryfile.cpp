@@ -208,9 +208,10 @@ private:
 // `leftOut`. The records are checked ahead on other threads, so the function mostly answers
 // from their verdicts. The copy runs in chunks of rows sized to take about a twentieth of a
 // second each, so the window stays painted and the progress moves. False when the copy failed
-// or was stopped. `stocks` is the library's count of stocks once the copy is committed.
+// or was stopped. `stocks` is the library's count of stocks once the copy is committed, where a
+// row was added: counted within the change, where no other connection can write.
 bool copyRecords(const Store& store, const QString& path, const Progress& progress, qint64& added, QStringList& leftOut,
-                 qint64& stocks)
+                 std::optional<qint64>& stocks)
 {
     SqlConnection& db = store.db;
     ImportCheckFunctions functions(db);
@@ -278,13 +279,14 @@ bool copyRecords(const Store& store, const QString& path, const Progress& progre
         // The next chunk sized from this one's pace, within a factor of four of it.
         const qint64 ms = std::max<qint64>(1, timer.elapsed());
         chunk = std::clamp(chunk * kTargetMs / ms, std::max<qint64>(50, chunk / 4), chunk * 4);
+        // The library's stocks counted once the change holds the write lock, when fewest rows
+        // are added; each later row adds one, as the library has no trigger.
+        if (!stocks && added > 0)
+            stocks = store::scalar(db, QStringLiteral("SELECT COUNT(*) FROM main.Stocks")) - added;
     }
     leftOut = functions.leftOut();
-    // Counted within the change, where no other connection can write, so the count's read of
-    // every row and the commit's write of them each hold the window up alone.
-    stocks = store::scalar(db, QStringLiteral("SELECT COUNT(*) FROM main.Stocks"));
-    if (db.error())
-        return false;
+    if (stocks)
+        *stocks += added;
     // The window is painted again before the commit, which writes every row at once.
     if (progress && !progress(total, total))
         return false;
@@ -351,7 +353,7 @@ std::optional<qint64> ImportLibrary(const Store& store, const QString& path, con
         return std::nullopt;
     }
     qint64 added = 0;
-    qint64 stocks = 0;
+    std::optional<qint64> stocks;
     QStringList leftOut;
     {
         Change change(store);
@@ -366,8 +368,10 @@ std::optional<qint64> ImportLibrary(const Store& store, const QString& path, con
         if (!change.commit())
             return std::nullopt;
     }
-    if (store.numberOfStocks)
-        *store.numberOfStocks = stocks;
+    if (!stocks)
+        store.recount();
+    else if (store.numberOfStocks)
+        *store.numberOfStocks = *stocks;
     if (!leftOut.isEmpty())
         TellNamedList(store.dialogs,
                       NameAtMost(QStringLiteral("%1 imported; %2 held no stock record and %3 left out:")
