@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -183,6 +184,7 @@ struct ImportVerdicts::Shared {
     std::vector<Part> parts;
     size_t seed = 0;
     std::atomic<size_t> next{0};
+    std::atomic<long long> copied{std::numeric_limits<long long>::min()};   // the copy's last rowid
     std::atomic<bool> stop{false};
     std::mutex lock;
     std::condition_variable changed;
@@ -214,6 +216,10 @@ struct ImportVerdicts::Shared {
         }
         for (size_t i = 0; !stop.load() && (i = next.fetch_add(1)) < parts.size();) {
             Part& part = parts[i];
+            if (part.to <= copied.load()) {
+                finished(part, Unread);   // the copy has checked these rows itself
+                continue;
+            }
             bool ok = read != nullptr;
             if (ok) {
                 sqlite3_bind_int64(read, 1, part.from);
@@ -286,6 +292,11 @@ ImportVerdicts::~ImportVerdicts()
             sqlite3_interrupt(db);
     }
     s.pool.waitForDone();
+}
+
+void ImportVerdicts::copying(long long rowid)
+{
+    m_shared->copied.store(rowid);
 }
 
 bool ImportVerdicts::waitThrough(long long rowid, int ms)

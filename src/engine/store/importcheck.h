@@ -53,8 +53,10 @@ private:
 
 // The record check of the rows of an export file's Stocks table worked out ahead on threads of
 // their own, each reading the file through its own read-only connection, while the library
-// connection copies the rows checked so far. Each row's verdict is kept with the size and a
-// hash of the bytes checked, so a row read otherwise by the copy is checked again there.
+// connection copies the rows. The copy never waits for them: a row it reads before its verdict
+// is in, it checks itself, and the threads go on past the rows it has read. Each verdict is
+// kept with the size and a hash of the bytes checked, so a row read otherwise by the copy is
+// checked again there.
 class ImportVerdicts {
 public:
     // Checks the rows of `path` whose rowid lies in [first, last], about `rows` of them.
@@ -64,8 +66,12 @@ public:
     ImportVerdicts(const ImportVerdicts&) = delete;
     ImportVerdicts& operator=(const ImportVerdicts&) = delete;
 
+    // The copy now reads the rows up to `rowid`: a part of the check not yet begun that holds
+    // no later row is left to the copy, which checks the rows it finds no verdict for.
+    void copying(long long rowid);
     // Waits at most `ms` for the verdicts of the rows up to `rowid`; true once they are in
-    // (a part that could not be read counts as in: its rows have no verdict).
+    // (a part that could not be read, or was left to the copy, counts as in: its rows have no
+    // verdict).
     bool waitThrough(long long rowid, int ms);
 
     struct Verdict {

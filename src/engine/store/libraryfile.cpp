@@ -167,9 +167,6 @@ bool writeExport(const Store& store, const QList<qint64>& stockIds, const QStrin
     return true;
 }
 
-// The longest wait for the verdicts between two calls of the progress, within a frame.
-constexpr int kVerdictWaitMs = 5;
-
 // The rows written so far sent on to the disk without waiting for it, after each chunk of a
 // long copy, so the commit's flush of the whole file is short and holds the window up less.
 class WriteAhead {
@@ -206,7 +203,7 @@ private:
 // The stocks of db2 (the file at `path`) copied into the library within the change in hand,
 // each record checked first by kvr_import_record: a row that holds no record is named in
 // `leftOut`. The records are checked ahead on other threads, so the function mostly answers
-// from their verdicts. The copy runs in chunks of rows sized to take about a twentieth of a
+// from their verdicts and checks only the rows the copy reaches first. The copy runs in chunks of rows sized to take about a twentieth of a
 // second each, so the window stays painted and the progress moves. False when the copy failed
 // or was stopped. `stocks` is the library's count of stocks once the copy is committed, where a
 // row was added: counted within the change, where no other connection can write.
@@ -262,10 +259,8 @@ bool copyRecords(const Store& store, const QString& path, const Progress& progre
             to = std::numeric_limits<qint64>::max();
             last = true;
         }
-        // The window turns while the verdicts of the chunk's rows are still being worked out.
-        while (verdicts && !verdicts->waitThrough(to, kVerdictWaitMs))
-            if (progress && !progress(done, total))
-                return false;
+        if (verdicts)
+            verdicts->copying(to);
         QElapsedTimer timer;
         timer.start();
         copy.bindValue(0, from);
