@@ -82,7 +82,7 @@ public:
         QByteArray stored;   // a null array: the record's own bytes
         QString refusal;
     };
-    // The verdict of a row waited for, when `record` is the bytes it was given for.
+    // The verdict of a row, once it is in and when `record` is the bytes it was given for.
     const Verdict* find(long long rowid, const QByteArray& record) const;
 
     // The hash a verdict keeps of the bytes checked.
