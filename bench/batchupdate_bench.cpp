@@ -12,7 +12,8 @@
 //                      yardstick: read the files and INSERT their rows in one transaction. The
 //                      operation also checks each file and refills the list at the end.
 //   ImportDatabase     Import Database of an export file of every stock (5,000 and 20,000);
-//                      yardstick: one INSERT ... SELECT from the attached file.
+//                      yardstick: one INSERT ... SELECT from the attached file, then a plain
+//                      read of the list's rows that the window shows afterwards.
 //   ExportDatabase     Export Database of every stock ticked (5,000 and 20,000); no yardstick.
 //
 // Counters: "ms", "yard_ms" and "ratio" (ms / yard_ms) are medians over the runs; "cpu_ratio"
@@ -386,7 +387,8 @@ void chooseMenu(LibraryWindow* w, const char* item)
 }
 
 // Import Database of an export file of every stock, against the same rows copied by one
-// INSERT ... SELECT from the attached file in one transaction.
+// INSERT ... SELECT from the attached file in one transaction and the plain read of the list's
+// rows that the window shows once the import is done.
 void BM_ImportDatabase(benchmark::State& state)
 {
     const int n = int(state.range(0));
@@ -413,6 +415,7 @@ void BM_ImportDatabase(benchmark::State& state)
             db.exec(QStringLiteral("INSERT INTO main.Stocks (%1) SELECT %1 FROM db2.Stocks").arg(columns));
             db.commit();
             db.exec(QStringLiteral("DETACH DATABASE db2"));
+            plainReadOnceMs(db, plainStockListSql(), {QStringLiteral("%"), QStringLiteral("%%")});
         }));
         dropAdded();
         s.dialogs().queuePath(file);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Import Database of a library export file of 5,000 and 20,000 stocks (full-size records) into
 // an empty library: the import that the library window's command runs (every record checked,
-// each row's ticker and name made one line, the copy in chunks of rows, the event loop turned
-// at each step of its progress) in 5 runs against its yardstick, the same reads and writes in one transaction by plain SQLite
+// ahead on other threads, each row's ticker and name made one line, the copy in chunks of rows,
+// the event loop turned at each step of its progress) in 5 runs against its yardstick, the same
+// reads and writes in one transaction by plain SQLite
 // calls (attach the file, read every row, insert it with its thirteen values bound, commit).
 // The two alternate within each run; "ms", "yard_ms" and "ratio" are medians over the runs,
 // "gap_ms" the longest time between two turns of the event loop while the import runs from it

@@ -200,11 +200,15 @@ private:
     int m_fd = -1;
 };
 
-// The stocks of db2 copied into the library within the change in hand, each record checked
-// first by kvr_import_record: a row that holds no record is named in `leftOut`. The copy runs
-// in chunks of rows sized to take about a twentieth of a second each, so the window stays
-// painted and the progress moves. False when the copy failed or was stopped.
-bool copyRecords(const Store& store, const Progress& progress, qint64& added, QStringList& leftOut)
+// The stocks of db2 (the file at `path`) copied into the library within the change in hand,
+// each record checked first by kvr_import_record: a row that holds no record is named in
+// `leftOut`. The records are checked ahead on other threads, so the function mostly answers
+// from their verdicts and checks only the rows the copy reaches first. The copy runs in chunks of rows sized to take about a twentieth of a
+// second each, so the window stays painted and the progress moves. False when the copy failed
+// or was stopped. `stocks` is the library's count of stocks once the copy is committed, where a
+// row was added: counted within the change, where no other connection can write.
+bool copyRecords(const Store& store, const QString& path, const Progress& progress, qint64& added, QStringList& leftOut,
+                 std::optional<qint64>& stocks)
 {
     SqlConnection& db = store.db;
     ImportCheckFunctions functions(db);
@@ -228,6 +232,15 @@ bool copyRecords(const Store& store, const Progress& progress, qint64& added, QS
     if (db.error())
         return false;
     const qint64 total = store::scalar(db, QStringLiteral("SELECT COUNT(*) FROM db2.Stocks"));
+    // Apart, each is found at one end of the table; together they would read every row.
+    QSqlQuery span = db.select(QStringLiteral("SELECT (SELECT min(rowid) FROM db2.Stocks), (SELECT max(rowid) FROM db2.Stocks)"));
+    if (!span.next() || db.error())
+        return false;
+    std::optional<ImportVerdicts> verdicts;
+    if (!span.value(0).isNull())
+        verdicts.emplace(path, span.value(0).toLongLong(), span.value(1).toLongLong(), total);
+    span = QSqlQuery();
+    functions.answerFrom(verdicts ? &*verdicts : nullptr);
     WriteAhead writeAhead(db.databaseFile());
     constexpr qint64 kTargetMs = 50;
     qint64 chunk = 200;
@@ -246,6 +259,8 @@ bool copyRecords(const Store& store, const Progress& progress, qint64& added, QS
             to = std::numeric_limits<qint64>::max();
             last = true;
         }
+        if (verdicts)
+            verdicts->copying(to);
         QElapsedTimer timer;
         timer.start();
         copy.bindValue(0, from);
@@ -259,8 +274,14 @@ bool copyRecords(const Store& store, const Progress& progress, qint64& added, QS
         // The next chunk sized from this one's pace, within a factor of four of it.
         const qint64 ms = std::max<qint64>(1, timer.elapsed());
         chunk = std::clamp(chunk * kTargetMs / ms, std::max<qint64>(50, chunk / 4), chunk * 4);
+        // The library's stocks counted once the change holds the write lock, when fewest rows
+        // are added; each later row adds one, as the library has no trigger.
+        if (!stocks && added > 0)
+            stocks = store::scalar(db, QStringLiteral("SELECT COUNT(*) FROM main.Stocks")) - added;
     }
     leftOut = functions.leftOut();
+    if (stocks)
+        *stocks += added;
     // The window is painted again before the commit, which writes every row at once.
     if (progress && !progress(total, total))
         return false;
@@ -327,10 +348,11 @@ std::optional<qint64> ImportLibrary(const Store& store, const QString& path, con
         return std::nullopt;
     }
     qint64 added = 0;
+    std::optional<qint64> stocks;
     QStringList leftOut;
     {
         Change change(store);
-        if (!copyRecords(store, progress, added, leftOut)) {
+        if (!copyRecords(store, path, progress, added, leftOut, stocks)) {
             // A failed step is reported; a stop asked for says nothing more.
             if (db.error())
                 change.fail();
@@ -341,7 +363,10 @@ std::optional<qint64> ImportLibrary(const Store& store, const QString& path, con
         if (!change.commit())
             return std::nullopt;
     }
-    store.recount();
+    if (!stocks)
+        store.recount();
+    else if (store.numberOfStocks)
+        *store.numberOfStocks = *stocks;
     if (!leftOut.isEmpty())
         TellNamedList(store.dialogs,
                       NameAtMost(QStringLiteral("%1 imported; %2 held no stock record and %3 left out:")

@@ -51,16 +51,16 @@ bool LibraryWindow::_FileImportDatabase_Action()
     App* app = App::instance();
     if (!app || !app->StocksDB)
         return true;
-    std::optional<qint64> added;
     const QPointer<LibraryWindow> alive(this);
-    {
-        LongWork work(this, m_ProgressWheel1, m_STworking);
-        added = librarystore::ImportDataBase(app->store(), work.counting(QStringLiteral("Importing")));
-        if (added && !app->quitRequested())
+    LongWork work(this, m_ProgressWheel1, m_STworking);
+    const std::optional<qint64> added = librarystore::ImportDataBase(app->store(), work.counting(QStringLiteral("Importing")));
+    if (added && alive) {
+        if (!app->quitRequested())
             work.turn();   // the window paints after the commit, before the refill
+        // The list of thousands of stocks is read a slice a turn while the wheel still turns.
+        if (alive)
+            UpdateLibraryList(work);
     }
-    if (added && alive)
-        UpdateLibraryList();
     return true;
 }
 

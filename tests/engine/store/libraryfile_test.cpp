@@ -2,6 +2,7 @@
 // Library export files and the import of export files, whole libraries and foreign files.
 #include "storefixture.h"
 
+#include "engine/record/recordfile.h"
 #include "engine/store/libraryfile.h"
 
 using namespace librarystore;
@@ -205,6 +206,114 @@ TEST_F(LibraryFile, ACopyThatFailsIsReportedAndAddsNothing)
     EXPECT_EQ(snapshot(), before);
     EXPECT_TRUE(noOpenTransaction());
     EXPECT_TRUE(rows("PRAGMA database_list").filter("db2").isEmpty());
+}
+
+// The records of a file of several hundred rows are checked ahead on other threads: each row
+// gets the verdict and the stored text that the record check gives its bytes, and the rows left
+// out are named in the order of the file.
+TEST_F(LibraryFile, RecordsCheckedAheadAreStoredAndLeftOutAsTheCheckSaysInFileOrder)
+{
+    QString longer = makeRecordText("LONG");
+    for (int i = SSGRecord::LastLine + 1; i <= 700; ++i)
+        longer += QStringLiteral("%1.5\r\n").arg(i);
+    QByteArray latin1 = makeRecordText("L1", "Caf\u00e9 Corp").toLatin1();
+    const struct {
+        int every;   // the rows whose number modulo 100 is this
+        QVariant ssg;
+    } kinds[] = {
+        {13, makeRecordText("")},                                        // no ticker: left out
+        {29, QByteArray("12.5\r\n\x01\x02\r\n").repeated(300)},         // binary: left out
+        {41, makeRecordText("LF", "Line Break Corp").replace("Line Break", "Line\nBreak")},   // stored as its record
+        {57, longer},                                                     // cut after its last line
+        {73, latin1},                                                     // not UTF-8: converted
+        {88, makeRecordText("BLOB").toUtf8()},                            // a blob holding a record
+    };
+    constexpr int kRows = 900;
+    const QString path = dir.filePath("many.rsd");
+    QList<QByteArray> given;
+    {
+        SqlConnection other(QStringLiteral("many"), path);
+        ASSERT_TRUE(other.createDatabaseFile());
+        for (const QString& sql : exportStatements())
+            ASSERT_TRUE(other.exec(sql));
+        ASSERT_TRUE(other.begin());
+        for (int i = 1; i <= kRows; ++i) {
+            QVariant ssg = makeRecordText(QStringLiteral("S%1").arg(i));
+            for (const auto& k : kinds)
+                if (i % 100 == k.every)
+                    ssg = k.ssg;
+            ASSERT_TRUE(other.exec("INSERT INTO Stocks (ID, StockTicker, SSG) VALUES (?, ?, ?)", {i, QStringLiteral("S%1").arg(i), ssg}));
+            given << (ssg.typeId() == QMetaType::QByteArray ? ssg.toByteArray() : ssg.toString().toUtf8());
+        }
+        ASSERT_TRUE(other.commit());
+    }
+    QStringList leftOut;
+    QList<QByteArray> stored;
+    for (int i = 1; i <= kRows; ++i) {
+        const RecordFileRead read = CheckLibraryRecord(given[i - 1]);
+        if (read.ok())
+            stored << (read.bytesAsGiven ? given[i - 1] : read.text.toUtf8());
+        else
+            leftOut << QStringLiteral("S%1: ").arg(i) + read.refusal;
+    }
+    ASSERT_EQ(leftOut.size(), 18);
+    int converted = 0;
+    for (int i = 0, k = 0; i < kRows; ++i)
+        if (CheckLibraryRecord(given[i]).ok())
+            converted += stored[k++] != given[i];
+    ASSERT_EQ(converted, 27);   // three kinds of nine rows each are stored otherwise than given
+
+    EXPECT_EQ(ImportLibrary(*store, path), kRows - 18);
+    QList<QByteArray> got;
+    QSqlQuery q = db().select("SELECT CAST(SSG AS BLOB), typeof(SSG) FROM Stocks ORDER BY ID");
+    while (q.next()) {
+        got << q.value(0).toByteArray();
+        EXPECT_EQ(q.value(1).toString(), "text");
+    }
+    q = QSqlQuery();
+    EXPECT_EQ(got, stored);
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_EQ(dialogs().messages().first().split("\r\n").mid(1), leftOut);
+    EXPECT_EQ(NumberofStocks, kRows - 18);
+}
+
+// Escape during the copy (its progress answers false), also while the checks ahead are still
+// under way: nothing is added or said, and the next import goes through.
+TEST_F(LibraryFile, AnImportStoppedMidwayAddsNothingAndTheNextGoesThrough)
+{
+    constexpr int kRows = 3000;
+    const QString path = dir.filePath("stop.rsd");
+    {
+        SqlConnection other(QStringLiteral("stop"), path);
+        ASSERT_TRUE(other.createDatabaseFile());
+        for (const QString& sql : exportStatements())
+            ASSERT_TRUE(other.exec(sql));
+        ASSERT_TRUE(other.begin());
+        for (int i = 0; i < kRows; ++i)
+            ASSERT_TRUE(other.exec("INSERT INTO Stocks (StockTicker, SSG) VALUES (?, ?)", {QStringLiteral("S%1").arg(i),
+                                                                                          makeRecordText(QStringLiteral("S%1").arg(i))}));
+        ASSERT_TRUE(other.commit());
+    }
+    addFullStock(1, "AAA");
+    NumberofStocks = 1;
+    const QStringList before = snapshot();
+    for (const int stopAt : {1, 3}) {
+        SCOPED_TRACE(stopAt);
+        int calls = 0;
+        EXPECT_FALSE(ImportLibrary(*store, path, [&](qint64, qint64 total) {
+            EXPECT_EQ(total, kRows);
+            return ++calls < stopAt;
+        }));
+        EXPECT_EQ(calls, stopAt);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(NumberofStocks, 1);
+        EXPECT_TRUE(dialogs().messages().isEmpty());
+        EXPECT_TRUE(noOpenTransaction());
+        EXPECT_TRUE(rows("PRAGMA database_list").filter("db2").isEmpty());
+    }
+    EXPECT_EQ(ImportLibrary(*store, path), kRows);
+    EXPECT_EQ(NumberofStocks, kRows + 1);
+    EXPECT_EQ(rows("SELECT StockTicker FROM Stocks WHERE ID = 3001"), QStringList{"S2999"});
 }
 
 } // namespace
