@@ -259,19 +259,59 @@ std::unordered_map<qint64, StoredRow> readRows(const Store& store, const std::ve
     return rows;
 }
 
-// The same read on a connection of the calling thread's own (the batch's threads read while the
-// window's connection writes); nothing when the library could not be read so.
-std::optional<std::unordered_map<qint64, StoredRow>> readRowsHere(const QString& file, const std::vector<Staged>& stocks)
-{
-    sqlite3* db = nullptr;
-    const QByteArray path = QFile::encodeName(file);
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return std::nullopt;
+// Read-only connections to the library for the batch's threads, which read while the window's
+// connection writes: one for each thread at work, opened once a batch (opening one costs
+// more than a chunk's read), closed with the batch.
+class ReadConnections {
+public:
+    explicit ReadConnections(QString file) : m_file(std::move(file)) {}
+    ~ReadConnections()
+    {
+        for (sqlite3* db : m_free)
+            sqlite3_close(db);
     }
-    const auto closing = qScopeGuard([db] { sqlite3_close(db); });
-    // A commit of the window's takes a moment; the read waits for it.
-    sqlite3_busy_timeout(db, 5000);
+    ReadConnections(const ReadConnections&) = delete;
+    ReadConnections& operator=(const ReadConnections&) = delete;
+
+    // A connection for the calling thread until it is given back; none when the library
+    // cannot be opened so.
+    sqlite3* take()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_free.empty()) {
+                sqlite3* db = m_free.back();
+                m_free.pop_back();
+                return db;
+            }
+        }
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(m_file).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+            != SQLITE_OK) {
+            sqlite3_close(db);
+            return nullptr;
+        }
+        // A commit of the window's takes a moment; a read waits for it.
+        sqlite3_busy_timeout(db, 5000);
+        return db;
+    }
+    void give(sqlite3* db)
+    {
+        std::lock_guard lock(m_mutex);
+        m_free.push_back(db);
+    }
+
+private:
+    const QString m_file;
+    std::mutex m_mutex;
+    std::vector<sqlite3*> m_free;
+};
+
+// The same read on one of the batch's own connections; nothing when it fails.
+std::optional<std::unordered_map<qint64, StoredRow>> readRowsHere(sqlite3* db, const std::vector<Staged>& stocks)
+{
+    if (!db)
+        return std::nullopt;
     sqlite3_stmt* q = nullptr;
     static const char sql[] = "SELECT ID, Name, Price, PriceDate, CAST(SSG AS BLOB), StockTicker FROM Stocks "
                               "WHERE ID IN (SELECT value FROM json_each(?))";
@@ -353,8 +393,8 @@ public:
     // `noteStored` hears the list's rows of each group once it is stored, in the same turn.
     Pipeline(const Store& store, RowListView* list, std::vector<Failure>& failures, int& updated, std::optional<FolderRoad> road,
              std::function<void(std::vector<ListRow>)> noteStored)
-        : m_store(store), m_list(list), m_road(std::move(road)), m_noteStored(std::move(noteStored)), m_failures(failures),
-          m_updated(updated)
+        : m_store(store), m_list(list), m_road(std::move(road)), m_noteStored(std::move(noteStored)),
+          m_readers(store.db.databaseFile()), m_failures(failures), m_updated(updated)
     {
         // A group is stored once it is old enough, also while the next reply is awaited.
         m_groupTimer.setSingleShot(true);
@@ -424,8 +464,12 @@ public:
             std::lock_guard lock(m_mutex);
             ++m_running;
         }
-        QThreadPool::globalInstance()->start([this, c, file = m_store.db.databaseFile()] {
-            if (std::optional<std::unordered_map<qint64, StoredRow>> read = readRowsHere(file, c->stocks)) {
+        QThreadPool::globalInstance()->start([this, c] {
+            sqlite3* db = m_readers.take();
+            std::optional<std::unordered_map<qint64, StoredRow>> read = readRowsHere(db, c->stocks);
+            if (db)
+                m_readers.give(db);
+            if (read) {
                 for (size_t k = 0; k < c->stocks.size(); ++k)
                     if (const auto it = read->find(c->stocks[k].id.toLongLong()); it != read->end())
                         c->rows[k] = std::move(it->second);
@@ -695,6 +739,7 @@ private:
     RowListView* m_list;
     std::optional<FolderRoad> m_road;
     std::function<void(std::vector<ListRow>)> m_noteStored;
+    ReadConnections m_readers;   // outlives no task: the destructor waits for them first
     std::vector<Failure>& m_failures;
     int& m_updated;
     std::deque<Group> m_groups;       // fetched, not yet stored, in list order
