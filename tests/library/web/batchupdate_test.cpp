@@ -709,11 +709,14 @@ TEST_F(FolderBatchTest, AStockSavedWhileItsRecordIsCompletedKeepsWhatTheSaveStor
             return;
         poll.stop();
         saved = rows(notStored);
+        // One change for them all: thousands of commits would make the test slow, not harder.
+        ASSERT_TRUE(db().begin());
         for (const QString& id : std::as_const(saved)) {
             SSGRecord r = storedRecord(id.toLongLong());
             r.setLine(SSGRecord::Preparer, QStringLiteral("Saved meanwhile"));
             ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Stocks SET SSG = ? WHERE ID = ?"), {recordText(r), id}));
         }
+        ASSERT_TRUE(db().commit());
     });
     poll.start();
     pressUpdateData();
@@ -731,8 +734,9 @@ TEST_F(FolderBatchTest, AStockSavedWhileItsRecordIsCompletedKeepsWhatTheSaveStor
 TEST_F(FolderBatchTest, AStockRenamedWhileItsRecordIsCompletedShowsItsNewNameAfterTheBatch)
 {
     // The list's rows of the stocks stored are made where their records are completed, from
-    // the rows as read then; the closing refill takes them as they are.
-    constexpr int n = libraryweb::kGroupStocks * 2;
+    // the rows as read then; the closing refill takes them as they are. Groups enough that
+    // some are still to come when the first is stored.
+    constexpr int n = libraryweb::kGroupStocks * 3;
     folderStocks(n);
     LibraryWindow& w = open();
     tickAll(n);
