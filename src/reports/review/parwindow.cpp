@@ -5,7 +5,6 @@
 #include "app/app.h"
 #include "app/menus.h"
 #include "app/resources.h"
-#include "engine/core/parallel.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "controls/form/formfonts.h"
@@ -17,6 +16,7 @@
 #include "reports/review/reviewlist.h"
 #include "reports/review/reviewprint.h"
 #include "reports/review/reviewtable.h"
+#include "reports/review/spreadwork.h"
 
 #include <QCloseEvent>
 #include <QHash>
@@ -69,6 +69,55 @@ int headingWidth(const QFont& font, const QString& text)
 }
 
 } // namespace
+
+namespace review {
+
+void LineShapes::add(QStringView cell)
+{
+    for (qsizetype from = 0; from <= cell.size();) {
+        qsizetype to = cell.indexOf(u'\r', from);
+        if (to < 0)
+            to = cell.size();
+        const QStringView line = cell.mid(from, to - from);
+        from = to + 1;
+        if (line.size() + 2 < m_longest)
+            continue;
+        m_longest = std::max(m_longest, line.size());
+        m_shape.resize(line.size());
+        for (qsizetype k = 0; k < line.size(); ++k)
+            m_shape[k] = line[k] >= u'0' && line[k] <= u'9' ? QChar(u'0') : line[k];
+        // Most lines have the shape of the line above; the others are looked up in place, and
+        // a string is made only for a shape not seen yet.
+        if (m_shape == m_last)
+            continue;
+        m_last = m_shape;
+        if (!m_seen.contains(QString::fromRawData(m_shape.constData(), m_shape.size())))
+            m_seen.insert(QString(m_shape.constData(), m_shape.size()));
+    }
+}
+
+LineShapes LineShapes::merged(const std::vector<const LineShapes*>& parts)
+{
+    LineShapes all;
+    for (const LineShapes* p : parts)
+        all.m_longest = std::max(all.m_longest, p->m_longest);
+    for (const LineShapes* p : parts)
+        for (const QString& s : p->m_seen)
+            if (s.size() + 2 >= all.m_longest)
+                all.m_seen.insert(s);
+    return all;
+}
+
+QSet<QString> LineShapes::longest() const
+{
+    QSet<QString> kept;
+    for (const QString& s : m_seen)
+        if (s.size() + 2 >= m_longest)
+            kept.insert(s);
+    return kept;
+}
+
+} // namespace review
 
 PARwindow::PARwindow(QWidget* parent) : ElasticWindow(parent)
 {
@@ -282,25 +331,59 @@ void PARwindow::FillTable()
     const int n = std::min<int>(Filecount, int(ssgdata.size()));
     std::vector<ListRow> rows(size_t(std::max(n, 0)));
     std::vector<char> incomplete(rows.size(), 0);
-    parallel::forEach(n, 32, [&](qsizetype i) {
-        ListRow& r = rows[size_t(i)];
-        r.cells.resize(review::kColumns);
-        // The whole name, which the table's cell holds cut short, is the name's tooltip.
-        r.rowTag = ssgdata[size_t(i)].line(SSGRecord::CompanyName);
-        if (review::FillReviewRow(ssgdata[size_t(i)], r.cells.data())) {
-            r.styles.resize(review::kColumns, 0);
-            r.styles[review::Name] = ListRow::Bold | ListRow::Italic;
+    // The rows are made a run at a time, and each run notes the shapes of its lines while
+    // they are at hand: read again from the table, they would cost as much as making them.
+    constexpr int kRun = 64;
+    const int runs = (n + kRun - 1) / kRun;
+    std::vector<ColumnShapes> shapes(static_cast<size_t>(runs));
+    review::spreadWork(runs, 1, [&](qsizetype run) {
+        for (int i = int(run) * kRun; i < std::min(n, int(run + 1) * kRun); ++i) {
+            ListRow& r = rows[size_t(i)];
+            r.cells.resize(review::kColumns);
+            // The whole name, which the table's cell holds cut short, is the name's tooltip.
+            r.rowTag = ssgdata[size_t(i)].line(SSGRecord::CompanyName);
+            if (review::FillReviewRow(ssgdata[size_t(i)], r.cells.data())) {
+                r.styles.resize(review::kColumns, 0);
+                r.styles[review::Name] = ListRow::Bold | ListRow::Italic;
+            }
+            // What the painting shows is worked out once, here.
+            incomplete[size_t(i)] = review::ReviewListModel::styleRow(r);
+            for (int c = 0; c < review::kShownColumns; ++c)
+                if (c != review::Name)
+                    shapes[size_t(run)][size_t(c)].add(r.cells[size_t(c)]);
         }
-        // What the painting shows is worked out once, here.
-        incomplete[size_t(i)] = review::ReviewListModel::styleRow(r);
     });
     m_lbPAR->setRows(std::move(rows));
     if (std::find(incomplete.begin(), incomplete.end(), 1) != incomplete.end())
         m_stwarning->setVisible(true);
-    fitColumns();
+    ColumnShapes all;
+    std::vector<const review::LineShapes*> parts(shapes.size());
+    for (size_t c = 0; c < all.size(); ++c) {
+        for (size_t run = 0; run < shapes.size(); ++run)
+            parts[run] = &shapes[run][c];
+        all[c] = review::LineShapes::merged(parts);
+    }
+    fitColumns(all);
 }
 
 void PARwindow::fitColumns()
+{
+    // The cells as the model holds them: a copy of each would cost its count, twice.
+    const std::vector<ListRow>& table = m_lbPAR->listModel()->rows();
+    // The columns are read side by side, a few to a thread (waking a thread costs about what
+    // reading a column does).
+    ColumnShapes shapes;
+    if (!table.empty())
+        review::spreadWork(review::kShownColumns, 6, [&](qsizetype c) {
+            if (c == review::Name)
+                return;
+            for (const ListRow& r : table)
+                shapes[size_t(c)].add(size_t(c) < r.cells.size() ? QStringView(r.cells[size_t(c)]) : QStringView());
+        });
+    fitColumns(shapes);
+}
+
+void PARwindow::fitColumns(const ColumnShapes& shapes)
 {
     // Each shown column asks for the room of its widest line, so the names, which the design's
     // widths would cut, take it from the columns with room to spare.
@@ -309,49 +392,14 @@ void PARwindow::fitColumns()
     QFont italic = m_lbPAR->font();
     italic.setItalic(true);
     const QFontMetrics fm(italic);
-    const int rows = m_lbPAR->rowCount();
-    // Digits are all of one width: of a column's longest lines each shape (digits as 0) is
-    // measured once. The columns are read side by side; only the measuring needs this thread.
-    std::array<QSet<QString>, review::kShownColumns> shapes;
-    parallel::forEach(review::kShownColumns, 1, [&](qsizetype c) {
-        if (c == review::Name)
-            return;
-        QSet<QString> seen;
-        qsizetype longest = 0;
-        QVarLengthArray<QChar, 64> shape, last;
-        for (int r = 0; r < rows; ++r) {
-            const QStringView cell = m_lbPAR->cell(r, int(c));
-            for (qsizetype from = 0; from <= cell.size();) {
-                qsizetype to = cell.indexOf(u'\r', from);
-                if (to < 0)
-                    to = cell.size();
-                const QStringView line = cell.mid(from, to - from);
-                from = to + 1;
-                if (line.size() + 2 < longest)
-                    continue;
-                longest = std::max(longest, line.size());
-                shape.resize(line.size());
-                for (qsizetype k = 0; k < line.size(); ++k)
-                    shape[k] = line[k] >= u'0' && line[k] <= u'9' ? QChar(u'0') : line[k];
-                // Most lines have the shape of the line above; the others are looked up in
-                // place, and a string is made only for a shape not seen yet.
-                if (shape == last)
-                    continue;
-                last = shape;
-                if (!seen.contains(QString::fromRawData(shape.constData(), shape.size())))
-                    seen.insert(QString(shape.constData(), shape.size()));
-            }
-        }
-        for (const QString& s : std::as_const(seen))
-            if (s.size() + 2 >= longest)
-                shapes[size_t(c)].insert(s);
-    });
+    // Digits are all of one width: of a column's longest lines each shape is measured once.
     for (int c = 0; c < review::kShownColumns; ++c) {
+        if (c == review::Name)
+            continue;
         int widest = 0;
-        for (const QString& s : std::as_const(shapes[size_t(c)]))
+        for (const QString& s : shapes[size_t(c)].longest())
             widest = std::max(widest, fm.horizontalAdvance(s));
-        if (c != review::Name)
-            least[size_t(c)] = widest > 0 ? widest + kPadding : 0;
+        least[size_t(c)] = widest > 0 ? widest + kPadding : 0;
     }
 
     least[review::Name] = widestName();
@@ -451,7 +499,7 @@ int PARwindow::widestName() const
         return font;
     };
     for (int r = 0; r < m_lbPAR->rowCount(); ++r) {
-        const QString& name = m_lbPAR->cell(r, review::Name);
+        const QString& name = m_lbPAR->listModel()->cell(r, review::Name);
         if (name.isEmpty())
             continue;
         // The painted text: the first 25 characters, then dots.

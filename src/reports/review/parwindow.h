@@ -13,11 +13,33 @@
 #include "engine/record/ssgrecord.h"
 #include "controls/elastic/elasticwindow.h"
 #include "engine/store/reviewrecord.h"
+#include "reports/review/reviewtable.h"
 
 #include <QFont>
+#include <QSet>
+#include <QString>
+#include <QVarLengthArray>
 #include <QRgb>
 #include <array>
 #include <vector>
+
+namespace review {
+// The shapes (digits as 0) of a column's longest lines, each once, as the lines are added.
+class LineShapes {
+public:
+    // A cell's lines (CR between them).
+    void add(QStringView cell);
+    // The shapes of lines added in parts, as if added to one.
+    static LineShapes merged(const std::vector<const LineShapes*>& parts);
+    // The shapes within two characters of the longest line.
+    QSet<QString> longest() const;
+
+private:
+    QSet<QString> m_seen;
+    qsizetype m_longest = 0;
+    QVarLengthArray<QChar, 64> m_shape, m_last;
+};
+} // namespace review
 
 class FormListBox;
 class RowListView;
@@ -101,7 +123,9 @@ protected:
 private:
     void createControls();
     void placeKey(bool shown);
+    using ColumnShapes = std::array<review::LineShapes, review::kShownColumns>;   // by shown column
     void fitColumns();
+    void fitColumns(const ColumnShapes& shapes);
     void shareColumns();
     void followColumns();
     int widestName() const;
