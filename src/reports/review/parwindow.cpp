@@ -117,6 +117,40 @@ QSet<QString> LineShapes::longest() const
     return kept;
 }
 
+void NameShapes::add(const QString& name, bool bold, bool italic, int row)
+{
+    if (name.isEmpty())
+        return;
+    // The painted text: the first 25 characters, then dots.
+    const QStringView head = QStringView(name).left(kNameLimit);
+    const bool cut = name.size() > kNameLimit;
+    m_shape.resize(head.size());
+    for (qsizetype k = 0; k < head.size(); ++k)
+        m_shape[k] = head[k].isDigit() ? QChar(u'0') : head[k];
+    if (cut)
+        for (int k = 0; k < 3; ++k)
+            m_shape.append(QChar(u'.'));
+    // A name's font is part of its shape.
+    m_shape.append(QChar(u'a' + 2 * int(bold) + int(italic)));
+    if (m_seen.contains(QString::fromRawData(m_shape.constData(), m_shape.size())))
+        return;
+    const QString shape(m_shape.constData(), m_shape.size());
+    m_seen.insert(shape);
+    m_shapes.emplace_back(shape, row);
+}
+
+NameShapes NameShapes::merged(const std::vector<const NameShapes*>& parts)
+{
+    NameShapes all;
+    for (const NameShapes* p : parts)
+        for (const auto& [shape, row] : p->m_shapes)
+            if (!all.m_seen.contains(shape)) {
+                all.m_seen.insert(shape);
+                all.m_shapes.emplace_back(shape, row);
+            }
+    return all;
+}
+
 } // namespace review
 
 PARwindow::PARwindow(QWidget* parent) : ElasticWindow(parent)
@@ -336,6 +370,7 @@ void PARwindow::FillTable()
     constexpr int kRun = 64;
     const int runs = (n + kRun - 1) / kRun;
     std::vector<ColumnShapes> shapes(static_cast<size_t>(runs));
+    std::vector<review::NameShapes> names(static_cast<size_t>(runs));
     review::spreadWork(runs, 1, [&](qsizetype run) {
         for (int i = int(run) * kRun; i < std::min(n, int(run + 1) * kRun); ++i) {
             ListRow& r = rows[size_t(i)];
@@ -351,6 +386,8 @@ void PARwindow::FillTable()
             for (int c = 0; c < review::kShownColumns; ++c)
                 if (c != review::Name)
                     shapes[size_t(run)][size_t(c)].add(r.cells[size_t(c)]);
+            const quint8 style = r.styles.empty() ? 0 : r.styles[review::Name];
+            names[size_t(run)].add(r.cells[review::Name], style & ListRow::Bold, style & ListRow::Italic, i);
         }
     });
     m_lbPAR->setRows(std::move(rows));
@@ -363,7 +400,10 @@ void PARwindow::FillTable()
             parts[run] = &shapes[run][c];
         all[c] = review::LineShapes::merged(parts);
     }
-    fitColumns(all);
+    std::vector<const review::NameShapes*> nameParts;
+    for (const review::NameShapes& run : names)
+        nameParts.push_back(&run);
+    fitColumns(all, review::NameShapes::merged(nameParts));
 }
 
 void PARwindow::fitColumns()
@@ -380,10 +420,14 @@ void PARwindow::fitColumns()
             for (const ListRow& r : table)
                 shapes[size_t(c)].add(size_t(c) < r.cells.size() ? QStringView(r.cells[size_t(c)]) : QStringView());
         });
-    fitColumns(shapes);
+    review::NameShapes names;
+    for (int r = 0; r < m_lbPAR->rowCount(); ++r)
+        names.add(m_lbPAR->listModel()->cell(r, review::Name), m_lbPAR->cellBold(r, review::Name),
+                  m_lbPAR->cellItalic(r, review::Name), r);
+    fitColumns(shapes, names);
 }
 
-void PARwindow::fitColumns(const ColumnShapes& shapes)
+void PARwindow::fitColumns(const ColumnShapes& shapes, const review::NameShapes& names)
 {
     // Each shown column asks for the room of its widest line, so the names, which the design's
     // widths would cut, take it from the columns with room to spare.
@@ -402,7 +446,7 @@ void PARwindow::fitColumns(const ColumnShapes& shapes)
         least[size_t(c)] = widest > 0 ? widest + kPadding : 0;
     }
 
-    least[review::Name] = widestName();
+    least[review::Name] = widestName(names);
     if (least[review::Name] > 0)
         least[review::Name] += kPadding;
     m_contentWidths = std::move(least);
@@ -466,13 +510,12 @@ bool PARwindow::nameTip(QHelpEvent* help)
     return true;
 }
 
-int PARwindow::widestName() const
+int PARwindow::widestName(const review::NameShapes& names) const
 {
     // Names as painted: cut to 25 and dots, bold italic for an unfinished analysis. Shaping a
     // thousand names costs more than all the figures: each name is first estimated by the sum
     // of its characters' advances, and only those that could be the widest are measured (a
     // name with a letter beyond Latin-1, or one the font lacks, always is).
-    // Digits are all of one width, so names that differ only in their digits are one shape.
     struct Font {
         std::optional<QFontMetrics> exact;
         const celltext::Advances* advances = nullptr;
@@ -483,9 +526,7 @@ int PARwindow::widestName() const
         int row;
     };
     std::vector<Candidate> candidates;
-    candidates.reserve(size_t(m_lbPAR->rowCount()));
-    QSet<QString> shapes;
-    QVarLengthArray<QChar, 64> shape;
+    candidates.reserve(names.shapes().size());
     const auto fontOf = [&](int row) -> Font& {
         const bool bold = m_lbPAR->cellBold(row, review::Name), slanted = m_lbPAR->cellItalic(row, review::Name);
         Font& font = fonts[size_t(bold) * 2 + size_t(slanted)];
@@ -498,27 +539,10 @@ int PARwindow::widestName() const
         }
         return font;
     };
-    for (int r = 0; r < m_lbPAR->rowCount(); ++r) {
-        const QString& name = m_lbPAR->listModel()->cell(r, review::Name);
-        if (name.isEmpty())
-            continue;
-        // The painted text: the first 25 characters, then dots.
-        const QStringView head = QStringView(name).left(review::kNameLimit);
-        const bool cut = name.size() > review::kNameLimit;
-        shape.resize(head.size());
-        for (qsizetype k = 0; k < head.size(); ++k)
-            shape[k] = head[k].isDigit() ? QChar(u'0') : head[k];
-        if (cut)
-            for (int k = 0; k < 3; ++k)
-                shape.append(QChar(u'.'));
-        // A name's font is part of its shape.
-        shape.append(QChar(u'a' + 2 * int(m_lbPAR->cellBold(r, review::Name)) + int(m_lbPAR->cellItalic(r, review::Name))));
-        if (shapes.contains(QString::fromRawData(shape.constData(), shape.size())))
-            continue;
-        shapes.insert(QString(shape.constData(), shape.size()));
-        Font& font = fontOf(r);
+    for (const auto& [shape, row] : names.shapes()) {
+        Font& font = fontOf(row);
         qreal estimate = 0;
-        for (qsizetype k = 0; k + 1 < shape.size(); ++k) {
+        for (qsizetype k = 0; k + 1 < shape.size(); ++k) {   // the last is the font's mark
             const char16_t ch = shape[k].unicode();
             if (!font.advances->has(ch)) {
                 estimate = std::numeric_limits<qreal>::infinity();   // measured, whatever it is
@@ -526,7 +550,7 @@ int PARwindow::widestName() const
             }
             estimate += font.advances->of(ch);
         }
-        candidates.push_back({estimate, r});
+        candidates.push_back({estimate, row});
     }
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.estimate > b.estimate; });
     int widest = 0;

@@ -21,6 +21,7 @@
 #include <QVarLengthArray>
 #include <QRgb>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace review {
@@ -38,6 +39,20 @@ private:
     QSet<QString> m_seen;
     qsizetype m_longest = 0;
     QVarLengthArray<QChar, 64> m_shape, m_last;
+};
+// The names as painted (cut to 25 and dots; digits, which are all of one width, as 0; the
+// font last), each shape once with the first row that shows it.
+class NameShapes {
+public:
+    void add(const QString& name, bool bold, bool italic, int row);
+    // The shapes of names added in parts, in the parts' order, as if added to one.
+    static NameShapes merged(const std::vector<const NameShapes*>& parts);
+    const std::vector<std::pair<QString, int>>& shapes() const { return m_shapes; }
+
+private:
+    QSet<QString> m_seen;
+    std::vector<std::pair<QString, int>> m_shapes;
+    QVarLengthArray<QChar, 64> m_shape;
 };
 } // namespace review
 
@@ -125,10 +140,10 @@ private:
     void placeKey(bool shown);
     using ColumnShapes = std::array<review::LineShapes, review::kShownColumns>;   // by shown column
     void fitColumns();
-    void fitColumns(const ColumnShapes& shapes);
+    void fitColumns(const ColumnShapes& shapes, const review::NameShapes& names);
     void shareColumns();
     void followColumns();
-    int widestName() const;
+    int widestName(const review::NameShapes& names) const;
     bool nameTip(QHelpEvent* help);
     int windowHeight() const;
 
