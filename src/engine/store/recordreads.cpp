@@ -6,11 +6,10 @@
 #include "engine/core/dialogs.h"
 
 #include <QHash>
-#include <QRunnable>
-#include <QSemaphore>
 #include <QSqlQuery>
 #include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -152,32 +151,32 @@ std::vector<SSGRecord> ReviewRecords(const Store& store, const QStringList& tick
 namespace {
 
 // Rows of the review's read split into their lines on the pool's threads while the statement
-// reads the next ones. The reading thread splits itself what no thread has started by the
-// end, so a busy machine costs no more than splitting in line.
-class SplitRun : public QRunnable {
-public:
-    SplitRun(std::vector<QByteArray>& texts, std::vector<review::ReviewRecord>& table, qsizetype from, qsizetype to,
-             QSemaphore& done)
-        : m_texts(texts), m_table(table), m_from(from), m_to(to), m_done(done)
-    {
-        setAutoDelete(false);
-    }
-    void split()
-    {
-        for (qsizetype i = m_from; i < m_to; ++i)
-            m_table[size_t(i)] = review::ReviewRecord::fromText(std::move(m_texts[size_t(i)]));
-    }
-    void run() override
-    {
-        split();
-        m_done.release();
-    }
+// reads the next ones, a run of rows at a time. The reading thread splits itself every run no
+// thread has taken by the end and waits only for those taken, so a busy machine that starts a
+// thread late costs no more than splitting in line. Shared with the threads, which may come
+// after the read is done: a late one finds its run taken and touches nothing else.
+struct SplitRuns {
+    static constexpr qsizetype kRun = 64;
+    explicit SplitRuns(qsizetype runs) : taken(new std::atomic<bool>[size_t(runs)]) {}
+    std::unique_ptr<std::atomic<bool>[]> taken;
+    std::atomic<int> busy{0};   // threads between taking a run and finishing it
+    std::vector<QByteArray>* texts = nullptr;   // valid while a run is left
+    std::vector<review::ReviewRecord>* table = nullptr;
 
-private:
-    std::vector<QByteArray>& m_texts;
-    std::vector<review::ReviewRecord>& m_table;
-    const qsizetype m_from, m_to;
-    QSemaphore& m_done;
+    void split(qsizetype from, qsizetype to)
+    {
+        for (qsizetype i = from; i < to; ++i)
+            (*table)[size_t(i)] = review::ReviewRecord::fromText(std::move((*texts)[size_t(i)]));
+    }
+    // On a pool thread.
+    void help(qsizetype run)
+    {
+        busy.fetch_add(1);
+        if (!taken[size_t(run)].exchange(true))
+            split(run * kRun, (run + 1) * kRun);
+        if (busy.fetch_sub(1) == 1)
+            busy.notify_all();
+    }
 };
 
 } // namespace
@@ -198,29 +197,29 @@ std::vector<review::ReviewRecord> ReviewLines(const Store& store, const QStringL
     std::vector<review::ReviewRecord> read(most);
     QHash<qint64, qsizetype> rowOf;
     rowOf.reserve(ticked.numbers);
-    constexpr qsizetype kRun = 64;
-    std::vector<std::unique_ptr<SplitRun>> runs;
-    QSemaphore done;
+    constexpr qsizetype kRun = SplitRuns::kRun;
+    const auto runs = std::make_shared<SplitRuns>((qsizetype(most) + kRun - 1) / kRun);
+    runs->texts = &texts;
+    runs->table = &read;
     QThreadPool* pool = QThreadPool::globalInstance();
     qsizetype rows = 0;
     while (size_t(rows) < most && q.next()) {
         rowOf.insert(q.value(0).toLongLong(), rows);
         texts[size_t(rows)] = q.value(1).toByteArray();
         if (++rows % kRun == 0) {
-            runs.push_back(std::make_unique<SplitRun>(texts, read, rows - kRun, rows, done));
-            pool->start(runs.back().get());
+            const qsizetype run = rows / kRun - 1;
+            runs->taken[size_t(run)] = false;
+            pool->start([runs, run] { runs->help(run); });
         }
     }
     q.finish();
-    SplitRun(texts, read, rows - rows % kRun, rows, done).split();
-    int started = 0;
-    for (const auto& run : runs) {
-        if (pool->tryTake(run.get()))
-            run->split();
-        else
-            ++started;
-    }
-    done.acquire(started);
+    const qsizetype full = rows / kRun;
+    runs->split(full * kRun, rows);
+    for (qsizetype run = 0; run < full; ++run)
+        if (!runs->taken[size_t(run)].exchange(true))
+            runs->split(run * kRun, (run + 1) * kRun);
+    for (int busy; (busy = runs->busy.load()) != 0;)
+        runs->busy.wait(busy);
 
     std::vector<review::ReviewRecord> table;
     table.reserve(tickedIds.size());

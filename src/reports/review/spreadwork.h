@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Work of the review's fill spread over the global thread pool and the calling thread, as
-// parallel::forEach spreads it, except that a helper no thread has started by the time the
-// work is done is taken back from the pool instead of waited for: on a busy machine a thread
-// that wakes late costs the review nothing.
+// parallel::forEach spreads it, except that the calling thread waits only for runs a helper
+// has taken: a helper that a busy machine starts late finds the work done and leaves, without
+// the caller waiting for it to start.
 
-#include <QRunnable>
-#include <QSemaphore>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <vector>
 
 namespace review {
 
@@ -24,43 +21,45 @@ void spreadWork(qsizetype count, qsizetype chunk, const F& fn)
     if (count <= 0)
         return;
     chunk = std::max<qsizetype>(chunk, 1);
-    const qsizetype runs = (count + chunk - 1) / chunk;
-    std::atomic<qsizetype> next{0};
-    const auto work = [&] {
-        for (qsizetype run; (run = next.fetch_add(1)) < runs;) {
-            const qsizetype end = std::min(count, (run + 1) * chunk);
-            for (qsizetype i = run * chunk; i < end; ++i)
-                fn(i);
-        }
-    };
-    class Helper : public QRunnable {
-    public:
-        Helper(const decltype(work)& work, QSemaphore& done) : m_work(work), m_done(done) { setAutoDelete(false); }
-        void run() override
+    // Shared with the helpers, which may outlive this call: a late one reads only `next`.
+    struct Work {
+        qsizetype count = 0, chunk = 1, runs = 0;
+        std::atomic<qsizetype> next{0};
+        std::atomic<int> busy{0};   // helpers between taking a run and finishing it
+        const F* fn = nullptr;      // valid while a run is left
+        // Runs until none is left; the caller's last run leaves none, so a helper that comes
+        // later never reaches `fn`.
+        void take(bool helper)
         {
-            m_work();
-            m_done.release();
+            for (;;) {
+                if (helper)
+                    busy.fetch_add(1);
+                const qsizetype run = next.fetch_add(1);
+                if (run >= runs) {
+                    if (helper && busy.fetch_sub(1) == 1)
+                        busy.notify_all();
+                    return;
+                }
+                const qsizetype end = std::min(count, (run + 1) * chunk);
+                for (qsizetype i = run * chunk; i < end; ++i)
+                    (*fn)(i);
+                if (helper && busy.fetch_sub(1) == 1)
+                    busy.notify_all();
+            }
         }
-
-    private:
-        const decltype(work)& m_work;
-        QSemaphore& m_done;
     };
+    const auto work = std::make_shared<Work>();
+    work->count = count;
+    work->chunk = chunk;
+    work->runs = (count + chunk - 1) / chunk;
+    work->fn = &fn;
     QThreadPool* pool = QThreadPool::globalInstance();
-    const int helpers = int(std::min<qsizetype>(runs - 1, pool->maxThreadCount()));
-    QSemaphore done;
-    std::vector<std::unique_ptr<Helper>> started;
-    started.reserve(size_t(std::max(helpers, 0)));
-    for (int h = 0; h < helpers; ++h) {
-        started.push_back(std::make_unique<Helper>(work, done));
-        pool->start(started.back().get());
-    }
-    work();
-    int running = 0;
-    for (const auto& helper : started)
-        if (!pool->tryTake(helper.get()))
-            ++running;
-    done.acquire(running);
+    const int helpers = int(std::min<qsizetype>(work->runs - 1, pool->maxThreadCount()));
+    for (int h = 0; h < helpers; ++h)
+        pool->start([work] { work->take(true); });
+    work->take(false);
+    for (int busy; (busy = work->busy.load()) != 0;)
+        work->busy.wait(busy);
 }
 
 } // namespace review
