@@ -18,13 +18,22 @@
 #include "reports/review/reviewtable.h"
 #include "reports/review/spreadwork.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QImage>
+#include <QMainWindow>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QToolBar>
 #include <QScreen>
 #include <QSet>
 #include <QVarLengthArray>
@@ -67,6 +76,112 @@ int headingWidth(const QFont& font, const QString& text)
         width = at->second.insert(text, QFontMetrics(font).horizontalAdvance(text));
     return *width;
 }
+
+// The window's toolbar and the table's scroll bar drawn once for each look and reused. The
+// style draws their long lines a pixel at a time and hands those pixels to other threads in
+// batches, which costs the first paint of a review more than its whole table of figures.
+// Reused only where it is exact: a look drawn fully opaque, painted whole pixels apart.
+class ChromeCache : public QProxyStyle {
+public:
+    explicit ChromeCache(QStyle* base) : QProxyStyle(base) {}
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* bar = element == CE_ToolBar ? qstyleoption_cast<const QStyleOptionToolBar*>(option) : nullptr;
+        if (!bar || !drawCached(keyOf(*bar, widget), *option, painter,
+                                [&](QPainter& p) { QProxyStyle::drawControl(element, option, &p, widget); }))
+            QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        const auto* slider = control == CC_ScrollBar ? qstyleoption_cast<const QStyleOptionSlider*>(option) : nullptr;
+        if (!slider || !drawCached(keyOf(*slider, widget), *option, painter,
+                                   [&](QPainter& p) { QProxyStyle::drawComplexControl(control, option, &p, widget); }))
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+private:
+    static QString keyOf(const QStyleOption& o, const QWidget* widget)
+    {
+        return QStringLiteral("%1,%2,%3,%4,%5,%6")
+            .arg(o.rect.width())
+            .arg(o.rect.height())
+            .arg(int(o.state))
+            .arg(int(o.direction))
+            .arg(o.palette.cacheKey())
+            .arg(widget && qobject_cast<const QMainWindow*>(widget->parentWidget()) ? 1 : 0);
+    }
+    static QString keyOf(const QStyleOptionToolBar& o, const QWidget* widget)
+    {
+        return QStringLiteral("bar,%1,%2,%3,%4,%5,%6,%7")
+            .arg(keyOf(static_cast<const QStyleOption&>(o), widget))
+            .arg(int(o.toolBarArea))
+            .arg(int(o.positionOfLine))
+            .arg(int(o.positionWithinLine))
+            .arg(int(o.features))
+            .arg(o.lineWidth)
+            .arg(o.midLineWidth);
+    }
+    static QString keyOf(const QStyleOptionSlider& o, const QWidget* widget)
+    {
+        return QStringLiteral("scroll,%1,%2,%3,%4,%5,%6,%7,%8,%9")
+            .arg(keyOf(static_cast<const QStyleOption&>(o), widget))
+            .arg(QStringLiteral("%1,%2,%3,%4").arg(o.minimum).arg(o.maximum).arg(o.sliderPosition).arg(o.sliderValue))
+            .arg(o.singleStep)
+            .arg(o.pageStep)
+            .arg(int(o.orientation))
+            .arg(int(o.upsideDown))
+            .arg(int(o.subControls))
+            .arg(int(o.activeSubControls))
+            .arg(QStringLiteral("%1,%2,%3,%4").arg(int(o.tickPosition)).arg(o.tickInterval).arg(int(o.dialWrapping)).arg(o.notchTarget));
+    }
+
+    // Draws the look of `key` from its picture, made by `draw` the first time; false where a
+    // picture would not be exact.
+    template <typename Draw>
+    bool drawCached(const QString& key, const QStyleOption& option, QPainter* painter, Draw draw) const
+    {
+        const QTransform& t = painter->worldTransform();
+        const QPaintDevice* device = painter->device();
+        if (option.rect.isEmpty() || !device || device->devicePixelRatioF() != 1.0 || t.type() > QTransform::TxTranslate
+            || t.dx() != std::trunc(t.dx()) || t.dy() != std::trunc(t.dy()) || painter->opacity() != 1.0
+            || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+            return false;
+        auto at = m_pictures.constFind(key);
+        if (at == m_pictures.constEnd()) {
+            QImage picture(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            {
+                QPainter p(&picture);
+                p.setRenderHints(painter->renderHints());
+                p.setPen(painter->pen());
+                p.setBrush(painter->brush());
+                p.setFont(painter->font());
+                p.setLayoutDirection(painter->layoutDirection());
+                p.translate(-option.rect.topLeft());
+                draw(p);
+            }
+            // Only a look that covers all of its rectangle is copied as it is.
+            bool opaque = true;
+            for (int y = 0; y < picture.height() && opaque; ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+                opaque = std::all_of(line, line + picture.width(), [](QRgb c) { return qAlpha(c) == 255; });
+            }
+            if (m_pictures.size() >= 32)
+                m_pictures.clear();
+            at = m_pictures.insert(key, opaque ? picture : QImage());
+        }
+        if (at->isNull())
+            return false;
+        painter->drawImage(option.rect.topLeft(), *at);
+        return true;
+    }
+
+    mutable QHash<QString, QImage> m_pictures;
+};
 
 } // namespace
 
@@ -239,6 +354,17 @@ void PARwindow::createControls()
 
     m_PARtoolbar1 = new PARtoolbar(this);
     addToolBar(m_PARtoolbar1);
+    // One for every review window, of the program's own style.
+    static QPointer<ChromeCache> chrome;
+    if (!chrome && QApplication::style())
+        if (QStyle* same = QStyleFactory::create(QApplication::style()->name())) {
+            chrome = new ChromeCache(same);
+            chrome->setParent(qApp);
+        }
+    if (chrome) {
+        m_PARtoolbar1->setStyle(chrome);
+        m_lbPAR->verticalScrollBar()->setStyle(chrome);
+    }
 
     setTabOrder(m_lbPAR, m_lbKey);
 
