@@ -172,7 +172,8 @@ private:
             }
             if (m_pictures.size() >= 32)
                 m_pictures.clear();
-            at = m_pictures.insert(key, opaque ? picture : QImage());
+            // Without an alpha channel it is copied, not blended, a line at a time.
+            at = m_pictures.insert(key, opaque ? picture.convertToFormat(QImage::Format_RGB32) : QImage());
         }
         if (at->isNull())
             return false;
