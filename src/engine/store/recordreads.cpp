@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QThreadPool>
 #include <algorithm>
+#include <charconv>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -68,17 +69,21 @@ Ticked tickedOf(const QStringList& tickedIds)
 {
     Ticked t;
     t.ids.reserve(size_t(tickedIds.size()));
-    QStringList numbers;
-    numbers.reserve(tickedIds.size());
+    t.json.reserve(tickedIds.size() * 8 + 2);
+    t.json += QLatin1Char('[');
     for (const QString& id : tickedIds) {
         bool ok = false;
-        const qint64 n = id.trimmed().toLongLong(&ok);
+        const qint64 n = QStringView(id).trimmed().toLongLong(&ok);
         t.ids.push_back(ok ? std::optional<qint64>(n) : std::nullopt);
-        if (ok)
-            numbers << QString::number(n);
+        if (!ok)
+            continue;
+        if (t.numbers++ > 0)
+            t.json += QLatin1Char(',');
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        t.json += QLatin1StringView(digits, end - digits);
     }
-    t.numbers = numbers.size();
-    t.json = QLatin1Char('[') + numbers.join(QLatin1Char(',')) + QLatin1Char(']');
+    t.json += QLatin1Char(']');
     return t;
 }
 
