@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/store/recordreads.h"
 
-#include "engine/store/listsql.h"
-
 #include "engine/core/sqlconnection.h"
 #include "engine/core/parallel.h"
 #include "engine/core/dialogs.h"
 
 #include <QHash>
 #include <QSqlQuery>
+#include <QThreadPool>
 #include <algorithm>
+#include <charconv>
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -55,56 +57,95 @@ std::vector<SSGRecord> readTable(const Store& store, const QStringList& ids, qsi
 } // namespace
 
 namespace {
-// The stored texts (UTF-8) of the ticked stocks that have a row, in list order; each stock
-// without one has its message. A review of a thousand stocks reads them in one statement,
-// not one each; an ID that is no number has no row.
-std::vector<QByteArray> reviewTexts(const Store& store, const QStringList& tickedIds, const QString& column)
+// The ticked IDs as numbers (an ID that is no number has no row) and as the list the
+// statement takes.
+struct Ticked {
+    std::vector<std::optional<qint64>> ids;   // in list order
+    qsizetype numbers = 0;
+    QString json;
+};
+
+Ticked tickedOf(const QStringList& tickedIds)
 {
-    if (tickedIds.isEmpty())
-        return {};
-    std::vector<std::optional<qint64>> ids;
-    ids.reserve(size_t(tickedIds.size()));
-    QStringList numbers;
-    numbers.reserve(tickedIds.size());
+    Ticked t;
+    t.ids.reserve(size_t(tickedIds.size()));
+    t.json.reserve(tickedIds.size() * 8 + 2);
+    t.json += QLatin1Char('[');
     for (const QString& id : tickedIds) {
         bool ok = false;
-        const qint64 n = id.trimmed().toLongLong(&ok);
-        ids.push_back(ok ? std::optional<qint64>(n) : std::nullopt);
-        if (ok)
-            numbers << QString::number(n);
+        const qint64 n = QStringView(id).trimmed().toLongLong(&ok);
+        t.ids.push_back(ok ? std::optional<qint64>(n) : std::nullopt);
+        if (!ok)
+            continue;
+        if (t.numbers++ > 0)
+            t.json += QLatin1Char(',');
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        t.json += QLatin1StringView(digits, end - digits);
     }
-    // The record as its bytes: they are split as they are, and decoded only where shown.
+    t.json += QLatin1Char(']');
+    return t;
+}
+
+// The ID and `column` of the ticked stocks' rows, in one statement, not one each; an inactive
+// query once the failure is shown.
+QSqlQuery selectTicked(const Store& store, const Ticked& ticked, const QString& column)
+{
     QSqlQuery q = store.db.select(QStringLiteral("SELECT ID, %1 FROM Stocks WHERE ID IN (SELECT value FROM json_each(?))").arg(column),
-                                  {QLatin1Char('[') + numbers.join(QLatin1Char(',')) + QLatin1Char(']')});
+                                  {ticked.json});
     if (!q.isActive()) {
         if (store.displayDatabaseError)
             store.displayDatabaseError(false);
         store.db.clearError();
-        return {};
     }
-    QHash<qint64, QByteArray> texts;
-    texts.reserve(numbers.size());
-    while (q.next())
-        texts.insert(q.value(0).toLongLong(), q.value(1).toByteArray());
+    return q;
+}
+
+// Calls take(row) with the row read for each ticked stock, in list order; each stock without
+// one has its message.
+template <typename Take>
+void inListOrder(const Store& store, const Ticked& ticked, const QHash<qint64, qsizetype>& rowOf, Take take)
+{
+    for (const std::optional<qint64>& id : ticked.ids) {
+        const auto row = id ? rowOf.constFind(*id) : rowOf.constEnd();
+        if (row == rowOf.constEnd()) {
+            store.dialogs.message(kRecordNotFound, DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
+            continue;
+        }
+        take(*row);
+    }
+}
+
+// The stored texts (UTF-8) of the ticked stocks that have a row, in list order.
+std::vector<QByteArray> reviewTexts(const Store& store, const QStringList& tickedIds)
+{
+    if (tickedIds.isEmpty())
+        return {};
+    const Ticked ticked = tickedOf(tickedIds);
+    // The record as its bytes: they are split as they are, and decoded only where shown.
+    QSqlQuery q = selectTicked(store, ticked, QStringLiteral("CAST(SSG AS BLOB)"));
+    if (!q.isActive())
+        return {};
+    std::vector<QByteArray> texts;
+    texts.reserve(size_t(ticked.numbers));
+    QHash<qint64, qsizetype> rowOf;
+    rowOf.reserve(ticked.numbers);
+    while (q.next()) {
+        rowOf.insert(q.value(0).toLongLong(), qsizetype(texts.size()));
+        texts.push_back(q.value(1).toByteArray());
+    }
     q.finish();
 
     std::vector<QByteArray> found;
     found.reserve(size_t(tickedIds.size()));
-    for (const std::optional<qint64>& id : ids) {
-        const auto text = id ? texts.constFind(*id) : texts.constEnd();
-        if (text == texts.constEnd()) {
-            store.dialogs.message(kRecordNotFound, DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
-            continue;
-        }
-        found.push_back(*text);
-    }
+    inListOrder(store, ticked, rowOf, [&](qsizetype row) { found.push_back(texts[size_t(row)]); });
     return found;
 }
 } // namespace
 
 std::vector<SSGRecord> ReviewRecords(const Store& store, const QStringList& tickedIds)
 {
-    const std::vector<QByteArray> texts = reviewTexts(store, tickedIds, QStringLiteral("CAST(SSG AS BLOB)"));
+    const std::vector<QByteArray> texts = reviewTexts(store, tickedIds);
     // Split in place (a record is large to move), many at once.
     std::vector<SSGRecord> table(texts.size());
     parallel::forEach(qsizetype(texts.size()), 32,
@@ -112,15 +153,82 @@ std::vector<SSGRecord> ReviewRecords(const Store& store, const QStringList& tick
     return table;
 }
 
+namespace {
+
+// Rows of the review's read split into their lines on the pool's threads while the statement
+// reads the next ones, a run of rows at a time. The reading thread splits itself every run no
+// thread has taken by the end and waits only for those taken, so a busy machine that starts a
+// thread late costs no more than splitting in line. Shared with the threads, which may come
+// after the read is done: a late one finds its run taken and touches nothing else.
+struct SplitRuns {
+    static constexpr qsizetype kRun = 64;
+    explicit SplitRuns(qsizetype runs) : taken(new std::atomic<bool>[size_t(runs)]) {}
+    std::unique_ptr<std::atomic<bool>[]> taken;
+    std::atomic<int> busy{0};   // threads between taking a run and finishing it
+    std::vector<QByteArray>* texts = nullptr;   // valid while a run is left
+    std::vector<review::ReviewRecord>* table = nullptr;
+
+    void split(qsizetype from, qsizetype to)
+    {
+        for (qsizetype i = from; i < to; ++i)
+            (*table)[size_t(i)] = review::ReviewRecord::fromText(std::move((*texts)[size_t(i)]));
+    }
+    // On a pool thread.
+    void help(qsizetype run)
+    {
+        busy.fetch_add(1);
+        if (!taken[size_t(run)].exchange(true))
+            split(run * kRun, (run + 1) * kRun);
+        if (busy.fetch_sub(1) == 1)
+            busy.notify_all();
+    }
+};
+
+} // namespace
+
 std::vector<review::ReviewRecord> ReviewLines(const Store& store, const QStringList& tickedIds)
 {
-    // The lines are found in the database, so only they come out of it.
-    const bool inDatabase = listsql::Register(store.db);
-    std::vector<QByteArray> texts =
-        reviewTexts(store, tickedIds, inDatabase ? QStringLiteral("review_lines(SSG)") : QStringLiteral("CAST(SSG AS BLOB)"));
-    std::vector<review::ReviewRecord> table(texts.size());
-    for (size_t i = 0; i < texts.size(); ++i)
-        table[i] = inDatabase ? review::ReviewRecord::fromLines(std::move(texts[i])) : review::ReviewRecord::fromText(std::move(texts[i]));
+    if (tickedIds.isEmpty())
+        return {};
+    const Ticked ticked = tickedOf(tickedIds);
+    // The whole record as its bytes: copied out of the database and split beside the read, it
+    // costs less than split in there, where no other thread can share the work.
+    QSqlQuery q = selectTicked(store, ticked, QStringLiteral("CAST(SSG AS BLOB)"));
+    if (!q.isActive())
+        return {};
+    // An ID has one row at most: the vectors never grow while a thread splits into them.
+    const size_t most = size_t(ticked.numbers);
+    std::vector<QByteArray> texts(most);
+    std::vector<review::ReviewRecord> read(most);
+    QHash<qint64, qsizetype> rowOf;
+    rowOf.reserve(ticked.numbers);
+    constexpr qsizetype kRun = SplitRuns::kRun;
+    const auto runs = std::make_shared<SplitRuns>((qsizetype(most) + kRun - 1) / kRun);
+    runs->texts = &texts;
+    runs->table = &read;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    qsizetype rows = 0;
+    while (size_t(rows) < most && q.next()) {
+        rowOf.insert(q.value(0).toLongLong(), rows);
+        texts[size_t(rows)] = q.value(1).toByteArray();
+        if (++rows % kRun == 0) {
+            const qsizetype run = rows / kRun - 1;
+            runs->taken[size_t(run)] = false;
+            pool->start([runs, run] { runs->help(run); });
+        }
+    }
+    q.finish();
+    const qsizetype full = rows / kRun;
+    runs->split(full * kRun, rows);
+    for (qsizetype run = 0; run < full; ++run)
+        if (!runs->taken[size_t(run)].exchange(true))
+            runs->split(run * kRun, (run + 1) * kRun);
+    for (int busy; (busy = runs->busy.load()) != 0;)
+        runs->busy.wait(busy);
+
+    std::vector<review::ReviewRecord> table;
+    table.reserve(tickedIds.size());
+    inListOrder(store, ticked, rowOf, [&](qsizetype row) { table.push_back(read[size_t(row)]); });
     return table;
 }
 

@@ -5,7 +5,6 @@
 #include "app/app.h"
 #include "app/menus.h"
 #include "app/resources.h"
-#include "engine/core/parallel.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "controls/form/formfonts.h"
@@ -17,14 +16,24 @@
 #include "reports/review/reviewlist.h"
 #include "reports/review/reviewprint.h"
 #include "reports/review/reviewtable.h"
+#include "reports/review/spreadwork.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QImage>
+#include <QMainWindow>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QToolBar>
 #include <QScreen>
 #include <QSet>
 #include <QVarLengthArray>
@@ -67,6 +76,114 @@ int headingWidth(const QFont& font, const QString& text)
         width = at->second.insert(text, QFontMetrics(font).horizontalAdvance(text));
     return *width;
 }
+
+// The window's toolbar and the table's scroll bar drawn once for each look and reused. The
+// style draws their long lines a pixel at a time and hands those pixels to other threads in
+// batches, which costs the first paint of a review more than its whole table of figures.
+// Reused only where it is exact: a look drawn fully opaque, painted whole pixels apart.
+class ChromeCache : public QProxyStyle {
+public:
+    explicit ChromeCache(QStyle* base) : QProxyStyle(base) {}
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* bar = element == CE_ToolBar ? qstyleoption_cast<const QStyleOptionToolBar*>(option) : nullptr;
+        if (!bar || !drawCached(keyOf(*bar, widget), *option, painter,
+                                [&](QPainter& p) { QProxyStyle::drawControl(element, option, &p, widget); }))
+            QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        const auto* slider = control == CC_ScrollBar ? qstyleoption_cast<const QStyleOptionSlider*>(option) : nullptr;
+        if (!slider || !drawCached(keyOf(*slider, widget), *option, painter,
+                                   [&](QPainter& p) { QProxyStyle::drawComplexControl(control, option, &p, widget); }))
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+private:
+    static QString keyOf(const QStyleOption& o, const QWidget* widget)
+    {
+        return QStringLiteral("%1,%2,%3,%4,%5,%6,%7")
+            .arg(o.rect.width())
+            .arg(o.rect.height())
+            .arg(int(o.state))
+            .arg(int(o.direction))
+            .arg(o.palette.cacheKey())
+            .arg(int(o.palette.currentColorGroup()))
+            .arg(widget && qobject_cast<const QMainWindow*>(widget->parentWidget()) ? 1 : 0);
+    }
+    static QString keyOf(const QStyleOptionToolBar& o, const QWidget* widget)
+    {
+        return QStringLiteral("bar,%1,%2,%3,%4,%5,%6,%7")
+            .arg(keyOf(static_cast<const QStyleOption&>(o), widget))
+            .arg(int(o.toolBarArea))
+            .arg(int(o.positionOfLine))
+            .arg(int(o.positionWithinLine))
+            .arg(int(o.features))
+            .arg(o.lineWidth)
+            .arg(o.midLineWidth);
+    }
+    static QString keyOf(const QStyleOptionSlider& o, const QWidget* widget)
+    {
+        return QStringLiteral("scroll,%1,%2,%3,%4,%5,%6,%7,%8,%9")
+            .arg(keyOf(static_cast<const QStyleOption&>(o), widget))
+            .arg(QStringLiteral("%1,%2,%3,%4").arg(o.minimum).arg(o.maximum).arg(o.sliderPosition).arg(o.sliderValue))
+            .arg(o.singleStep)
+            .arg(o.pageStep)
+            .arg(int(o.orientation))
+            .arg(int(o.upsideDown))
+            .arg(int(o.subControls))
+            .arg(int(o.activeSubControls))
+            .arg(QStringLiteral("%1,%2,%3,%4").arg(int(o.tickPosition)).arg(o.tickInterval).arg(int(o.dialWrapping)).arg(o.notchTarget));
+    }
+
+    // Draws the look of `key` from its picture, made by `draw` the first time; false where a
+    // picture would not be exact.
+    template <typename Draw>
+    bool drawCached(const QString& key, const QStyleOption& option, QPainter* painter, Draw draw) const
+    {
+        const QTransform& t = painter->worldTransform();
+        const QPaintDevice* device = painter->device();
+        if (option.rect.isEmpty() || !device || device->devicePixelRatioF() != 1.0 || t.type() > QTransform::TxTranslate
+            || t.dx() != std::trunc(t.dx()) || t.dy() != std::trunc(t.dy()) || painter->opacity() != 1.0
+            || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+            return false;
+        auto at = m_pictures.constFind(key);
+        if (at == m_pictures.constEnd()) {
+            QImage picture(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            {
+                QPainter p(&picture);
+                p.setRenderHints(painter->renderHints());
+                p.setPen(painter->pen());
+                p.setBrush(painter->brush());
+                p.setFont(painter->font());
+                p.setLayoutDirection(painter->layoutDirection());
+                p.translate(-option.rect.topLeft());
+                draw(p);
+            }
+            // Only a look that covers all of its rectangle is copied as it is.
+            bool opaque = true;
+            for (int y = 0; y < picture.height() && opaque; ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+                opaque = std::all_of(line, line + picture.width(), [](QRgb c) { return qAlpha(c) == 255; });
+            }
+            if (m_pictures.size() >= 32)
+                m_pictures.clear();
+            // Without an alpha channel it is copied, not blended, a line at a time.
+            at = m_pictures.insert(key, opaque ? picture.convertToFormat(QImage::Format_RGB32) : QImage());
+        }
+        if (at->isNull())
+            return false;
+        painter->drawImage(option.rect.topLeft(), *at);
+        return true;
+    }
+
+    mutable QHash<QString, QImage> m_pictures;
+};
 
 } // namespace
 
@@ -156,6 +273,17 @@ void PARwindow::createControls()
 
     m_PARtoolbar1 = new PARtoolbar(this);
     addToolBar(m_PARtoolbar1);
+    // One for every review window, of the program's own style.
+    static QPointer<ChromeCache> chrome;
+    if (QStyle* program = QApplication::style(); program && (!chrome || chrome->baseStyle()->name() != program->name()))
+        if (QStyle* same = QStyleFactory::create(program->name())) {
+            chrome = new ChromeCache(same);
+            chrome->setParent(qApp);
+        }
+    if (chrome) {
+        m_PARtoolbar1->setStyle(chrome);
+        m_lbPAR->verticalScrollBar()->setStyle(chrome);
+    }
 
     setTabOrder(m_lbPAR, m_lbKey);
 
@@ -282,25 +410,69 @@ void PARwindow::FillTable()
     const int n = std::min<int>(Filecount, int(ssgdata.size()));
     std::vector<ListRow> rows(size_t(std::max(n, 0)));
     std::vector<char> incomplete(rows.size(), 0);
-    parallel::forEach(n, 32, [&](qsizetype i) {
-        ListRow& r = rows[size_t(i)];
-        r.cells.resize(review::kColumns);
-        // The whole name, which the table's cell holds cut short, is the name's tooltip.
-        r.rowTag = ssgdata[size_t(i)].line(SSGRecord::CompanyName);
-        if (review::FillReviewRow(ssgdata[size_t(i)], r.cells.data())) {
-            r.styles.resize(review::kColumns, 0);
-            r.styles[review::Name] = ListRow::Bold | ListRow::Italic;
+    // The rows are made a run at a time, and each run notes the shapes of its lines while
+    // they are at hand: read again from the table, they would cost as much as making them.
+    constexpr int kRun = 64;
+    const int runs = (n + kRun - 1) / kRun;
+    std::vector<ColumnShapes> shapes(static_cast<size_t>(runs));
+    std::vector<review::NameShapes> names(static_cast<size_t>(runs));
+    review::spreadWork(runs, 1, [&](qsizetype run) {
+        for (int i = int(run) * kRun; i < std::min(n, int(run + 1) * kRun); ++i) {
+            ListRow& r = rows[size_t(i)];
+            r.cells.resize(review::kColumns);
+            // The whole name, which the table's cell holds cut short, is the name's tooltip.
+            r.rowTag = ssgdata[size_t(i)].line(SSGRecord::CompanyName);
+            if (review::FillReviewRow(ssgdata[size_t(i)], r.cells.data())) {
+                r.styles.resize(review::kColumns, 0);
+                r.styles[review::Name] = ListRow::Bold | ListRow::Italic;
+            }
+            // What the painting shows is worked out once, here.
+            incomplete[size_t(i)] = review::ReviewListModel::styleRow(r);
+            for (int c = 0; c < review::kShownColumns; ++c)
+                if (c != review::Name)
+                    shapes[size_t(run)][size_t(c)].add(r.cells[size_t(c)]);
+            const quint8 style = r.styles.empty() ? 0 : r.styles[review::Name];
+            names[size_t(run)].add(r.cells[review::Name], style & ListRow::Bold, style & ListRow::Italic, i);
         }
-        // What the painting shows is worked out once, here.
-        incomplete[size_t(i)] = review::ReviewListModel::styleRow(r);
     });
     m_lbPAR->setRows(std::move(rows));
     if (std::find(incomplete.begin(), incomplete.end(), 1) != incomplete.end())
         m_stwarning->setVisible(true);
-    fitColumns();
+    ColumnShapes all;
+    std::vector<const review::LineShapes*> parts(shapes.size());
+    for (size_t c = 0; c < all.size(); ++c) {
+        for (size_t run = 0; run < shapes.size(); ++run)
+            parts[run] = &shapes[run][c];
+        all[c] = review::LineShapes::merged(parts);
+    }
+    std::vector<const review::NameShapes*> nameParts;
+    for (const review::NameShapes& run : names)
+        nameParts.push_back(&run);
+    fitColumns(all, review::NameShapes::merged(nameParts));
 }
 
 void PARwindow::fitColumns()
+{
+    // The cells as the model holds them: a copy of each would cost its count, twice.
+    const std::vector<ListRow>& table = m_lbPAR->listModel()->rows();
+    // The columns are read side by side, a few to a thread (waking a thread costs about what
+    // reading a column does).
+    ColumnShapes shapes;
+    if (!table.empty())
+        review::spreadWork(review::kShownColumns, 6, [&](qsizetype c) {
+            if (c == review::Name)
+                return;
+            for (const ListRow& r : table)
+                shapes[size_t(c)].add(size_t(c) < r.cells.size() ? QStringView(r.cells[size_t(c)]) : QStringView());
+        });
+    review::NameShapes names;
+    for (int r = 0; r < m_lbPAR->rowCount(); ++r)
+        names.add(m_lbPAR->listModel()->cell(r, review::Name), m_lbPAR->cellBold(r, review::Name),
+                  m_lbPAR->cellItalic(r, review::Name), r);
+    fitColumns(shapes, names);
+}
+
+void PARwindow::fitColumns(const ColumnShapes& shapes, const review::NameShapes& names)
 {
     // Each shown column asks for the room of its widest line, so the names, which the design's
     // widths would cut, take it from the columns with room to spare.
@@ -309,52 +481,17 @@ void PARwindow::fitColumns()
     QFont italic = m_lbPAR->font();
     italic.setItalic(true);
     const QFontMetrics fm(italic);
-    const int rows = m_lbPAR->rowCount();
-    // Digits are all of one width: of a column's longest lines each shape (digits as 0) is
-    // measured once. The columns are read side by side; only the measuring needs this thread.
-    std::array<QSet<QString>, review::kShownColumns> shapes;
-    parallel::forEach(review::kShownColumns, 1, [&](qsizetype c) {
-        if (c == review::Name)
-            return;
-        QSet<QString> seen;
-        qsizetype longest = 0;
-        QVarLengthArray<QChar, 64> shape, last;
-        for (int r = 0; r < rows; ++r) {
-            const QStringView cell = m_lbPAR->cell(r, int(c));
-            for (qsizetype from = 0; from <= cell.size();) {
-                qsizetype to = cell.indexOf(u'\r', from);
-                if (to < 0)
-                    to = cell.size();
-                const QStringView line = cell.mid(from, to - from);
-                from = to + 1;
-                if (line.size() + 2 < longest)
-                    continue;
-                longest = std::max(longest, line.size());
-                shape.resize(line.size());
-                for (qsizetype k = 0; k < line.size(); ++k)
-                    shape[k] = line[k] >= u'0' && line[k] <= u'9' ? QChar(u'0') : line[k];
-                // Most lines have the shape of the line above; the others are looked up in
-                // place, and a string is made only for a shape not seen yet.
-                if (shape == last)
-                    continue;
-                last = shape;
-                if (!seen.contains(QString::fromRawData(shape.constData(), shape.size())))
-                    seen.insert(QString(shape.constData(), shape.size()));
-            }
-        }
-        for (const QString& s : std::as_const(seen))
-            if (s.size() + 2 >= longest)
-                shapes[size_t(c)].insert(s);
-    });
+    // Digits are all of one width: of a column's longest lines each shape is measured once.
     for (int c = 0; c < review::kShownColumns; ++c) {
+        if (c == review::Name)
+            continue;
         int widest = 0;
-        for (const QString& s : std::as_const(shapes[size_t(c)]))
+        for (const QString& s : shapes[size_t(c)].longest())
             widest = std::max(widest, fm.horizontalAdvance(s));
-        if (c != review::Name)
-            least[size_t(c)] = widest > 0 ? widest + kPadding : 0;
+        least[size_t(c)] = widest > 0 ? widest + kPadding : 0;
     }
 
-    least[review::Name] = widestName();
+    least[review::Name] = widestName(names);
     if (least[review::Name] > 0)
         least[review::Name] += kPadding;
     m_contentWidths = std::move(least);
@@ -418,13 +555,12 @@ bool PARwindow::nameTip(QHelpEvent* help)
     return true;
 }
 
-int PARwindow::widestName() const
+int PARwindow::widestName(const review::NameShapes& names) const
 {
     // Names as painted: cut to 25 and dots, bold italic for an unfinished analysis. Shaping a
     // thousand names costs more than all the figures: each name is first estimated by the sum
     // of its characters' advances, and only those that could be the widest are measured (a
     // name with a letter beyond Latin-1, or one the font lacks, always is).
-    // Digits are all of one width, so names that differ only in their digits are one shape.
     struct Font {
         std::optional<QFontMetrics> exact;
         const celltext::Advances* advances = nullptr;
@@ -435,9 +571,7 @@ int PARwindow::widestName() const
         int row;
     };
     std::vector<Candidate> candidates;
-    candidates.reserve(size_t(m_lbPAR->rowCount()));
-    QSet<QString> shapes;
-    QVarLengthArray<QChar, 64> shape;
+    candidates.reserve(names.shapes().size());
     const auto fontOf = [&](int row) -> Font& {
         const bool bold = m_lbPAR->cellBold(row, review::Name), slanted = m_lbPAR->cellItalic(row, review::Name);
         Font& font = fonts[size_t(bold) * 2 + size_t(slanted)];
@@ -450,27 +584,10 @@ int PARwindow::widestName() const
         }
         return font;
     };
-    for (int r = 0; r < m_lbPAR->rowCount(); ++r) {
-        const QString& name = m_lbPAR->cell(r, review::Name);
-        if (name.isEmpty())
-            continue;
-        // The painted text: the first 25 characters, then dots.
-        const QStringView head = QStringView(name).left(review::kNameLimit);
-        const bool cut = name.size() > review::kNameLimit;
-        shape.resize(head.size());
-        for (qsizetype k = 0; k < head.size(); ++k)
-            shape[k] = head[k].isDigit() ? QChar(u'0') : head[k];
-        if (cut)
-            for (int k = 0; k < 3; ++k)
-                shape.append(QChar(u'.'));
-        // A name's font is part of its shape.
-        shape.append(QChar(u'a' + 2 * int(m_lbPAR->cellBold(r, review::Name)) + int(m_lbPAR->cellItalic(r, review::Name))));
-        if (shapes.contains(QString::fromRawData(shape.constData(), shape.size())))
-            continue;
-        shapes.insert(QString(shape.constData(), shape.size()));
-        Font& font = fontOf(r);
+    for (const auto& [shape, row] : names.shapes()) {
+        Font& font = fontOf(row);
         qreal estimate = 0;
-        for (qsizetype k = 0; k + 1 < shape.size(); ++k) {
+        for (qsizetype k = 0; k + 1 < shape.size(); ++k) {   // the last is the font's mark
             const char16_t ch = shape[k].unicode();
             if (!font.advances->has(ch)) {
                 estimate = std::numeric_limits<qreal>::infinity();   // measured, whatever it is
@@ -478,7 +595,7 @@ int PARwindow::widestName() const
             }
             estimate += font.advances->of(ch);
         }
-        candidates.push_back({estimate, r});
+        candidates.push_back({estimate, row});
     }
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.estimate > b.estimate; });
     int widest = 0;

@@ -13,6 +13,8 @@
 #include "engine/record/ssgrecord.h"
 #include "controls/elastic/elasticwindow.h"
 #include "engine/store/reviewrecord.h"
+#include "reports/review/lineshapes.h"
+#include "reports/review/reviewtable.h"
 
 #include <QFont>
 #include <QRgb>
@@ -101,10 +103,12 @@ protected:
 private:
     void createControls();
     void placeKey(bool shown);
+    using ColumnShapes = std::array<review::LineShapes, review::kShownColumns>;   // by shown column
     void fitColumns();
+    void fitColumns(const ColumnShapes& shapes, const review::NameShapes& names);
     void shareColumns();
     void followColumns();
-    int widestName() const;
+    int widestName(const review::NameShapes& names) const;
     bool nameTip(QHelpEvent* help);
     int windowHeight() const;
 

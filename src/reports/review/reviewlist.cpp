@@ -111,12 +111,18 @@ void ReviewListModel::sort(int column, Qt::SortOrder order)
     permute(from);
 }
 
-void ReviewDelegate::paintBackground(QPainter& p, const QRect& cell, const QModelIndex& index, bool) const
+void ReviewDelegate::paintBackground(QPainter& p, const QRect& cell, const QModelIndex& index, bool viewSelected) const
 {
     // The highlight follows the rows the list has selected whole.
     const bool selected = list()->rowSelected(index.row());
-    const QVariant fill = index.data(selected ? int(RowListModel::SelectedBackgroundRole) : int(Qt::BackgroundRole));
-    p.fillRect(cell, colourOf(fill, Qt::white));
+    const QColor fill = colourOf(index.data(selected ? int(RowListModel::SelectedBackgroundRole) : int(Qt::BackgroundRole)), Qt::white);
+    // A fill of the colour the viewport was just cleared to, where the view drew nothing of
+    // its own, would change no pixel.
+    const QWidget* viewport = list()->viewport();
+    if (!selected && !viewSelected && !list()->alternatingRowColors() && viewport->autoFillBackground()
+        && viewport->palette().color(viewport->backgroundRole()) == fill && p.device() == viewport)
+        return;
+    p.fillRect(cell, fill);
 }
 
 void ReviewDelegate::paintText(QPainter& p, const QRect& cell, const QModelIndex& index) const

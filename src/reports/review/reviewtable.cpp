@@ -112,6 +112,8 @@ public:
     {
         if (!std::isfinite(value))
             return *this << QLatin1StringView("NMF");
+        if (fixedFast(value, decimals))
+            return *this;
         char digits[400];
         const auto res = std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::fixed, decimals);
         const char* begin = digits;
@@ -124,6 +126,34 @@ public:
             m_buf.append(char16_t(*p));
         return *this;
     }
+    // The same, in integers, for a value whose rounding the scaled double settles beyond doubt:
+    // far from a tie, where its error cannot tip it. False, writing nothing, for the others.
+    bool fixedFast(double value, int decimals)
+    {
+        static constexpr double kScale[] = {1, 10, 100, 1000};
+        static constexpr qint64 kPower[] = {1, 10, 100, 1000};
+        if (decimals < 1 || decimals > 3)
+            return false;
+        const double scaled = std::fabs(value) * kScale[decimals];
+        if (!(scaled < 1099511627776.0))   // 2^40: the product's error stays below 2^-13
+            return false;
+        const double whole = std::floor(scaled);
+        const double fraction = scaled - whole;
+        if (std::fabs(fraction - 0.5) < 1.0 / 1024)
+            return false;
+        const qint64 n = qint64(whole) + (fraction > 0.5 ? 1 : 0);
+        if (value < 0 && n != 0)
+            m_buf.append(u'-');
+        if (const qint64 units = n / kPower[decimals]; units != 0)
+            number(units);
+        m_buf.append(u'.');
+        qint64 rest = n % kPower[decimals];
+        char16_t tail[3];
+        for (int k = decimals - 1; k >= 0; --k, rest /= 10)
+            tail[k] = char16_t(u'0' + rest % 10);
+        m_buf.append(tail, decimals);
+        return true;
+    }
     // A change or margin in percent: "%" after it, or "NMF" alone.
     CellText& percent(double value, int decimals)
     {
@@ -132,9 +162,9 @@ public:
             m_buf.append(u'%');
         return *this;
     }
-    CellText& number(int n)
+    CellText& number(qint64 n)
     {
-        char digits[16];
+        char digits[24];
         const auto res = std::to_chars(digits, digits + sizeof digits, n);
         for (const char* p = digits; p != res.ptr; ++p)
             m_buf.append(char16_t(*p));
