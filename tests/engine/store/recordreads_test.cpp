@@ -3,6 +3,8 @@
 #include "storefixture.h"
 
 #include "engine/store/recordreads.h"
+#include "engine/store/reviewrecord.h"
+#include "engine/record/ssgrecord.h"
 
 using namespace librarystore;
 
@@ -61,6 +63,39 @@ TEST_F(RecordReads, ReviewTakesEveryTickedStockWithARowInListOrder)
     EXPECT_EQ(table[4].line(SSGRecord::TickerSymbol), "");
     EXPECT_EQ(table[1004].line(SSGRecord::TickerSymbol), "T1004");
     EXPECT_EQ(dialogs().messages(), QStringList{kRecordNotFound});
+}
+
+TEST_F(RecordReads, TheReviewsLinesAreThoseOfTheWholeRecordForEveryStockInListOrder)
+{
+    // Enough stocks that the lines are split while the statement reads on; a stock ticked
+    // twice, one deleted meanwhile, and records with each kind of line end.
+    QStringList ticked;
+    exec("begin transaction");
+    for (int i = 0; i < 300; ++i) {
+        QStringList lines;
+        for (int n = 1; n <= SSGRecord::LastLine; ++n)
+            lines << QStringLiteral("%1.%2").arg(n).arg(i);
+        lines[SSGRecord::TickerSymbol - 1] = QStringLiteral("T%1").arg(i);
+        const QString end = i % 3 == 0 ? QStringLiteral("\r\n") : i % 3 == 1 ? QStringLiteral("\n") : QStringLiteral("\r");
+        const qint64 id = addStock(QStringLiteral("T%1").arg(i));
+        exec("UPDATE Stocks SET SSG = ? WHERE ID = ?", {lines.join(end), id});
+        ticked << QString::number(id);
+    }
+    exec("commit");
+    ticked.insert(70, ticked[10]);
+    ticked.insert(150, "99999");
+
+    const std::vector<SSGRecord> whole = ReviewRecords(*store, ticked);
+    const std::vector<review::ReviewRecord> lines = ReviewLines(*store, ticked);
+    ASSERT_EQ(whole.size(), 301u);
+    ASSERT_EQ(lines.size(), whole.size());
+    int differ = 0;
+    for (size_t k = 0; k < whole.size(); ++k)
+        for (int n : review::ReviewRecord::kLines)
+            differ += lines[k].line(n) != whole[k].line(n);
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(lines[70].line(91), "91.10");   // the stock ticked twice, again in its place
+    EXPECT_EQ(dialogs().messages(), QStringList(2, QString(kRecordNotFound)));
 }
 
 TEST_F(RecordReads, ComparisonTakesTheFirstFiveAndSaysSoOnce)
