@@ -165,22 +165,27 @@ QString fmt(double value, const QString& mask)
     if (intDigits == 0 && fracLen == 0)
         intDigits = 1; // never an empty text: zero under "#" is "0"
 
-    QString out;
-    out.reserve(intDigits + intDigits / 3 + fracLen + 3);
-    if (value < 0 && nonZero)
-        out += u'-';
+    // The text is counted first and written into one allocation: fmt runs for every figure.
+    const bool minus = value < 0 && nonZero;
+    const int groups = m.group && intDigits > 0 ? (intDigits - 1) / 3 : 0;
+    const qsizetype length = qsizetype(minus) + intDigits + groups + (fracLen > 0 ? 1 + fracLen : 0) + qsizetype(m.percent);
+    QString out(length, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    if (minus)
+        *o++ = u'-';
     for (int i = 0; i < intDigits; ++i) {
         if (m.group && i > 0 && (intDigits - i) % 3 == 0)
-            out += u',';
+            *o++ = u',';
         const int src = i - (intDigits - intLen);
-        out += QLatin1Char(src >= 0 ? intBegin[src] : '0');
+        *o++ = char16_t(src >= 0 ? intBegin[src] : '0');
     }
     if (fracLen > 0) {
-        out += u'.';
-        out += QLatin1StringView(fracBegin, fracLen);
+        *o++ = u'.';
+        for (const char* q = fracBegin; q != fracEnd; ++q)
+            *o++ = char16_t(*q);
     }
     if (m.percent)
-        out += u'%';
+        *o++ = u'%';
     return out;
 }
 
@@ -212,21 +217,27 @@ QString dtf(double value)
     while (n > 1 && mant[n - 1] == '0')
         --n;
 
-    QString out;
-    out.reserve(n + std::abs(exponent) + 3);
-    if (value < 0)
-        out += u'-';
+    const bool minus = value < 0;
+    const int intDigits = exponent < 0 ? 0 : exponent + 1;
+    const qsizetype length = exponent < 0 ? qsizetype(minus) + 2 + (-exponent - 1) + n
+                                          : qsizetype(minus) + intDigits + (n > intDigits ? 1 + n - intDigits : 0);
+    QString out(length, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    if (minus)
+        *o++ = u'-';
     if (exponent < 0) {
-        out += QLatin1StringView("0.");
-        out += QString(-exponent - 1, u'0');
-        out += QLatin1StringView(mant, n);
+        *o++ = u'0';
+        *o++ = u'.';
+        o = std::fill_n(o, -exponent - 1, u'0');
+        for (int i = 0; i < n; ++i)
+            *o++ = char16_t(mant[i]);
     } else {
-        const int intDigits = exponent + 1;
         for (int i = 0; i < intDigits; ++i)
-            out += QLatin1Char(i < n ? mant[i] : '0');
+            *o++ = char16_t(i < n ? mant[i] : '0');
         if (n > intDigits) {
-            out += u'.';
-            out += QLatin1StringView(mant + intDigits, n - intDigits);
+            *o++ = u'.';
+            for (int i = intDigits; i < n; ++i)
+                *o++ = char16_t(mant[i]);
         }
     }
     return out;
