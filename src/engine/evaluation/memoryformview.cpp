@@ -1,7 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/evaluation/memoryformview.h"
 
+MemoryFormView::Recent& MemoryFormView::recent(const QString& name) const
+{
+    if (mRecent.empty())
+        mRecent.resize(kRecent);
+    const QChar* const at = name.constData();
+    const qsizetype size = name.size();
+    const std::uint64_t key = (std::uint64_t(reinterpret_cast<quintptr>(at)) ^ std::uint64_t(size)) * 0x9E3779B97F4A7C15ull;
+    Recent& r = mRecent[std::size_t(key >> 56) % kRecent];
+    if (r.at == at && r.size == size && (r.shares || QStringView(r.kept) == QStringView(name)))
+        return r;
+    r.at = at;
+    r.size = size;
+    r.shares = name.data_ptr().isMutable();   // heap text, not a literal or raw data
+    r.kept = r.shares ? name : QString(at, size);
+    r.control = r.list = -1;
+    return r;
+}
+
 int MemoryFormView::slot(const QString& name, bool list) const
+{
+    Recent& r = recent(name);
+    int& kept = list ? r.list : r.control;
+    if (kept < 0)
+        kept = askedSlot(name, list);
+    return kept;
+}
+
+int MemoryFormView::askedSlot(const QString& name, bool list) const
 {
     Slots& asked = mAsked[name];
     int& kept = list ? asked.list : asked.control;
@@ -60,6 +87,7 @@ MemoryFormView::Control& MemoryFormView::get(const QString& name)
         mControls.emplace_back();
         mControlOf.insert(name.toLower(), i);
         mAsked[name].control = i;
+        recent(name).control = i;
     }
     return mControls[std::size_t(i)];
 }

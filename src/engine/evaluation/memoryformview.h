@@ -5,6 +5,7 @@
 #include "engine/evaluation/formview.h"
 
 #include <QHash>
+#include <cstdint>
 #include <vector>
 
 class MemoryFormView : public FormView {
@@ -84,4 +85,19 @@ private:
         QString lowered;
     };
     mutable QHash<QString, Slots> mAsked;
+    int askedSlot(const QString& name, bool list) const;
+    // In front of mAsked, the names asked lately by where their text is kept: a name at the
+    // same place and of the same size is the same name, without hashing it. An entry keeps a
+    // copy sharing the name's text, so that memory is neither freed nor changed while the entry
+    // holds it; a text kept by no one (a literal, raw data) is copied and compared instead.
+    struct Recent {
+        const QChar* at = nullptr;
+        qsizetype size = -1;
+        QString kept;
+        bool shares = false;
+        int control = -1, list = -1;
+    };
+    static constexpr std::size_t kRecent = 256;
+    mutable std::vector<Recent> mRecent;
+    Recent& recent(const QString& name) const;
 };
