@@ -8,9 +8,17 @@ MemoryFormView::Recent& MemoryFormView::recent(const QString& name) const
     const QChar* const at = name.constData();
     const qsizetype size = name.size();
     const std::uint64_t key = (std::uint64_t(reinterpret_cast<quintptr>(at)) ^ std::uint64_t(size)) * 0x9E3779B97F4A7C15ull;
-    Recent& r = mRecent[std::size_t(key >> 56) % kRecent];
-    if (r.at == at && r.size == size && (r.shares || QStringView(r.kept) == QStringView(name)))
-        return r;
+    // Two ways a set: two names that fall on one set take turns instead of pushing each other out.
+    Recent* const set = &mRecent[2 * (std::size_t(key >> 55) % (kRecent / 2))];
+    const auto same = [&](const Recent& r) {
+        return r.at == at && r.size == size && (r.shares || QStringView(r.kept) == QStringView(name));
+    };
+    if (same(set[0]))
+        return set[0];
+    std::swap(set[0], set[1]);   // the one asked last goes first
+    if (same(set[0]))
+        return set[0];
+    Recent& r = set[0];
     r.at = at;
     r.size = size;
     r.shares = name.data_ptr().isMutable();   // heap text, not a literal or raw data

@@ -97,7 +97,7 @@ private:
         bool shares = false;
         int control = -1, list = -1;
     };
-    static constexpr std::size_t kRecent = 256;
+    static constexpr std::size_t kRecent = 1024;
     mutable std::vector<Recent> mRecent;
     Recent& recent(const QString& name) const;
 };
