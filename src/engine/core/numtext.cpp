@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iterator>
 #include <cmath>
+#include <cstring>
 
 // std::from_chars / std::to_chars rather than strtod / snprintf: the C library follows the
 // user's locale (Qt sets it at start-up), and a "," for a decimal point would corrupt records.
@@ -50,6 +51,65 @@ constexpr int kMaxDecimals = 40;
 constexpr int kExactDigits = 15;
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// `value` (finite, >= 0) with `decimals` places as std::to_chars writes it in fixed notation:
+// the exact binary value rounded half to even. Most figures are short: their scaled value is
+// found in 128-bit integers, exactly, and only the rest go to to_chars, which is many times
+// slower with a precision.
+char* writeFixed(char* first, char* last, double value, int decimals)
+{
+    constexpr std::uint64_t kPow10[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
+                                        10000000ull, 100000000ull, 1000000000ull, 10000000000ull,
+                                        100000000000ull, 1000000000000ull, 10000000000000ull,
+                                        100000000000000ull, 1000000000000000ull, 10000000000000000ull,
+                                        100000000000000000ull, 1000000000000000000ull,
+                                        10000000000000000000ull};
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int biased = int(bits >> 52) & 0x7ff;
+    std::uint64_t mantissa = bits & ((std::uint64_t(1) << 52) - 1);
+    int exponent = -1074;   // value = mantissa * 2^exponent
+    if (biased != 0) {
+        mantissa |= std::uint64_t(1) << 52;
+        exponent = biased - 1075;
+    }
+    using U128 = unsigned __int128;
+    U128 scaled = 0;   // round(value * 10^decimals)
+    bool fast = decimals < int(std::size(kPow10)) && exponent <= 10;
+    if (fast) {
+        const U128 pow = kPow10[decimals];
+        if (exponent >= 0) {
+            scaled = U128(mantissa << exponent) * pow;
+        } else {
+            const U128 exact = U128(mantissa) * pow;   // below 2^117
+            const int shift = -exponent;
+            if (shift >= 128) {
+                scaled = 0;   // below half a unit of the last place
+            } else {
+                scaled = exact >> shift;
+                const U128 rest = exact - (scaled << shift);
+                const U128 half = U128(1) << (shift - 1);
+                if (rest > half || (rest == half && (scaled & 1) != 0))
+                    ++scaled;
+            }
+        }
+        fast = (scaled >> 64) == 0;
+    }
+    if (!fast)
+        return std::to_chars(first, last, value, std::chars_format::fixed, decimals).ptr;
+    const std::uint64_t whole = std::uint64_t(scaled) / kPow10[decimals];
+    std::uint64_t frac = std::uint64_t(scaled) % kPow10[decimals];
+    char* p = std::to_chars(first, last, whole).ptr;
+    if (decimals > 0) {
+        *p++ = '.';
+        for (int i = decimals - 1; i >= 0; --i) {
+            p[i] = char('0' + frac % 10);
+            frac /= 10;
+        }
+        p += decimals;
+    }
+    return p;
+}
 
 } // namespace
 
@@ -142,9 +202,7 @@ QString fmt(double value, const QString& mask)
 
     const int decimals = std::min(m.fixedDecimals + m.optionalDecimals, kMaxDecimals);
     char fixed[400 + kMaxDecimals];
-    const auto res = std::to_chars(fixed, fixed + sizeof fixed, std::fabs(value),
-                                   std::chars_format::fixed, decimals);
-    const char* const fixedEnd = res.ptr;
+    const char* const fixedEnd = writeFixed(fixed, fixed + sizeof fixed, std::fabs(value), decimals);
 
     const char* point = std::find(static_cast<const char*>(fixed), fixedEnd, '.');
     const char* intBegin = fixed;
