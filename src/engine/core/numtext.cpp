@@ -145,13 +145,13 @@ double leadingNumber(const QString& text, bool& found)
         ++p;
     }
 
-    QVarLengthArray<char, 64> digits;
+    // The digits as a whole number: a short text (the usual field) needs no from_chars, so
+    // the characters are only copied for it when the number is long.
+    const QChar* const numberBegin = p;
     bool any = false;
-    // The digits as a whole number too: a short text (the usual field) needs no from_chars.
     std::uint64_t whole = 0;
     int count = 0, decimals = 0;
     const auto take = [&](char16_t c) {
-        digits.append(char(c));
         if (++count <= kExactDigits)
             whole = whole * 10 + std::uint64_t(c - u'0');
         any = true;
@@ -167,7 +167,6 @@ double leadingNumber(const QString& text, bool& found)
         }
     }
     if (p != end && *p == u'.') {
-        digits.append('.');
         for (++p; p != end && isDigit(p->unicode()); ++p) {
             take(p->unicode());
             ++decimals;
@@ -182,6 +181,11 @@ double leadingNumber(const QString& text, bool& found)
         // Both exact in a double, so the one division rounds as from_chars does.
         v = double(whole) / kPowersOfTen[decimals];
     } else {
+        // The digits and the point, without the separators.
+        QVarLengthArray<char, 64> digits;
+        for (const QChar* q = numberBegin; q != p; ++q)
+            if (q->unicode() != u',')
+                digits.append(char(q->unicode()));
         const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), v);
         if (res.ec != std::errc())
             return 0.0; // beyond the range of a double reads as 0, never an infinity
