@@ -98,6 +98,7 @@ private:
         int control = -1, list = -1;
     };
     static constexpr std::size_t kRecent = 1024;
-    mutable std::vector<Recent> mRecent;
+    mutable std::vector<Recent> mRecent = std::vector<Recent>(kRecent);
     Recent& recent(const QString& name) const;
+    Recent& keepRecent(Recent* set, const QString& name) const;
 };
