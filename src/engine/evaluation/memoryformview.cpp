@@ -5,7 +5,7 @@
 
 namespace {
 
-bool sameChars(const QChar* a, const QChar* b, qsizetype size)
+inline bool sameChars(const QChar* a, const QChar* b, qsizetype size)
 {
     // Names are short: compared eight bytes at a time, inline.
     qsizetype i = 0;
