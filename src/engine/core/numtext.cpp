@@ -52,11 +52,11 @@ constexpr int kExactDigits = 15;
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// `value` (finite, >= 0) with `decimals` places as std::to_chars writes it in fixed notation:
-// the exact binary value rounded half to even. Most figures are short: their scaled value is
-// found in 128-bit integers, exactly, and only the rest go to to_chars, which is many times
-// slower with a precision.
-char* writeFixed(char* first, char* last, double value, int decimals)
+// `value` (finite, >= 0) rounded to `decimals` places as std::to_chars rounds it in fixed
+// notation (the exact binary value, half to even), as its whole part and the digits of its
+// places. Most figures are short: their scaled value is found exactly in 128-bit integers.
+// False where it does not fit 64 bits; to_chars, many times slower with a precision, writes those.
+bool fixedParts(double value, int decimals, std::uint64_t& whole, std::uint64_t& places)
 {
     constexpr std::uint64_t kPow10[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
                                         10000000ull, 100000000ull, 1000000000ull, 10000000000ull,
@@ -64,6 +64,8 @@ char* writeFixed(char* first, char* last, double value, int decimals)
                                         100000000000000ull, 1000000000000000ull, 10000000000000000ull,
                                         100000000000000000ull, 1000000000000000000ull,
                                         10000000000000000000ull};
+    if (decimals >= int(std::size(kPow10)))
+        return false;
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     const int biased = int(bits >> 52) & 0x7ff;
@@ -73,42 +75,29 @@ char* writeFixed(char* first, char* last, double value, int decimals)
         mantissa |= std::uint64_t(1) << 52;
         exponent = biased - 1075;
     }
+    if (exponent > 10)
+        return false;
     using U128 = unsigned __int128;
-    U128 scaled = 0;   // round(value * 10^decimals)
-    bool fast = decimals < int(std::size(kPow10)) && exponent <= 10;
-    if (fast) {
-        const U128 pow = kPow10[decimals];
-        if (exponent >= 0) {
-            scaled = U128(mantissa << exponent) * pow;
-        } else {
-            const U128 exact = U128(mantissa) * pow;   // below 2^117
-            const int shift = -exponent;
-            if (shift >= 128) {
-                scaled = 0;   // below half a unit of the last place
-            } else {
-                scaled = exact >> shift;
-                const U128 rest = exact - (scaled << shift);
-                const U128 half = U128(1) << (shift - 1);
-                if (rest > half || (rest == half && (scaled & 1) != 0))
-                    ++scaled;
-            }
+    const U128 pow = kPow10[decimals];
+    U128 scaled = 0;   // value * 10^decimals, rounded
+    if (exponent >= 0) {
+        scaled = U128(mantissa << exponent) * pow;
+    } else {
+        const U128 exact = U128(mantissa) * pow;   // below 2^117
+        const int shift = -exponent;
+        if (shift < 128) {   // else below half a unit of the last place
+            scaled = exact >> shift;
+            const U128 rest = exact - (scaled << shift);
+            const U128 half = U128(1) << (shift - 1);
+            if (rest > half || (rest == half && (scaled & 1) != 0))
+                ++scaled;
         }
-        fast = (scaled >> 64) == 0;
     }
-    if (!fast)
-        return std::to_chars(first, last, value, std::chars_format::fixed, decimals).ptr;
-    const std::uint64_t whole = std::uint64_t(scaled) / kPow10[decimals];
-    std::uint64_t frac = std::uint64_t(scaled) % kPow10[decimals];
-    char* p = std::to_chars(first, last, whole).ptr;
-    if (decimals > 0) {
-        *p++ = '.';
-        for (int i = decimals - 1; i >= 0; --i) {
-            p[i] = char('0' + frac % 10);
-            frac /= 10;
-        }
-        p += decimals;
-    }
-    return p;
+    if ((scaled >> 64) != 0)
+        return false;
+    whole = std::uint64_t(scaled) / kPow10[decimals];
+    places = std::uint64_t(scaled) % kPow10[decimals];
+    return true;
 }
 
 } // namespace
@@ -205,8 +194,47 @@ QString fmt(double value, const QString& mask)
         return QStringLiteral("NMF");
 
     const int decimals = std::min(m.fixedDecimals + m.optionalDecimals, kMaxDecimals);
+    // The text is counted first and written into one allocation: fmt runs for every figure.
+    std::uint64_t whole = 0, places = 0;
+    if (fixedParts(std::fabs(value), decimals, whole, places)) {
+        int fracLen = decimals;
+        while (fracLen > m.fixedDecimals && places % 10 == 0) {
+            places /= 10;
+            --fracLen;
+        }
+        int intLen = 0;
+        for (std::uint64_t w = whole; w != 0; w /= 10)
+            ++intLen;
+        const bool minus = value < 0 && (whole != 0 || places != 0);
+        int intDigits = std::max(intLen, m.minIntDigits);
+        if (intDigits == 0 && fracLen == 0)
+            intDigits = 1; // never an empty text: zero under "#" is "0"
+        const int groups = m.group && intDigits > 0 ? (intDigits - 1) / 3 : 0;
+        const qsizetype length = qsizetype(minus) + intDigits + groups + (fracLen > 0 ? 1 + fracLen : 0) + qsizetype(m.percent);
+        QString out(length, Qt::Uninitialized);
+        // Written from the right.
+        char16_t* o = reinterpret_cast<char16_t*>(out.data()) + length;
+        if (m.percent)
+            *--o = u'%';
+        if (fracLen > 0) {
+            for (int i = 0; i < fracLen; ++i, places /= 10)
+                *--o = char16_t(u'0' + places % 10);
+            *--o = u'.';
+        }
+        for (int k = 0; k < intDigits; ++k, whole /= 10) {
+            if (m.group && k > 0 && k % 3 == 0)
+                *--o = u',';
+            *--o = char16_t(u'0' + whole % 10);
+        }
+        if (minus)
+            *--o = u'-';
+        return out;
+    }
+
     char fixed[400 + kMaxDecimals];
-    const char* const fixedEnd = writeFixed(fixed, fixed + sizeof fixed, std::fabs(value), decimals);
+    const auto res = std::to_chars(fixed, fixed + sizeof fixed, std::fabs(value),
+                                   std::chars_format::fixed, decimals);
+    const char* const fixedEnd = res.ptr;
 
     const char* point = std::find(static_cast<const char*>(fixed), fixedEnd, '.');
     const char* intBegin = fixed;
@@ -227,7 +255,6 @@ QString fmt(double value, const QString& mask)
     if (intDigits == 0 && fracLen == 0)
         intDigits = 1; // never an empty text: zero under "#" is "0"
 
-    // The text is counted first and written into one allocation: fmt runs for every figure.
     const bool minus = value < 0 && nonZero;
     const int groups = m.group && intDigits > 0 ? (intDigits - 1) / 3 : 0;
     const qsizetype length = qsizetype(minus) + intDigits + groups + (fracLen > 0 ? 1 + fracLen : 0) + qsizetype(m.percent);
