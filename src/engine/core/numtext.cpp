@@ -104,10 +104,16 @@ bool fixedParts(double value, int decimals, std::uint64_t& whole, std::uint64_t&
 
 namespace {
 // The leading number as num() reads it; `found` tells whether the text held one at all.
-double leadingNumber(const QString& text, bool& found);
+double leadingNumber(QStringView text, bool& found);
 } // namespace
 
 double num(const QString& text)
+{
+    bool found = false;
+    return leadingNumber(text, found);
+}
+
+double num(QStringView text)
 {
     bool found = false;
     return leadingNumber(text, found);
@@ -121,7 +127,7 @@ bool holdsNumber(const QString& text)
 }
 
 namespace {
-double leadingNumber(const QString& text, bool& found)
+double leadingNumber(QStringView text, bool& found)
 {
     const QChar* p = text.constData();
     const QChar* const end = p + text.size();
