@@ -68,6 +68,7 @@ MemoryFormView::Recent& MemoryFormView::keepRecent(Recent* set, const QString& n
     r.shares = name.data_ptr().isMutable();   // heap text, not a literal or raw data
     r.kept = r.shares ? name : QString(r.at, r.size);
     r.control = r.list = -1;
+    r.controlAbsentAt = r.listAbsentAt = -1;
     return r;
 }
 
@@ -75,8 +76,16 @@ int MemoryFormView::slot(const QString& name, bool list) const
 {
     Recent& r = recent(name);
     int& kept = list ? r.list : r.control;
+    if (kept >= 0)
+        return kept;
+    // A name found in none stays in none until a control or list is added.
+    const int made = int(list ? mLists.size() : mControls.size());
+    int& absentAt = list ? r.listAbsentAt : r.controlAbsentAt;
+    if (absentAt == made)
+        return -1;
+    kept = askedSlot(name, list);
     if (kept < 0)
-        kept = askedSlot(name, list);
+        absentAt = made;
     return kept;
 }
 

@@ -96,6 +96,8 @@ private:
         QString kept;
         bool shares = false;
         int control = -1, list = -1;
+        // The number of controls (lists) when the name was last found in none, else -1.
+        int controlAbsentAt = -1, listAbsentAt = -1;
     };
     static constexpr std::size_t kRecent = 1024;
     mutable std::vector<Recent> mRecent = std::vector<Recent>(kRecent);
