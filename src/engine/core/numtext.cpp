@@ -127,6 +127,21 @@ bool holdsNumber(const QString& text)
 }
 
 namespace {
+// The number of digits (with a point and separators) too long to read in integers.
+[[gnu::noinline]] double longNumber(const QChar* begin, const QChar* end)
+{
+    // The digits and the point, without the separators.
+    QVarLengthArray<char, 64> digits;
+    for (const QChar* q = begin; q != end; ++q)
+        if (q->unicode() != u',')
+            digits.append(char(q->unicode()));
+    double v = 0.0;
+    const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (res.ec != std::errc())
+        return 0.0; // beyond the range of a double reads as 0, never an infinity
+    return v;
+}
+
 double leadingNumber(QStringView text, bool& found)
 {
     const QChar* p = text.constData();
@@ -176,14 +191,7 @@ double leadingNumber(QStringView text, bool& found)
         // Both exact in a double, so the one division rounds as from_chars does.
         v = double(whole) / kPowersOfTen[decimals];
     } else {
-        // The digits and the point, without the separators.
-        QVarLengthArray<char, 64> digits;
-        for (const QChar* q = numberBegin; q != p; ++q)
-            if (q->unicode() != u',')
-                digits.append(char(q->unicode()));
-        const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-        if (res.ec != std::errc())
-            return 0.0; // beyond the range of a double reads as 0, never an infinity
+        v = longNumber(numberBegin, p);
     }
     if (v == 0.0)
         return 0.0; // no "-0"
