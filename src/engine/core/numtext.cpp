@@ -52,18 +52,19 @@ constexpr int kExactDigits = 15;
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+constexpr std::uint64_t kPow10[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
+                                    10000000ull, 100000000ull, 1000000000ull, 10000000000ull,
+                                    100000000000ull, 1000000000000ull, 10000000000000ull,
+                                    100000000000000ull, 1000000000000000ull, 10000000000000000ull,
+                                    100000000000000000ull, 1000000000000000000ull,
+                                    10000000000000000000ull};
+
 // `value` (finite, >= 0) rounded to `decimals` places as std::to_chars rounds it in fixed
 // notation (the exact binary value, half to even), as its whole part and the digits of its
 // places. Most figures are short: their scaled value is found exactly in 128-bit integers.
 // False where it does not fit 64 bits; to_chars, many times slower with a precision, writes those.
 bool fixedParts(double value, int decimals, std::uint64_t& whole, std::uint64_t& places)
 {
-    constexpr std::uint64_t kPow10[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
-                                        10000000ull, 100000000ull, 1000000000ull, 10000000000ull,
-                                        100000000000ull, 1000000000000ull, 10000000000000ull,
-                                        100000000000000ull, 1000000000000000ull, 10000000000000000ull,
-                                        100000000000000000ull, 1000000000000000000ull,
-                                        10000000000000000000ull};
     if (decimals >= int(std::size(kPow10)))
         return false;
     std::uint64_t bits;
