@@ -4,6 +4,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <charconv>
 #include <cstdint>
 #include <iterator>
@@ -200,9 +202,10 @@ double leadingNumber(QStringView text, bool& found)
 }
 } // namespace
 
-QString fmt(double value, const QString& mask)
+namespace {
+// A value under a mask (already read), as fmt writes it.
+QString format(double value, const Mask& m)
 {
-    const Mask m = parseMask(mask);
     if (m.percent)
         value *= 100.0;
     if (!std::isfinite(value))
@@ -291,6 +294,38 @@ QString fmt(double value, const QString& mask)
     if (m.percent)
         *o++ = u'%';
     return out;
+}
+
+} // namespace
+
+QString fmt(double value, const QString& mask)
+{
+    const Mask m = parseMask(mask);
+    // The evaluation formats the same figures under the same masks again at every change of a
+    // field it reads: the texts made lately are kept per thread, by value and mask. A text is
+    // handed out shared; a caller that changes its copy detaches it.
+    if (m.minIntDigits > 0xff || m.fixedDecimals > 0xff || m.optionalDecimals > 0xff)
+        return format(value, m);
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const std::uint64_t masked = std::uint64_t(m.minIntDigits) | std::uint64_t(m.fixedDecimals) << 8
+        | std::uint64_t(m.optionalDecimals) << 16 | std::uint64_t(m.group) << 24 | std::uint64_t(m.percent) << 25;
+    struct Made {
+        std::uint64_t bits = 0, mask = 0;
+        QString text;   // null: not made yet (fmt never gives a null text)
+    };
+    constexpr int kMadeBits = 10;
+    // Made on a thread's first figure: the threads that never format keep no table.
+    thread_local std::unique_ptr<std::array<Made, 1 << kMadeBits>> made;
+    if (!made)
+        made = std::make_unique<std::array<Made, 1 << kMadeBits>>();
+    Made& e = (*made)[((bits ^ (masked * 0xD6E8FEB86659FD93ull)) * 0x9E3779B97F4A7C15ull) >> (64 - kMadeBits)];
+    if (e.bits == bits && e.mask == masked && !e.text.isNull())
+        return e.text;
+    e.bits = bits;
+    e.mask = masked;
+    e.text = format(value, m);
+    return e.text;
 }
 
 QString fmtFloat(float value, const QString& mask)
