@@ -72,7 +72,7 @@ MemoryFormView::Recent& MemoryFormView::keepRecent(Recent* set, const QString& n
     return r;
 }
 
-int MemoryFormView::slot(const QString& name, bool list) const
+inline int MemoryFormView::slot(const QString& name, bool list) const
 {
     Recent& r = recent(name);
     int& kept = list ? r.list : r.control;
@@ -105,14 +105,14 @@ int MemoryFormView::askedSlot(const QString& name, bool list) const
     return kept;
 }
 
-MemoryFormView::Cell* MemoryFormView::List::at(int r, int c)
+inline MemoryFormView::Cell* MemoryFormView::List::at(int r, int c)
 {
     if (r < 0 || c < 0 || r >= rows || c >= columns)
         return nullptr;
     return &cells[std::size_t(r * columns + c)];
 }
 
-const MemoryFormView::Cell* MemoryFormView::List::at(int r, int c) const
+inline const MemoryFormView::Cell* MemoryFormView::List::at(int r, int c) const
 {
     return const_cast<List*>(this)->at(r, c);
 }
@@ -134,13 +134,13 @@ void MemoryFormView::addList(const QString& list, int rows, int columns, const Q
     mLists.push_back(std::move(l));
 }
 
-const MemoryFormView::Control* MemoryFormView::find(const QString& name) const
+inline const MemoryFormView::Control* MemoryFormView::find(const QString& name) const
 {
     const int i = slot(name, false);
     return i < 0 ? nullptr : &mControls[std::size_t(i)];
 }
 
-MemoryFormView::Control& MemoryFormView::get(const QString& name)
+inline MemoryFormView::Control& MemoryFormView::get(const QString& name)
 {
     int i = slot(name, false);
     if (i < 0) {
@@ -154,16 +154,22 @@ MemoryFormView::Control& MemoryFormView::get(const QString& name)
     return mControls[std::size_t(i)];
 }
 
-MemoryFormView::List* MemoryFormView::findList(const QString& name)
+inline MemoryFormView::List* MemoryFormView::findList(const QString& name)
 {
     const int i = slot(name, true);
     return i < 0 ? nullptr : &mLists[std::size_t(i)];
 }
 
-const MemoryFormView::List* MemoryFormView::findList(const QString& name) const
+inline const MemoryFormView::List* MemoryFormView::findList(const QString& name) const
 {
     const int i = slot(name, true);
     return i < 0 ? nullptr : &mLists[std::size_t(i)];
+}
+
+int MemoryFormView::changes(const QString& name) const
+{
+    const Control* c = find(name);
+    return c ? c->changes : 0;
 }
 
 QString MemoryFormView::text(const QString& name) const

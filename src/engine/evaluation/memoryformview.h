@@ -42,11 +42,7 @@ public:
     bool columnCentred(const QString& list, int column) const;
 
     // Number of reported changes of a control since the view was made.
-    int changes(const QString& name) const
-    {
-        const Control* c = find(name);
-        return c ? c->changes : 0;
-    }
+    int changes(const QString& name) const;
 
 private:
     struct Control {
@@ -70,6 +66,7 @@ private:
     };
     // Where the control or list of a name is kept, -1 for none yet. The forms ask for the same
     // few names thousands of times a record: each name as asked is lowered and looked up once.
+    // These are inline in the view's own file, as every read and write goes through them.
     int slot(const QString& name, bool list) const;
     const Control* find(const QString& name) const;
     Control& get(const QString& name);
