@@ -19,8 +19,6 @@ namespace numtext {
 
 namespace {
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
 // What a mask asks for. Only the characters that carry meaning are read; others are ignored.
 struct Mask {
     int minIntDigits = 0;   // "0" places before the point
@@ -106,8 +104,76 @@ bool fixedParts(double value, int decimals, std::uint64_t& whole, std::uint64_t&
 } // namespace
 
 namespace {
+// The number of digits (with a point and separators) too long to read in integers.
+[[gnu::noinline]] double longNumber(const char16_t* begin, const char16_t* end)
+{
+    // The digits and the point, without the separators.
+    QVarLengthArray<char, 64> digits;
+    for (const char16_t* q = begin; q != end; ++q)
+        if (*q != u',')
+            digits.append(char(*q));
+    double v = 0.0;
+    const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (res.ec != std::errc())
+        return 0.0; // beyond the range of a double reads as 0, never an infinity
+    return v;
+}
+
 // The leading number as num() reads it; `found` tells whether the text held one at all.
-double leadingNumber(QStringView text, bool& found);
+[[gnu::always_inline]] inline double leadingNumber(QStringView text, bool& found)
+{
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p != end && (*p == u' ' || *p == u'\t'))
+        ++p;
+
+    bool negative = false;
+    if (p != end && (*p == u'-' || *p == u'+')) {
+        negative = *p == u'-';
+        ++p;
+    }
+
+    // The digits as a whole number: a short text (the usual field) needs no from_chars, so
+    // the characters are only copied for it when the number is long.
+    const char16_t* const numberBegin = p;
+    std::uint64_t whole = 0;
+    int count = 0, decimals = 0;
+    for (; p != end; ++p) {
+        const unsigned digit = unsigned(*p) - u'0';
+        if (digit <= 9) {
+            if (++count <= kExactDigits)
+                whole = whole * 10 + digit;
+        } else if (*p == u',' && count > 0 && p + 1 != end && unsigned(p[1]) - u'0' <= 9) {
+            continue; // thousands separator
+        } else {
+            break;
+        }
+    }
+    if (p != end && *p == u'.') {
+        for (++p; p != end; ++p) {
+            const unsigned digit = unsigned(*p) - u'0';
+            if (digit > 9)
+                break;
+            if (++count <= kExactDigits)
+                whole = whole * 10 + digit;
+            ++decimals;
+        }
+    }
+    found = count > 0;
+    if (count == 0)
+        return 0.0;
+
+    double v = 0.0;
+    if (count <= kExactDigits && decimals < int(std::size(kPowersOfTen))) {
+        // Both exact in a double, so the one division rounds as from_chars does.
+        v = double(whole) / kPowersOfTen[decimals];
+    } else {
+        v = longNumber(numberBegin, p);
+    }
+    if (v == 0.0)
+        return 0.0; // no "-0"
+    return negative ? -v : v;
+}
 } // namespace
 
 double num(const QString& text)
@@ -128,79 +194,6 @@ bool holdsNumber(const QString& text)
     leadingNumber(text, found);
     return found;
 }
-
-namespace {
-// The number of digits (with a point and separators) too long to read in integers.
-[[gnu::noinline]] double longNumber(const QChar* begin, const QChar* end)
-{
-    // The digits and the point, without the separators.
-    QVarLengthArray<char, 64> digits;
-    for (const QChar* q = begin; q != end; ++q)
-        if (q->unicode() != u',')
-            digits.append(char(q->unicode()));
-    double v = 0.0;
-    const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-    if (res.ec != std::errc())
-        return 0.0; // beyond the range of a double reads as 0, never an infinity
-    return v;
-}
-
-double leadingNumber(QStringView text, bool& found)
-{
-    const QChar* p = text.constData();
-    const QChar* const end = p + text.size();
-    while (p != end && (*p == u' ' || *p == u'\t'))
-        ++p;
-
-    bool negative = false;
-    if (p != end && (*p == u'-' || *p == u'+')) {
-        negative = *p == u'-';
-        ++p;
-    }
-
-    // The digits as a whole number: a short text (the usual field) needs no from_chars, so
-    // the characters are only copied for it when the number is long.
-    const QChar* const numberBegin = p;
-    bool any = false;
-    std::uint64_t whole = 0;
-    int count = 0, decimals = 0;
-    const auto take = [&](char16_t c) {
-        if (++count <= kExactDigits)
-            whole = whole * 10 + std::uint64_t(c - u'0');
-        any = true;
-    };
-    for (; p != end; ++p) {
-        const char16_t c = p->unicode();
-        if (isDigit(c)) {
-            take(c);
-        } else if (c == u',' && any && p + 1 != end && isDigit(p[1].unicode())) {
-            continue; // thousands separator
-        } else {
-            break;
-        }
-    }
-    if (p != end && *p == u'.') {
-        for (++p; p != end && isDigit(p->unicode()); ++p) {
-            take(p->unicode());
-            ++decimals;
-        }
-    }
-    found = any;
-    if (!any)
-        return 0.0;
-
-    double v = 0.0;
-    if (count <= kExactDigits && decimals < int(std::size(kPowersOfTen))) {
-        // Both exact in a double, so the one division rounds as from_chars does.
-        v = double(whole) / kPowersOfTen[decimals];
-    } else {
-        v = longNumber(numberBegin, p);
-    }
-    if (v == 0.0)
-        return 0.0; // no "-0"
-    return negative ? -v : v;
-}
-} // namespace
 
 namespace {
 // A value under a mask (already read), as fmt writes it.
