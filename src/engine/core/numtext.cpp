@@ -289,36 +289,45 @@ QString format(double value, const Mask& m)
     return out;
 }
 
-} // namespace
-
-QString fmt(double value, const QString& mask)
+// The evaluation formats the same figures under the same masks again at every change of a
+// field it reads: the texts made lately are kept per thread, by value and kind (a mask, or the
+// plain form). A text is handed out shared; a caller that changes its copy detaches it.
+template <class Make>
+QString madeText(double value, std::uint64_t kind, const Make& make)
 {
-    const Mask m = parseMask(mask);
-    // The evaluation formats the same figures under the same masks again at every change of a
-    // field it reads: the texts made lately are kept per thread, by value and mask. A text is
-    // handed out shared; a caller that changes its copy detaches it.
-    if (m.minIntDigits > 0xff || m.fixedDecimals > 0xff || m.optionalDecimals > 0xff)
-        return format(value, m);
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    const std::uint64_t masked = std::uint64_t(m.minIntDigits) | std::uint64_t(m.fixedDecimals) << 8
-        | std::uint64_t(m.optionalDecimals) << 16 | std::uint64_t(m.group) << 24 | std::uint64_t(m.percent) << 25;
     struct Made {
-        std::uint64_t bits = 0, mask = 0;
-        QString text;   // null: not made yet (fmt never gives a null text)
+        std::uint64_t bits = 0, kind = 0;
+        QString text;   // null: not made yet (no text made here is null)
     };
     constexpr int kMadeBits = 10;
     // Made on a thread's first figure: the threads that never format keep no table.
     thread_local std::unique_ptr<std::array<Made, 1 << kMadeBits>> made;
     if (!made)
         made = std::make_unique<std::array<Made, 1 << kMadeBits>>();
-    Made& e = (*made)[((bits ^ (masked * 0xD6E8FEB86659FD93ull)) * 0x9E3779B97F4A7C15ull) >> (64 - kMadeBits)];
-    if (e.bits == bits && e.mask == masked && !e.text.isNull())
+    Made& e = (*made)[((bits ^ (kind * 0xD6E8FEB86659FD93ull)) * 0x9E3779B97F4A7C15ull) >> (64 - kMadeBits)];
+    if (e.bits == bits && e.kind == kind && !e.text.isNull())
         return e.text;
     e.bits = bits;
-    e.mask = masked;
-    e.text = format(value, m);
+    e.kind = kind;
+    e.text = make();
     return e.text;
+}
+
+// The kind of dtf's texts, apart from every mask's (bits 0 to 25).
+constexpr std::uint64_t kPlainKind = std::uint64_t(1) << 32;
+
+} // namespace
+
+QString fmt(double value, const QString& mask)
+{
+    const Mask m = parseMask(mask);
+    if (m.minIntDigits > 0xff || m.fixedDecimals > 0xff || m.optionalDecimals > 0xff)
+        return format(value, m);
+    const std::uint64_t kind = std::uint64_t(m.minIntDigits) | std::uint64_t(m.fixedDecimals) << 8
+        | std::uint64_t(m.optionalDecimals) << 16 | std::uint64_t(m.group) << 24 | std::uint64_t(m.percent) << 25;
+    return madeText(value, kind, [&] { return format(value, m); });
 }
 
 QString fmtFloat(float value, const QString& mask)
@@ -326,7 +335,9 @@ QString fmtFloat(float value, const QString& mask)
     return fmt(double(value), mask);
 }
 
-QString dtf(double value)
+namespace {
+// dtf's text, made.
+QString plainText(double value)
 {
     if (!std::isfinite(value))
         return QStringLiteral("NMF");
@@ -373,6 +384,12 @@ QString dtf(double value)
         }
     }
     return out;
+}
+} // namespace
+
+QString dtf(double value)
+{
+    return madeText(value, kPlainKind, [value] { return plainText(value); });
 }
 
 double nudgeFive(double value)
