@@ -146,7 +146,9 @@ inline MemoryFormView::Control& MemoryFormView::get(const QString& name)
     if (i < 0) {
         i = int(mControls.size());
         mControls.emplace_back();
-        Slots& asked = mAsked[name];   // the lookup above lowered the name
+        Slots& asked = mAsked[name];   // the lookup above lowered the name, as a rule
+        if (asked.lowered.isNull())
+            asked.lowered = lowered(name);
         mControlOf.insert(asked.lowered, i);
         asked.control = i;
         recent(name).control = i;
