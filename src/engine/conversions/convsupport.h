@@ -13,7 +13,7 @@
 
 namespace convsupport {
 
-inline QString s(const char* name) { return literalText(name); }
+inline const QString& s(const char* name) { return literalText(name); }
 
 // Runs a hook of a context. Unset is a state of its own here (a test's bare context, a hook
 // the window leaves out on purpose, as the first performance chart's draws both); that the

@@ -10,6 +10,7 @@ namespace numtext {
 // Leading blanks are skipped; a "," between digits of the whole part is skipped ("1,234.5");
 // anything else ends the number. No number gives 0 ("", "NA", "NMF", "n/a", "-").
 double num(const QString& text);
+double num(QStringView text);
 // Whether the text holds a number as num() reads it: "0", "-.0" and "1,234" do; "", "NA",
 // "NMF" and "-" do not.
 bool holdsNumber(const QString& text);

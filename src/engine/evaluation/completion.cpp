@@ -14,7 +14,7 @@
 
 namespace {
 
-QString s(const char* text)
+const QString& s(const char* text)
 {
     return literalText(text);
 }

@@ -10,7 +10,7 @@ namespace evalsupport {
 constexpr int Red = 0xFF0000;
 constexpr int Black = 0x000000;
 
-inline QString s(const char* name) { return literalText(name); }
+inline const QString& s(const char* name) { return literalText(name); }
 
 // The number a control's text begins with.
 inline double numOf(const FormView& f, const char* name) { return numtext::num(f.text(s(name))); }

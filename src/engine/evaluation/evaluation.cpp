@@ -56,8 +56,11 @@ double Evaluation::graphEps(int position) const
 
 bool Evaluation::TextChange(const QString& control)
 {
-    // Asked at every change of every field: compared without making a lowered copy.
-    const auto is = [&](QLatin1StringView name) { return control.compare(name, Qt::CaseInsensitive) == 0; };
+    // Asked at every change of every field: compared without making a lowered copy, and only
+    // where the lengths agree (the comparison folds case one character at a time).
+    const auto is = [&](QLatin1StringView name) {
+        return control.size() == name.size() && control.compare(name, Qt::CaseInsensitive) == 0;
+    };
     FormView& f = mForm;
     if (is(QLatin1StringView("efavehighpe"))) {
         mState.TextHasChanged = true;

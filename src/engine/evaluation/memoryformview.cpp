@@ -1,14 +1,102 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/evaluation/memoryformview.h"
 
-int MemoryFormView::slot(const QString& name, bool list) const
+#include <cstring>
+
+namespace {
+
+inline bool sameChars(const QChar* a, const QChar* b, qsizetype size)
+{
+    // Names are short: compared eight bytes at a time, inline.
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        if (x != y)
+            return false;
+    }
+    for (; i < size; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// The name in lower case as QString::toLower gives it; the forms' names are ASCII, lowered here
+// without Qt's case tables.
+QString lowered(const QString& name)
+{
+    bool upper = false;
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80)
+            return name.toLower();
+        upper = upper || (c >= u'A' && c <= u'Z');
+    }
+    if (!upper)
+        return name;
+    QString out(name.size(), Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    for (const QChar c : name)
+        *o++ = c >= u'A' && c <= u'Z' ? char16_t(c.unicode() + (u'a' - u'A')) : c.unicode();
+    return out;
+}
+
+} // namespace
+
+inline MemoryFormView::Recent& MemoryFormView::recent(const QString& name) const
+{
+    const QChar* const at = name.constData();
+    const qsizetype size = name.size();
+    const std::uint64_t key = (std::uint64_t(reinterpret_cast<quintptr>(at)) ^ std::uint64_t(size)) * 0x9E3779B97F4A7C15ull;
+    // Two ways a set: two names that fall on one set take turns instead of pushing each other out.
+    Recent* const set = &mRecent[2 * (std::size_t(key >> 55) % (kRecent / 2))];
+    for (int way = 0; way < 2; ++way) {
+        Recent& r = set[way];
+        if (r.at == at && r.size == size && (r.shares || sameChars(r.kept.constData(), at, size)))
+            return r;
+    }
+    return keepRecent(set, name);
+}
+
+MemoryFormView::Recent& MemoryFormView::keepRecent(Recent* set, const QString& name) const
+{
+    // The newer of the two stays, in the second way.
+    set[1] = std::move(set[0]);
+    Recent& r = set[0];
+    r.at = name.constData();
+    r.size = name.size();
+    r.shares = name.data_ptr().isMutable();   // heap text, not a literal or raw data
+    r.kept = r.shares ? name : QString(r.at, r.size);
+    r.control = r.list = -1;
+    r.controlAbsentAt = r.listAbsentAt = -1;
+    return r;
+}
+
+inline int MemoryFormView::slot(const QString& name, bool list) const
+{
+    Recent& r = recent(name);
+    int& kept = list ? r.list : r.control;
+    if (kept >= 0)
+        return kept;
+    // A name found in none stays in none until a control or list is added.
+    const int made = int(list ? mLists.size() : mControls.size());
+    int& absentAt = list ? r.listAbsentAt : r.controlAbsentAt;
+    if (absentAt == made)
+        return -1;
+    kept = askedSlot(name, list);
+    if (kept < 0)
+        absentAt = made;
+    return kept;
+}
+
+int MemoryFormView::askedSlot(const QString& name, bool list) const
 {
     Slots& asked = mAsked[name];
     int& kept = list ? asked.list : asked.control;
     if (kept >= 0)
         return kept;
     if (asked.lowered.isNull())
-        asked.lowered = name.toLower();
+        asked.lowered = lowered(name);
     const QHash<QString, int>& of = list ? mListOf : mControlOf;
     const auto it = of.constFind(asked.lowered);
     if (it == of.constEnd())
@@ -17,14 +105,14 @@ int MemoryFormView::slot(const QString& name, bool list) const
     return kept;
 }
 
-MemoryFormView::Cell* MemoryFormView::List::at(int r, int c)
+inline MemoryFormView::Cell* MemoryFormView::List::at(int r, int c)
 {
     if (r < 0 || c < 0 || r >= rows || c >= columns)
         return nullptr;
     return &cells[std::size_t(r * columns + c)];
 }
 
-const MemoryFormView::Cell* MemoryFormView::List::at(int r, int c) const
+inline const MemoryFormView::Cell* MemoryFormView::List::at(int r, int c) const
 {
     return const_cast<List*>(this)->at(r, c);
 }
@@ -42,38 +130,48 @@ void MemoryFormView::addList(const QString& list, int rows, int columns, const Q
         *kept = std::move(l);
         return;
     }
-    mListOf.insert(list.toLower(), int(mLists.size()));
+    mListOf.insert(lowered(list), int(mLists.size()));
     mLists.push_back(std::move(l));
 }
 
-const MemoryFormView::Control* MemoryFormView::find(const QString& name) const
+inline const MemoryFormView::Control* MemoryFormView::find(const QString& name) const
 {
     const int i = slot(name, false);
     return i < 0 ? nullptr : &mControls[std::size_t(i)];
 }
 
-MemoryFormView::Control& MemoryFormView::get(const QString& name)
+inline MemoryFormView::Control& MemoryFormView::get(const QString& name)
 {
     int i = slot(name, false);
     if (i < 0) {
         i = int(mControls.size());
         mControls.emplace_back();
-        mControlOf.insert(name.toLower(), i);
-        mAsked[name].control = i;
+        Slots& asked = mAsked[name];   // the lookup above lowered the name, as a rule
+        if (asked.lowered.isNull())
+            asked.lowered = lowered(name);
+        mControlOf.insert(asked.lowered, i);
+        asked.control = i;
+        recent(name).control = i;
     }
     return mControls[std::size_t(i)];
 }
 
-MemoryFormView::List* MemoryFormView::findList(const QString& name)
+inline MemoryFormView::List* MemoryFormView::findList(const QString& name)
 {
     const int i = slot(name, true);
     return i < 0 ? nullptr : &mLists[std::size_t(i)];
 }
 
-const MemoryFormView::List* MemoryFormView::findList(const QString& name) const
+inline const MemoryFormView::List* MemoryFormView::findList(const QString& name) const
 {
     const int i = slot(name, true);
     return i < 0 ? nullptr : &mLists[std::size_t(i)];
+}
+
+int MemoryFormView::changes(const QString& name) const
+{
+    const Control* c = find(name);
+    return c ? c->changes : 0;
 }
 
 QString MemoryFormView::text(const QString& name) const

@@ -5,6 +5,7 @@
 #include "engine/evaluation/formview.h"
 
 #include <QHash>
+#include <cstdint>
 #include <vector>
 
 class MemoryFormView : public FormView {
@@ -41,11 +42,7 @@ public:
     bool columnCentred(const QString& list, int column) const;
 
     // Number of reported changes of a control since the view was made.
-    int changes(const QString& name) const
-    {
-        const Control* c = find(name);
-        return c ? c->changes : 0;
-    }
+    int changes(const QString& name) const;
 
 private:
     struct Control {
@@ -69,6 +66,7 @@ private:
     };
     // Where the control or list of a name is kept, -1 for none yet. The forms ask for the same
     // few names thousands of times a record: each name as asked is lowered and looked up once.
+    // These are inline in the view's own file, as every read and write goes through them.
     int slot(const QString& name, bool list) const;
     const Control* find(const QString& name) const;
     Control& get(const QString& name);
@@ -84,4 +82,22 @@ private:
         QString lowered;
     };
     mutable QHash<QString, Slots> mAsked;
+    int askedSlot(const QString& name, bool list) const;
+    // In front of mAsked, the names asked lately by where their text is kept: a name at the
+    // same place and of the same size is the same name, without hashing it. An entry keeps a
+    // copy sharing the name's text, so that memory is neither freed nor changed while the entry
+    // holds it; a text kept by no one (a literal, raw data) is copied and compared instead.
+    struct Recent {
+        const QChar* at = nullptr;
+        qsizetype size = -1;
+        QString kept;
+        bool shares = false;
+        int control = -1, list = -1;
+        // The number of controls (lists) when the name was last found in none, else -1.
+        int controlAbsentAt = -1, listAbsentAt = -1;
+    };
+    static constexpr std::size_t kRecent = 1024;
+    mutable std::vector<Recent> mRecent = std::vector<Recent>(kRecent);
+    Recent& recent(const QString& name) const;
+    Recent& keepRecent(Recent* set, const QString& name) const;
 };

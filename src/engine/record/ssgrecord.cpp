@@ -181,7 +181,7 @@ void SSGRecord::adoptSource(const QString& text)
 
 double SSGRecord::value(int n) const
 {
-    return validLine(n) ? numtext::num(line(n)) : 0.0;
+    return validLine(n) ? numtext::num(view(n)) : 0.0;   // read in place, no copy of the line
 }
 
 QString SSGRecord::entry(int block, int count, int i) const
