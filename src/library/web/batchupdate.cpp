@@ -521,7 +521,8 @@ public:
     // Every group whose stocks are all completed, in list order; a failed store ends the batch.
     void storeCompleted()
     {
-        if (m_storing)
+        // Once stopping, nothing more is stored.
+        if (m_storing || m_cancel.load())
             return;
         m_storing = true;
         while (!m_failed && !m_groups.empty() && m_groups.front().closed && allEnded(m_groups.front())) {
@@ -536,8 +537,8 @@ public:
     void cancel() { m_cancel.store(true); }
     // The tasks in hand end (at once once cancelled); with `work`, the window turns meanwhile,
     // and Escape cancels what is not completed. Without it (the program closes), every stock
-    // fetched is completed and stored. What a stop or a failed store leaves: the completed
-    // stocks of a stop are stored, the others were not tried.
+    // fetched is completed and stored. A stop stores nothing more, so that it ends at once:
+    // what it leaves, and what a failed store leaves, was not tried (or its file was refused).
     void finish(LongWork* work)
     {
         handOver();
@@ -551,23 +552,15 @@ public:
                 cancel();
             waitForTasks();
         }
-        // What a stop stores is a run from the batch's start: a stock completed after one that
-        // was not is not tried either.
-        bool gap = false;
-        for (Group& g : m_groups)
-            for (auto& c : g.chunks)
-                for (char& done : c->completed)
-                    if (!done)
-                        gap = true;
-                    else if (gap)
-                        done = 0;
         storeCompleted();
-        // Left only by a failed store: none of them is stored.
+        // Left by a stop or a failed store: none of them is stored.
         for (Group& g : m_groups) {
             int k = 0;
             for (const auto& c : g.chunks)
                 for (size_t i = 0; i < c->stocks.size(); ++i, ++k)
-                    m_failures.push_back({g.places[size_t(k)], c->stocks[i].ticker + QStringLiteral(": ") + NotTriedText()});
+                    m_failures.push_back({g.places[size_t(k)], c->stocks[i].ticker + QStringLiteral(": ")
+                                                                   + (c->completed[i] && !c->refusals[i].isEmpty() ? c->refusals[i]
+                                                                                                                   : NotTriedText())});
         }
         m_groups.clear();
     }
