@@ -49,7 +49,7 @@ inline MemoryFormView::Recent& MemoryFormView::recent(const QString& name) const
     const qsizetype size = name.size();
     const std::uint64_t key = (std::uint64_t(reinterpret_cast<quintptr>(at)) ^ std::uint64_t(size)) * 0x9E3779B97F4A7C15ull;
     // Two ways a set: two names that fall on one set take turns instead of pushing each other out.
-    Recent* const set = &mRecent[2 * (std::size_t(key >> 55) % (kRecent / 2))];
+    Recent* const set = &mRecent[2 * (std::size_t(key >> 56) % (kRecent / 2))];
     for (int way = 0; way < 2; ++way) {
         Recent& r = set[way];
         if (r.at == at && r.size == size && (r.shares || sameChars(r.kept.constData(), at, size)))

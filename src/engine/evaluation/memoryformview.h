@@ -96,7 +96,7 @@ private:
         // The number of controls (lists) when the name was last found in none, else -1.
         int controlAbsentAt = -1, listAbsentAt = -1;
     };
-    static constexpr std::size_t kRecent = 1024;
+    static constexpr std::size_t kRecent = 512;
     mutable std::vector<Recent> mRecent = std::vector<Recent>(kRecent);
     Recent& recent(const QString& name) const;
     Recent& keepRecent(Recent* set, const QString& name) const;
