@@ -982,7 +982,7 @@ void BatchUpdateSSGdata(LibraryWebParts& w)
             // A kill loses at most the stocks of the group not yet stored.
             pipeline.closeDueGroup();
         }
-        // Escape stores what is completed and leaves the rest; the program's close stores all.
+        // Escape stores nothing more and leaves the rest; the program's close stores all it fetched.
         if (work->stopAsked())
             pipeline.cancel();
         pipeline.finish(a->quitRequested() ? nullptr : work.get());
