@@ -54,8 +54,7 @@ QSqlQuery SelectMatching(SqlConnection& db, const QString& table, const QString&
     return selectColumnsMatching(db, table, columns, search, ids, condition, values);
 }
 
-std::optional<std::vector<ListRow>> KeptStockRows::read(SqlConnection& db, const QString& search, const QList<qint64>* ids,
-                                                        const std::function<bool()>& between)
+bool KeptStockRows::takeChanges(SqlConnection& db)
 {
     const listsql::ChangeMark now = listsql::MarkChanges(db);
     const auto changed = listsql::StocksChanged(m_mark, now);
@@ -63,12 +62,19 @@ std::optional<std::vector<ListRow>> KeptStockRows::read(SqlConnection& db, const
     if (!changed) {
         m_rows.clear();
         m_views.clear();
-    } else {
-        for (qint64 id : *changed)
-            m_rows.erase(id);
-        for (View& v : m_views)
-            v.changed.insert(v.changed.end(), changed->begin(), changed->end());
+        return false;
     }
+    for (qint64 id : *changed)
+        m_rows.erase(id);
+    for (View& v : m_views)
+        v.changed.insert(v.changed.end(), changed->begin(), changed->end());
+    return true;
+}
+
+std::optional<std::vector<ListRow>> KeptStockRows::read(SqlConnection& db, const QString& search, const QList<qint64>* ids,
+                                                        const std::function<bool()>& between)
+{
+    takeChanges(db);
     View view{search, ids ? std::optional<QList<qint64>>(*ids) : std::nullopt, {}, {}};
     if (view.ids) {
         std::sort(view.ids->begin(), view.ids->end());
@@ -168,16 +174,8 @@ std::optional<std::vector<ListRow>> KeptStockRows::read(SqlConnection& db, const
 
 void KeptStockRows::noteWritten(SqlConnection& db, std::vector<ListRow> rows)
 {
-    const listsql::ChangeMark now = listsql::MarkChanges(db);
-    const auto changed = listsql::StocksChanged(m_mark, now);
-    m_mark = now;
-    if (!changed) {
-        m_rows.clear();
-        m_views.clear();
+    if (!takeChanges(db))
         return;
-    }
-    for (qint64 id : *changed)
-        m_rows.erase(id);
     std::vector<qint64> fresh;
     fresh.reserve(rows.size());
     for (ListRow& row : rows) {
@@ -185,12 +183,10 @@ void KeptStockRows::noteWritten(SqlConnection& db, std::vector<ListRow> rows)
         m_rows.insert_or_assign(fresh.back(), std::move(row));
     }
     std::sort(fresh.begin(), fresh.end());
-    for (View& v : m_views) {
-        v.changed.insert(v.changed.end(), changed->begin(), changed->end());
+    for (View& v : m_views)
         v.changed.erase(std::remove_if(v.changed.begin(), v.changed.end(),
                                        [&](qint64 id) { return std::binary_search(fresh.begin(), fresh.end(), id); }),
                         v.changed.end());
-    }
 }
 
 void KeptStockRows::clear()

@@ -60,6 +60,9 @@ private:
         std::vector<qint64> changed;   // the IDs of the rows changed since
     };
     static constexpr size_t kViewsKept = 4;
+    // Takes in what changed since the last mark: the rows changed are dropped and noted in
+    // every view; false when more may have changed than the connection saw (nothing is kept).
+    bool takeChanges(SqlConnection& db);
     listsql::ChangeMark m_mark;
     std::unordered_map<qint64, ListRow> m_rows;   // by the stock's ID
     std::vector<View> m_views;

@@ -532,6 +532,28 @@ protected:
         return ids;
     }
     static QString ticker(int i) { return QStringLiteral("S%1").arg(i, 4, 10, QLatin1Char('0')); }
+    // Update Data of `n` stocks in groups enough that some are still to come when the first is
+    // stored; then `change` is handed the IDs not yet stored. The stocks not stored at the end.
+    QStringList updateChangingOnceStored(int n, const std::function<void(const QStringList&)>& change)
+    {
+        folderStocks(n);
+        LibraryWindow& w = open();
+        tickAll(n);
+        const QString notStored = QStringLiteral("SELECT ID FROM Stocks WHERE UpdateDate <> '4/4/2024'");
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, &w, [&] {
+            const QStringList left = rows(notStored);
+            if (left.size() == n)
+                return;
+            poll.stop();
+            change(left);
+        });
+        poll.start();
+        pressUpdateData();
+        poll.stop();
+        return rows(notStored);
+    }
     void tickAll(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -697,33 +719,21 @@ TEST_F(FolderBatchTest, AStockSavedWhileItsRecordIsCompletedKeepsWhatTheSaveStor
     // handles its events, and writes them after. A save in between (another window's; here
     // straight into the row) is what the merge must start from.
     constexpr int n = libraryweb::kGroupStocks * 3;
-    folderStocks(n);
-    LibraryWindow& w = open();
-    tickAll(n);
-    const QString notStored = QStringLiteral("SELECT ID FROM Stocks WHERE UpdateDate <> '4/4/2024'");
     QStringList saved;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, &w, [&] {
-        if (rows(notStored).size() == n)
-            return;
-        poll.stop();
-        saved = rows(notStored);
+    const QStringList left = updateChangingOnceStored(n, [&](const QStringList& notStored) {
+        saved = notStored;
         // One change for them all: thousands of commits would make the test slow, not harder.
         ASSERT_TRUE(db().begin());
-        for (const QString& id : std::as_const(saved)) {
+        for (const QString& id : notStored) {
             SSGRecord r = storedRecord(id.toLongLong());
             r.setLine(SSGRecord::Preparer, QStringLiteral("Saved meanwhile"));
             ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Stocks SET SSG = ? WHERE ID = ?"), {recordText(r), id}));
         }
         ASSERT_TRUE(db().commit());
     });
-    poll.start();
-    pressUpdateData();
-    poll.stop();
     ASSERT_FALSE(saved.isEmpty());
     ASSERT_LT(saved.size(), n);
-    EXPECT_TRUE(rows(notStored).isEmpty());
+    EXPECT_TRUE(left.isEmpty());
     int lost = 0;
     for (const QString& id : std::as_const(saved))
         lost += storedRecord(id.toLongLong()).line(SSGRecord::Preparer) != QLatin1String("Saved meanwhile");
@@ -734,29 +744,16 @@ TEST_F(FolderBatchTest, AStockSavedWhileItsRecordIsCompletedKeepsWhatTheSaveStor
 TEST_F(FolderBatchTest, AStockRenamedWhileItsRecordIsCompletedShowsItsNewNameAfterTheBatch)
 {
     // The list's rows of the stocks stored are made where their records are completed, from
-    // the rows as read then; the closing refill takes them as they are. Groups enough that
-    // some are still to come when the first is stored.
+    // the rows as read then; the closing refill takes them as they are.
     constexpr int n = libraryweb::kGroupStocks * 3;
-    folderStocks(n);
-    LibraryWindow& w = open();
-    tickAll(n);
-    const QString notStored = QStringLiteral("SELECT ID FROM Stocks WHERE UpdateDate <> '4/4/2024'");
     int renamed = 0;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, &w, [&] {
-        if (rows(notStored).size() == n)
-            return;
-        poll.stop();
-        renamed = int(rows(notStored).size());
+    updateChangingOnceStored(n, [&](const QStringList& notStored) {
+        renamed = int(notStored.size());
         ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Stocks SET Name = 'Renamed ' || ID WHERE UpdateDate <> '4/4/2024'")));
     });
-    poll.start();
-    pressUpdateData();
-    poll.stop();
     ASSERT_GT(renamed, 0);
     EXPECT_TRUE(dialogs().messages().isEmpty());
-    RowListView* list = Lib(w).StockLibrary();
+    RowListView* list = Lib(*window).StockLibrary();
     ASSERT_EQ(list->rowCount(), n);
     int stale = 0;
     for (int r = 0; r < n; ++r) {
