@@ -63,7 +63,11 @@ TEST_F(ViewerTest, TheHelpViewerShowsTheClickedTopicsPage)
     writeFile(resources.filePath("003 Stock Analysis.html"), "<html><body><p>The analysis process</p></body></html>");
     help = WinHelpWindow::WinHelpWindowInstance();
     EXPECT_TRUE(textOnceItHolds(Help(help).WinHTMLviewer(), "Welcome").contains("Welcome"));
-    Help(help).lbHelp1_CellClick(8, 0, 0, 0);
+    // The topic's row clicked as the user clicks it.
+    auto* list = Help(help).lbHelp1();
+    const QRect cell = list->visualRect(list->model()->index(8, 0));
+    ASSERT_TRUE(list->viewport()->rect().contains(cell.center()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_TRUE(textOnceItHolds(Help(help).WinHTMLviewer(), "analysis process").contains("The analysis process"));
 }
 
