@@ -3,42 +3,63 @@
 // Work over many independent items (records to split, rows to make) spread over the global
 // thread pool and the calling thread.
 
-#include <QSemaphore>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 
 namespace parallel {
 
 // Calls `fn(i)` for every i in [0, count), in runs of `chunk`, and returns when all are done.
 // `fn` must touch nothing but what belongs to its i. The calling thread takes runs too, so the
-// work finishes even when the pool is busy or has no thread to give.
+// work finishes even when the pool is busy or has no thread to give, and it waits only for the
+// runs a helper has taken: a helper that a busy machine starts late finds the work done.
 template <typename F>
 void forEach(qsizetype count, qsizetype chunk, const F& fn)
 {
     if (count <= 0)
         return;
     chunk = std::max<qsizetype>(chunk, 1);
-    const qsizetype runs = (count + chunk - 1) / chunk;
-    std::atomic<qsizetype> next{0};
-    const auto work = [&] {
-        for (qsizetype run; (run = next.fetch_add(1)) < runs;) {
-            const qsizetype end = std::min(count, (run + 1) * chunk);
-            for (qsizetype i = run * chunk; i < end; ++i)
-                fn(i);
+    // Shared with the helpers, which may outlive this call: a late one reads only `next`.
+    struct Work {
+        qsizetype count = 0, chunk = 1, runs = 0;
+        std::atomic<qsizetype> next{0};
+        std::atomic<int> busy{0};   // helpers between taking a run and finishing it
+        const F* fn = nullptr;      // valid while a run is left
+        // Runs until none is left; the caller's last run leaves none, so a helper that comes
+        // later never reaches `fn`.
+        void take(bool helper)
+        {
+            for (;;) {
+                if (helper)
+                    busy.fetch_add(1);
+                const qsizetype run = next.fetch_add(1);
+                if (run >= runs) {
+                    if (helper && busy.fetch_sub(1) == 1)
+                        busy.notify_all();
+                    return;
+                }
+                const qsizetype end = std::min(count, (run + 1) * chunk);
+                for (qsizetype i = run * chunk; i < end; ++i)
+                    (*fn)(i);
+                if (helper && busy.fetch_sub(1) == 1)
+                    busy.notify_all();
+            }
         }
     };
+    const auto work = std::make_shared<Work>();
+    work->count = count;
+    work->chunk = chunk;
+    work->runs = (count + chunk - 1) / chunk;
+    work->fn = &fn;
     QThreadPool* pool = QThreadPool::globalInstance();
-    const int helpers = int(std::min<qsizetype>(runs - 1, pool->maxThreadCount()));
-    QSemaphore done;
+    const int helpers = int(std::min<qsizetype>(work->runs - 1, pool->maxThreadCount()));
     for (int h = 0; h < helpers; ++h)
-        pool->start([&] {
-            work();
-            done.release();
-        });
-    work();
-    done.acquire(helpers);
+        pool->start([work] { work->take(true); });
+    work->take(false);
+    for (int busy; (busy = work->busy.load()) != 0;)
+        work->busy.wait(busy);
 }
 
 } // namespace parallel

@@ -2,6 +2,7 @@
 #include "reports/review/parwindow.h"
 
 #include "controls/print/printsurface.h"
+#include "engine/core/parallel.h"
 #include "app/app.h"
 #include "app/menus.h"
 #include "app/resources.h"
@@ -16,7 +17,6 @@
 #include "reports/review/reviewlist.h"
 #include "reports/review/reviewprint.h"
 #include "reports/review/reviewtable.h"
-#include "reports/review/spreadwork.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -416,7 +416,7 @@ void PARwindow::FillTable()
     const int runs = (n + kRun - 1) / kRun;
     std::vector<ColumnShapes> shapes(static_cast<size_t>(runs));
     std::vector<review::NameShapes> names(static_cast<size_t>(runs));
-    review::spreadWork(runs, 1, [&](qsizetype run) {
+    parallel::forEach(runs, 1, [&](qsizetype run) {
         for (int i = int(run) * kRun; i < std::min(n, int(run + 1) * kRun); ++i) {
             ListRow& r = rows[size_t(i)];
             r.cells.resize(review::kColumns);
@@ -459,7 +459,7 @@ void PARwindow::fitColumns()
     // reading a column does).
     ColumnShapes shapes;
     if (!table.empty())
-        review::spreadWork(review::kShownColumns, 6, [&](qsizetype c) {
+        parallel::forEach(review::kShownColumns, 6, [&](qsizetype c) {
             if (c == review::Name)
                 return;
             for (const ListRow& r : table)
