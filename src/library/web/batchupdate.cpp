@@ -240,14 +240,16 @@ QString idList(const std::vector<Staged>& stocks)
     return QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
+// What a group reads of its stocks' rows, on the window's connection or a thread's own.
+constexpr char kRowsSql[] = "SELECT ID, Name, Price, PriceDate, CAST(SSG AS BLOB), StockTicker FROM Stocks "
+                            "WHERE ID IN (SELECT value FROM json_each(?))";
+
 std::unordered_map<qint64, StoredRow> readRows(const Store& store, const std::vector<Staged>& stocks)
 {
     std::unordered_map<qint64, StoredRow> rows;
     // The record as its stored bytes, decoded where it is merged: the driver's own conversion of
     // thousands of records to UTF-16 costs more than reading them.
-    QSqlQuery q = store.db.select(QStringLiteral("SELECT ID, Name, Price, PriceDate, CAST(SSG AS BLOB), StockTicker "
-                                                 "FROM Stocks WHERE ID IN (SELECT value FROM json_each(?))"),
-                                  {idList(stocks)});
+    QSqlQuery q = store.db.select(QString::fromLatin1(kRowsSql), {idList(stocks)});
     while (q.next()) {
         StoredRow& r = rows[q.value(0).toLongLong()];
         r.name = q.value(1).toString();
@@ -313,9 +315,7 @@ std::optional<std::unordered_map<qint64, StoredRow>> readRowsHere(sqlite3* db, c
     if (!db)
         return std::nullopt;
     sqlite3_stmt* q = nullptr;
-    static const char sql[] = "SELECT ID, Name, Price, PriceDate, CAST(SSG AS BLOB), StockTicker FROM Stocks "
-                              "WHERE ID IN (SELECT value FROM json_each(?))";
-    if (sqlite3_prepare_v2(db, sql, -1, &q, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, kRowsSql, -1, &q, nullptr) != SQLITE_OK)
         return std::nullopt;
     const auto finishing = qScopeGuard([q] { sqlite3_finalize(q); });
     const QByteArray ids = idList(stocks).toUtf8();
