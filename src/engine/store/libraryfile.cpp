@@ -17,10 +17,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
-#ifdef __linux__
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace librarystore {
 
@@ -167,39 +163,6 @@ bool writeExport(const Store& store, const QList<qint64>& stockIds, const QStrin
     return true;
 }
 
-// The rows written so far sent on to the disk without waiting for it, after each chunk of a
-// long copy, so the commit's flush of the whole file is short and holds the window up less.
-class WriteAhead {
-public:
-    explicit WriteAhead(const QString& file)
-    {
-#ifdef __linux__
-        m_fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-#else
-        Q_UNUSED(file);
-#endif
-    }
-    ~WriteAhead()
-    {
-#ifdef __linux__
-        if (m_fd >= 0)
-            ::close(m_fd);
-#endif
-    }
-    WriteAhead(const WriteAhead&) = delete;
-    WriteAhead& operator=(const WriteAhead&) = delete;
-    void start()
-    {
-#ifdef __linux__
-        if (m_fd >= 0)
-            ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
-    }
-
-private:
-    int m_fd = -1;
-};
-
 // The stocks of db2 (the file at `path`) copied into the library within the change in hand,
 // each record checked first by kvr_import_record: a row that holds no record is named in
 // `leftOut`. The records are checked ahead on other threads, so the function mostly answers
@@ -241,7 +204,6 @@ bool copyRecords(const Store& store, const QString& path, const Progress& progre
         verdicts.emplace(path, span.value(0).toLongLong(), span.value(1).toLongLong(), total);
     span = QSqlQuery();
     functions.answerFrom(verdicts ? &*verdicts : nullptr);
-    WriteAhead writeAhead(db.databaseFile());
     constexpr qint64 kTargetMs = 50;
     qint64 chunk = 200;
     qint64 done = 0;
@@ -268,7 +230,8 @@ bool copyRecords(const Store& store, const QString& path, const Progress& progre
         if (!db.run(copy))
             return false;
         added += store::scalar(db, QStringLiteral("SELECT changes()"));
-        writeAhead.start();
+        // The rows go on to the disk after each chunk, so the commit holds the window up less.
+        db.writeAhead();
         done = std::min(total, done + chunk);
         from = to;
         // The next chunk sized from this one's pace, within a factor of four of it.
