@@ -28,6 +28,7 @@
 #include <QPrinter>
 #include <QHelpEvent>
 #include <QTest>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QWindow>
 #include <map>
@@ -1005,3 +1006,35 @@ TEST_F(PARwindowTest, PrintedTitleStandsClearOfThePaperEdge)
     EXPECT_GE(title->box.left(), 36.0 + 20);
     EXPECT_GT(subtitle->box.top(), title->box.top());
 }
+
+namespace {
+
+// The review's toolbar and scroll bar reuse the pictures of their looks: each must show what
+// the program's style draws of it in the state it is in, also after other states were drawn.
+TEST_F(PARwindowTest, TheToolbarAndScrollBarShowWhatTheStyleDrawsInEachState)
+{
+    std::vector<SSGRecord> many;
+    for (int i = 0; i < 40; ++i)
+        many.push_back(stock("Stock", "0.50", "0.55", "2.5"));
+    PARwindow& w = open(std::move(many));
+    QScrollBar* bar = w.lbPAR()->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    QWidget* toolbar = w.PARtoolbar1();
+    const auto plainGrab = [](QWidget* widget) {
+        QStyle* kept = widget->style();
+        widget->setStyle(QApplication::style());
+        const QImage plain = widget->grab().toImage();
+        widget->setStyle(kept);
+        return plain;
+    };
+    EXPECT_EQ(bar->grab().toImage(), plainGrab(bar));
+    EXPECT_EQ(toolbar->grab().toImage(), plainGrab(toolbar));
+    // Down the table by the keys a user presses: the slider's new place is drawn, not the old.
+    w.lbPAR()->setFocus();
+    QTest::keyClick(w.lbPAR(), Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_GT(bar->value(), 0);
+    EXPECT_EQ(bar->grab().toImage(), plainGrab(bar));
+}
+
+} // namespace
