@@ -564,10 +564,10 @@ public:
         }
         m_groups.clear();
     }
-    // Once the stocks in hand are completed.
-    void waitUntilCaughtUp(LongWork& work)
+    // Once the stocks in hand are completed; the label shows `label` meanwhile.
+    void waitUntilCaughtUp(LongWork& work, const QString& label)
     {
-        while (farAhead() && !m_failed && work.wait()) {
+        while (farAhead() && !m_failed && work.wait(label)) {
         }
     }
 
@@ -946,7 +946,7 @@ void BatchUpdateSSGdata(LibraryWebParts& w)
             if (same(a->DataService, "Free"))
                 break;
             // The fetch keeps ahead of the completions, not far ahead.
-            pipeline.waitUntilCaughtUp(*work);
+            pipeline.waitUntilCaughtUp(*work, label);
             if (pipeline.failed() || work->stopAsked() || a->quitRequested())
                 break;
             Staged& stock = stocks[size_t(next)];

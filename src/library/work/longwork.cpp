@@ -82,8 +82,10 @@ bool LongWork::turn(const QString& text)
     return !m_stop && !(App::instance() && App::instance()->quitRequested());
 }
 
-bool LongWork::wait()
+bool LongWork::wait(const QString& text)
 {
+    if (m_label && !m_stop && !text.isEmpty())
+        m_label->setText(text);
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     m_sinceTurn.restart();
     return !m_stop && !(App::instance() && App::instance()->quitRequested());

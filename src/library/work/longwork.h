@@ -33,8 +33,9 @@ public:
     bool step(const QString& verb, qint64 done, qint64 total);
     // A turn of the event loop now, whatever the time since the last.
     bool turn(const QString& text = {});
-    // A turn that first waits for an event (work on other threads posts one when it ends).
-    bool wait();
+    // A turn that first waits for an event (work on other threads posts one when it ends); the
+    // label shows `text` meanwhile.
+    bool wait(const QString& text = {});
     bool stopAsked() const { return m_stop; }
     // A store operation's progress on this work: the wheel and the label, counting with `verb`,
     // show from its first step.
