@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QThread>
 #include <QThreadPool>
 #include <sqlite3.h>
 #include <QTimer>
@@ -364,6 +365,18 @@ void mergeInto(StoredRow& row, const Staged& s, const FigureSettings& settings)
         {s.id.toLongLong(), row.ticker, row.name, row.updateDate, row.price, row.priceDate, QByteArrayView(row.bytes)});
 }
 
+// The threads that complete a batch's stocks, kept from one batch to the next. A core is left
+// to the window's thread, which stores the groups meanwhile.
+QThreadPool& batchThreads()
+{
+    static QThreadPool* const pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+        return p;
+    }();
+    return *pool;
+}
+
 // A run of a group's stocks, merged and completed on the thread pool while the window fetches
 // the next ones.
 struct Chunk {
@@ -402,6 +415,9 @@ public:
             if (!m_storing)
                 closeGroup();
         });
+        m_storeTimer.setSingleShot(true);
+        m_storeTimer.setInterval(0);
+        QObject::connect(&m_storeTimer, &QTimer::timeout, &m_wake, [this] { storeOldest(); });
     }
     ~Pipeline()
     {
@@ -427,16 +443,20 @@ public:
         g.places.push_back(place);
         ++g.size;
         ++m_inHand;
+        ++m_addedSinceStore;
         if (int(m_filling->stocks.size()) >= kChunkStocks)
             handOver();
         if (g.size >= kGroupStocks)
             closeGroup();
     }
-    // The group being fetched is closed when it is full or old enough.
+    // The group being fetched is closed when it is full or old enough; a group left ready by
+    // the last store is stored at the next turn.
     void closeDueGroup()
     {
         if (!m_groups.empty() && !m_groups.back().closed && m_groups.back().age.elapsed() >= kGroupMs)
             closeGroup();
+        else if (oldestReady())
+            storeCompleted();
     }
     void closeGroup()
     {
@@ -445,6 +465,13 @@ public:
         if (!m_groups.empty())
             m_groups.back().closed = true;
         storeCompleted();
+    }
+    // Stores the oldest group once all its stocks are completed, at the next turn of the event
+    // loop: one group a turn, so that the window paints between two.
+    void storeCompleted()
+    {
+        if (!m_storeTimer.isActive())
+            m_storeTimer.start();
     }
     // The network roads hand each stock over at once: the next reply is a wait away.
     void handOver()
@@ -464,7 +491,7 @@ public:
             std::lock_guard lock(m_mutex);
             ++m_running;
         }
-        QThreadPool::globalInstance()->start([this, c] {
+        batchThreads().start([this, c] {
             sqlite3* db = m_readers.take();
             std::optional<std::unordered_map<qint64, StoredRow>> read = readRowsHere(db, c->stocks);
             if (db)
@@ -507,32 +534,17 @@ public:
         });
     }
     // Too many stocks fetched ahead of their completion: the fetch waits for the pool.
-    // A chunk a thread and one waiting: the pool is not idle while a group is stored, and the
-    // tail after the last fetch is short.
+    // Two groups and a chunk a thread: storing a group takes the window longer than the pool
+    // takes to complete one, so the pool is not idle meanwhile.
     bool farAhead() const
     {
-        return m_inHand.load() >= kChunkStocks * (1 + std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
+        return m_inHand.load() >= kGroupStocks + kChunkStocks * (1 + batchThreads().maxThreadCount());
     }
     bool failed() const { return m_failed; }
     bool pending() const { return !m_groups.empty(); }
     // A group was stored since the last ask: the window shows it at once.
     bool takeStored() { return std::exchange(m_storedSince, false); }
 
-    // Every group whose stocks are all completed, in list order; a failed store ends the batch.
-    void storeCompleted()
-    {
-        // Once stopping, nothing more is stored.
-        if (m_storing || m_cancel.load())
-            return;
-        m_storing = true;
-        while (!m_failed && !m_groups.empty() && m_groups.front().closed && allEnded(m_groups.front())) {
-            Group g = std::move(m_groups.front());
-            m_groups.pop_front();
-            storeGroup(g);
-            m_storedSince = true;
-        }
-        m_storing = false;
-    }
     // No stock not yet completed will be: the batch is stopping.
     void cancel() { m_cancel.store(true); }
     // The tasks in hand end (at once once cancelled); with `work`, the window turns meanwhile,
@@ -541,18 +553,22 @@ public:
     // what it leaves, and what a failed store leaves, was not tried (or its file was refused).
     void finish(LongWork* work)
     {
+        m_finishing = true;
         handOver();
         m_groupTimer.stop();
         if (!m_groups.empty())
             m_groups.back().closed = true;
-        while (m_ended.load() < m_started) {
-            if (work && work->wait())
-                continue;
-            if (work && work->stopAsked())
+        // The window turns while the last stocks are completed and stored, one group a turn.
+        while (work && !m_cancel.load() && !App::instance()->quitRequested() && (m_ended.load() < m_started || oldestReady())) {
+            if (oldestReady())
+                storeCompleted();
+            if (!work->wait() && work->stopAsked())
                 cancel();
-            waitForTasks();
         }
-        storeCompleted();
+        // Without turns, as the program closes, every stock fetched is completed and stored.
+        waitForTasks();
+        while (storeOldest()) {
+        }
         // Left by a stop or a failed store: none of them is stored.
         for (Group& g : m_groups) {
             int k = 0;
@@ -586,6 +602,30 @@ private:
     {
         std::unique_lock lock(m_mutex);
         m_idle.wait(lock, [this] { return m_running == 0; });
+    }
+    bool oldestReady() const
+    {
+        return !m_failed && !m_groups.empty() && m_groups.front().closed && allEnded(m_groups.front());
+    }
+    // The oldest group, once all its stocks are completed; a failed store ends the batch. Once
+    // stopping, nothing more is stored.
+    bool storeOldest()
+    {
+        if (m_storing || m_cancel.load() || !oldestReady())
+            return false;
+        // The record folder's stocks are handed over as fast as they are asked for: before a
+        // group is stored, the pool is given its fill or another group's stocks, so that it
+        // works on while the window stores.
+        if (m_road && !m_finishing && m_addedSinceStore < kGroupStocks && !farAhead())
+            return false;
+        m_addedSinceStore = 0;
+        m_storing = true;
+        Group g = std::move(m_groups.front());
+        m_groups.pop_front();
+        storeGroup(g);
+        m_storedSince = true;
+        m_storing = false;
+        return true;
     }
     static bool allEnded(const Group& g)
     {
@@ -717,7 +757,7 @@ private:
         // The list shows what is stored; it is sorted again by the refill at the end.
         for (const Written& w : written) {
             const Staged& s = *w.stock;
-            if (s.row >= m_list->rowCount() || m_list->cellTag(s.row, 0).toString() != s.id)
+            if (!m_list || s.row >= m_list->rowCount() || m_list->cellTag(s.row, 0).toString() != s.id)
                 continue;
             const ListRow& shown = w.row->shown;
             for (int c = 1; c < int(shown.cells.size()); ++c)
@@ -729,7 +769,7 @@ private:
     }
 
     const Store& m_store;
-    RowListView* m_list;
+    QPointer<RowListView> m_list;   // gone once the program's close takes the window
     std::optional<FolderRoad> m_road;
     std::function<void(std::vector<ListRow>)> m_noteStored;
     ReadConnections m_readers;   // outlives no task: the destructor waits for them first
@@ -738,10 +778,12 @@ private:
     std::deque<Group> m_groups;       // fetched, not yet stored, in list order
     std::unique_ptr<Chunk> m_filling;   // of the last group, not yet handed over
     std::atomic<int> m_inHand{0};     // stocks fetched and not yet completed
-    bool m_failed = false, m_storing = false, m_storedSince = false;
+    int m_addedSinceStore = 0;
+    bool m_failed = false, m_storing = false, m_storedSince = false, m_finishing = false;
     std::atomic<bool> m_cancel{false};
     QObject m_wake;
     QTimer m_groupTimer;
+    QTimer m_storeTimer;
     std::mutex m_mutex;
     std::condition_variable m_idle;
     int m_running = 0;                // tasks not yet returned (the batch outlives them)

@@ -33,7 +33,7 @@ constexpr int kWorkingLabelFrom = 21;
 constexpr int kBatchTimeoutMs = 30000;
 // The stocks of a batch are stored in groups of what came in this time, at most this many:
 // each group's commit waits for the disk, and a kill loses at most the group in hand.
-constexpr int kGroupStocks = 2000;
+constexpr int kGroupStocks = 1000;
 constexpr int kGroupMs = 500;
 
 // Whether record line `line` (1 to 537) comes from the data service in an update.

@@ -666,6 +666,34 @@ TEST_F(FolderBatchTest, EscapeBetweenTwoRecordFilesEndsTheBatchThere)
     EXPECT_LT(storedCount, n);
 }
 
+TEST_F(FolderBatchTest, TheWindowHandlesItsEventsBetweenTwoGroupsStored)
+{
+    // Each group's store holds the window for its commit: two in one turn would hold it twice
+    // as long, also at the end, when the last groups are completed together.
+    constexpr int n = libraryweb::kGroupStocks * 4 + 100;
+    folderStocks(n);
+    LibraryWindow& w = open();
+    tickAll(n);
+    QTimer poll;
+    poll.setInterval(0);
+    std::vector<int> seen;
+    QObject::connect(&poll, &QTimer::timeout, &w, [&] {
+        const int stored = rows(QStringLiteral("SELECT ID FROM Stocks WHERE UpdateDate = '4/4/2024'")).size();
+        if (seen.empty() || seen.back() != stored)
+            seen.push_back(stored);
+    });
+    poll.start();
+    pressUpdateData();
+    poll.stop();
+    seen.push_back(rows(QStringLiteral("SELECT ID FROM Stocks WHERE UpdateDate = '4/4/2024'")).size());
+    EXPECT_EQ(seen.back(), n);
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+    int most = 0;
+    for (size_t k = 1; k < seen.size(); ++k)
+        most = std::max(most, seen[k] - seen[k - 1]);
+    EXPECT_LE(most, libraryweb::kGroupStocks) << "stored between two turns";
+}
+
 TEST_F(FolderBatchTest, AGroupThatFailsToStoreIsRolledBackAndNamedAndTheGroupsBeforeStay)
 {
     // The failing stock lies beyond the first group, which holds at most kGroupStocks.
