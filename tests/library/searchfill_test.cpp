@@ -100,6 +100,21 @@ protected:
         QTest::keyClicks(field(), QString::fromLatin1(text));
     }
 
+    // Thousands of rows added at once, with gaps in their IDs, as an import adds them.
+    void addStocks(int count, qint64 firstId, bool allMatch = false)
+    {
+        ASSERT_TRUE(db().begin());
+        for (int k = 0; k < count; ++k) {
+            const qint64 id = firstId + k * 3 / 2;
+            const QString ticker = QStringLiteral("N%1").arg(k);
+            const QString name = (allMatch || k % 4 ? QStringLiteral("Coral Added %1") : QStringLiteral("Plain %1")).arg(k);
+            ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Stocks (ID, StockTicker, Name, UpdateDate, Price, PriceDate, SSG) "
+                                                   "VALUES (?, ?, ?, '3/1/2024', '1.25', '3/1/2024', ?)"),
+                                    {id, ticker, name, makeRecordText(ticker, name, QStringLiteral("1.25"))}));
+        }
+        ASSERT_TRUE(db().commit());
+    }
+
     static constexpr int kStocks = 80;
     int wasSliceRows = 0;
     QStringList portfolio;
@@ -197,6 +212,83 @@ TEST_F(SearchFillTest, AChangeToTheLibraryWhileTheRowsAreReadIsShown)
                 row = r;
         ASSERT_GE(row, 0);
         EXPECT_EQ(list()->cell(row, 3), changed);
+    }
+}
+
+QStringList cellsOf(const std::optional<std::vector<ListRow>>& rows)
+{
+    QStringList out;
+    if (!rows)
+        return {QStringLiteral("none")};
+    for (const ListRow& r : *rows) {
+        QStringList cells{r.tags[0].toString()};
+        for (const QString& c : r.cells)
+            cells << c;
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+TEST_F(SearchFillTest, RowsAddedByTheThousandAreReadOverTurnsAsOneReadGivesThem)
+{
+    librarylists::SlicedStockRead::SliceRows() = 300;
+    struct Case { const char* what; const char* search; bool portfolio; };
+    for (const Case c : {Case{"the library", "", false}, Case{"a search", "coral", false}, Case{"a portfolio", "", true}}) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("DELETE FROM Stocks WHERE ID > 1000"));
+        addStocks(1600, 1001, true);
+        QList<qint64> ids;
+        for (const QString& id : std::as_const(portfolio))
+            if (!id.isEmpty())
+                ids << id.toLongLong();
+        for (qint64 id = 1001; id < 8000; ++id)
+            ids << id;
+        const QList<qint64>* which = c.portfolio ? &ids : nullptr;
+        librarylists::KeptStockRows kept;
+        const QString search = QString::fromLatin1(c.search);
+        ASSERT_TRUE(kept.read(db(), search, which));
+        // Fewer than the list held, so that they are read apart from the rows kept.
+        addStocks(1500, 4001);
+        int turns = 0;
+        const auto read = kept.read(db(), search, which, [&] { return ++turns, true; });
+        EXPECT_GT(turns, 0);
+        librarylists::KeptStockRows fresh;
+        EXPECT_EQ(cellsOf(read), cellsOf(fresh.read(db(), search, which)));
+    }
+}
+
+TEST_F(SearchFillTest, ASlicedReadOfMoreIDsThanAStatementTakesGivesWhatOneStatementGives)
+{
+    addStocks(5000, 1001);
+    QList<qint64> ids;
+    for (qint64 id = 1; id < 1001 + 8000; id += 1)   // most found, some gone
+        ids << id;
+    const auto whole = [&](const QString& search) {
+        QSqlQuery q = librarylists::SelectMatching(db(), QStringLiteral("Stocks"), search, &ids);
+        librarylists::StockRowBuilder builder;
+        while (q.next())
+            librarylists::AddStockRow(q, builder);
+        return std::optional<std::vector<ListRow>>(builder.take());
+    };
+    for (const int sliceRows : {0, 700}) {
+        for (const char* typed : {"", "coral"}) {
+            SCOPED_TRACE(QStringLiteral("%1 rows a slice, search '%2'").arg(sliceRows).arg(QString::fromLatin1(typed)).toStdString());
+            librarylists::SlicedStockRead::SliceRows() = sliceRows;
+            librarylists::SlicedStockRead sliced(db(), QString::fromLatin1(typed), ids);
+            using Read = librarylists::SlicedStockRead::Read;
+            int reads = 1;
+            Read r = sliced.read(sliceRows ? 8 : -1);
+            while (r == Read::More && reads < 1000) {
+                r = sliced.read(8);
+                ++reads;
+            }
+            ASSERT_EQ(r, Read::Done);
+            if (!sliceRows)
+                EXPECT_EQ(reads, 1);   // to the end in one call
+            else
+                EXPECT_GT(reads, 3);
+            EXPECT_EQ(cellsOf(sliced.take()), cellsOf(whole(QString::fromLatin1(typed))));
+        }
     }
 }
 

@@ -147,15 +147,33 @@ std::optional<std::vector<ListRow>> KeptStockRows::read(SqlConnection& db, const
             again << id;
     std::sort(again.begin(), again.end());
     again.erase(std::unique(again.begin(), again.end()), again.end());
-    if (again.size() * 2 > qsizetype(same->order.size()))
+    // Kept apart: the view may be dropped by a read while the window turns.
+    const std::vector<qint64> before = same->order;
+    const qsizetype added = std::count_if(again.begin(), again.end(),
+                                          [&](qint64 id) { return !std::binary_search(before.begin(), before.end(), id); });
+    if (again.size() * 2 > qsizetype(before.size()) + added)
         return readWhole();   // most rows changed: one statement of them all is faster
     std::vector<qint64> found;
-    if (!again.isEmpty() && !readRows(search, &again, &found))
+    if (between && again.size() > kAgainInOneGo) {
+        // Thousands of rows added, as by an import: a slice a turn.
+        SlicedStockRead sliced(db, search, again);
+        SlicedStockRead::Read r = SlicedStockRead::Read::More;
+        while ((r = sliced.read(SlicedStockRead::kSliceMs)) == SlicedStockRead::Read::More)
+            if (!between())
+                return std::nullopt;
+        if (r != SlicedStockRead::Read::Done)
+            return readWhole();   // changed between two slices
+        for (ListRow& row : sliced.take()) {
+            found.push_back(row.tags[0].toLongLong());
+            m_rows.insert_or_assign(found.back(), std::move(row));
+        }
+    } else if (!again.isEmpty() && !readRows(search, &again, &found)) {
         return std::nullopt;
+    }
     std::sort(found.begin(), found.end());
     std::vector<qint64> order;
-    order.reserve(same->order.size() + found.size());
-    for (qint64 id : same->order)
+    order.reserve(before.size() + found.size());
+    for (qint64 id : before)
         if (!std::binary_search(again.begin(), again.end(), id))
             order.push_back(id);
     const auto middle = order.insert(order.end(), found.begin(), found.end());
@@ -244,12 +262,13 @@ std::optional<std::pair<qint64, qint64>> SlicedStockRead::databaseState()
     return std::pair{q.value(0).toLongLong(), q.value(1).toLongLong()};
 }
 
-QSqlQuery SlicedStockRead::nextSlice()
+QSqlQuery SlicedStockRead::nextSlice(qsizetype idsEnd)
 {
     if (m_ids) {
-        // The IDs not read yet: a statement over all of them would look each one up again.
-        const QList<qint64> rest = m_ids->mid(m_nextId);
-        return SelectMatching(m_db, QStringLiteral("Stocks"), m_search, &rest);
+        // The next IDs not read yet: a statement over all of them would look each one up
+        // again, and a list of thousands costs more to hand over than a slice reads.
+        const QList<qint64> next = m_ids->mid(m_nextId, idsEnd - m_nextId);
+        return SelectMatching(m_db, QStringLiteral("Stocks"), m_search, &next);
     }
     if (!m_last)
         return SelectMatching(m_db, QStringLiteral("Stocks"), m_search, nullptr, QStringLiteral("_rowid_"));
@@ -272,36 +291,47 @@ SlicedStockRead::Read SlicedStockRead::read(int budgetMs)
     }
     QElapsedTimer clock;
     clock.start();
-    QSqlQuery q = nextSlice();
-    if (!q.isActive()) {
-        m_db.clearError();
-        return Read::Failed;
-    }
     const int most = SliceRows();
     int rows = 0;
     bool more = false;
-    while (q.next()) {
-        const qint64 key = q.value(m_ids ? 0 : kRowNumber).toLongLong();
-        // Keys come in ascending order; a table read in another order is read in one go.
-        if (m_last && key <= *m_last)
+    for (;;) {
+        const qsizetype idsEnd = m_ids ? std::min(m_ids->size(), m_nextId + kIdsAStatement) : 0;
+        QSqlQuery q = nextSlice(idsEnd);
+        if (!q.isActive()) {
+            m_db.clearError();
             return Read::Failed;
-        m_last = key;
-        AddStockRow(q, m_rows);
-        ++rows;
-        // A slice reads some rows whatever the time: a small library is read in one, always.
-        const bool full = most > 0 ? rows >= most : rows >= kLeastRows && clock.elapsed() >= budgetMs;
-        if (budgetMs >= 0 && full) {
-            more = true;
+        }
+        while (q.next()) {
+            const qint64 key = q.value(m_ids ? 0 : kRowNumber).toLongLong();
+            // Keys come in ascending order; a table read in another order is read in one go.
+            if (m_last && key <= *m_last)
+                return Read::Failed;
+            m_last = key;
+            AddStockRow(q, m_rows);
+            ++rows;
+            // A slice reads some rows whatever the time: a small library is read in one, always.
+            const bool full = most > 0 ? rows >= most : rows >= kLeastRows && clock.elapsed() >= budgetMs;
+            if (budgetMs >= 0 && full) {
+                more = true;
+                break;
+            }
+        }
+        if (q.lastError().isValid()) {
+            m_db.clearError();
+            return Read::Failed;
+        }
+        q.finish();
+        if (!m_ids)
+            break;
+        if (more) {
+            m_nextId = std::upper_bound(m_ids->begin(), m_ids->end(), *m_last) - m_ids->begin();
             break;
         }
+        // Every ID of the statement was looked up, found or not.
+        m_nextId = idsEnd;
+        if (m_nextId >= m_ids->size())
+            break;
     }
-    if (q.lastError().isValid()) {
-        m_db.clearError();
-        return Read::Failed;
-    }
-    q.finish();
-    if (m_ids && m_last)
-        m_nextId = std::upper_bound(m_ids->begin(), m_ids->end(), *m_last) - m_ids->begin();
     m_whole = !more;
     return more ? Read::More : Read::Done;
 }

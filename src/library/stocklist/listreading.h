@@ -60,6 +60,8 @@ private:
         std::vector<qint64> changed;   // the IDs of the rows changed since
     };
     static constexpr size_t kViewsKept = 4;
+    // Changed rows read again in one statement, within a few milliseconds; more are sliced.
+    static constexpr qsizetype kAgainInOneGo = 1000;
     // Takes in what changed since the last mark: the rows changed are dropped and noted in
     // every view; false when more may have changed than the connection saw (nothing is kept).
     bool takeChanges(SqlConnection& db);
@@ -95,7 +97,10 @@ public:
     static int& SliceRows();
 
 private:
-    QSqlQuery nextSlice();
+    // Of the IDs from m_nextId up to `idsEnd`; of the table, from the last row read.
+    QSqlQuery nextSlice(qsizetype idsEnd);
+    // The most IDs a statement looks up.
+    static constexpr qsizetype kIdsAStatement = 2048;
     std::optional<std::pair<qint64, qint64>> databaseState();
 
     SqlConnection& m_db;
