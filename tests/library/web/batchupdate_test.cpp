@@ -540,20 +540,27 @@ protected:
         LibraryWindow& w = open();
         tickAll(n);
         const QString notStored = QStringLiteral("SELECT ID FROM Stocks WHERE UpdateDate <> '4/4/2024'");
-        QTimer poll;
-        poll.setInterval(0);
-        QObject::connect(&poll, &QTimer::timeout, &w, [&] {
+        bool changed = false;
+        pressUpdateDataWatching(w, [&] {
             const QStringList left = rows(notStored);
-            if (left.size() == n)
+            if (changed || left.size() == n)
                 return;
-            poll.stop();
+            changed = true;
             change(left);
         });
+        return rows(notStored);
+    }
+    // Update Data, with `turn` called at every turn of the window's events while it runs.
+    void pressUpdateDataWatching(LibraryWindow& w, const std::function<void()>& turn)
+    {
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, &w, turn);
         poll.start();
         pressUpdateData();
         poll.stop();
-        return rows(notStored);
     }
+    int storedNow() { return int(rows(QStringLiteral("SELECT ID FROM Stocks WHERE UpdateDate = '4/4/2024'")).size()); }
     void tickAll(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -644,20 +651,14 @@ TEST_F(FolderBatchTest, EscapeBetweenTwoRecordFilesEndsTheBatchThere)
     // The key arrives at the first turn of the window's events after the first group is stored,
     // between two stocks. (The window also handles events before that, once a frame, and on a
     // slow machine the first frame may come before any stock is stored.)
-    QTimer poll;
-    poll.setInterval(0);
     int storedAtKey = -1;
-    QObject::connect(&poll, &QTimer::timeout, &w, [&] {
-        const int stored = rows(QStringLiteral("SELECT ID FROM Stocks WHERE UpdateDate = '4/4/2024'")).size();
-        if (stored == 0)
+    pressUpdateDataWatching(w, [&] {
+        const int stored = storedNow();
+        if (storedAtKey >= 0 || stored == 0)
             return;
-        poll.stop();
         storedAtKey = stored;
         QTest::keyClick(Lib(w).StockLibrary(), Qt::Key_Escape);
     });
-    poll.start();
-    pressUpdateData();
-    poll.stop();
     const int storedCount = storedBeforeTheEnd(n);
     ASSERT_GT(storedAtKey, 0);
     // What was stored, and the stocks read since, which the end stores; nothing read after.
@@ -674,18 +675,13 @@ TEST_F(FolderBatchTest, TheWindowHandlesItsEventsBetweenTwoGroupsStored)
     folderStocks(n);
     LibraryWindow& w = open();
     tickAll(n);
-    QTimer poll;
-    poll.setInterval(0);
     std::vector<int> seen;
-    QObject::connect(&poll, &QTimer::timeout, &w, [&] {
-        const int stored = rows(QStringLiteral("SELECT ID FROM Stocks WHERE UpdateDate = '4/4/2024'")).size();
+    pressUpdateDataWatching(w, [&] {
+        const int stored = storedNow();
         if (seen.empty() || seen.back() != stored)
             seen.push_back(stored);
     });
-    poll.start();
-    pressUpdateData();
-    poll.stop();
-    seen.push_back(rows(QStringLiteral("SELECT ID FROM Stocks WHERE UpdateDate = '4/4/2024'")).size());
+    seen.push_back(storedNow());
     EXPECT_EQ(seen.back(), n);
     EXPECT_TRUE(dialogs().messages().isEmpty());
     int most = 0;
