@@ -19,6 +19,7 @@
 #include "library/stocklist/listreading.h"
 #include "library/work/longwork.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSqlQuery>
@@ -175,6 +176,8 @@ void LibraryWindow::DWsearchfield1_TextChanged()
 void LibraryWindow::continueSearchFill(int budgetMs)
 {
     using Read = librarylists::SlicedStockRead::Read;
+    QElapsedTimer turn;
+    turn.start();
     SearchFill& fill = *m_searchFill;
     const bool wasWhole = fill.read.whole();
     const Read read = fill.read.read(budgetMs);
@@ -186,17 +189,27 @@ void LibraryWindow::continueSearchFill(int budgetMs)
         return;
     }
     // A read that spans turns ends in steps of about a frame each: its last slice, the sort of
-    // its rows, the list taking them.
+    // its rows, the list taking them. A step that left most of the frame is followed by the
+    // next in the same turn.
     auto* model = qobject_cast<librarylists::StockListModel*>(m_StockLibrary->listModel());
-    if (read == Read::Done && fill.endBeforeInput && budgetMs >= 0 && (!wasWhole || (!fill.sorted && model))) {
-        if (wasWhole) {
+    if (read == Read::Done && fill.endBeforeInput && budgetMs >= 0) {
+        const auto frameLeft = [&] { return turn.nsecsElapsed() < qint64(budgetMs) * 500000; };
+        bool stepped = !wasWhole;
+        if (!fill.sorted && model) {
+            if (stepped && !frameLeft()) {
+                m_searchTurn->start();
+                return;
+            }
             fill.sortColumn = m_stockSort.column();
             fill.sortOrder = m_stockSort.order();
             fill.sorted = fill.read.take();
             model->sortRows(*fill.sorted, fill.sortColumn, fill.sortOrder);
+            stepped = true;
         }
-        m_searchTurn->start();
-        return;
+        if (stepped && !frameLeft()) {
+            m_searchTurn->start();
+            return;
+        }
     }
     const std::unique_ptr<SearchFill, SearchFillEnd> done = std::move(m_searchFill);
     m_searchTurn->stop();
