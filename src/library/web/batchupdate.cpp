@@ -534,8 +534,8 @@ public:
         });
     }
     // Too many stocks fetched ahead of their completion: the fetch waits for the pool.
-    // Two groups and a chunk a thread: storing a group takes the window longer than the pool
-    // takes to complete one, so the pool is not idle meanwhile.
+    // A group and a chunk a thread: the pool completes the next group while the window stores
+    // one, which takes it about as long.
     bool farAhead() const
     {
         return m_inHand.load() >= kGroupStocks + kChunkStocks * (1 + batchThreads().maxThreadCount());
