@@ -87,18 +87,23 @@ Ticked tickedOf(const QStringList& tickedIds)
     return t;
 }
 
-// The ID and `column` of the ticked stocks' rows, in one statement, not one each; an inactive
-// query once the failure is shown.
-QSqlQuery selectTicked(const Store& store, const Ticked& ticked, const QString& column)
+// Calls row(id, bytes) for each row of the ticked stocks, read in one statement, not one
+// each, with its record as its stored bytes: they are split as they are, and decoded only where
+// shown. `row` gives false to read no more. False once a failed read is shown.
+template <typename Row>
+bool readTicked(const Store& store, const Ticked& ticked, Row row)
 {
-    QSqlQuery q = store.db.select(QStringLiteral("SELECT ID, %1 FROM Stocks WHERE ID IN (SELECT value FROM json_each(?))").arg(column),
+    QSqlQuery q = store.db.select(QStringLiteral("SELECT ID, CAST(SSG AS BLOB) FROM Stocks WHERE ID IN (SELECT value FROM json_each(?))"),
                                   {ticked.json});
     if (!q.isActive()) {
         if (store.displayDatabaseError)
             store.displayDatabaseError(false);
         store.db.clearError();
+        return false;
     }
-    return q;
+    while (q.next() && row(q.value(0).toLongLong(), q.value(1).toByteArray())) {
+    }
+    return true;
 }
 
 // Calls take(row) with the row read for each ticked stock, in list order; each stock without
@@ -122,19 +127,16 @@ std::vector<QByteArray> reviewTexts(const Store& store, const QStringList& ticke
     if (tickedIds.isEmpty())
         return {};
     const Ticked ticked = tickedOf(tickedIds);
-    // The record as its bytes: they are split as they are, and decoded only where shown.
-    QSqlQuery q = selectTicked(store, ticked, QStringLiteral("CAST(SSG AS BLOB)"));
-    if (!q.isActive())
-        return {};
     std::vector<QByteArray> texts;
     texts.reserve(size_t(ticked.numbers));
     QHash<qint64, qsizetype> rowOf;
     rowOf.reserve(ticked.numbers);
-    while (q.next()) {
-        rowOf.insert(q.value(0).toLongLong(), qsizetype(texts.size()));
-        texts.push_back(q.value(1).toByteArray());
-    }
-    q.finish();
+    if (!readTicked(store, ticked, [&](qint64 id, QByteArray bytes) {
+            rowOf.insert(id, qsizetype(texts.size()));
+            texts.push_back(std::move(bytes));
+            return true;
+        }))
+        return {};
 
     std::vector<QByteArray> found;
     found.reserve(size_t(tickedIds.size()));
@@ -191,33 +193,33 @@ std::vector<review::ReviewRecord> ReviewLines(const Store& store, const QStringL
     if (tickedIds.isEmpty())
         return {};
     const Ticked ticked = tickedOf(tickedIds);
-    // The whole record as its bytes: copied out of the database and split beside the read, it
-    // costs less than split in there, where no other thread can share the work.
-    QSqlQuery q = selectTicked(store, ticked, QStringLiteral("CAST(SSG AS BLOB)"));
-    if (!q.isActive())
-        return {};
     // An ID has one row at most: the vectors never grow while a thread splits into them.
     const size_t most = size_t(ticked.numbers);
     std::vector<QByteArray> texts(most);
     std::vector<review::ReviewRecord> read(most);
     QHash<qint64, qsizetype> rowOf;
     rowOf.reserve(ticked.numbers);
+    // Copied out of the database and split beside the read, the records cost less than split
+    // in there, where no other thread can share the work.
     constexpr qsizetype kRun = SplitRuns::kRun;
     const auto runs = std::make_shared<SplitRuns>((qsizetype(most) + kRun - 1) / kRun);
     runs->texts = &texts;
     runs->table = &read;
     QThreadPool* pool = QThreadPool::globalInstance();
     qsizetype rows = 0;
-    while (size_t(rows) < most && q.next()) {
-        rowOf.insert(q.value(0).toLongLong(), rows);
-        texts[size_t(rows)] = q.value(1).toByteArray();
-        if (++rows % kRun == 0) {
-            const qsizetype run = rows / kRun - 1;
-            runs->taken[size_t(run)] = false;
-            pool->start([runs, run] { runs->help(run); });
-        }
-    }
-    q.finish();
+    if (!readTicked(store, ticked, [&](qint64 id, QByteArray bytes) {
+            if (size_t(rows) >= most)
+                return false;
+            rowOf.insert(id, rows);
+            texts[size_t(rows)] = std::move(bytes);
+            if (++rows % kRun == 0) {
+                const qsizetype run = rows / kRun - 1;
+                runs->taken[size_t(run)] = false;
+                pool->start([runs, run] { runs->help(run); });
+            }
+            return true;
+        }))
+        return {};
     const qsizetype full = rows / kRun;
     runs->split(full * kRun, rows);
     for (qsizetype run = 0; run < full; ++run)
