@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+struct sqlite3;
+
 class SqlConnection {
 public:
     // prefix names the connection ("stocks", "symbols", ...); a counter makes it unique.
@@ -70,3 +72,8 @@ private:
     int errorCode_ = 0;
     QString errorMessage_;
 };
+
+// A read-only SQLite connection of its own to the file at `path`, for a thread that reads
+// beside the library connection; none when the file cannot be opened so. Closed with
+// sqlite3_close.
+sqlite3* OpenReadOnlyConnection(const QString& path);

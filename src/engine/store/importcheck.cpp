@@ -12,13 +12,11 @@
 #include <mutex>
 #include <vector>
 
-#include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QThread>
 #include <QThreadPool>
-#include <QUrl>
 #include <sqlite3.h>
 
 namespace {
@@ -152,23 +150,6 @@ namespace {
 // Rows a part of the check reads at once: a few milliseconds of full-size records.
 constexpr long long kRowsPerPart = 128;
 constexpr unsigned long long kMostParts = 4096;
-
-// Each thread's own connection to the file, read-only.
-sqlite3* openReadOnly(const QString& path)
-{
-    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    url.setQuery(QStringLiteral("mode=ro"));
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(url.toString(QUrl::FullyEncoded).toUtf8().constData(), &db,
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
-        != SQLITE_OK) {
-        sqlite3_close(db);
-        return nullptr;
-    }
-    sqlite3_exec(db, "PRAGMA trusted_schema = OFF", nullptr, nullptr, nullptr);
-    return db;
-}
-
 } // namespace
 
 struct ImportVerdicts::Shared {
@@ -203,7 +184,7 @@ struct ImportVerdicts::Shared {
 
     void work()
     {
-        sqlite3* db = openReadOnly(path);
+        sqlite3* db = OpenReadOnlyConnection(path);
         sqlite3_stmt* read = nullptr;
         if (db
             && sqlite3_prepare_v2(db, "SELECT rowid, SSG FROM main.Stocks WHERE rowid >= ? AND rowid <= ? ORDER BY rowid", -1,

@@ -288,14 +288,10 @@ public:
                 return db;
             }
         }
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(m_file).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
-            != SQLITE_OK) {
-            sqlite3_close(db);
-            return nullptr;
-        }
+        sqlite3* db = OpenReadOnlyConnection(m_file);
         // A commit of the window's takes a moment; a read waits for it.
-        sqlite3_busy_timeout(db, 5000);
+        if (db)
+            sqlite3_busy_timeout(db, 5000);
         return db;
     }
     void give(sqlite3* db)
