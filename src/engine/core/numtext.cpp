@@ -59,10 +59,9 @@ constexpr std::uint64_t kPow10[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 1000
                                     100000000000000000ull, 1000000000000000000ull,
                                     10000000000000000000ull};
 
-// `value` (finite, >= 0) rounded to `decimals` places as std::to_chars rounds it in fixed
-// notation (the exact binary value, half to even), as its whole part and the digits of its
-// places. Most figures are short: their scaled value is found exactly in 128-bit integers.
-// False where it does not fit 64 bits; to_chars, many times slower with a precision, writes those.
+} // namespace
+
+// Most figures are short: their scaled value is found exactly in 128-bit integers.
 bool fixedParts(double value, int decimals, std::uint64_t& whole, std::uint64_t& places)
 {
     if (decimals >= int(std::size(kPow10)))
@@ -100,6 +99,8 @@ bool fixedParts(double value, int decimals, std::uint64_t& whole, std::uint64_t&
     places = std::uint64_t(scaled) % kPow10[decimals];
     return true;
 }
+
+namespace {
 
 } // namespace
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace numtext {
 
 // The leading number of a text: optional sign, digits, optional point, digits (".85" counts).
@@ -21,6 +23,11 @@ bool holdsNumber(const QString& text);
 QString fmt(double value, const QString& mask);
 // The same value rounded as a float would be (values that were singles in stored records).
 QString fmtFloat(float value, const QString& mask);
+
+// `value` (finite, >= 0) rounded to `decimals` places as std::to_chars rounds it in fixed
+// notation (the exact binary value, half to even), as its whole part and the digits of its
+// places, worked out in integers. False where it does not fit 64 bits: to_chars writes those.
+bool fixedParts(double value, int decimals, std::uint64_t& whole, std::uint64_t& places);
 
 // Plain text form: whole values without a point, else up to 15 significant digits, no exponent.
 QString dtf(double value);

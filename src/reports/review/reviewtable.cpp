@@ -126,32 +126,21 @@ public:
             m_buf.append(char16_t(*p));
         return *this;
     }
-    // The same, in integers, for a value whose rounding the scaled double settles beyond doubt:
-    // far from a tie, where its error cannot tip it. False, writing nothing, for the others.
+    // The same from the value's digits worked out in integers, as most figures allow.
     bool fixedFast(double value, int decimals)
     {
-        static constexpr double kScale[] = {1, 10, 100, 1000};
-        static constexpr qint64 kPower[] = {1, 10, 100, 1000};
-        if (decimals < 1 || decimals > 3)
+        std::uint64_t whole = 0, places = 0;
+        if (decimals < 1 || !numtext::fixedParts(std::fabs(value), decimals, whole, places))
             return false;
-        const double scaled = std::fabs(value) * kScale[decimals];
-        if (!(scaled < 1099511627776.0))   // 2^40: the product's error stays below 2^-13
-            return false;
-        const double whole = std::floor(scaled);
-        const double fraction = scaled - whole;
-        if (std::fabs(fraction - 0.5) < 1.0 / 1024)
-            return false;
-        const qint64 n = qint64(whole) + (fraction > 0.5 ? 1 : 0);
-        if (value < 0 && n != 0)
+        if (value < 0 && (whole != 0 || places != 0))
             m_buf.append(u'-');
-        if (const qint64 units = n / kPower[decimals]; units != 0)
-            number(units);
+        if (whole != 0)
+            number(qint64(whole));
         m_buf.append(u'.');
-        qint64 rest = n % kPower[decimals];
-        char16_t tail[3];
-        for (int k = decimals - 1; k >= 0; --k, rest /= 10)
-            tail[k] = char16_t(u'0' + rest % 10);
-        m_buf.append(tail, decimals);
+        const qsizetype at = m_buf.size();
+        m_buf.resize(at + decimals);
+        for (int k = decimals - 1; k >= 0; --k, places /= 10)
+            m_buf[at + k] = char16_t(u'0' + places % 10);
         return true;
     }
     // A change or margin in percent: "%" after it, or "NMF" alone.
