@@ -535,9 +535,9 @@ void LibraryWindow::applyStates(const librarylists::ToolbarStates& states)
 
 namespace {
 // The dropped files of the two record types (only ".ssg" files, as on the analysis window) and
-// the dropped folders, whose record files go in.
-// The dropped record files and folders; with `first`, only whether there is one. The name is
-// looked at before the disk is asked: a drop of thousands of files would wait for as many.
+// the dropped folders, whose record files go in; with `first`, only whether there is one. The
+// name is looked at before the disk is asked: a drop of thousands of files would wait for as
+// many.
 QStringList droppedRecordPaths(const QMimeData* data, bool first = false)
 {
     static const FileTypeFilter types(QStringLiteral("application/text;application/ssg"));

@@ -85,10 +85,10 @@ public:
     // The verdict of a row, once it is in and when `record` is the bytes it was given for.
     const Verdict* find(long long rowid, const QByteArray& record) const;
 
+private:
     // The hash a verdict keeps of the bytes checked.
     size_t hashOf(const QByteArray& record) const;
 
-private:
     struct Shared;
     std::unique_ptr<Shared> m_shared;
 };

@@ -166,10 +166,11 @@ bool writeExport(const Store& store, const QList<qint64>& stockIds, const QStrin
 // The stocks of db2 (the file at `path`) copied into the library within the change in hand,
 // each record checked first by kvr_import_record: a row that holds no record is named in
 // `leftOut`. The records are checked ahead on other threads, so the function mostly answers
-// from their verdicts and checks only the rows the copy reaches first. The copy runs in chunks of rows sized to take about a twentieth of a
-// second each, so the window stays painted and the progress moves. False when the copy failed
-// or was stopped. `stocks` is the library's count of stocks once the copy is committed, where a
-// row was added: counted within the change, where no other connection can write.
+// from their verdicts and checks only the rows the copy reaches first. The copy runs in chunks
+// of rows sized to take about a twentieth of a second each, so the window stays painted and
+// the progress moves. False when the copy failed or was stopped. `stocks` is the library's
+// count of stocks once the copy is committed, where a row was added: counted within the
+// change, where no other connection can write.
 bool copyRecords(const Store& store, const QString& path, const Progress& progress, qint64& added, QStringList& leftOut,
                  std::optional<qint64>& stocks)
 {
