@@ -7,6 +7,8 @@
 #include "engine/core/sqlconnection.h"
 #include "engine/store/libraryschema.h"
 #include "engine/store/recordfiles.h"
+#include "controls/lists/rowlist.h"
+#include "library/stocklist/listreading.h"
 #include "support/dropfiles.h"
 #include "support/librarywindowaccess.h"
 
@@ -278,6 +280,66 @@ TEST_F(RecordRoadsTest, EveryRoadDropsTheLinesPastTheRecordsLast)
         EXPECT_EQ(stored.count("\r\n"), SSGRecord::LastLine);
         EXPECT_EQ(stored, record);
         EXPECT_EQ(dialogs().messages(), QStringList());
+    }
+}
+
+// Thousands of stocks brought into a library whose list shows more already: the list then
+// shows every row as a read of the whole library gives it.
+TEST_F(RecordRoadsTest, ThousandsBroughtInAreListedAsTheWholeLibraryReadsThem)
+{
+    constexpr int kHeld = 1200, kBrought = 1100;
+    const QString library = dir.filePath("many.rsd");
+    QStringList files;
+    {
+        SqlConnection lib(QStringLiteral("manylib"), library);
+        ASSERT_TRUE(lib.createDatabaseFile());
+        ASSERT_TRUE(libraryschema::createTables(lib));
+        ASSERT_TRUE(lib.begin());
+        for (int i = 0; i < kBrought; ++i) {
+            const QString ticker = QStringLiteral("N%1").arg(i), text = makeRecordText(ticker, ticker + QStringLiteral(" New"));
+            ASSERT_TRUE(lib.exec("INSERT INTO Stocks (StockTicker, Name, SSG) VALUES (?, ?, ?)", {ticker, ticker + " New", text}));
+            files << dir.filePath(ticker + QStringLiteral(".ssg"));
+            writeFile(files.last(), text.toUtf8());
+        }
+        ASSERT_TRUE(lib.commit());
+    }
+    const auto sorted = [](QStringList l) {
+        l.sort();
+        return l;
+    };
+    for (const Road road : {Road::ImportDatabase, Road::Drop}) {
+        SCOPED_TRACE(int(road));
+        empty();
+        ASSERT_TRUE(db().begin());
+        for (int i = 0; i < kHeld; ++i) {
+            const QString ticker = QStringLiteral("H%1").arg(i);
+            ASSERT_TRUE(db().exec("INSERT INTO Stocks (StockTicker, Name, SSG) VALUES (?, ?, ?)",
+                                  {ticker, ticker + " Held", makeRecordText(ticker, ticker + QStringLiteral(" Held"))}));
+        }
+        ASSERT_TRUE(db().commit());
+        app->NumberofStocks = kHeld;
+        bring(road, library, files);
+        EXPECT_EQ(dialogs().messages(), QStringList());
+        RowListView* list = Lib(window).StockLibrary();
+        QStringList shown;
+        for (int r = 0; r < list->rowCount(); ++r) {
+            QStringList cells{list->cellTag(r, 0).toString()};
+            for (int c = 0; c < list->columnCount(); ++c)
+                cells << list->cell(r, c);
+            shown << cells.join(QLatin1Char('|'));
+        }
+        QStringList whole;
+        librarylists::KeptStockRows fresh;
+        const auto read = fresh.read(db(), QString(), nullptr);
+        ASSERT_TRUE(read);
+        for (const ListRow& row : *read) {
+            QStringList cells{row.tags[0].toString()};
+            for (int c = 0; c < list->columnCount(); ++c)
+                cells << (size_t(c) < row.cells.size() ? row.cells[size_t(c)] : QString());
+            whole << cells.join(QLatin1Char('|'));
+        }
+        EXPECT_EQ(shown.size(), kHeld + kBrought);
+        EXPECT_EQ(sorted(shown), sorted(whole));
     }
 }
 
