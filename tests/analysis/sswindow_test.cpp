@@ -9,6 +9,7 @@
 #include "analysis/graph/scalecommands.h"
 #include "engine/record/recordcodes.h"
 #include "analysis/sswindow.h"
+#include "analysis/entry/splitwindow.h"
 #include "app/menus.h"
 #include "app/prefsfile.h"
 #include "app/resources.h"
@@ -1379,4 +1380,32 @@ TEST_F(SsWindowTest, EveryHandlerTheFormNamesIsAMethodOfTheWindow)
     EXPECT_FALSE(ssWindowAccess::PendingHandlers(*w).contains("stSaleslegend_Open", Qt::CaseInsensitive));
     if (qEnvironmentVariableIsSet("KVR_LIST_PENDING"))
         std::printf("PENDING %s\n", qPrintable(ssWindowAccess::PendingHandlers(*w).join(' ')));
+}
+
+TEST_F(SsWindowTest, AnAnnualCellClearedWithABlankStaysEmptyThroughASplit)
+{
+    ssWindow* w = openCopy();
+    ASSERT_TRUE(w);
+    QApplication::setActiveWindow(w);
+    const int lowPrice = SSGRecord::AnnualLowPrice + 2, highPrice = SSGRecord::AnnualHighPrice + 2;
+    const double high = w->record().value(highPrice);
+    typeCell(w, "lbAnnualData", 2, 2, " ");
+    ASSERT_EQ(w->record().line(lowPrice).trimmed(), "");
+
+    ASSERT_TRUE(w->menus()->dispatch("DataStockSplit"));
+    SplitWindow* split = SplitWindow::existing();
+    ASSERT_TRUE(split);
+    for (auto [name, text] : {std::pair{"efNewShares", "2"}, std::pair{"efOldShares", "1"}}) {
+        auto* field = split->findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_TRUE(field) << name;
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(text));
+    }
+    QTest::mouseClick(split->findChild<QAbstractButton*>(QStringLiteral("PushButton2")), Qt::LeftButton);
+    // The year's high is halved; its cleared low stays no figure rather than becoming zero.
+    EXPECT_EQ(w->record().value(highPrice), high / 2);
+    EXPECT_EQ(w->record().line(lowPrice).trimmed(), "");
+    EXPECT_EQ(w->view().cell("lbAnnualData", 2, 2), "");
+    delete split;
 }

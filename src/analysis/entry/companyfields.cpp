@@ -18,14 +18,12 @@ namespace {
 
 constexpr int Red = 0xFF0000, Black = 0x000000;
 
-bool blank(const QString& t) { return t.isEmpty() || t == QLatin1String(" "); }
-
 // A numeric line takes a typed text only when it is empty or starts with a number; a word
 // ("n/a", "abc") would read as zero wherever the line is used, so the line keeps its value.
 bool fitsNumericLine(const QString& t)
 {
     static const QRegularExpression start(QStringLiteral("^\\s*[-+]?\\.?\\d"));
-    return blank(t) || start.match(t).hasMatch();
+    return blankText(t) || start.match(t).hasMatch();
 }
 
 void markChanged(CompanyFieldsContext& c, bool title)
@@ -125,7 +123,7 @@ QString slashed(CompanyFieldsContext& c, const char* field)
 void fiscalYearCommit(CompanyFieldsContext& c, bool monthOnly)
 {
     const QString text = slashed(c, "efFiscalYear");
-    if (blank(text))
+    if (blankText(text))
         return;
     c.ssgdata.setLine(R::FiscalYearEnd, monthOnly ? dateField(text, 0) : text);
     // A text whose third part is no year (none, or "20x3") would empty or spoil the last
@@ -141,7 +139,7 @@ void fiscalYearCommit(CompanyFieldsContext& c, bool monthOnly)
 
 void quarterEndCommit(CompanyFieldsContext& c, const QString& text)
 {
-    if (blank(text))
+    if (blankText(text))
         return;
     c.ssgdata.setLine(R::QtrEnds, text);
     SSGdataToQuarterly(c.ssgdata, c.form, c.cx, false);
@@ -246,7 +244,7 @@ void efACEestimate_LostFocus(CompanyFieldsContext& c)
 {
     const QString field = s("efACEestimate");
     const QString text = c.form.text(field);
-    if (blank(text))
+    if (blankText(text))
         return;
     if (!fitsNumericLine(text)) {
         // A word is not an estimate: the field shows the stored one again.

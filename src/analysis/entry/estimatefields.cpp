@@ -41,7 +41,7 @@ void commitLowPrice(EvalEntryContext& g)
 {
     // An empty field is no selected low price: it stays empty rather than becoming a price of 0.
     QString text;
-    if (!blank(g.form.text(kLowPrice)))
+    if (!blankText(g.form.text(kLowPrice)))
         text = formatField(g.form, kLowPrice, "#.0");
     else
         g.form.setText(kLowPrice, text);
@@ -58,11 +58,11 @@ void efAveLowPE_Open(EvalEntryContext& g)
     const QString stored = g.ssgdata.line(SSGRecord::AverageLowPE);
     // An empty line 112 holds no value of the user's own: a new, empty window shows the field
     // empty and black like its neighbours, not a red ".0".
-    const bool own = !blank(stored) && stored != g.form.text(s("stAveLowPE"));
+    const bool own = !blankText(stored) && stored != g.form.text(s("stAveLowPE"));
     g.state.lowpechange = own;
     g.state.aveLowPEOwn = own;
     const QString field = g.form.text(kAveLowPE);
-    g.form.setText(kAveLowPE, !own && blank(field) ? QString() : fmt(num(own ? stored : field), s("-#.0")));
+    g.form.setText(kAveLowPE, !own && blankText(field) ? QString() : fmt(num(own ? stored : field), s("-#.0")));
     g.form.setTextColor(kAveLowPE, own ? Red : Black);
 }
 

@@ -14,9 +14,6 @@ using evalsupport::s;
 inline bool commitKey(const QString& key) { return key == QLatin1String("\r") || key == QLatin1String("\x03"); }
 inline bool tabKey(const QString& key) { return key == QLatin1String("\t"); }
 
-// Empty or a single blank.
-inline bool blank(const QString& text) { return text.isEmpty() || text == QLatin1String(" "); }
-
 // Replaces a field's text with its value under `mask`; returns the new text.
 inline QString formatField(FormView& f, const QString& name, const char* mask)
 {

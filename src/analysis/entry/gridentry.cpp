@@ -72,8 +72,6 @@ template <typename T, std::size_t N> const T* byList(const T (&table)[N], const 
 
 // ---------------------------------------------------------------- cell texts
 
-// The design-time cells hold a single blank: that is empty too.
-bool blank(const QString& t) { return t.isEmpty() || t == QLatin1String(" "); }
 
 // A typed text with no number would store nonsense: the cell gets back the text it had when
 // its edit began, or else the record's value.
@@ -81,7 +79,7 @@ void keepOldValue(GridEntryContext& g, const QString& list, int row, int column,
                   const QString& recordValue)
 {
     const QString typed = g.form.cell(list, row, column);
-    if (!blank(typed) && !numtext::holdsNumber(typed.trimmed()))
+    if (!blankText(typed) && !numtext::holdsNumber(typed.trimmed()))
         g.form.setCell(list, row, column, before ? *before : recordValue);
 }
 
@@ -193,12 +191,12 @@ void lbAnnualData_CellAction(GridEntryContext& g, int row, int column, const QSt
 
     int complete = 0;
     for (int r = 0; r < AnnualRows; ++r)
-        if (!blank(g.form.cell(kAnnual, r, AnnualEPSColumn)) && !blank(g.form.cell(kAnnual, r, AnnualSalesColumn)))
+        if (!blankText(g.form.cell(kAnnual, r, AnnualEPSColumn)) && !blankText(g.form.cell(kAnnual, r, AnnualSalesColumn)))
             ++complete;
     g.ssgdata.setLine(R::DataYearSpan, QString::number(complete - 1));
 
     const QString text = g.form.cell(kAnnual, row, column);
-    if (blank(text))
+    if (blankText(text))
         return;
     if (column >= 1 && column <= 9)
         g.form.setCell(kAnnual, row, column, fmt(num(text), s("-#.000")));
@@ -216,7 +214,7 @@ void lbQTRdata_CellAction(GridEntryContext& g, int row, int column, const QStrin
         keepOldValue(g, kQuarterly, row, column, before,
                      g.ssgdata.line(kQuarterColumns[column - 1].block + FirstQuarterShown + row));
     const QString text = g.form.cell(kQuarterly, row, column);
-    if (blank(text))
+    if (blankText(text))
         return;
     if (figure)
         g.form.setCell(kQuarterly, row, column, fmt(num(text), s(kQuarterColumns[column - 1].mask)));
@@ -234,7 +232,7 @@ void lbPRTdata_CellAction(GridEntryContext& g, int row, int column, const QStrin
     if (column >= 1 && column <= 3 && row >= 0 && row < HistoryRows) {
         keepOldValue(g, kHistory, row, column, before, g.ssgdata.line(historyLine(column, row)));
         const QString text = g.form.cell(kHistory, row, column);
-        if (!blank(text))
+        if (!blankText(text))
             g.form.setCell(kHistory, row, column, fmt(num(text), s(kHistoryColumns[column - 1].mask)));
     }
     // The whole grid, so rows moved by "Add Quarter" reach the record together. An empty cell
@@ -242,7 +240,7 @@ void lbPRTdata_CellAction(GridEntryContext& g, int row, int column, const QStrin
     for (int c = 1; c <= 3; ++c)
         for (int r = 0; r < HistoryRows; ++r) {
             const QString text = g.form.cell(kHistory, r, c);
-            g.ssgdata.setLine(historyLine(c, r), blank(text) ? QString() : text);
+            g.ssgdata.setLine(historyLine(c, r), blankText(text) ? QString() : text);
         }
     SSGdataToQtrPRT(g.ssgdata, g.form);
     SSGdataToYrPRT(g.ssgdata, g.form);
@@ -294,7 +292,7 @@ void lbmonthly_CellAction(GridEntryContext& g, int row, int column)
     for (const auto& [c, line] : prices) {
         keepOldValue(g, kMonthly, row, c, nullptr, g.ssgdata.line(line));
         const QString text = g.form.cell(kMonthly, row, c);
-        g.ssgdata.setLine(line, blank(text) ? QString() : text);
+        g.ssgdata.setLine(line, blankText(text) ? QString() : text);
     }
 }
 
@@ -305,11 +303,11 @@ void lbExtended_CellAction(GridEntryContext& g, int row, int column, const QStri
     const int line = kExtendedBlocks[column - 1] + row;
     keepOldValue(g, kExtended, row, column, before, g.ssgdata.line(line));
     const QString text = g.form.cell(kExtended, row, column);
-    if (!blank(text))
+    if (!blankText(text))
         g.form.setCell(kExtended, row, column, fmt(num(text), s("-#.0")));
     // An emptied cell empties its line.
     const QString committed = g.form.cell(kExtended, row, column);
-    g.ssgdata.setLine(line, blank(committed) ? QString() : committed);
+    g.ssgdata.setLine(line, blankText(committed) ? QString() : committed);
     g.cx.state.TextHasChanged = true;
 }
 

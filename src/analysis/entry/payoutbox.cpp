@@ -25,7 +25,7 @@ void showBox(EvalEntryContext& g, bool on)
 
 void commitDividend(EvalEntryContext& g)
 {
-    if (blank(g.form.text(kDividend)))
+    if (blankText(g.form.text(kDividend)))
         return;
     g.ssgdata.setLine(SSGRecord::CurrentDividend, formatField(g.form, kDividend, "#.000"));
 }
@@ -47,7 +47,7 @@ void evalentry::focusField(EvalEntryContext& g, const QString& field, int start,
 void efDividend_TextChange(EvalEntryContext& g)
 {
     const QString text = g.form.text(kDividend);
-    if (blank(text))
+    if (blankText(text))
         return;
     g.ssgdata.setLine(SSGRecord::CurrentDividend, text);
     g.state.TextHasChanged = true;

@@ -74,9 +74,12 @@ void restoreOmissions(const SSGRecord& rec, FormView& f, ConversionContext& cx)
 }
 
 // Whether a cell holds the number its line shows under the column's mask: showing the table
-// reformats ("20.50" shows as "20.500"), and a reformat is no edit, so the line keeps its text.
+// reformats ("20.50" shows as "20.500", blanks as nothing), and a reformat is no edit, so the
+// line keeps its text.
 bool showsLine(const QString& line, const QString& cell, const QString& mask)
 {
+    if (blankText(cell))
+        return QStringView(line).trimmed().isEmpty();
     return numtext::holdsNumber(line) && numtext::holdsNumber(cell) && num(cell) == num(fmt(num(line), mask));
 }
 
@@ -84,7 +87,8 @@ bool showsLine(const QString& line, const QString& cell, const QString& mask)
 
 QString AnnualCellText(const QString& line, int column)
 {
-    return line.isEmpty() ? QString() : fmt(num(line), s(kValues[column - 1].mask));
+    // A line of blanks is no figure: shown as zero, it would go back into the record as one.
+    return QStringView(line).trimmed().isEmpty() ? QString() : fmt(num(line), s(kValues[column - 1].mask));
 }
 
 void SSGdataToAnnual(SSGRecord& ssgdata, FormView& form, ConversionContext& cx)

@@ -51,10 +51,10 @@ inline double cellNum(const FormView& f, const QString& list, int row, int colum
     return numtext::num(f.cell(list, row, column));
 }
 
-// The number of a record line under a mask, or empty when the line is empty.
+// The number of a record line under a mask, or empty when the line is empty or blanks.
 inline QString maskedLine(const SSGRecord& r, int line, const char* mask)
 {
-    return r.isEmpty(line) ? QString() : numtext::fmt(r.value(line), s(mask));
+    return r.view(line).trimmed().isEmpty() ? QString() : numtext::fmt(r.value(line), s(mask));
 }
 
 } // namespace convsupport

@@ -10,9 +10,6 @@ using R = SSGRecord;
 
 namespace {
 
-// A design-time grid cell holds a single blank: that counts as empty.
-bool blank(const QString& t) { return t.isEmpty() || t == QLatin1String(" "); }
-
 // Sum of the four quarterly EPS lines ending at `last`, added oldest first.
 double trailingFour(const SSGRecord& r, int last)
 {
@@ -37,7 +34,7 @@ void ExtraQTRs(const SSGRecord& ssgdata, FormView& form, bool& plotqtrs, std::ar
     // Month of the latest quarter end, 0 without a latest quarter.
     const QString qtrEnds = form.text(QStringLiteral("efQtrEnds"));
     int m = 0;
-    if (!blank(form.cell(QStringLiteral("lbQTRdata"), 4, 2)) && !blank(qtrEnds))
+    if (!blankText(form.cell(QStringLiteral("lbQTRdata"), 4, 2)) && !blankText(qtrEnds))
         m = whole(num(dateField(qtrEnds, 0)));
 
     // Month of the fiscal-year end; it counts only once the quarter ends are known.

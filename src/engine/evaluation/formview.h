@@ -11,6 +11,10 @@
 #include <QString>
 #include <functional>
 
+// A cell or field that is empty or holds a single blank (as the design-time cells do) counts
+// as empty.
+inline bool blankText(const QString& t) { return t.isEmpty() || t == QLatin1String(" "); }
+
 class FormView {
 public:
     virtual ~FormView() = default;

@@ -4,6 +4,7 @@
 // the fitted EPS and sales trends, the trend basis and the projections, with the record lines,
 // captions and state they leave. The graph's painting draws these same figures; the completion
 // of a stock's figures runs them with no picture at all.
+#include "engine/evaluation/formview.h"
 #include "engine/record/ssgrecord.h"
 #include "engine/state/analysisstate.h"
 
@@ -32,9 +33,6 @@ void DataToGraphListBox(SSGRecord& ssgdata, FormView& form, AnalysisState& windo
 // Rebuilds the year series from "Data": element k (1..10) is row k - 1, element 0 holds 0;
 // every series ends with eleven elements (a missing row reads 0).
 void FillPlot(GrowthSeries& series, const FormView& form);
-
-// A cell or field that is empty or holds a single blank counts as empty.
-inline bool blankText(const QString& t) { return t.isEmpty() || t == QLatin1String(" "); }
 
 // The years the graph shows, from record line 95 (set from the EPS column of lbAnnualData when
 // empty), at most the ten of the tables; and the scale factors a graph never drawn starts with.

@@ -175,6 +175,24 @@ TEST_F(Annual, WrittenBackUneditedTheLinesKeepTheirOwnText)
     EXPECT_EQ(line(R::LastFiscalYear), "2023.0");
 }
 
+TEST_F(Annual, ALineOfBlanksShowsEmptyAndGoesBackAsItWas)
+{
+    // Shown as zero, a line of blanks would go back into the record as a figure.
+    const struct {
+        int block, column;
+        const char* stored;
+    } cases[] = {{R::AnnualHighPrice, 1, " "}, {R::AnnualLowPrice, 2, "   "}, {R::AnnualEPS, 3, " "}, {R::AnnualCashFlow, 9, "  "}};
+    set(R::LastFiscalYear, "2023");
+    for (const auto& c : cases)
+        record.setAnnual(c.block, 2, q(c.stored));
+    SSGdataToAnnual(record, form, cx);
+    for (const auto& c : cases)
+        EXPECT_EQ(cell("lbAnnualData", 2, c.column), "") << "column " << c.column;
+    AnnualtoSSGdata(record, form, cx, true);
+    for (const auto& c : cases)
+        EXPECT_EQ(record.annual(c.block, 2), q(c.stored)) << "column " << c.column;
+}
+
 struct PretaxCase {
     const char* tax;
     const char* net;

@@ -83,12 +83,14 @@ TEST_F(Quarterly, ValuesUnderTheirMasksAndLabelsOnlyKeepsThem)
     set(R::QuarterEPS + 7, "-0.5");
     set(R::QuarterDividend + 7, "NA");
     set(R::QuarterSales + 7, "0.125");
+    set(R::QuarterSales + 4, "  ");   // blanks are no figure
     SSGdataToQuarterly(record, form, cx);
     EXPECT_EQ(cell("lbQTRdata", 0, 1), "1250.00");
     EXPECT_EQ(cell("lbQTRdata", 4, 2), "-.50");
     EXPECT_EQ(cell("lbQTRdata", 4, 3), ".000");
     EXPECT_EQ(cell("lbQTRdata", 4, 1), numtext::fmt(0.125, "#.00"));
     EXPECT_EQ(cell("lbQTRdata", 2, 2), "");
+    EXPECT_EQ(cell("lbQTRdata", 1, 1), "");
 
     form.setCell("lbQTRdata", 2, 2, "7.00");
     SSGdataToQuarterly(record, form, cx, true);
