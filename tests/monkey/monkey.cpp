@@ -1041,14 +1041,17 @@ QList<WindowKind> windowKinds()
                   }});
     kinds.append({QStringLiteral("payout"),
                   [](Run& r) -> QWidget* {
-                      if (!r.helper)
+                      // A window closed by the run may still wait for its deletion: it is no helper.
+                      if (!r.helper || !r.helper->isVisible())
                           r.helper = openAnalysis(r, 2);
-                      auto* w = static_cast<ssWindow*>(r.helper.data());
+                      QPointer<ssWindow> w = static_cast<ssWindow*>(r.helper.data());
                       w->form().tabPanel()->setValue(2);
                       QApplication::processEvents();
+                      if (!w)
+                          return nullptr;
                       if (auto* arrow = w->control<QWidget>(QStringLiteral("bt5yrYield")); arrow && arrow->isVisible())
                           clickAt(arrow);
-                      return w;
+                      return w.data();
                   },
                   payoutBox});
     kinds.append({QStringLiteral("browser"), [](Run& r) -> QWidget* {
