@@ -22,6 +22,8 @@
 #include "app/menus.h"
 #include "library/dialogs/portfolioorderdialog.h"
 #include "reports/listboxprinter.h"
+#include "reports/review/parwindow.h"
+#include "engine/store/recordreads.h"
 #include "library/librarywindow.h"
 #include "platform/endpoints.h"
 #include "support/loopbackserver.h"
@@ -650,6 +652,46 @@ TEST_F(LibraryWindowTest, ClickedWebButtonOpensABrowser)
     auto cleanup = qScopeGuard([&] { DeleteAll(opened); });
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0]->windowTitle(), "Web Browser");
+}
+
+// The review as the user opens it: its table, made beside the window, is the one the ticked
+// stocks' records give a review filled from them.
+TEST_F(LibraryWindowTest, ClickedReviewButtonShowsTheTickedStocksAsTheirRecordsFillAReview)
+{
+    open();
+    ASSERT_EQ(tickers(), QStringList({"AAPL", "BAC", "MSFT"}));
+    tick(0);
+    tick(2);
+    QWidget* button = toolbar().widgetForAction(toolbar().PAR);
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(toolbar().PAR->isEnabled());
+    QList<QPointer<PARwindow>> opened;
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    AddNewTopLevels(opened);
+    PARwindow expected;
+    auto cleanup = qScopeGuard([&] { DeleteAll(opened); });
+    ASSERT_EQ(opened.size(), 1);
+    PARwindow& shown = *opened[0];
+    EXPECT_EQ(shown.windowTitle(), "Portfolio Analysis Review");
+
+    QStringList ids;
+    for (int r : {0, 2})
+        ids << Lib(window).StockLibrary()->cellTag(r, 0).toString();
+    expected.SetRecords(librarystore::ReviewLines(app->store(), ids));
+    expected.FillTable();
+    ASSERT_EQ(shown.Filecount, 2);
+    ASSERT_EQ(shown.ssgdata.size(), 2u);
+    ASSERT_EQ(shown.lbPAR()->rowCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(shown.lbPAR()->rowTag(r).toString(), r == 0 ? "Apple Inc." : "Micro_soft 100%");
+        EXPECT_EQ(shown.lbPAR()->rowTag(r), expected.lbPAR()->rowTag(r));
+        for (int c = 0; c < shown.lbPAR()->columnCount(); ++c) {
+            EXPECT_EQ(shown.lbPAR()->cell(r, c), expected.lbPAR()->cell(r, c)) << r << "," << c;
+            EXPECT_EQ(shown.lbPAR()->cellItalic(r, c), expected.lbPAR()->cellItalic(r, c)) << r << "," << c;
+        }
+    }
+    EXPECT_EQ(shown.stwarning()->isVisibleTo(&shown), expected.stwarning()->isVisibleTo(&expected));
+    EXPECT_EQ(shown.numpages, expected.numpages);
 }
 
 TEST_F(LibraryWindowTest, PortfolioDeletionsNeedTheSourceListAndTheRightKindOfRow)

@@ -29,14 +29,21 @@ QStringList LibraryWindow::tickedStockIds() const
 
 namespace {
 
-// The ticked stocks' records (with their messages) go to a new window, which fills its table
-// once; with nothing ticked it opens empty.
-template <typename Review, typename Read>
-void openReview(const QString& title, Read read, const QStringList& tickedIds)
+// The ticked stocks' records (with their messages), or none without a library.
+template <typename Read>
+auto tickedRecords(Read read, const QStringList& tickedIds)
 {
     decltype(read(std::declval<const Store&>(), tickedIds)) records;
     if (App* app = App::instance(); app && app->StocksDB)
         records = read(app->store(), tickedIds);
+    return records;
+}
+
+// The records go to a new window, which fills its table once; with nothing ticked it opens
+// empty.
+template <typename Review, typename Records>
+void openReview(const QString& title, Records records)
+{
     auto* review = new Review();
     review->setWindowTitle(title);
     review->SetRecords(std::move(records));
@@ -48,12 +55,14 @@ void openReview(const QString& title, Read read, const QStringList& tickedIds)
 
 void LibraryWindow::OpenPARdata()
 {
-    openReview<PARwindow>(QStringLiteral("Portfolio Analysis Review"), librarystore::ReviewLines, tickedStockIds());
+    // The table's rows are made on other threads while the window is.
+    openReview<PARwindow>(QStringLiteral("Portfolio Analysis Review"),
+                          PARwindow::StartTable(tickedRecords(librarystore::ReviewLines, tickedStockIds())));
 }
 
 void LibraryWindow::OpenCARdata()
 {
-    openReview<CARwindow>(QStringLiteral("Stock Comparison"), librarystore::ComparisonRecords, tickedStockIds());
+    openReview<CARwindow>(QStringLiteral("Stock Comparison"), tickedRecords(librarystore::ComparisonRecords, tickedStockIds()));
 }
 
 void LibraryWindow::openWebBrowser()

@@ -38,10 +38,12 @@
 #include <QSet>
 #include <QVarLengthArray>
 #include <QTextLayout>
+#include <QThreadPool>
 #include <QToolTip>
 #include <QHelpEvent>
 #include <QResizeEvent>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -326,6 +328,7 @@ void PARwindow::followColumns()
 
 void PARwindow::SetRecords(std::vector<review::ReviewRecord> records)
 {
+    m_inMaking.reset();
     ssgdata = std::move(records);
     Filecount = int(ssgdata.size());
 }
@@ -404,12 +407,19 @@ void PARwindow::Event_EnableMenuItems(WindowMenuBar& bar)
 
 // ---------------------------------------------------------------- table
 
-void PARwindow::FillTable()
+struct PARwindow::Table {
+    std::vector<ListRow> rows;
+    bool incomplete = false;   // a row's analysis is unfinished
+    ColumnShapes shapes;
+    review::NameShapes names;
+};
+
+PARwindow::Table PARwindow::MakeTable(const std::vector<review::ReviewRecord>& records, int count)
 {
-    numpages = review::ReviewPages(Filecount);
-    const int n = std::min<int>(Filecount, int(ssgdata.size()));
-    std::vector<ListRow> rows(size_t(std::max(n, 0)));
-    std::vector<char> incomplete(rows.size(), 0);
+    Table table;
+    const int n = std::min<int>(count, int(records.size()));
+    table.rows.resize(size_t(std::max(n, 0)));
+    std::vector<char> incomplete(table.rows.size(), 0);
     // The rows are made a run at a time, and each run notes the shapes of its lines while
     // they are at hand: read again from the table, they would cost as much as making them.
     constexpr int kRun = 64;
@@ -418,11 +428,11 @@ void PARwindow::FillTable()
     std::vector<review::NameShapes> names(static_cast<size_t>(runs));
     parallel::forEach(runs, 1, [&](qsizetype run) {
         for (int i = int(run) * kRun; i < std::min(n, int(run + 1) * kRun); ++i) {
-            ListRow& r = rows[size_t(i)];
+            ListRow& r = table.rows[size_t(i)];
             r.cells.resize(review::kColumns);
             // The whole name, which the table's cell holds cut short, is the name's tooltip.
-            r.rowTag = ssgdata[size_t(i)].line(SSGRecord::CompanyName);
-            if (review::FillReviewRow(ssgdata[size_t(i)], r.cells.data())) {
+            r.rowTag = records[size_t(i)].line(SSGRecord::CompanyName);
+            if (review::FillReviewRow(records[size_t(i)], r.cells.data())) {
                 r.styles.resize(review::kColumns, 0);
                 r.styles[review::Name] = ListRow::Bold | ListRow::Italic;
             }
@@ -435,20 +445,82 @@ void PARwindow::FillTable()
             names[size_t(run)].add(r.cells[review::Name], style & ListRow::Bold, style & ListRow::Italic, i);
         }
     });
-    m_lbPAR->setRows(std::move(rows));
-    if (std::find(incomplete.begin(), incomplete.end(), 1) != incomplete.end())
-        m_stwarning->setVisible(true);
-    ColumnShapes all;
+    table.incomplete = std::find(incomplete.begin(), incomplete.end(), 1) != incomplete.end();
     std::vector<const review::LineShapes*> parts(shapes.size());
-    for (size_t c = 0; c < all.size(); ++c) {
+    for (size_t c = 0; c < table.shapes.size(); ++c) {
         for (size_t run = 0; run < shapes.size(); ++run)
             parts[run] = &shapes[run][c];
-        all[c] = review::LineShapes::merged(parts);
+        table.shapes[c] = review::LineShapes::merged(parts);
     }
     std::vector<const review::NameShapes*> nameParts;
     for (const review::NameShapes& run : names)
         nameParts.push_back(&run);
-    fitColumns(all, review::NameShapes::merged(nameParts));
+    table.names = review::NameShapes::merged(nameParts);
+    return table;
+}
+
+// Made by whichever thread comes first: a pool thread, or the window when it fills its table.
+// A window that waits for a pool thread waits only for one that has begun; shared, the records
+// stay with the table until the window takes both, even when the window goes first.
+class PARwindow::TableInMaking {
+public:
+    explicit TableInMaking(std::vector<review::ReviewRecord> r) : records(std::move(r)) {}
+
+    void make()
+    {
+        int waiting = Waiting;
+        if (!m_state.compare_exchange_strong(waiting, Making))
+            return;
+        m_table = MakeTable(records, int(records.size()));
+        m_state.store(Made);
+        m_state.notify_all();
+    }
+    Table take()
+    {
+        make();
+        for (int state; (state = m_state.load()) != Made;)
+            m_state.wait(state);
+        return std::move(m_table);
+    }
+
+    std::vector<review::ReviewRecord> records;
+
+private:
+    enum { Waiting, Making, Made };
+    std::atomic<int> m_state{Waiting};
+    Table m_table;
+};
+
+std::shared_ptr<PARwindow::TableInMaking> PARwindow::StartTable(std::vector<review::ReviewRecord> records)
+{
+    auto table = std::make_shared<TableInMaking>(std::move(records));
+    if (!table->records.empty())
+        QThreadPool::globalInstance()->start([table] { table->make(); });
+    return table;
+}
+
+void PARwindow::SetRecords(std::shared_ptr<TableInMaking> table)
+{
+    ssgdata.clear();
+    Filecount = table ? int(table->records.size()) : 0;
+    m_inMaking = std::move(table);
+}
+
+void PARwindow::FillTable()
+{
+    numpages = review::ReviewPages(Filecount);
+    Table table;
+    if (m_inMaking) {
+        table = m_inMaking->take();
+        ssgdata = std::move(m_inMaking->records);
+        m_inMaking.reset();
+    } else {
+        table = MakeTable(ssgdata, Filecount);
+    }
+    m_lbPAR->setRows(std::move(table.rows));
+    if (table.incomplete)
+        m_stwarning->setVisible(true);
+    fitColumns(table.shapes, table.names);
 }
 
 void PARwindow::fitColumns()

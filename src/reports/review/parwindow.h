@@ -7,7 +7,7 @@
 // The library window opens it:
 //   auto* w = new PARwindow();
 //   w->setWindowTitle(QStringLiteral("Portfolio Analysis Review"));
-//   w->SetRecords(librarystore::ReviewLines(store, tickedStockIds()));
+//   w->SetRecords(PARwindow::StartTable(librarystore::ReviewLines(store, tickedStockIds())));
 //   w->show();
 //   w->FillTable();
 #include "engine/record/ssgrecord.h"
@@ -19,6 +19,7 @@
 #include <QFont>
 #include <QRgb>
 #include <array>
+#include <memory>
 #include <vector>
 
 class FormListBox;
@@ -61,6 +62,11 @@ public:
     // The records and their count.
     void SetRecords(std::vector<review::ReviewRecord> records);
     void SetRecords(const std::vector<SSGRecord>& records);
+    // The table of `records`, begun on the pool's threads at once, so that its rows are made
+    // while the window is; SetRecords hands it over with the records, and FillTable takes it.
+    class TableInMaking;
+    static std::shared_ptr<TableInMaking> StartTable(std::vector<review::ReviewRecord> records);
+    void SetRecords(std::shared_ptr<TableInMaking> table);
 
     // ---- Table ----
     void FillTable();
@@ -104,6 +110,8 @@ private:
     void createControls();
     void placeKey(bool shown);
     using ColumnShapes = std::array<review::LineShapes, review::kShownColumns>;   // by shown column
+    struct Table;
+    static Table MakeTable(const std::vector<review::ReviewRecord>& records, int count);
     void fitColumns();
     void fitColumns(const ColumnShapes& shapes, const review::NameShapes& names);
     void shareColumns();
@@ -120,6 +128,7 @@ private:
     QString m_keyWidths;
     std::vector<int> m_contentWidths;   // each column's widest line, as fitColumns measured it
     QFont m_fittedFont;                 // the table's font they were measured in
+    std::shared_ptr<TableInMaking> m_inMaking;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
