@@ -62,6 +62,15 @@ bool SqlConnection::record(const QSqlError& e)
     return false;
 }
 
+void SqlConnection::recordHandleError()
+{
+    sqlite3* db = SqliteHandleOf(*this);
+    if (!db)
+        return;
+    record(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(db)), QSqlError::StatementError,
+                     QString::number(sqlite3_extended_errcode(db))));
+}
+
 void SqlConnection::clearError()
 {
     hasError_ = false;
@@ -233,6 +242,15 @@ QStringList SqlConnection::fieldNames(const QString& table) const
     while (q.next())
         names << q.value(1).toString();
     return names;
+}
+
+sqlite3* SqliteHandleOf(const SqlConnection& db)
+{
+    const QSqlDatabase handle = db.handle();
+    const QVariant v = handle.isOpen() && handle.driver() ? handle.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
 }
 
 sqlite3* OpenReadOnlyConnection(const QString& path)

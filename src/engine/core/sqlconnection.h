@@ -62,6 +62,8 @@ public:
     int errorCode() const { return errorCode_; }
     QString errorMessage() const { return errorMessage_; }
     void clearError();
+    // Keeps the error of a statement run on the SQLite handle itself, as one run here keeps it.
+    void recordHandleError();
 
 private:
     bool record(const class QSqlError& e);
@@ -72,6 +74,10 @@ private:
     int errorCode_ = 0;
     QString errorMessage_;
 };
+
+// The SQLite handle under an open connection, for the reads and hooks Qt's driver does not
+// offer; none when it is closed.
+sqlite3* SqliteHandleOf(const SqlConnection& db);
 
 // A read-only SQLite connection of its own to the file at `path`, for a thread that reads
 // beside the library connection; none when the file cannot be opened so. Closed with

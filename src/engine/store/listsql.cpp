@@ -94,15 +94,6 @@ void changed(void* data, int, const char* database, const char* table, sqlite3_i
     watch->stockIds.push_back(rowid);
 }
 
-sqlite3* handleOf(SqlConnection& db)
-{
-    const QSqlDatabase handle = db.handle();
-    const QVariant v = handle.isOpen() && handle.driver() ? handle.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(v.constData());
-}
-
 // The watch of a registered handle.
 Watch* watchOf(sqlite3* sqlite)
 {
@@ -189,7 +180,7 @@ void LineBytes(QByteArrayView record, const int* lines, size_t count, QByteArray
 
 bool Register(SqlConnection& db)
 {
-    sqlite3* sqlite = handleOf(db);
+    sqlite3* sqlite = SqliteHandleOf(db);
     if (!sqlite)
         return false;
     if (watchOf(sqlite))
@@ -220,7 +211,7 @@ ChangeMark MarkChanges(SqlConnection& db)
     ChangeMark mark;
     if (!Register(db))
         return mark;
-    sqlite3* sqlite = handleOf(db);
+    sqlite3* sqlite = SqliteHandleOf(db);
     QSqlQuery q = db.select(QStringLiteral("SELECT (SELECT data_version FROM pragma_data_version), "
                                            "(SELECT schema_version FROM pragma_schema_version)"));
     if (!q.next()) {

@@ -6,6 +6,7 @@
 #include "engine/core/dialogs.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QThreadPool>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <sqlite3.h>
 #include <vector>
 
 namespace librarystore {
@@ -93,8 +95,30 @@ Ticked tickedOf(const QStringList& tickedIds)
 template <typename Row>
 bool readTicked(const Store& store, const Ticked& ticked, Row row)
 {
-    QSqlQuery q = store.db.select(QStringLiteral("SELECT ID, CAST(SSG AS BLOB) FROM Stocks WHERE ID IN (SELECT value FROM json_each(?))"),
-                                  {ticked.json});
+    static constexpr char kSql[] = "SELECT ID, CAST(SSG AS BLOB) FROM Stocks WHERE ID IN (SELECT value FROM json_each(?))";
+    // Straight from SQLite: through the driver, each row's record is copied twice more.
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3* db = SqliteHandleOf(store.db); db && sqlite3_prepare_v2(db, kSql, -1, &statement, nullptr) == SQLITE_OK) {
+        const auto finishing = qScopeGuard([statement] { sqlite3_finalize(statement); });
+        const QByteArray json = ticked.json.toUtf8();
+        sqlite3_bind_text(statement, 1, json.constData(), int(json.size()), SQLITE_STATIC);
+        int step;
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, 1));
+            if (!row(sqlite3_column_int64(statement, 0), bytes ? QByteArray(bytes, sqlite3_column_bytes(statement, 1)) : QByteArray()))
+                return true;
+        }
+        if (step == SQLITE_DONE)
+            return true;
+        // A read cut short is no review of the ticked stocks: it is told as a failed one.
+        store.db.recordHandleError();
+        if (store.displayDatabaseError)
+            store.displayDatabaseError(false);
+        store.db.clearError();
+        return false;
+    }
+    // Where the statement cannot be made here, the driver makes it, and tells why it cannot.
+    QSqlQuery q = store.db.select(QString::fromLatin1(kSql), {ticked.json});
     if (!q.isActive()) {
         if (store.displayDatabaseError)
             store.displayDatabaseError(false);

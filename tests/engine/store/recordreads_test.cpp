@@ -5,6 +5,9 @@
 #include "engine/store/recordreads.h"
 #include "engine/store/reviewrecord.h"
 #include "engine/record/ssgrecord.h"
+#include "engine/core/sqlconnection.h"
+
+#include <sqlite3.h>
 
 using namespace librarystore;
 
@@ -96,6 +99,33 @@ TEST_F(RecordReads, TheReviewsLinesAreThoseOfTheWholeRecordForEveryStockInListOr
     EXPECT_EQ(differ, 0);
     EXPECT_EQ(lines[70].line(91), "91.10");   // the stock ticked twice, again in its place
     EXPECT_EQ(dialogs().messages(), QStringList(2, QString(kRecordNotFound)));
+}
+
+// A read the database stops part way (here SQLite's interrupt) is no review of the ticked
+// stocks: it is told, and the window opens on none rather than on the first few.
+TEST_F(RecordReads, AReviewReadCutShortIsToldAndGivesNoRecords)
+{
+    QStringList ticked;
+    exec("begin transaction");
+    for (int i = 0; i < 400; ++i)
+        ticked << QString::number(addStock(QStringLiteral("T%1").arg(i)));
+    exec("commit");
+    sqlite3* handle = SqliteHandleOf(db());
+    ASSERT_TRUE(handle);
+    for (const bool lines : {true, false}) {
+        SCOPED_TRACE(lines ? "the review's lines" : "whole records");
+        dialogs().clear();
+        int steps = 0;
+        sqlite3_progress_handler(handle, 50, [](void* count) { return ++*static_cast<int*>(count) > 40 ? 1 : 0; }, &steps);
+        const size_t read = lines ? ReviewLines(*store, ticked).size() : ReviewRecords(*store, ticked).size();
+        sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+        EXPECT_GT(steps, 40);
+        EXPECT_EQ(read, 0u);
+        ASSERT_EQ(dialogs().messages().size(), 1);
+        EXPECT_TRUE(dialogs().messages().first().startsWith("Database Error: 9\r\n\r\n")) << dialogs().messages().first().toStdString();
+    }
+    // The next read is whole.
+    EXPECT_EQ(ReviewLines(*store, ticked).size(), 400u);
 }
 
 TEST_F(RecordReads, ComparisonTakesTheFirstFiveAndSaysSoOnce)
