@@ -27,6 +27,17 @@ void forEach(qsizetype count, qsizetype chunk, const F& fn)
         std::atomic<qsizetype> next{0};
         std::atomic<int> busy{0};   // helpers between taking a run and finishing it
         const F* fn = nullptr;      // valid while a run is left
+        std::atomic<int> unstarted{0};   // helpers still to wake
+
+        static void startHelper(const std::shared_ptr<Work>& work, QThreadPool* pool)
+        {
+            if (work->unstarted.fetch_sub(1) <= 0 || work->next.load() >= work->runs)
+                return;
+            pool->start([work, pool] {
+                startHelper(work, pool);
+                work->take(true);
+            });
+        }
         // Runs until none is left; the caller's last run leaves none, so a helper that comes
         // later never reaches `fn`.
         void take(bool helper)
@@ -54,9 +65,11 @@ void forEach(qsizetype count, qsizetype chunk, const F& fn)
     work->runs = (count + chunk - 1) / chunk;
     work->fn = &fn;
     QThreadPool* pool = QThreadPool::globalInstance();
-    const int helpers = int(std::min<qsizetype>(work->runs - 1, pool->maxThreadCount()));
-    for (int h = 0; h < helpers; ++h)
-        pool->start([work] { work->take(true); });
+    work->unstarted = int(std::min<qsizetype>(work->runs - 1, pool->maxThreadCount()));
+    // Waking a thread costs the waker about what a short run does: the caller wakes two, and
+    // each helper wakes the next before it takes a run, so no thread pays for all of them.
+    for (int h = 0; h < 2; ++h)
+        Work::startHelper(work, pool);
     work->take(false);
     for (int busy; (busy = work->busy.load()) != 0;)
         work->busy.wait(busy);
