@@ -79,7 +79,7 @@ void restoreOmissions(const SSGRecord& rec, FormView& f, ConversionContext& cx)
 bool showsLine(const QString& line, const QString& cell, const QString& mask)
 {
     if (blankText(cell))
-        return QStringView(line).trimmed().isEmpty();
+        return noFigure(line);
     return numtext::holdsNumber(line) && numtext::holdsNumber(cell) && num(cell) == num(fmt(num(line), mask));
 }
 
@@ -87,8 +87,7 @@ bool showsLine(const QString& line, const QString& cell, const QString& mask)
 
 QString AnnualCellText(const QString& line, int column)
 {
-    // A line of blanks is no figure: shown as zero, it would go back into the record as one.
-    return QStringView(line).trimmed().isEmpty() ? QString() : fmt(num(line), s(kValues[column - 1].mask));
+    return noFigure(line) ? QString() : fmt(num(line), s(kValues[column - 1].mask));
 }
 
 void SSGdataToAnnual(SSGRecord& ssgdata, FormView& form, ConversionContext& cx)

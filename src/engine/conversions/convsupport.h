@@ -51,10 +51,13 @@ inline double cellNum(const FormView& f, const QString& list, int row, int colum
     return numtext::num(f.cell(list, row, column));
 }
 
+// A record line of blanks holds no figure: shown as zero, it would go back as one.
+inline bool noFigure(QStringView line) { return line.trimmed().isEmpty(); }
+
 // The number of a record line under a mask, or empty when the line is empty or blanks.
 inline QString maskedLine(const SSGRecord& r, int line, const char* mask)
 {
-    return r.view(line).trimmed().isEmpty() ? QString() : numtext::fmt(r.value(line), s(mask));
+    return noFigure(r.view(line)) ? QString() : numtext::fmt(r.value(line), s(mask));
 }
 
 } // namespace convsupport

@@ -101,10 +101,6 @@ bool fixedParts(double value, int decimals, std::uint64_t& whole, std::uint64_t&
 }
 
 namespace {
-
-} // namespace
-
-namespace {
 // The number of digits (with a point and separators) too long to read in integers.
 [[gnu::noinline]] double longNumber(const char16_t* begin, const char16_t* end)
 {

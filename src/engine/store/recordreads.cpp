@@ -96,38 +96,38 @@ template <typename Row>
 bool readTicked(const Store& store, const Ticked& ticked, Row row)
 {
     static constexpr char kSql[] = "SELECT ID, CAST(SSG AS BLOB) FROM Stocks WHERE ID IN (SELECT value FROM json_each(?))";
+    const auto told = [&store] {
+        if (store.displayDatabaseError)
+            store.displayDatabaseError(false);
+        store.db.clearError();
+        return false;
+    };
     // Straight from SQLite: through the driver, each row's record is copied twice more.
+    sqlite3* db = SqliteHandleOf(store.db);
+    if (!db) {
+        store.db.select(QString::fromLatin1(kSql), {ticked.json});   // it keeps why it cannot
+        return told();
+    }
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3* db = SqliteHandleOf(store.db); db && sqlite3_prepare_v2(db, kSql, -1, &statement, nullptr) == SQLITE_OK) {
-        const auto finishing = qScopeGuard([statement] { sqlite3_finalize(statement); });
-        const QByteArray json = ticked.json.toUtf8();
-        sqlite3_bind_text(statement, 1, json.constData(), int(json.size()), SQLITE_STATIC);
-        int step;
-        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, 1));
-            if (!row(sqlite3_column_int64(statement, 0), bytes ? QByteArray(bytes, sqlite3_column_bytes(statement, 1)) : QByteArray()))
-                return true;
-        }
-        if (step == SQLITE_DONE)
-            return true;
-        // A read cut short is no review of the ticked stocks: it is told as a failed one.
+    if (sqlite3_prepare_v2(db, kSql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
         store.db.recordHandleError();
-        if (store.displayDatabaseError)
-            store.displayDatabaseError(false);
-        store.db.clearError();
-        return false;
+        return told();
     }
-    // Where the statement cannot be made here, the driver makes it, and tells why it cannot.
-    QSqlQuery q = store.db.select(QString::fromLatin1(kSql), {ticked.json});
-    if (!q.isActive()) {
-        if (store.displayDatabaseError)
-            store.displayDatabaseError(false);
-        store.db.clearError();
-        return false;
+    const auto finishing = qScopeGuard([statement] { sqlite3_finalize(statement); });
+    const QByteArray json = ticked.json.toUtf8();
+    sqlite3_bind_text(statement, 1, json.constData(), int(json.size()), SQLITE_STATIC);
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, 1));
+        if (!row(sqlite3_column_int64(statement, 0), bytes ? QByteArray(bytes, sqlite3_column_bytes(statement, 1)) : QByteArray()))
+            return true;
     }
-    while (q.next() && row(q.value(0).toLongLong(), q.value(1).toByteArray())) {
-    }
-    return true;
+    if (step == SQLITE_DONE)
+        return true;
+    // A read cut short is no review of the ticked stocks: it is told as a failed one.
+    store.db.recordHandleError();
+    return told();
 }
 
 // Calls take(row) with the row read for each ticked stock, in list order; each stock without
