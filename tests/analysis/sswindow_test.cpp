@@ -1389,10 +1389,24 @@ TEST_F(SsWindowTest, AnAnnualCellClearedWithABlankStaysEmptyThroughASplit)
     QApplication::setActiveWindow(w);
     const int lowPrice = SSGRecord::AnnualLowPrice + 2, highPrice = SSGRecord::AnnualHighPrice + 2;
     const double high = w->record().value(highPrice);
-    typeCell(w, "lbAnnualData", 2, 2, " ");
+    // A double-click on the cell opens its editor; a blank and Return clear it.
+    auto* annual = w->control<FormListBox>(QStringLiteral("lbAnnualData"));
+    ASSERT_TRUE(annual && annual->isVisible());
+    const QRect cell = annual->visualRect(annual->model()->index(2, 2));
+    QTest::mouseClick(annual->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(annual->viewport(), Qt::LeftButton, {}, cell.center());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral(" "));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
     ASSERT_EQ(w->record().line(lowPrice).trimmed(), "");
 
-    ASSERT_TRUE(w->menus()->dispatch("DataStockSplit"));
+    w->menus()->refresh();
+    QAction* splitItem = w->menus()->item(QStringLiteral("DataStockSplit"));
+    ASSERT_TRUE(splitItem && splitItem->isEnabled());
+    splitItem->trigger();
     SplitWindow* split = SplitWindow::existing();
     ASSERT_TRUE(split);
     for (auto [name, text] : {std::pair{"efNewShares", "2"}, std::pair{"efOldShares", "1"}}) {

@@ -24,6 +24,7 @@
 #include "reports/listboxprinter.h"
 #include "reports/review/parwindow.h"
 #include "engine/store/recordreads.h"
+#include "engine/core/sqlconnection.h"
 #include "library/librarywindow.h"
 #include "platform/endpoints.h"
 #include "support/loopbackserver.h"
@@ -45,6 +46,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
+#include <sqlite3.h>
 
 namespace {
 
@@ -692,6 +694,56 @@ TEST_F(LibraryWindowTest, ClickedReviewButtonShowsTheTickedStocksAsTheirRecordsF
     }
     EXPECT_EQ(shown.stwarning()->isVisibleTo(&shown), expected.stwarning()->isVisibleTo(&expected));
     EXPECT_EQ(shown.numpages, expected.numpages);
+}
+
+// A read of the ticked stocks that the database stops part way is told, and the review opens
+// on none of them rather than on the first.
+TEST_F(LibraryWindowTest, ClickedReviewButtonTellsAReadCutShortAndShowsNoStocks)
+{
+    for (int i = 0; i < 40; ++i)
+        stock(qPrintable(QStringLiteral("T%1").arg(i)), "Ticked", "1/2/2024", {"2.5", "12.34", "0.125", "0.1", "M", "2.5"});
+    open();
+    const int stocks = Lib(window).StockLibrary()->rowCount();
+    ASSERT_EQ(stocks, 43);
+    for (int r = 0; r < stocks; ++r)
+        tick(r);
+    QWidget* button = toolbar().widgetForAction(toolbar().PAR);
+    ASSERT_TRUE(button);
+    sqlite3* handle = SqliteHandleOf(db());
+    ASSERT_TRUE(handle);
+    // The whole read counted once, then stopped halfway through.
+    struct Steps {
+        int count = 0, stopAfter = -1;
+    } steps;
+    const auto watch = [&] {
+        steps.count = 0;
+        sqlite3_progress_handler(handle, 1, [](void* s) {
+            auto* st = static_cast<Steps*>(s);
+            return ++st->count > st->stopAfter && st->stopAfter >= 0 ? 1 : 0;
+        }, &steps);
+    };
+    QList<QPointer<PARwindow>> opened;
+    auto cleanup = qScopeGuard([&] {
+        sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+        DeleteAll(opened);
+    });
+    watch();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    AddNewTopLevels(opened);
+    ASSERT_EQ(opened.size(), 1);
+    ASSERT_EQ(opened[0]->lbPAR()->rowCount(), stocks);
+    ASSERT_TRUE(dialogs().messages().isEmpty());
+    const int whole = steps.count;
+
+    steps.stopAfter = whole / 2;
+    watch();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    AddNewTopLevels(opened);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1]->lbPAR()->rowCount(), 0);
+    EXPECT_EQ(opened[1]->Filecount, 0);
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_TRUE(dialogs().messages().first().startsWith("Database Error: 9\r\n\r\n")) << dialogs().messages().first().toStdString();
 }
 
 TEST_F(LibraryWindowTest, PortfolioDeletionsNeedTheSourceListAndTheRightKindOfRow)

@@ -128,6 +128,16 @@ TEST_F(RecordReads, AReviewReadCutShortIsToldAndGivesNoRecords)
     EXPECT_EQ(ReviewLines(*store, ticked).size(), 400u);
 }
 
+// A statement the database cannot make is told as the driver tells it.
+TEST_F(RecordReads, AReviewOfALibraryWithoutItsStocksTableSaysWhy)
+{
+    const QStringList ticked{QString::number(addStock("MSFT"))};
+    exec("ALTER TABLE Stocks RENAME TO Gone");
+    EXPECT_TRUE(ReviewLines(*store, ticked).empty());
+    EXPECT_TRUE(ReviewRecords(*store, ticked).empty());
+    EXPECT_EQ(dialogs().messages(), QStringList(2, QStringLiteral("Database Error: 1\r\n\r\nno such table: Stocks")));
+}
+
 TEST_F(RecordReads, ComparisonTakesTheFirstFiveAndSaysSoOnce)
 {
     QStringList ticked;
