@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/kvrmain.h"
 
+#include "analysis/form/formtables.h"
 #include "app/app.h"
 #include "engine/core/filetypes.h"
 #include "controls/form/formfonts.h"
@@ -76,8 +77,10 @@ int kvrMain(int argc, char** argv)
         if (app.quitRequested())
             return;
         OpenCommandLineDocuments(app, arguments);
+        KeepAnalysisFormReady(true);
     });
     const int code = qapp.exec();
+    KeepAnalysisFormReady(false);
     EndOfRun(app);
     openDocuments.reset();
     return code;

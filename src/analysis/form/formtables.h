@@ -25,4 +25,11 @@ std::span<const FormRow> windowMemberRows();
 // Builds the whole analysis form into `window` (the window's content area, 795 x 600 at design
 // size): the tab panel first, then the nine pages, then the window's own members. Handlers are
 // bound to `host`; none has run when this returns (Open handlers run on Form::runOpenHandlers).
+// A form made ahead (KeepAnalysisFormReady) is taken in place of building one.
 Form* buildAnalysisForm(QWidget* window, FormHost& host);
+
+// Making the form is most of what opening a stock costs. While kept on (the program turns it on
+// as it starts), a form is made ahead whenever the program has been idle a moment and none is
+// ready; the next analysis window takes it. Off lets a ready form go: before the application.
+void KeepAnalysisFormReady(bool keep);
+bool AnalysisFormIsReady();

@@ -190,7 +190,16 @@ std::vector<std::pair<QString, QString>> FormHandlersOf(const FormRow& row, cons
 
 // ---------------------------------------------------------------------------------------------
 
-Form::Form(QWidget* window, FormHost& host) : QObject(window), mWindow(window), mHost(host), mHostAlive(host.mAlive) {}
+Form::Form(QWidget* window, FormHost* host)
+    : QObject(window), mWindow(window), mHost(host), mHostAlive(host ? host->mAlive : std::make_shared<bool>(false))
+{
+}
+
+void Form::takeHost(FormHost& host)
+{
+    mHost = &host;
+    mHostAlive = host.mAlive;
+}
 
 QObject* Form::find(const QString& name, int index) const
 {
@@ -238,14 +247,14 @@ QStringList Form::unhandledMethods() const
     if (!*mHostAlive)
         return out;
     for (const FormBinding& b : mBindings)
-        if (!mHost.handles(b.method) && !out.contains(b.method))
+        if (!mHost->handles(b.method) && !out.contains(b.method))
             out << b.method;
     return out;
 }
 
 bool Form::call(QObject* control, const QString& method, FormEvent& e) const
 {
-    return *mHostAlive && mHost.invoke(method, control, e);
+    return *mHostAlive && mHost->invoke(method, control, e);
 }
 
 bool Form::raise(QObject* control, const QString& event, FormEvent& e) const
@@ -313,7 +322,8 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
 
 class FormBuilderImpl {
 public:
-    FormBuilderImpl(QWidget* window, FormHost& host) : mForm(new Form(window, host)) {}
+    FormBuilderImpl(QWidget* window, FormHost* host) : mForm(new Form(window, host)) {}
+    explicit FormBuilderImpl(Form* form) : mForm(form) {}
 
     Form* build(std::span<const std::span<const FormRow>> tables)
     {
@@ -326,9 +336,56 @@ public:
         radioGroups();
         keyboardOrder();
         accessibleNames();
-        for (size_t i = 0; i < mForm->mControls.size(); ++i)
-            bind(mForm->mControls[i], *mForm->mRows[i]);
+        bindAll();
         return mForm;
+    }
+
+    // What needs no host: the visual controls, their radio groups and accessible names (which
+    // only visual controls have). The members keep their places in the order of construction.
+    static std::unique_ptr<PreparedForm> prepare(std::span<const std::span<const FormRow>> tables)
+    {
+        std::unique_ptr<PreparedForm> prepared(new PreparedForm);
+        prepared->mHolder = std::make_unique<QWidget>();
+        prepared->mHolder->setObjectName(QStringLiteral("preparedForm"));
+        prepared->mTables = tables;
+        FormBuilderImpl impl(prepared->mHolder.get(), nullptr);
+        impl.mTables = tables;
+        impl.mPreparing = true;
+        for (const auto& table : tables)
+            for (const FormRow& row : table)
+                impl.make(row);
+        if (impl.mForm->mTabPanel)
+            impl.mForm->mTabPanel->raiseTabBar();
+        impl.radioGroups();
+        impl.accessibleNames();
+        prepared->mForm = impl.mForm;
+        return prepared;
+    }
+
+    // Into its window (children in their order, so the stacking stays), then the members, the
+    // keyboard order and the handlers, as build() would have made them.
+    static Form* finish(std::unique_ptr<PreparedForm> prepared, QWidget* window, FormHost& host)
+    {
+        Form* form = prepared->mForm;
+        const QObjectList moved = prepared->mHolder->children();
+        for (QObject* o : moved) {
+            if (auto* w = qobject_cast<QWidget*>(o))
+                w->setParent(window);
+            else
+                o->setParent(window);
+        }
+        form->mWindow = window;
+        if (form->mTabPanel)
+            form->mTabPanel->followWindow(window);
+        form->takeHost(host);
+        FormBuilderImpl impl(form);
+        impl.mTables = prepared->mTables;
+        for (size_t i = 0; i < form->mControls.size(); ++i)
+            if (!form->mControls[i])
+                impl.makeMember(i);
+        impl.keyboardOrder();
+        impl.bindAll();
+        return form;
     }
 
 private:
@@ -358,7 +415,7 @@ private:
     QObject* makeObject(const FormRow& row)
     {
         if (!isVisual(row.kind)) {
-            if (QObject* m = mForm->mHost.makeMember(row, mForm->mWindow))
+            if (QObject* m = mForm->mHost->makeMember(row, mForm->mWindow))
                 return m;
             if (row.kind == FormKind::Timer) {
                 auto* t = new QTimer(mForm->mWindow);
@@ -454,6 +511,13 @@ private:
             fail(row, QStringLiteral("name used twice"));
         if (row.parent && !mForm->mByName.contains(str(row.parent).toLower()))
             fail(row, QStringLiteral("unknown parent %1").arg(str(row.parent)));
+        if (mPreparing && !isVisual(row.kind)) {
+            // The host makes it when it takes the form; its place is kept.
+            mForm->mByName.insert(key, nullptr);
+            mForm->mControls.push_back(nullptr);
+            mForm->mRows.push_back(&row);
+            return;
+        }
         QObject* o = makeObject(row);
         o->setObjectName(row.index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(row.index));
         if (auto* panel = qobject_cast<FormTabPanel*>(o))
@@ -463,6 +527,25 @@ private:
         mForm->mRows.push_back(&row);
         if (auto* w = qobject_cast<QWidget*>(o))
             apply(row, w);
+    }
+
+    // A member whose place a prepared form kept.
+    void makeMember(size_t i)
+    {
+        const FormRow& row = *mForm->mRows[i];
+        const QString name = canonical(row);
+        QObject* o = makeObject(row);
+        o->setObjectName(row.index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(row.index));
+        mForm->mByName.insert(keyOf(name, row.index), o);
+        mForm->mControls[i] = o;
+        if (auto* w = qobject_cast<QWidget*>(o))
+            apply(row, w);
+    }
+
+    void bindAll()
+    {
+        for (size_t i = 0; i < mForm->mControls.size(); ++i)
+            bind(mForm->mControls[i], *mForm->mRows[i]);
     }
 
     void apply(const FormRow& row, QWidget* w)
@@ -1001,12 +1084,25 @@ private:
     Form* mForm;
     std::span<const std::span<const FormRow>> mTables;
     std::map<FontKey, QFont> mFonts;
+    bool mPreparing = false;
 };
 
 Form* BuildForm(QWidget* window, std::span<const std::span<const FormRow>> tables, FormHost& host)
 {
-    FormBuilderImpl impl(window, host);
+    FormBuilderImpl impl(window, &host);
     return impl.build(tables);
+}
+
+PreparedForm::~PreparedForm() = default;
+
+std::unique_ptr<PreparedForm> PrepareForm(std::span<const std::span<const FormRow>> tables)
+{
+    return FormBuilderImpl::prepare(tables);
+}
+
+Form* BuildForm(QWidget* window, std::unique_ptr<PreparedForm> prepared, FormHost& host)
+{
+    return FormBuilderImpl::finish(std::move(prepared), window, host);
 }
 
 Form* BuildForm(QWidget* window, std::initializer_list<std::span<const FormRow>> tables, FormHost& host)

@@ -133,11 +133,13 @@ protected:
 
 private:
     friend class FormBuilderImpl;
-    explicit Form(QWidget* window, FormHost& host);
+    // A form without its host yet (a prepared one) calls no handler.
+    explicit Form(QWidget* window, FormHost* host);
+    void takeHost(FormHost& host);
     bool call(QObject* control, const QString& method, FormEvent& e) const;
 
     QWidget* mWindow;
-    FormHost& mHost;
+    FormHost* mHost;
     std::shared_ptr<bool> mHostAlive;
     FormTabPanel* mTabPanel = nullptr;
     std::vector<QObject*> mControls;
@@ -159,6 +161,28 @@ private:
 // the window and goes with it. The rows must outlive the form (they are static tables).
 Form* BuildForm(QWidget* window, std::initializer_list<std::span<const FormRow>> tables, FormHost& host);
 Form* BuildForm(QWidget* window, std::span<const std::span<const FormRow>> tables, FormHost& host);
+
+// A form made before its window is: every visual control in a hidden holder of its own, none
+// bound. The members a host makes and the handlers wait for the window, which takes the form
+// with the BuildForm below and gets what building it there would have given. Made and taken
+// on the GUI thread, and let go before the application.
+class PreparedForm {
+public:
+    PreparedForm(const PreparedForm&) = delete;
+    PreparedForm& operator=(const PreparedForm&) = delete;
+    ~PreparedForm();
+
+private:
+    friend class FormBuilderImpl;
+    PreparedForm() = default;
+    std::unique_ptr<QWidget> mHolder;
+    Form* mForm = nullptr;
+    std::span<const std::span<const FormRow>> mTables;
+};
+// The tables must outlive the prepared form and the form (they are static tables).
+std::unique_ptr<PreparedForm> PrepareForm(std::span<const std::span<const FormRow>> tables);
+// Moves a prepared form into `window` and finishes it for `host`.
+Form* BuildForm(QWidget* window, std::unique_ptr<PreparedForm> prepared, FormHost& host);
 
 // A delivered picture by its file name ("OrangeArrow.png", case ignored); null when the name is
 // not one of the catalogue's or the picture did not load.

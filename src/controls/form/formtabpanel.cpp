@@ -105,6 +105,15 @@ void FormTabPanel::raiseTabBar()
     mBar->raise();
 }
 
+void FormTabPanel::followWindow(QWidget* window)
+{
+    mWindow->removeEventFilter(this);
+    mWindow = window;
+    window->installEventFilter(this);
+    for (QWidget* p : mPages)
+        p->setGeometry(0, 0, window->width(), window->height());
+}
+
 void FormTabPanel::showPage(int tab)
 {
     for (int i = 0; i < count(); ++i)

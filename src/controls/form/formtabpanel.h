@@ -23,6 +23,9 @@ public:
     QTabBar* tabBar() const { return mBar; }
     // Puts the tab bar in front again (after controls were added to the window).
     void raiseTabBar();
+    // The panel, its bar and its pages are now children of `window` (a form made ahead and
+    // taken by its window): the pages follow that window's size from here on.
+    void followWindow(QWidget* window);
 
 signals:
     void changed(int tab);
