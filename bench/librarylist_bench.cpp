@@ -17,7 +17,10 @@
 //   SwitchBackToLibrary     the switch from that portfolio back to the library, with its paint
 //   FirstSearchKey, SwitchToPortfolioGap  the same as seen by the event loop (below)
 //   RefillAfterSaveToLibrary  an analysis window's save of its stock and the list's refill
-//   OpenStock               a double-click on a row until the analysis window has painted
+//   OpenStock/n/1           a double-click on a row until the analysis window has painted,
+//                           after a pause in which the program made the form ahead, as it does
+//                           while the user looks at a list (a moment after the last open)
+//   OpenStock/n/0           the same straight after another open: no form made ahead
 //   ReviewWindow            the review of 1,000 ticked stocks until it has painted
 //
 // Yardsticks and counters. "read_ms" is a plain SELECT of the same rows made just before each
@@ -48,6 +51,7 @@
 #include "engine/state/analysisstate.h"
 #include "benchapp.h"
 #include "engine/record/ssgrecord.h"
+#include "analysis/form/formtables.h"
 #include "analysis/sswindow.h"
 #include "app/app.h"
 #include "program/programwindows.h"
@@ -162,9 +166,12 @@ struct Session {
         window->show();
         app->L = window;
         Lib(window).libraryList()->SetSelectedIndex(0);
+        // As the program does once its library window is up.
+        KeepAnalysisFormReady(true);
     }
     ~Session()
     {
+        KeepAnalysisFormReady(false);
         delete window;
         app.reset();
     }
@@ -490,6 +497,7 @@ void BM_OpenStock(benchmark::State& state)
     RowListView* list = Lib(s.window).StockLibrary();
     const int row = list->rowCount() / 2;
     const PlainRead read{&s.db(), QStringLiteral("SELECT * FROM Stocks WHERE ID = ?"), {list->cellTag(row, 0)}};
+    const bool pause = state.range(1) != 0;
     ssWindow* opened = nullptr;
     timed(
         state, read,
@@ -497,6 +505,13 @@ void BM_OpenStock(benchmark::State& state)
             delete opened;
             opened = nullptr;
             list->setListIndex(row);
+            KeepAnalysisFormReady(pause);
+            QElapsedTimer waited;
+            waited.start();
+            while (pause && !AnalysisFormIsReady() && waited.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (pause && !AnalysisFormIsReady())
+                state.SkipWithError("no form made ahead");
         },
         [&] {
             // As a double-click does: the selected row's stock, until its window has painted.
@@ -507,6 +522,7 @@ void BM_OpenStock(benchmark::State& state)
                     opened = a;
         });
     delete opened;
+    KeepAnalysisFormReady(true);
     if (!Lib(s.window).StockListRowSelected())
         state.SkipWithError("no row opened");
 }
@@ -618,5 +634,5 @@ BENCHMARK(BM_SwitchBackToLibrary)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(
 BENCHMARK(BM_FirstSearchKey)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SwitchToPortfolioGap)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RefillAfterSaveToLibrary)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenStock)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenStock)->ArgsProduct({{5000, 20000}, {1, 0}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ReviewWindow)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);

@@ -30,6 +30,7 @@
 // window class, and the items seen enabled but never chosen. MONKEY_ALLLINES, set, prints every
 // line a Data command left otherwise than its table says, instead of failing on the first.
 #include "support/sswindowaccess.h"
+#include "analysis/form/formtables.h"
 #include "analysis/entry/splitwindow.h"
 #include "analysis/prefproceduredialog.h"
 #include "engine/record/ssgrecord.h"
@@ -2531,6 +2532,8 @@ int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int sec
     app.L->show();
     QApplication::processEvents();
     monkeyDialogs->closing = false;
+    // As the program does once its library is up: analysis windows take forms made ahead.
+    KeepAnalysisFormReady(true);
 
     const int hangMs = qEnvironmentVariableIsSet("MONKEY_HANG_MS") ? qEnvironmentVariableIntValue("MONKEY_HANG_MS") : 3000;
     g_beat = nowMs();
