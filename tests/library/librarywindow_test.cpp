@@ -6,7 +6,9 @@
 #include "support/dropfiles.h"
 #include "libraryappfixture.h"
 
+#include "analysis/form/formtables.h"
 #include "analysis/sswindow.h"
+#include "engine/record/ssgrecord.h"
 #include "app/prefsfile.h"
 #include "app/resources.h"
 #include "app/symbolsdb.h"
@@ -821,6 +823,38 @@ TEST_F(LibraryWindowTest, DoubleClickOpensTheStockLinkedToItsRow)
     EXPECT_EQ(s->state().ProjectionType, 1);
     EXPECT_EQ(Lib(w).Description(), "It's fine");
     EXPECT_EQ(app->NumberofWindows, 1);
+}
+
+// With the form made ahead, as the program keeps it, a double-click's window takes it and shows
+// the stock as a window that builds its own; a new form follows while the program is idle.
+TEST_F(LibraryWindowTest, DoubleClickedStockTakesTheFormMadeAheadAndAnotherFollows)
+{
+    LibraryWindow& w = open();
+    RowListView* list = Lib(w).StockLibrary();
+    const auto keeping = qScopeGuard([] { KeepAnalysisFormReady(false); });
+    const auto openRow = [&](const char* ticker) {
+        const QPoint at = list->visualRect(list->model()->index(rowOf(ticker), 1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(analysisWindows().size(), 1);
+        ssWindow* s = analysisWindows().value(0);
+        if (!s)
+            return std::pair<QString, QString>();
+        const std::pair<QString, QString> shown{s->windowTitle(), recordText(s->record())};
+        s->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return shown;
+    };
+    for (const char* ticker : {"AAPL", "MSFT"}) {
+        SCOPED_TRACE(ticker);
+        KeepAnalysisFormReady(false);
+        const auto built = openRow(ticker);
+        KeepAnalysisFormReady(true);
+        ASSERT_TRUE(QTest::qWaitFor([] { return AnalysisFormIsReady(); }, 5000));
+        EXPECT_EQ(openRow(ticker), built);
+        EXPECT_FALSE(AnalysisFormIsReady()) << "the window took the form made ahead";
+        EXPECT_TRUE(QTest::qWaitFor([] { return AnalysisFormIsReady(); }, 5000)) << "and another followed";
+    }
 }
 
 // The open command takes the selected row wherever it lies, and with none selected opens nothing.
