@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis form made ahead while the program is idle: a window that takes it is, control
 // for control and pixel for pixel, the window that builds its own form.
-#include "../app/appfixture.h"
+#include "support/analysiswindowfixture.h"
 
 #include "analysis/form/formtables.h"
 #include "analysis/sswindow.h"
@@ -116,21 +116,14 @@ struct Look {
     QList<QImage> tabs;
 };
 
-class ReadyFormTest : public AppFixture {
+class ReadyFormTest : public AnalysisWindowFixture {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        app->startupPauseMs = 0;
-        app->Event_Open();
-        ASSERT_TRUE(app->StocksDB);
-    }
     void TearDown() override
     {
         KeepAnalysisFormReady(false);
         for (const QPointer<ssWindow>& w : windows)
             delete w.data();
-        AppFixture::TearDown();
+        AnalysisWindowFixture::TearDown();
     }
 
     static bool waitForReadyForm()

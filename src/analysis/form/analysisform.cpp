@@ -4,6 +4,7 @@
 #include "controls/form/formbuilder.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 #include <array>
 #include <memory>
@@ -38,7 +39,7 @@ constexpr int kIdleBeforeMakingMs = 400;
 struct ReadyForm {
     bool keep = false;
     std::unique_ptr<PreparedForm> form;
-    QTimer* timer = nullptr;   // a child of the application
+    QPointer<QTimer> timer;   // a child of the application
     ~ReadyForm()
     {
         // Widgets cannot go after their application: at the end of a run that never turned
@@ -77,7 +78,6 @@ void makeWhenIdle()
         r.timer->setSingleShot(true);
         r.timer->setInterval(kIdleBeforeMakingMs);
         QObject::connect(r.timer, &QTimer::timeout, r.timer, &makeReadyForm);
-        QObject::connect(r.timer, &QObject::destroyed, [] { ready().timer = nullptr; });
     }
     r.timer->start();
 }
