@@ -148,6 +148,16 @@ LibraryFile& libraryFile(int stocks)
 }
 
 // The application with one library open and its library window, the library row chosen.
+// Lets the event loop run until the analysis form made ahead is ready; false after 5 s without.
+bool waitForReadyForm()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!AnalysisFormIsReady() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return AnalysisFormIsReady();
+}
+
 struct Session {
     std::unique_ptr<App> app;
     LibraryWindow* window = nullptr;
@@ -166,8 +176,10 @@ struct Session {
         window->show();
         app->L = window;
         Lib(window).libraryList()->SetSelectedIndex(0);
-        // As the program does once its library window is up.
+        // As the program does once its library window is up; the form is made before the
+        // first operation, as in the pause after start-up, rather than inside one.
         KeepAnalysisFormReady(true);
+        waitForReadyForm();
     }
     ~Session()
     {
@@ -506,11 +518,7 @@ void BM_OpenStock(benchmark::State& state)
             opened = nullptr;
             list->setListIndex(row);
             KeepAnalysisFormReady(pause);
-            QElapsedTimer waited;
-            waited.start();
-            while (pause && !AnalysisFormIsReady() && waited.elapsed() < 5000)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            if (pause && !AnalysisFormIsReady())
+            if (pause && !waitForReadyForm())
                 state.SkipWithError("no form made ahead");
         },
         [&] {
