@@ -806,10 +806,11 @@ struct Run {
 
 ssWindow* openAnalysis(Run& r, int tab)
 {
-    auto* w = new ssWindow(recordText(r.records[0]));
+    // A run that is ending closes the new window with the rest while the events are handled.
+    const QPointer<ssWindow> w = new ssWindow(recordText(r.records[0]));
     w->show();
     QApplication::processEvents();
-    if (tab >= 0)
+    if (w && tab >= 0)
         w->form().tabPanel()->setValue(tab);
     return w;
 }
@@ -868,9 +869,12 @@ void clickAt(QWidget* w, Qt::MouseButton button = Qt::LeftButton)
 
 // The library's check button, pressed as a user does to tick every stock: the commands for
 // ticked rows (update, delete) then have rows to work on.
-void tickEveryStock(LibraryWindow* l)
+void tickEveryStock(LibraryWindow* library)
 {
+    const QPointer<LibraryWindow> l = library;
     QApplication::processEvents();
+    if (!l)
+        return;
     RowListView* list = Lib(l).StockLibrary();
     if (!list->isVisible() || !l->windowHandle())
         return;
@@ -1016,6 +1020,8 @@ QList<WindowKind> windowKinds()
                       if (!r.helper)
                           r.helper = openAnalysis(r, 0);
                       r.splitOwner = static_cast<ssWindow*>(r.helper.data());
+                      if (!r.splitOwner)
+                          return nullptr;
                       r.splitOwner->menus()->dispatch("DataStockSplit");
                       QApplication::processEvents();
                       return SplitWindow::existing();
@@ -1024,6 +1030,8 @@ QList<WindowKind> windowKinds()
                       if (!r.helper)
                           r.helper = openAnalysis(r, 1);
                       QPointer<ssWindow> from = static_cast<ssWindow*>(r.helper.data());
+                      if (!from)
+                          return nullptr;
                       // The dialog runs its own loop, as it does when the graph's link opens it.
                       // A reopening asked for just before the run ends comes after it: no hand
                       // would be left to close the dialog's loop.
@@ -1046,6 +1054,8 @@ QList<WindowKind> windowKinds()
                       if (!r.helper || !r.helper->isVisible())
                           r.helper = openAnalysis(r, 2);
                       QPointer<ssWindow> w = static_cast<ssWindow*>(r.helper.data());
+                      if (!w)
+                          return nullptr;
                       w->form().tabPanel()->setValue(2);
                       QApplication::processEvents();
                       if (!w)
