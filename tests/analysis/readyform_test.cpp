@@ -110,6 +110,19 @@ QStringList formOf(ssWindow& window)
     return out;
 }
 
+// The first lines that differ, readable.
+void expectSameLines(const QStringList& taken, const QStringList& own, const char* what)
+{
+    EXPECT_EQ(taken.size(), own.size()) << what;
+    int told = 0;
+    for (qsizetype i = 0; i < std::min(taken.size(), own.size()) && told < 5; ++i)
+        if (taken[i] != own[i]) {
+            ++told;
+            ADD_FAILURE() << what << " line " << i << "\n  taken: " << taken[i].toStdString()
+                          << "\n  own:   " << own[i].toStdString();
+        }
+}
+
 struct Look {
     QStringList widgets, tabStops, form;
     QString record;
@@ -160,9 +173,11 @@ TEST_F(ReadyFormTest, AWindowTakingTheFormMadeAheadIsTheWindowThatBuildsItsOwn)
         // Each window alone, as a user meets it: what it holds and the picture of every tab,
         // each chosen with a click on it.
         const auto look = [&](ssWindow* w) {
-            Look seen{widgetsOf(w), tabStops(w), formOf(*w), recordText(w->record()), {}};
+            // In front and settled first: what the window's first focus sets off is done.
             w->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            QTest::qWait(50);
+            Look seen{widgetsOf(w), tabStops(w), formOf(*w), recordText(w->record()), {}};
             QTabBar* bar = w->findChild<Form*>()->tabPanel()->tabBar();
             for (int tab = 0; tab < bar->count(); ++tab) {
                 QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
@@ -182,9 +197,9 @@ TEST_F(ReadyFormTest, AWindowTakingTheFormMadeAheadIsTheWindowThatBuildsItsOwn)
         KeepAnalysisFormReady(false);
         const Look taken = look(taking);
 
-        EXPECT_EQ(taken.widgets, own.widgets);
-        EXPECT_EQ(taken.tabStops, own.tabStops);
-        EXPECT_EQ(taken.form, own.form);
+        expectSameLines(taken.widgets, own.widgets, "widgets");
+        expectSameLines(taken.tabStops, own.tabStops, "tab stops");
+        expectSameLines(taken.form, own.form, "form");
         EXPECT_EQ(taken.record, own.record);
         ASSERT_EQ(taken.tabs.size(), own.tabs.size());
         for (qsizetype tab = 0; tab < own.tabs.size(); ++tab)
