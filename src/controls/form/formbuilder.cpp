@@ -518,10 +518,7 @@ private:
             mForm->mRows.push_back(&row);
             return;
         }
-        QObject* o = makeObject(row);
-        o->setObjectName(row.index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(row.index));
-        if (auto* panel = qobject_cast<FormTabPanel*>(o))
-            panel->tabBar()->setObjectName(name + QStringLiteral(".tabBar"));
+        QObject* o = makeNamed(row, name);
         mForm->mByName.insert(key, o);
         mForm->mControls.push_back(o);
         mForm->mRows.push_back(&row);
@@ -534,12 +531,20 @@ private:
     {
         const FormRow& row = *mForm->mRows[i];
         const QString name = canonical(row);
-        QObject* o = makeObject(row);
-        o->setObjectName(row.index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(row.index));
+        QObject* o = makeNamed(row, name);
         mForm->mByName.insert(keyOf(name, row.index), o);
         mForm->mControls[i] = o;
         if (auto* w = qobject_cast<QWidget*>(o))
             apply(row, w);
+    }
+
+    QObject* makeNamed(const FormRow& row, const QString& name)
+    {
+        QObject* o = makeObject(row);
+        o->setObjectName(row.index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(row.index));
+        if (auto* panel = qobject_cast<FormTabPanel*>(o))
+            panel->tabBar()->setObjectName(name + QStringLiteral(".tabBar"));
+        return o;
     }
 
     void bindAll()
