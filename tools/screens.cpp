@@ -13,6 +13,7 @@
 #include "analysis/entry/splitwindow.h"
 #include "analysis/prefproceduredialog.h"
 #include "engine/record/ssgrecord.h"
+#include "analysis/form/formtables.h"
 #include "analysis/sswindow.h"
 #include "app/app.h"
 #include "program/programwindows.h"
@@ -69,6 +70,18 @@ void settle()
 {
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
+}
+
+// An analysis window as the program opens one: on the form it made ahead while idle.
+ssWindow* analysisWindow(const QString& recordText)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!AnalysisFormIsReady() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!AnalysisFormIsReady())
+        std::fprintf(stderr, "no analysis form was made ahead\n");
+    return new ssWindow(recordText);
 }
 
 void shoot(QWidget* w, const QString& name)
@@ -314,6 +327,8 @@ int main(int argc, char** argv)
     library->UpdateLibraryList();
     library->UpdatePortfolioList();
     library->resize(1100, 700);
+    // As the program does once its library window is up.
+    KeepAnalysisFormReady(true);
     shoot(library, QStringLiteral("library"));
     // The portfolio and the investment portfolio, chosen in the source list.
     for (int row = 1; row < Lib(library).libraryList()->ListCount(); ++row) {
@@ -335,7 +350,7 @@ int main(int argc, char** argv)
     library->resize(full);
 
     // The analysis window with the full record, every tab.
-    auto* analysis = new ssWindow(recordText(records[0]));
+    auto* analysis = analysisWindow(recordText(records[0]));
     analysis->show();
     settle();
     static const char* const tabs[] = {"company-data", "graph", "analysis", "performance", "data-graphs",
@@ -369,7 +384,7 @@ int main(int argc, char** argv)
     // Data tab, as a user who prints before looking at the tab does.
     printTo(app, QStringLiteral("print-ssg-form"), [&] { analysis->menus()->dispatch("FilePrintBoth"); });
     for (int t : {0, 3, 4, 1}) {
-        auto* fresh = new ssWindow(recordText(records[0]));
+        auto* fresh = analysisWindow(recordText(records[0]));
         fresh->show();
         settle();
         fresh->form().tabPanel()->setValue(t);
@@ -380,7 +395,7 @@ int main(int argc, char** argv)
 
     // The further records: the tabs whose drawing depends most on the figures, and the form.
     for (const auto& [name, record] : looks) {
-        auto* look = new ssWindow(recordText(record));
+        auto* look = analysisWindow(recordText(record));
         look->show();
         settle();
         for (int t : {1, 2, 7}) {
@@ -462,6 +477,7 @@ int main(int argc, char** argv)
     delete car;
     delete par;
     delete analysis;
+    KeepAnalysisFormReady(false);
     std::printf("%d pictures written to %s\n", written, qPrintable(outDir));
     return written > 0 ? 0 : 1;
 }
