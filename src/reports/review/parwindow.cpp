@@ -44,6 +44,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -414,89 +415,105 @@ struct PARwindow::Table {
     review::NameShapes names;
 };
 
-PARwindow::Table PARwindow::MakeTable(const std::vector<review::ReviewRecord>& records, int count)
-{
-    Table table;
-    const int n = std::min<int>(count, int(records.size()));
-    table.rows.resize(size_t(std::max(n, 0)));
-    std::vector<char> incomplete(table.rows.size(), 0);
-    // The rows are made a run at a time, and each run notes the shapes of its lines while
-    // they are at hand: read again from the table, they would cost as much as making them.
-    constexpr int kRun = 64;
-    const int runs = (n + kRun - 1) / kRun;
-    std::vector<ColumnShapes> shapes(static_cast<size_t>(runs));
-    std::vector<review::NameShapes> names(static_cast<size_t>(runs));
-    parallel::forEach(runs, 1, [&](qsizetype run) {
-        for (int i = int(run) * kRun; i < std::min(n, int(run + 1) * kRun); ++i) {
-            ListRow& r = table.rows[size_t(i)];
+// The table's rows, made a run at a time by any thread; each run notes the shapes of its lines
+// while they are at hand: read again from the table, they would cost as much as making them.
+class PARwindow::TableRuns {
+public:
+    static constexpr int kRun = 64;
+
+    TableRuns(const std::vector<review::ReviewRecord>& records, int count)
+        : m_records(records), m_count(std::max(0, std::min<int>(count, int(records.size()))))
+    {
+        m_table.rows.resize(size_t(m_count));
+        m_incomplete.assign(size_t(m_count), 0);
+        m_shapes.resize(size_t(runs()));
+        m_names.resize(size_t(runs()));
+    }
+
+    int runs() const { return (m_count + kRun - 1) / kRun; }
+
+    void make(qsizetype run)
+    {
+        for (int i = int(run) * kRun; i < std::min(m_count, int(run + 1) * kRun); ++i) {
+            ListRow& r = m_table.rows[size_t(i)];
+            const review::ReviewRecord& record = m_records[size_t(i)];
             r.cells.resize(review::kColumns);
             // The whole name, which the table's cell holds cut short, is the name's tooltip.
-            r.rowTag = records[size_t(i)].line(SSGRecord::CompanyName);
-            if (review::FillReviewRow(records[size_t(i)], r.cells.data())) {
+            r.rowTag = record.line(SSGRecord::CompanyName);
+            if (review::FillReviewRow(record, r.cells.data())) {
                 r.styles.resize(review::kColumns, 0);
                 r.styles[review::Name] = ListRow::Bold | ListRow::Italic;
             }
             // What the painting shows is worked out once, here.
-            incomplete[size_t(i)] = review::ReviewListModel::styleRow(r);
+            m_incomplete[size_t(i)] = review::ReviewListModel::styleRow(r);
             for (int c = 0; c < review::kShownColumns; ++c)
                 if (c != review::Name)
-                    shapes[size_t(run)][size_t(c)].add(r.cells[size_t(c)]);
+                    m_shapes[size_t(run)][size_t(c)].add(r.cells[size_t(c)]);
             const quint8 style = r.styles.empty() ? 0 : r.styles[review::Name];
-            names[size_t(run)].add(r.cells[review::Name], style & ListRow::Bold, style & ListRow::Italic, i);
+            m_names[size_t(run)].add(r.cells[review::Name], style & ListRow::Bold, style & ListRow::Italic, i);
         }
-    });
-    table.incomplete = std::find(incomplete.begin(), incomplete.end(), 1) != incomplete.end();
-    std::vector<const review::LineShapes*> parts(shapes.size());
-    for (size_t c = 0; c < table.shapes.size(); ++c) {
-        for (size_t run = 0; run < shapes.size(); ++run)
-            parts[run] = &shapes[run][c];
-        table.shapes[c] = review::LineShapes::merged(parts);
     }
-    std::vector<const review::NameShapes*> nameParts;
-    for (const review::NameShapes& run : names)
-        nameParts.push_back(&run);
-    table.names = review::NameShapes::merged(nameParts);
-    return table;
-}
 
-// Made by whichever thread comes first: a pool thread, or the window when it fills its table.
-// A window that waits for a pool thread waits only for one that has begun; shared, the records
-// stay with the table until the window takes both, even when the window goes first.
-class PARwindow::TableInMaking {
-public:
-    explicit TableInMaking(std::vector<review::ReviewRecord> r) : records(std::move(r)) {}
-
-    void make()
-    {
-        int waiting = Waiting;
-        if (!m_state.compare_exchange_strong(waiting, Making))
-            return;
-        m_table = MakeTable(records, int(records.size()));
-        m_state.store(Made);
-        m_state.notify_all();
-    }
+    // Once every run is made.
     Table take()
     {
-        make();
-        for (int state; (state = m_state.load()) != Made;)
-            m_state.wait(state);
+        m_table.incomplete = std::find(m_incomplete.begin(), m_incomplete.end(), 1) != m_incomplete.end();
+        std::vector<const review::LineShapes*> parts(m_shapes.size());
+        for (size_t c = 0; c < m_table.shapes.size(); ++c) {
+            for (size_t run = 0; run < m_shapes.size(); ++run)
+                parts[run] = &m_shapes[run][c];
+            m_table.shapes[c] = review::LineShapes::merged(parts);
+        }
+        std::vector<const review::NameShapes*> nameParts;
+        for (const review::NameShapes& run : m_names)
+            nameParts.push_back(&run);
+        m_table.names = review::NameShapes::merged(nameParts);
         return std::move(m_table);
+    }
+
+private:
+    const std::vector<review::ReviewRecord>& m_records;
+    const int m_count;
+    Table m_table;
+    std::vector<char> m_incomplete;
+    std::vector<ColumnShapes> m_shapes;
+    std::vector<review::NameShapes> m_names;
+};
+
+PARwindow::Table PARwindow::MakeTable(const std::vector<review::ReviewRecord>& records, int count)
+{
+    TableRuns table(records, count);
+    parallel::forEach(table.runs(), 1, [&](qsizetype run) { table.make(run); });
+    return table.take();
+}
+
+// Begun on the pool's threads at once; the window, when it fills its table, makes the runs no
+// thread has begun and waits only for those one has. The records stay with the table until
+// the window takes both.
+class PARwindow::TableInMaking {
+public:
+    explicit TableInMaking(std::vector<review::ReviewRecord> r)
+        : records(std::move(r)), m_runs(records, int(records.size())),
+          m_started(m_runs.runs(), 1, [runs = &m_runs](qsizetype run) { runs->make(run); })
+    {
+    }
+
+    Table take()
+    {
+        m_started.finish();
+        return m_runs.take();
     }
 
     std::vector<review::ReviewRecord> records;
 
 private:
-    enum { Waiting, Making, Made };
-    std::atomic<int> m_state{Waiting};
-    Table m_table;
+    TableRuns m_runs;
+    parallel::Started<std::function<void(qsizetype)>> m_started;
 };
 
 std::shared_ptr<PARwindow::TableInMaking> PARwindow::StartTable(std::vector<review::ReviewRecord> records)
 {
-    auto table = std::make_shared<TableInMaking>(std::move(records));
-    if (!table->records.empty())
-        QThreadPool::globalInstance()->start([table] { table->make(); });
-    return table;
+    return std::make_shared<TableInMaking>(std::move(records));
 }
 
 void PARwindow::SetRecords(std::shared_ptr<TableInMaking> table)

@@ -111,6 +111,7 @@ private:
     void placeKey(bool shown);
     using ColumnShapes = std::array<review::LineShapes, review::kShownColumns>;   // by shown column
     struct Table;
+    class TableRuns;
     static Table MakeTable(const std::vector<review::ReviewRecord>& records, int count);
     void fitColumns();
     void fitColumns(const ColumnShapes& shapes, const review::NameShapes& names);
