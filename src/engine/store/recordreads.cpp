@@ -193,11 +193,14 @@ struct SplitRuns {
     std::atomic<int> busy{0};   // threads between taking a run and finishing it
     std::vector<QByteArray>* texts = nullptr;   // valid while a run is left
     std::vector<review::ReviewRecord>* table = nullptr;
+    const SplitRun* made = nullptr;
 
     void split(qsizetype from, qsizetype to)
     {
         for (qsizetype i = from; i < to; ++i)
             (*table)[size_t(i)] = review::ReviewRecord::fromText(std::move((*texts)[size_t(i)]));
+        if (made && *made && from < to)
+            (*made)(from, to, table->data() + from);
     }
     // On a pool thread.
     void help(qsizetype run)
@@ -214,6 +217,14 @@ struct SplitRuns {
 
 std::vector<review::ReviewRecord> ReviewLines(const Store& store, const QStringList& tickedIds)
 {
+    std::vector<qsizetype> readRows;
+    return ReviewLines(store, tickedIds, {}, readRows);
+}
+
+std::vector<review::ReviewRecord> ReviewLines(const Store& store, const QStringList& tickedIds, const SplitRun& made,
+                                              std::vector<qsizetype>& readRows)
+{
+    readRows.clear();
     if (tickedIds.isEmpty())
         return {};
     const Ticked ticked = tickedOf(tickedIds);
@@ -226,9 +237,21 @@ std::vector<review::ReviewRecord> ReviewLines(const Store& store, const QStringL
     // Copied out of the database and split beside the read, the records cost less than split
     // in there, where no other thread can share the work.
     constexpr qsizetype kRun = SplitRuns::kRun;
-    const auto runs = std::make_shared<SplitRuns>((qsizetype(most) + kRun - 1) / kRun);
+    const qsizetype allRuns = (qsizetype(most) + kRun - 1) / kRun;
+    const auto runs = std::make_shared<SplitRuns>(allRuns);
+    for (qsizetype run = 0; run < allRuns; ++run)
+        runs->taken[size_t(run)] = true;
     runs->texts = &texts;
     runs->table = &read;
+    runs->made = &made;
+    // However the read ends, no thread splits into these vectors once it has: the runs no
+    // thread has begun are taken from them, and those begun are waited for.
+    const auto finished = qScopeGuard([&] {
+        for (qsizetype run = 0; run < allRuns; ++run)
+            runs->taken[size_t(run)] = true;
+        for (int busy; (busy = runs->busy.load()) != 0;)
+            runs->busy.wait(busy);
+    });
     QThreadPool* pool = QThreadPool::globalInstance();
     qsizetype rows = 0;
     if (!readTicked(store, ticked, [&](qint64 id, QByteArray bytes) {
@@ -254,7 +277,11 @@ std::vector<review::ReviewRecord> ReviewLines(const Store& store, const QStringL
 
     std::vector<review::ReviewRecord> table;
     table.reserve(tickedIds.size());
-    inListOrder(store, ticked, rowOf, [&](qsizetype row) { table.push_back(read[size_t(row)]); });
+    readRows.reserve(size_t(tickedIds.size()));
+    inListOrder(store, ticked, rowOf, [&](qsizetype row) {
+        table.push_back(read[size_t(row)]);
+        readRows.push_back(row);
+    });
     return table;
 }
 

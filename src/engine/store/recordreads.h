@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -38,6 +39,13 @@ SSGRecord recordColumn(const QString& text);
 std::vector<SSGRecord> ReviewRecords(const Store& store, const QStringList& tickedIds);
 // The same stocks as the review window reads them: only the lines of its rows.
 std::vector<review::ReviewRecord> ReviewLines(const Store& store, const QStringList& tickedIds);
+// The same, with `made(from, to, records)` called for each run of records [from, to) of the
+// read as soon as the run is split, on whichever thread split it (runs may be made at once,
+// none after the read returns), and `readRows` given each result record's place in the read:
+// work on a record can go on while the statement reads the next ones.
+using SplitRun = std::function<void(qsizetype from, qsizetype to, const review::ReviewRecord* records)>;
+std::vector<review::ReviewRecord> ReviewLines(const Store& store, const QStringList& tickedIds, const SplitRun& made,
+                                              std::vector<qsizetype>& readRows);
 // The comparison's table: the first five ticked stocks that have a row. More than five
 // ticked rows shows the "first 5" message once; rows after the fifth loaded one are not read.
 std::vector<SSGRecord> ComparisonRecords(const Store& store, const QStringList& tickedIds);

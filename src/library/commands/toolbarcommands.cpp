@@ -55,9 +55,11 @@ void openReview(const QString& title, Records records)
 
 void LibraryWindow::OpenPARdata()
 {
-    // The table's rows are made on other threads while the window is.
-    openReview<PARwindow>(QStringLiteral("Portfolio Analysis Review"),
-                          PARwindow::StartTable(tickedRecords(librarystore::ReviewLines, tickedStockIds())));
+    // Each of the table's rows is made on another thread as soon as its record is read.
+    std::shared_ptr<PARwindow::TableRead> table;
+    if (App* app = App::instance(); app && app->StocksDB)
+        table = PARwindow::ReadTable(app->store(), tickedStockIds());
+    openReview<PARwindow>(QStringLiteral("Portfolio Analysis Review"), std::move(table));
 }
 
 void LibraryWindow::OpenCARdata()

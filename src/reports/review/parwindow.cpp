@@ -3,6 +3,7 @@
 
 #include "controls/print/printsurface.h"
 #include "engine/core/parallel.h"
+#include "engine/store/recordreads.h"
 #include "app/app.h"
 #include "app/menus.h"
 #include "app/resources.h"
@@ -44,10 +45,10 @@
 #include <QResizeEvent>
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <numeric>
 #include <optional>
 
@@ -329,7 +330,7 @@ void PARwindow::followColumns()
 
 void PARwindow::SetRecords(std::vector<review::ReviewRecord> records)
 {
-    m_inMaking.reset();
+    m_read.reset();
     ssgdata = std::move(records);
     Filecount = int(ssgdata.size());
 }
@@ -415,6 +416,34 @@ struct PARwindow::Table {
     review::NameShapes names;
 };
 
+namespace {
+// One row of the table from its record, with the shapes of its figures' lines noted; true
+// where the row's analysis is unfinished. Safe on any thread.
+template <typename Shapes>
+bool makeRow(const review::ReviewRecord& record, ListRow& r, Shapes& shapes)
+{
+    r.cells.resize(review::kColumns);
+    // The whole name, which the table's cell holds cut short, is the name's tooltip.
+    r.rowTag = record.line(SSGRecord::CompanyName);
+    if (review::FillReviewRow(record, r.cells.data())) {
+        r.styles.resize(review::kColumns, 0);
+        r.styles[review::Name] = ListRow::Bold | ListRow::Italic;
+    }
+    // What the painting shows is worked out once, here.
+    const bool incomplete = review::ReviewListModel::styleRow(r);
+    for (int c = 0; c < review::kShownColumns; ++c)
+        if (c != review::Name)
+            shapes[size_t(c)].add(r.cells[size_t(c)]);
+    return incomplete;
+}
+
+void addName(review::NameShapes& names, const ListRow& r, int row)
+{
+    const quint8 style = r.styles.empty() ? 0 : r.styles[review::Name];
+    names.add(r.cells[review::Name], style & ListRow::Bold, style & ListRow::Italic, row);
+}
+} // namespace
+
 // The table's rows, made a run at a time by any thread; each run notes the shapes of its lines
 // while they are at hand: read again from the table, they would cost as much as making them.
 class PARwindow::TableRuns {
@@ -435,22 +464,8 @@ public:
     void make(qsizetype run)
     {
         for (int i = int(run) * kRun; i < std::min(m_count, int(run + 1) * kRun); ++i) {
-            ListRow& r = m_table.rows[size_t(i)];
-            const review::ReviewRecord& record = m_records[size_t(i)];
-            r.cells.resize(review::kColumns);
-            // The whole name, which the table's cell holds cut short, is the name's tooltip.
-            r.rowTag = record.line(SSGRecord::CompanyName);
-            if (review::FillReviewRow(record, r.cells.data())) {
-                r.styles.resize(review::kColumns, 0);
-                r.styles[review::Name] = ListRow::Bold | ListRow::Italic;
-            }
-            // What the painting shows is worked out once, here.
-            m_incomplete[size_t(i)] = review::ReviewListModel::styleRow(r);
-            for (int c = 0; c < review::kShownColumns; ++c)
-                if (c != review::Name)
-                    m_shapes[size_t(run)][size_t(c)].add(r.cells[size_t(c)]);
-            const quint8 style = r.styles.empty() ? 0 : r.styles[review::Name];
-            m_names[size_t(run)].add(r.cells[review::Name], style & ListRow::Bold, style & ListRow::Italic, i);
+            m_incomplete[size_t(i)] = makeRow(m_records[size_t(i)], m_table.rows[size_t(i)], m_shapes[size_t(run)]);
+            addName(m_names[size_t(run)], m_table.rows[size_t(i)], i);
         }
     }
 
@@ -487,50 +502,80 @@ PARwindow::Table PARwindow::MakeTable(const std::vector<review::ReviewRecord>& r
     return table.take();
 }
 
-// Begun on the pool's threads at once; the window, when it fills its table, makes the runs no
-// thread has begun and waits only for those one has. The records stay with the table until
-// the window takes both.
-class PARwindow::TableInMaking {
+// Each row made from its record as soon as the read has split it, on the thread that split
+// it, while the statement reads the next ones; put in list order when the window takes it.
+class PARwindow::TableRead {
 public:
-    explicit TableInMaking(std::vector<review::ReviewRecord> r)
-        : records(std::move(r)), m_runs(records, int(records.size())),
-          m_started(m_runs.runs(), 1, [runs = &m_runs](qsizetype run) { runs->make(run); })
+    std::vector<review::ReviewRecord> records;   // in list order
+
+    void read(const Store& store, const QStringList& tickedIds)
     {
+        m_byRead.resize(size_t(tickedIds.size()));   // no more rows are read than are ticked
+        m_incomplete.assign(m_byRead.size(), 0);
+        const librarystore::SplitRun made = [this](qsizetype from, qsizetype to, const review::ReviewRecord* split) {
+            ColumnShapes shapes;
+            for (qsizetype i = from; i < to; ++i)
+                m_incomplete[size_t(i)] = makeRow(split[i - from], m_byRead[size_t(i)], shapes);
+            const std::lock_guard lock(m_partsLock);
+            m_parts.push_back(std::move(shapes));
+        };
+        records = librarystore::ReviewLines(store, tickedIds, made, m_readRows);
     }
 
     Table take()
     {
-        m_started.finish();
-        return m_runs.take();
+        Table table;
+        const size_t n = m_readRows.size();
+        // A stock ticked twice is read once: its row is copied, and moved at its last place.
+        std::vector<int> uses(m_byRead.size(), 0);
+        for (const qsizetype r : m_readRows)
+            ++uses[size_t(r)];
+        table.rows.resize(n);
+        for (size_t p = 0; p < n; ++p) {
+            const size_t r = size_t(m_readRows[p]);
+            table.rows[p] = --uses[r] == 0 ? std::move(m_byRead[r]) : m_byRead[r];
+            table.incomplete = table.incomplete || m_incomplete[r];
+            addName(table.names, table.rows[p], int(p));
+        }
+        std::vector<const review::LineShapes*> parts(m_parts.size());
+        for (size_t c = 0; c < table.shapes.size(); ++c) {
+            for (size_t k = 0; k < m_parts.size(); ++k)
+                parts[k] = &m_parts[k][c];
+            table.shapes[c] = review::LineShapes::merged(parts);
+        }
+        return table;
     }
 
-    std::vector<review::ReviewRecord> records;
-
 private:
-    TableRuns m_runs;
-    parallel::Started<std::function<void(qsizetype)>> m_started;
+    std::vector<ListRow> m_byRead;   // in the read's order
+    std::vector<char> m_incomplete;
+    std::vector<qsizetype> m_readRows;
+    std::mutex m_partsLock;
+    std::vector<ColumnShapes> m_parts;   // of each run of the read
 };
 
-std::shared_ptr<PARwindow::TableInMaking> PARwindow::StartTable(std::vector<review::ReviewRecord> records)
+std::shared_ptr<PARwindow::TableRead> PARwindow::ReadTable(const Store& store, const QStringList& tickedIds)
 {
-    return std::make_shared<TableInMaking>(std::move(records));
+    auto table = std::make_shared<TableRead>();
+    table->read(store, tickedIds);
+    return table;
 }
 
-void PARwindow::SetRecords(std::shared_ptr<TableInMaking> table)
+void PARwindow::SetRecords(std::shared_ptr<TableRead> table)
 {
     ssgdata.clear();
     Filecount = table ? int(table->records.size()) : 0;
-    m_inMaking = std::move(table);
+    m_read = std::move(table);
 }
 
 void PARwindow::FillTable()
 {
     numpages = review::ReviewPages(Filecount);
     Table table;
-    if (m_inMaking) {
-        table = m_inMaking->take();
-        ssgdata = std::move(m_inMaking->records);
-        m_inMaking.reset();
+    if (m_read) {
+        table = m_read->take();
+        ssgdata = std::move(m_read->records);
+        m_read.reset();
     } else {
         table = MakeTable(ssgdata, Filecount);
     }

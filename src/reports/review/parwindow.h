@@ -7,7 +7,7 @@
 // The library window opens it:
 //   auto* w = new PARwindow();
 //   w->setWindowTitle(QStringLiteral("Portfolio Analysis Review"));
-//   w->SetRecords(PARwindow::StartTable(librarystore::ReviewLines(store, tickedStockIds())));
+//   w->SetRecords(PARwindow::ReadTable(store, tickedStockIds()));
 //   w->show();
 //   w->FillTable();
 #include "engine/record/ssgrecord.h"
@@ -23,6 +23,7 @@
 #include <vector>
 
 class FormListBox;
+struct Store;
 class RowListView;
 class PARtoolbar;
 class QAction;
@@ -62,11 +63,11 @@ public:
     // The records and their count.
     void SetRecords(std::vector<review::ReviewRecord> records);
     void SetRecords(const std::vector<SSGRecord>& records);
-    // The table of `records`, begun on the pool's threads at once, so that its rows are made
-    // while the window is; SetRecords hands it over with the records, and FillTable takes it.
-    class TableInMaking;
-    static std::shared_ptr<TableInMaking> StartTable(std::vector<review::ReviewRecord> records);
-    void SetRecords(std::shared_ptr<TableInMaking> table);
+    // The ticked stocks' records read with the table's rows, each row made as soon as its
+    // record is read; SetRecords hands it over with the records, and FillTable takes it.
+    class TableRead;
+    static std::shared_ptr<TableRead> ReadTable(const Store& store, const QStringList& tickedIds);
+    void SetRecords(std::shared_ptr<TableRead> table);
 
     // ---- Table ----
     void FillTable();
@@ -129,7 +130,7 @@ private:
     QString m_keyWidths;
     std::vector<int> m_contentWidths;   // each column's widest line, as fitColumns measured it
     QFont m_fittedFont;                 // the table's font they were measured in
-    std::shared_ptr<TableInMaking> m_inMaking;
+    std::shared_ptr<TableRead> m_read;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

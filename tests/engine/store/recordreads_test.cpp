@@ -7,6 +7,11 @@
 #include "engine/record/ssgrecord.h"
 #include "engine/core/sqlconnection.h"
 
+#include <QSemaphore>
+#include <QThreadPool>
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <sqlite3.h>
 
 using namespace librarystore;
@@ -126,6 +131,74 @@ TEST_F(RecordReads, AReviewReadCutShortIsToldAndGivesNoRecords)
     }
     // The next read is whole.
     EXPECT_EQ(ReviewLines(*store, ticked).size(), 400u);
+}
+
+// Work on the records beside the read: each record is handed over once, as it was split, with
+// its place in the read, and nothing is handed over once the read has returned, even when it
+// was cut short with runs still waiting for a thread.
+TEST_F(RecordReads, EveryRecordIsHandedOverOnceBesideTheReadAndNoneAfterIt)
+{
+    QStringList ticked;
+    exec("begin transaction");
+    for (int i = 0; i < 700; ++i)
+        ticked << QString::number(addStock(QStringLiteral("T%1").arg(i)));
+    exec("commit");
+    std::reverse(ticked.begin(), ticked.end());
+    ticked.insert(9, "99999");
+
+    struct Seen {
+        std::mutex lock;
+        std::vector<int> times;
+        std::vector<QString> tickers;
+        std::atomic<bool> returned{false};
+        std::atomic<int> late{0};
+    };
+    const auto seen = std::make_shared<Seen>();
+    seen->times.assign(size_t(ticked.size()), 0);
+    seen->tickers.resize(size_t(ticked.size()));
+    const SplitRun made = [seen](qsizetype from, qsizetype to, const review::ReviewRecord* records) {
+        if (seen->returned)
+            ++seen->late;
+        const std::lock_guard lock(seen->lock);
+        for (qsizetype i = from; i < to; ++i) {
+            ++seen->times[size_t(i)];
+            seen->tickers[size_t(i)] = records[i - from].line(SSGRecord::TickerSymbol);
+        }
+    };
+    std::vector<qsizetype> readRows;
+    const std::vector<review::ReviewRecord> lines = ReviewLines(*store, ticked, made, readRows);
+    seen->returned = true;
+    ASSERT_EQ(lines.size(), 700u);
+    ASSERT_EQ(readRows.size(), 700u);
+    EXPECT_EQ(std::count(seen->times.begin(), seen->times.begin() + 700, 1), 700);
+    int wrong = 0;
+    for (size_t k = 0; k < lines.size(); ++k)
+        wrong += seen->tickers[size_t(readRows[k])] != lines[k].line(SSGRecord::TickerSymbol);
+    EXPECT_EQ(wrong, 0);
+
+    // Cut short while every thread of the pool is held: the runs it started wait, and find
+    // nothing to do once they come.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    auto release = std::make_shared<QSemaphore>();
+    QSemaphore holding;
+    for (int t = 0; t < threads; ++t)
+        pool->start([release, &holding] {
+            holding.release();
+            release->acquire();
+        });
+    ASSERT_TRUE(holding.tryAcquire(threads, 10000));
+    seen->returned = false;
+    sqlite3* handle = SqliteHandleOf(db());
+    int steps = 0;
+    sqlite3_progress_handler(handle, 50, [](void* count) { return ++*static_cast<int*>(count) > 120 ? 1 : 0; }, &steps);
+    EXPECT_TRUE(ReviewLines(*store, ticked, made, readRows).empty());
+    sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+    seen->returned = true;
+    EXPECT_TRUE(readRows.empty());
+    release->release(threads);
+    pool->waitForDone();
+    EXPECT_EQ(seen->late.load(), 0);
 }
 
 // A statement the database cannot make is told as the driver tells it.

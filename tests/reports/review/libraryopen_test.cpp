@@ -16,6 +16,11 @@
 #include "support/carwindowaccess.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -81,6 +86,100 @@ TEST_F(LibraryOpensReviews, ReviewShowsOneRowPerTickedStockInListOrder)
     AddNewTopLevels(reviews);
     ASSERT_EQ(reviews.size(), 2);
     EXPECT_EQ(reviews[1]->lbPAR()->rowCount(), 0);
+}
+
+// The review's rows are made beside the read of their records, in the read's order, and put in
+// the list's: the table is the one a review filled from the records themselves shows, cell for
+// cell and pixel for pixel, over records of every kind read many runs at a time.
+TEST_F(LibraryOpensReviews, TheTableMadeBesideTheReadIsTheOneItsRecordsFill)
+{
+    QStringList kinds;
+    for (const QString& file : QDir(QStringLiteral(KVR_FIXTURES_DIR "/looks")).entryList({QStringLiteral("*.ssg")})) {
+        QFile f(QStringLiteral(KVR_FIXTURES_DIR "/looks/") + file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        kinds << QString::fromLatin1(f.readAll());
+    }
+    ASSERT_GE(kinds.size(), 4);
+    kinds << QString();   // a stock never analysed
+    exec("begin transaction");
+    for (int i = 0; i < 300; ++i) {
+        SSGRecord r;
+        parseRecordText(kinds[i % kinds.size()], r);
+        // Names long and short, with digits; the list's order runs against the read's.
+        const QString name = i % 7 == 0 ? QStringLiteral("Consolidated Holdings of the North %1 Inc.").arg(i)
+                                        : QStringLiteral("Stock %1").arg(i);
+        r.setLine(SSGRecord::CompanyName, name);
+        const QString ticker = QStringLiteral("T%1").arg(299 - i, 3, 10, QLatin1Char('0'));
+        r.setLine(SSGRecord::TickerSymbol, ticker);
+        exec("INSERT INTO Stocks (StockTicker, Name, SSG, Description, Notes) VALUES (?, ?, ?, '', '')",
+             {ticker, name, recordText(r)});
+    }
+    exec("commit");
+    window->UpdateLibraryList();
+    RowListView* list = Lib(window).StockLibrary();
+    QStringList ids;
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (list->cell(r, 0).startsWith(QLatin1Char('T'))) {
+            list->setChecked(r, true);
+            ids << list->cellTag(r, 0).toString();
+        }
+    ASSERT_EQ(ids.size(), 300);
+
+    const auto same = [](PARwindow& shown, PARwindow& expected) {
+        ASSERT_EQ(shown.lbPAR()->rowCount(), expected.lbPAR()->rowCount());
+        EXPECT_EQ(shown.Filecount, expected.Filecount);
+        EXPECT_EQ(shown.ssgdata.size(), expected.ssgdata.size());
+        int differ = 0;
+        for (int r = 0; r < shown.lbPAR()->rowCount(); ++r) {
+            differ += shown.lbPAR()->rowTag(r) != expected.lbPAR()->rowTag(r);
+            for (int c = 0; c < shown.lbPAR()->columnCount(); ++c)
+                differ += shown.lbPAR()->cell(r, c) != expected.lbPAR()->cell(r, c)
+                          || shown.lbPAR()->cellTag(r, c) != expected.lbPAR()->cellTag(r, c)
+                          || shown.lbPAR()->cellBold(r, c) != expected.lbPAR()->cellBold(r, c)
+                          || shown.lbPAR()->cellItalic(r, c) != expected.lbPAR()->cellItalic(r, c);
+        }
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(shown.stwarning()->isVisibleTo(&shown), expected.stwarning()->isVisibleTo(&expected));
+        for (int c = 0; c < shown.lbPAR()->columnCount(); ++c)
+            EXPECT_EQ(shown.lbPAR()->horizontalHeader()->sectionSize(c), expected.lbPAR()->horizontalHeader()->sectionSize(c)) << c;
+        EXPECT_TRUE(shown.grab().toImage() == expected.grab().toImage());
+    };
+    const auto filledFrom = [&](const QStringList& ticked) {
+        auto* w = new PARwindow();
+        reviews << w;
+        w->SetRecords(librarystore::ReviewLines(*store, ticked));
+        w->show();
+        w->FillTable();
+        QCoreApplication::processEvents();
+        return w;
+    };
+
+    // Through the toolbar, with a stock deleted since it was ticked.
+    exec("DELETE FROM Stocks WHERE ID = ?", {ids[120]});
+    Lib(window).LibraryToolbar1()->PAR->trigger();
+    AddNewTopLevels(reviews);
+    ASSERT_EQ(reviews.size(), 1);
+    PARwindow* shown = reviews[0];
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shown->lbPAR()->rowCount(), 299);
+    EXPECT_EQ(dialogs().messages(), QStringList{librarystore::kRecordNotFound});
+    EXPECT_TRUE(shown->stwarning()->isVisibleTo(shown));   // the stocks never analysed
+    same(*shown, *filledFrom(ids));
+
+    // A stock ticked twice comes twice.
+    QStringList twice = ids.mid(150);
+    twice.insert(40, ids[153]);
+    twice << ids[153];
+    auto* read = new PARwindow();
+    reviews << read;
+    read->SetRecords(PARwindow::ReadTable(*store, twice));
+    read->show();
+    read->FillTable();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(read->lbPAR()->rowCount(), 152);
+    EXPECT_EQ(read->lbPAR()->rowTag(40), read->lbPAR()->rowTag(3));
+    EXPECT_EQ(read->lbPAR()->rowTag(151), read->lbPAR()->rowTag(3));
+    same(*read, *filledFrom(twice));
 }
 
 TEST_F(LibraryOpensReviews, AStockSavedWithoutAnAnalysisShowsNoMadeUpFigures)
