@@ -21,7 +21,9 @@
 //                           after a pause in which the program made the form ahead, as it does
 //                           while the user looks at a list (a moment after the last open)
 //   OpenStock/n/0           the same straight after another open: no form made ahead
-//   ReviewWindow            the review of 1,000 ticked stocks until it has painted
+//   ReviewWindow/n/1        the review of 1,000 ticked stocks until it has painted, after a
+//                           pause in which the program made the review window ahead
+//   ReviewWindow/n/0        the same with no window made ahead (straight after another review)
 //
 // Yardsticks and counters. "read_ms" is a plain SELECT of the same rows made just before each
 // run (after the run's preparation, so both find the machine and the database's pages alike):
@@ -148,14 +150,16 @@ LibraryFile& libraryFile(int stocks)
 }
 
 // The application with one library open and its library window, the library row chosen.
-// Lets the event loop run until the analysis form made ahead is ready; false after 5 s without.
-bool waitForReadyForm()
+// Lets the event loop run until what the program makes ahead (the analysis form, or with
+// `review` the review window) is ready; false after 5 s without.
+bool waitForReadyForm(bool review = false)
 {
+    const auto ready = [review] { return review ? PARwindow::OneIsReady() : AnalysisFormIsReady(); };
     QElapsedTimer waited;
     waited.start();
-    while (!AnalysisFormIsReady() && waited.elapsed() < 5000)
+    while (!ready() && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return AnalysisFormIsReady();
+    return ready();
 }
 
 struct Session {
@@ -176,14 +180,18 @@ struct Session {
         window->show();
         app->L = window;
         Lib(window).libraryList()->SetSelectedIndex(0);
-        // As the program does once its library window is up; the form is made before the
-        // first operation, as in the pause after start-up, rather than inside one.
+        // As the program does once its library window is up; the form and the review window
+        // are made before the first operation, as in the pause after start-up, rather than
+        // inside one.
         KeepAnalysisFormReady(true);
+        PARwindow::KeepOneReady(true);
         waitForReadyForm();
+        waitForReadyForm(true);
     }
     ~Session()
     {
         KeepAnalysisFormReady(false);
+        PARwindow::KeepOneReady(false);
         delete window;
         app.reset();
     }
@@ -547,10 +555,11 @@ void BM_ReviewWindow(benchmark::State& state)
     // the read, not the review, the slow part.
     const PlainRead read{&s.db(), QStringLiteral("SELECT * FROM Stocks WHERE ID IN (SELECT value FROM json_each(?))"),
                          {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')}};
+    const bool pause = state.range(1) != 0;
     auto closeReviews = [] {
         QList<QPointer<PARwindow>> reviews;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* r = qobject_cast<PARwindow*>(w))
+            if (auto* r = qobject_cast<PARwindow*>(w); r && r->isVisible())
                 reviews << r;
         for (const QPointer<PARwindow>& r : reviews)
             delete r.data();
@@ -563,9 +572,13 @@ void BM_ReviewWindow(benchmark::State& state)
                 list->setChecked(r, r < kPortfolio);
             // What the ticks left the library window to paint is not the review's time.
             QApplication::processEvents();
+            PARwindow::KeepOneReady(pause);
+            if (pause && !waitForReadyForm(true))
+                state.SkipWithError("no review window made ahead");
         },
         [&] { openReview(s.window); });
     closeReviews();
+    PARwindow::KeepOneReady(true);
 }
 
 long residentKb()
@@ -643,4 +656,4 @@ BENCHMARK(BM_FirstSearchKey)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(bench
 BENCHMARK(BM_SwitchToPortfolioGap)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RefillAfterSaveToLibrary)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenStock)->ArgsProduct({{5000, 20000}, {1, 0}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_ReviewWindow)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_ReviewWindow)->ArgsProduct({{5000, 20000}, {1, 0}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);

@@ -2,6 +2,7 @@
 #include "program/kvrmain.h"
 
 #include "analysis/form/formtables.h"
+#include "reports/review/parwindow.h"
 #include "app/app.h"
 #include "engine/core/filetypes.h"
 #include "controls/form/formfonts.h"
@@ -78,9 +79,11 @@ int kvrMain(int argc, char** argv)
             return;
         OpenCommandLineDocuments(app, arguments);
         KeepAnalysisFormReady(true);
+        PARwindow::KeepOneReady(true);
     });
     const int code = qapp.exec();
     KeepAnalysisFormReady(false);
+    PARwindow::KeepOneReady(false);
     EndOfRun(app);
     openDocuments.reset();
     return code;

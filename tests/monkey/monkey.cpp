@@ -2542,8 +2542,10 @@ int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int sec
     app.L->show();
     QApplication::processEvents();
     monkeyDialogs->closing = false;
-    // As the program does once its library is up: analysis windows take forms made ahead.
+    // As the program does once its library is up: analysis windows take forms made ahead,
+    // and reviews windows made ahead.
     KeepAnalysisFormReady(true);
+    PARwindow::KeepOneReady(true);
 
     const int hangMs = qEnvironmentVariableIsSet("MONKEY_HANG_MS") ? qEnvironmentVariableIntValue("MONKEY_HANG_MS") : 3000;
     g_beat = nowMs();

@@ -2,10 +2,8 @@
 #include "analysis/form/formtables.h"
 
 #include "controls/form/formbuilder.h"
+#include "controls/madeahead.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-#include <QTimer>
 #include <array>
 #include <memory>
 
@@ -33,61 +31,17 @@ std::span<const std::span<const FormRow>> analysisTables()
     return tables;
 }
 
-// Long enough after an open that its window has painted and the user is looking at it.
-constexpr int kIdleBeforeMakingMs = 400;
-
-struct ReadyForm {
-    bool keep = false;
-    std::unique_ptr<PreparedForm> form;
-    QPointer<QTimer> timer;   // a child of the application
-    ~ReadyForm()
-    {
-        // Widgets cannot go after their application: at the end of a run that never turned
-        // the keeping off, the form is left to the system.
-        if (!QCoreApplication::instance())
-            (void)form.release();
-    }
-};
-
-ReadyForm& ready()
+MadeAhead<PreparedForm>& ready()
 {
-    static ReadyForm r;
+    static MadeAhead<PreparedForm> r([] { return PrepareForm(analysisTables()); });
     return r;
-}
-
-void makeReadyForm()
-{
-    ReadyForm& r = ready();
-    if (!r.keep || r.form)
-        return;
-    try {
-        r.form = PrepareForm(analysisTables());
-    } catch (const std::exception&) {
-        // The window's own build meets the same fault and reports it.
-        r.keep = false;
-    }
-}
-
-void makeWhenIdle()
-{
-    ReadyForm& r = ready();
-    if (!r.keep || r.form || !QCoreApplication::instance())
-        return;
-    if (!r.timer) {
-        r.timer = new QTimer(QCoreApplication::instance());
-        r.timer->setSingleShot(true);
-        r.timer->setInterval(kIdleBeforeMakingMs);
-        QObject::connect(r.timer, &QTimer::timeout, r.timer, &makeReadyForm);
-    }
-    r.timer->start();
 }
 
 }  // namespace
 
 Form* buildAnalysisForm(QWidget* window, FormHost& host)
 {
-    std::unique_ptr<PreparedForm> made = std::move(ready().form);
-    makeWhenIdle();
+    std::unique_ptr<PreparedForm> made = ready().take();
     if (made)
         return BuildForm(window, std::move(made), host);
     return BuildForm(window, analysisTables(), host);
@@ -95,18 +49,10 @@ Form* buildAnalysisForm(QWidget* window, FormHost& host)
 
 void KeepAnalysisFormReady(bool keep)
 {
-    ReadyForm& r = ready();
-    r.keep = keep;
-    if (keep) {
-        makeWhenIdle();
-        return;
-    }
-    if (r.timer)
-        r.timer->stop();
-    r.form.reset();
+    ready().keep(keep);
 }
 
 bool AnalysisFormIsReady()
 {
-    return ready().form != nullptr;
+    return ready().ready();
 }

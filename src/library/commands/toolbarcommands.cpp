@@ -42,9 +42,8 @@ auto tickedRecords(Read read, const QStringList& tickedIds)
 // The records go to a new window, which fills its table once; with nothing ticked it opens
 // empty.
 template <typename Review, typename Records>
-void openReview(const QString& title, Records records)
+void openReview(Review* review, const QString& title, Records records)
 {
-    auto* review = new Review();
     review->setWindowTitle(title);
     review->SetRecords(std::move(records));
     review->show();
@@ -59,12 +58,12 @@ void LibraryWindow::OpenPARdata()
     std::shared_ptr<PARwindow::TableRead> table;
     if (App* app = App::instance(); app && app->StocksDB)
         table = PARwindow::ReadTable(app->store(), tickedStockIds());
-    openReview<PARwindow>(QStringLiteral("Portfolio Analysis Review"), std::move(table));
+    openReview(PARwindow::Make(), QStringLiteral("Portfolio Analysis Review"), std::move(table));
 }
 
 void LibraryWindow::OpenCARdata()
 {
-    openReview<CARwindow>(QStringLiteral("Stock Comparison"), tickedRecords(librarystore::ComparisonRecords, tickedStockIds()));
+    openReview(new CARwindow(), QStringLiteral("Stock Comparison"), tickedRecords(librarystore::ComparisonRecords, tickedStockIds()));
 }
 
 void LibraryWindow::openWebBrowser()

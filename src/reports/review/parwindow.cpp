@@ -14,6 +14,7 @@
 #include "controls/kinds/listviewparts.h"
 #include "controls/lists/celltext.h"
 #include "controls/lists/rowlist.h"
+#include "controls/madeahead.h"
 #include "controls/toolbars/analysistoolbars.h"
 #include "reports/review/reviewlist.h"
 #include "reports/review/reviewprint.h"
@@ -213,6 +214,44 @@ PARwindow::PARwindow(QWidget* parent) : ElasticWindow(parent)
 }
 
 PARwindow::~PARwindow() = default;
+
+namespace {
+// Hidden until it is taken; whoever else deletes it leaves nothing to take.
+struct ReadyReview {
+    QPointer<PARwindow> window;
+    ~ReadyReview() { delete window.data(); }
+};
+
+MadeAhead<ReadyReview>& readyReview()
+{
+    static MadeAhead<ReadyReview> r([] {
+        auto made = std::make_unique<ReadyReview>();
+        made->window = new PARwindow();
+        return made;
+    });
+    return r;
+}
+} // namespace
+
+PARwindow* PARwindow::Make()
+{
+    if (const std::unique_ptr<ReadyReview> made = readyReview().take(); made && made->window) {
+        PARwindow* window = made->window;
+        made->window = nullptr;
+        return window;
+    }
+    return new PARwindow();
+}
+
+void PARwindow::KeepOneReady(bool keep)
+{
+    readyReview().keep(keep);
+}
+
+bool PARwindow::OneIsReady()
+{
+    return readyReview().ready();
+}
 
 void PARwindow::createControls()
 {

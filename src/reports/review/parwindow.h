@@ -5,7 +5,7 @@
 // marks of the weak figures, grey rows for unfinished analyses and the landscape printed form.
 //
 // The library window opens it:
-//   auto* w = new PARwindow();
+//   auto* w = PARwindow::Make();
 //   w->setWindowTitle(QStringLiteral("Portfolio Analysis Review"));
 //   w->SetRecords(PARwindow::ReadTable(store, tickedStockIds()));
 //   w->show();
@@ -43,6 +43,12 @@ class PARwindow : public ElasticWindow {
 public:
     explicit PARwindow(QWidget* parent = nullptr);
     ~PARwindow() override;
+
+    // A new review window: the one made ahead while the program was idle, where one is kept
+    // (KeepOneReady) and ready, else one made now. Either opens the same.
+    static PARwindow* Make();
+    static void KeepOneReady(bool keep);
+    static bool OneIsReady();
 
     RowListView* lbPAR() const { return m_lbPAR; }
     QLabel* stwarning() const { return m_stwarning; }

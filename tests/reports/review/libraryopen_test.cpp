@@ -16,13 +16,17 @@
 #include "support/carwindowaccess.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QSet>
+#include <QTest>
 
 namespace {
 
@@ -180,6 +184,52 @@ TEST_F(LibraryOpensReviews, TheTableMadeBesideTheReadIsTheOneItsRecordsFill)
     EXPECT_EQ(read->lbPAR()->rowTag(40), read->lbPAR()->rowTag(3));
     EXPECT_EQ(read->lbPAR()->rowTag(151), read->lbPAR()->rowTag(3));
     same(*read, *filledFrom(twice));
+}
+
+// The review the toolbar's button opens is the window made ahead while the library window was
+// idle, filled with the ticked stocks; the next is made once the program is idle again.
+TEST_F(LibraryOpensReviews, TheReviewButtonOpensTheWindowMadeAheadAndAnotherFollows)
+{
+    const auto waitForOne = [] {
+        QElapsedTimer waited;
+        waited.start();
+        while (!PARwindow::OneIsReady() && waited.elapsed() < 5000)
+            QTest::qWait(20);
+        return PARwindow::OneIsReady();
+    };
+    const auto hiddenReview = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* r = qobject_cast<PARwindow*>(top); r && !r->isVisible())
+                return QPointer<PARwindow>(r);
+        return QPointer<PARwindow>();
+    };
+    PARwindow::KeepOneReady(true);
+    auto keeping = qScopeGuard([] { PARwindow::KeepOneReady(false); });
+    ASSERT_TRUE(waitForOne());
+    const QPointer<PARwindow> ahead = hiddenReview();
+    ASSERT_TRUE(ahead);
+
+    tick("EEE");
+    tick("BBB");
+    QWidget* button = Lib(window).LibraryToolbar1()->widgetForAction(Lib(window).LibraryToolbar1()->PAR);
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    AddNewTopLevels(reviews);
+    QList<PARwindow*> shown;
+    for (const QPointer<PARwindow>& r : std::as_const(reviews))
+        if (r && r->isVisible())
+            shown << r;
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], ahead.data());
+    EXPECT_EQ(shown[0]->windowTitle(), "Portfolio Analysis Review");
+    ASSERT_EQ(shown[0]->lbPAR()->rowCount(), 2);
+    EXPECT_EQ(QSet<QString>({shown[0]->lbPAR()->cell(0, review::Name), shown[0]->lbPAR()->cell(1, review::Name)}),
+              QSet<QString>({"BBB Corp", "EEE Corp"}));
+
+    ASSERT_TRUE(waitForOne());
+    const QPointer<PARwindow> next = hiddenReview();
+    ASSERT_TRUE(next);
+    EXPECT_NE(next.data(), ahead.data());
 }
 
 TEST_F(LibraryOpensReviews, AStockSavedWithoutAnAnalysisShowsNoMadeUpFigures)

@@ -19,15 +19,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QHelpEvent>
 #include <QTest>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QWindow>
@@ -88,7 +91,8 @@ protected:
 
     // A table whose columns the figures and names fit: long names, four-digit quarters, an
     // unfinished analysis among complete ones.
-    PARwindow& openFull()
+    PARwindow& openFull() { return open(fullRecords()); }
+    static std::vector<SSGRecord> fullRecords()
     {
         SSGRecord full = stock("Brookfield Gears & Pulleys Incorporated", "0.50", "0.55", "2.5");
         for (int line = 205; line <= 217; ++line)
@@ -98,7 +102,7 @@ protected:
         full.setLine(318, QStringLiteral("987.6"));
         full.setLine(322, QStringLiteral("1234.5"));
         full.setLine(255, QStringLiteral("12/31/23"));
-        return open({full, stock("Northwind Traders Holdings", "0.40", "0.60", ""), stock("Sample Widgets Inc", "1", "1", "3")});
+        return {full, stock("Northwind Traders Holdings", "0.40", "0.60", ""), stock("Sample Widgets Inc", "1", "1", "3")};
     }
 
     QStringList names() const
@@ -234,6 +238,105 @@ TEST_F(PARwindowTest, ViewMenuShowsAndHidesTheKeyAndLeavesTheButton)
     EXPECT_TRUE(w.lbKey()->isHidden());
     EXPECT_EQ(w.lbPAR()->y(), 7);
     EXPECT_EQ(menu->text(), "Show Column Key");
+}
+
+namespace {
+// A window as the user meets it: every widget with what it shows and how, its menus, and its
+// picture.
+struct WindowLook {
+    QStringList widgets, menus;
+    QImage picture;
+};
+
+WindowLook lookOf(PARwindow& w)
+{
+    WindowLook look;
+    QList<QWidget*> all{&w};
+    all += w.findChildren<QWidget*>();
+    for (QWidget* c : all) {
+        QStringList colours;
+        for (int role = 0; role < QPalette::NColorRoles; ++role)
+            colours << c->palette().color(QPalette::ColorRole(role)).name(QColor::HexArgb);
+        const QRect at(c->mapTo(&w, QPoint()), c->size());
+        look.widgets << QStringLiteral("%1 %2 [%3,%4 %5x%6] shown %7 on %8 focus %9 font %10 style %11 %12 tip %13 name %14 colours %15")
+                            .arg(QString::fromLatin1(c->metaObject()->className()), c->objectName())
+                            .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                            .arg(c->isVisibleTo(&w)).arg(c->isEnabled()).arg(int(c->focusPolicy()))
+                            .arg(c->font().toString(), c->style()->name())
+                            .arg(quintptr(c->style()) == quintptr(QApplication::style()))
+                            .arg(c->toolTip(), c->accessibleName(), colours.join(QLatin1Char(',')));
+    }
+    for (QAction* a : w.menus()->findChildren<QAction*>())
+        look.menus << QStringLiteral("%1 %2 %3 %4").arg(a->objectName(), a->text()).arg(a->isEnabled()).arg(a->isChecked());
+    look.picture = w.grab().toImage();
+    return look;
+}
+} // namespace
+
+// A review window made ahead while the program is idle, and taken when the user opens a
+// review, opens as one made at once: widget for widget and pixel for pixel, filled or empty.
+// Only a kept one is made, one at a time and hidden; the next follows while the program is
+// idle, and the keeping's end takes it away.
+TEST_F(PARwindowTest, AReviewMadeAheadOpensAsOneMadeAtOnce)
+{
+    const auto hiddenReviews = [] {
+        QList<PARwindow*> hidden;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* r = qobject_cast<PARwindow*>(top); r && !r->isVisible())
+                hidden << r;
+        return hidden;
+    };
+    const auto waitForOne = [] {
+        QElapsedTimer waited;
+        waited.start();
+        while (!PARwindow::OneIsReady() && waited.elapsed() < 5000)
+            QTest::qWait(20);
+        return PARwindow::OneIsReady();
+    };
+    QTest::qWait(500);
+    EXPECT_FALSE(PARwindow::OneIsReady());
+    EXPECT_TRUE(hiddenReviews().isEmpty());
+    PARwindow::KeepOneReady(true);
+    auto keeping = qScopeGuard([] { PARwindow::KeepOneReady(false); });
+
+    const auto opened = [](PARwindow* w, std::vector<SSGRecord> records) {
+        w->setWindowTitle(QStringLiteral("Portfolio Analysis Review"));
+        w->SetRecords(std::move(records));
+        w->show();
+        w->FillTable();
+        QTest::qWait(50);
+        WindowLook look = lookOf(*w);
+        delete w;
+        return look;
+    };
+    for (const std::vector<SSGRecord>& records : {fullRecords(), std::vector<SSGRecord>{}}) {
+        SCOPED_TRACE(records.empty() ? "empty" : "filled");
+        ASSERT_TRUE(waitForOne());
+        const QList<PARwindow*> hidden = hiddenReviews();
+        ASSERT_EQ(hidden.size(), 1);
+        PARwindow* taken = PARwindow::Make();
+        EXPECT_EQ(taken, hidden[0]);
+        EXPECT_FALSE(PARwindow::OneIsReady());
+        const WindowLook ahead = opened(taken, records);
+        const WindowLook atOnce = opened(new PARwindow(), records);
+        ASSERT_EQ(ahead.widgets.size(), atOnce.widgets.size());
+        for (qsizetype k = 0; k < ahead.widgets.size(); ++k)
+            EXPECT_EQ(ahead.widgets[k], atOnce.widgets[k]);
+        EXPECT_EQ(ahead.menus, atOnce.menus);
+        EXPECT_TRUE(ahead.picture == atOnce.picture);
+    }
+
+    // Deleted by something else, it leaves nothing to take: the open makes its own.
+    ASSERT_TRUE(waitForOne());
+    delete hiddenReviews().value(0);
+    QPointer<PARwindow> own = PARwindow::Make();
+    ASSERT_TRUE(own);
+    EXPECT_FALSE(own->isVisible());
+    delete own.data();
+    ASSERT_TRUE(waitForOne());
+    PARwindow::KeepOneReady(false);
+    EXPECT_FALSE(PARwindow::OneIsReady());
+    EXPECT_TRUE(hiddenReviews().isEmpty());
 }
 
 TEST_F(PARwindowTest, FillsOneRowPerStockAndMarksUnfinishedAnalyses)
