@@ -72,15 +72,21 @@ void settle()
         QApplication::processEvents();
 }
 
-// An analysis window as the program opens one: on the form it made ahead while idle.
-ssWindow* analysisWindow(const QString& recordText)
+// Lets the program make ahead what it makes while idle; says so when nothing came.
+void waitForMadeAhead(bool (*ready)(), const char* what)
 {
     QElapsedTimer waited;
     waited.start();
-    while (!AnalysisFormIsReady() && waited.elapsed() < 5000)
+    while (!ready() && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (!AnalysisFormIsReady())
-        std::fprintf(stderr, "no analysis form was made ahead\n");
+    if (!ready())
+        std::fprintf(stderr, "no %s was made ahead\n", what);
+}
+
+// An analysis window as the program opens one: on the form it made ahead while idle.
+ssWindow* analysisWindow(const QString& recordText)
+{
+    waitForMadeAhead(&AnalysisFormIsReady, "analysis form");
     return new ssWindow(recordText);
 }
 
@@ -329,6 +335,7 @@ int main(int argc, char** argv)
     library->resize(1100, 700);
     // As the program does once its library window is up.
     KeepAnalysisFormReady(true);
+    PARwindow::KeepOneReady(true);
     shoot(library, QStringLiteral("library"));
     // The portfolio and the investment portfolio, chosen in the source list.
     for (int row = 1; row < Lib(library).libraryList()->ListCount(); ++row) {
@@ -424,7 +431,9 @@ int main(int argc, char** argv)
 
     // Review and comparison windows over the library's records, and their prints.
     const auto review = [&](const std::vector<SSGRecord>& stocks, const QString& name) {
-        auto* par = new PARwindow();
+        // As the program opens one: the window it made ahead while idle.
+        waitForMadeAhead(&PARwindow::OneIsReady, "review window");
+        PARwindow* par = PARwindow::Make();
         par->SetRecords(stocks);
         par->show();
         par->FillTable();
@@ -478,6 +487,7 @@ int main(int argc, char** argv)
     delete par;
     delete analysis;
     KeepAnalysisFormReady(false);
+    PARwindow::KeepOneReady(false);
     std::printf("%d pictures written to %s\n", written, qPrintable(outDir));
     return written > 0 ? 0 : 1;
 }
