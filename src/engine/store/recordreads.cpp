@@ -182,24 +182,31 @@ std::vector<SSGRecord> ReviewRecords(const Store& store, const QStringList& tick
 namespace {
 
 // Rows of the review's read split into their lines on the pool's threads while the statement
-// reads the next ones, a run of rows at a time. The reading thread splits itself every run no
-// thread has taken by the end and waits only for those taken, so a busy machine that starts a
+// reads the next ones, a run of rows at a time. The finishing thread splits itself every run
+// no thread has taken by then and waits only for those taken, so a busy machine that starts a
 // thread late costs no more than splitting in line. Shared with the threads, which may come
-// after the read is done: a late one finds its run taken and touches nothing else.
+// after the read is finished: a late one finds its run taken and touches nothing else.
 struct SplitRuns {
     static constexpr qsizetype kRun = 64;
-    explicit SplitRuns(qsizetype runs) : taken(new std::atomic<bool>[size_t(runs)]) {}
-    std::unique_ptr<std::atomic<bool>[]> taken;
-    std::atomic<int> busy{0};   // threads between taking a run and finishing it
+    explicit SplitRuns(qsizetype runs) : taken(new std::atomic<bool>[size_t(runs)]), count(runs)
+    {
+        for (qsizetype run = 0; run < runs; ++run)
+            taken[size_t(run)] = true;
+    }
+    std::unique_ptr<std::atomic<bool>[]> taken;   // each run no thread may split yet is taken
+    const qsizetype count;
+    std::atomic<qsizetype> end{0};   // the rows read, set before the last run is begun
+    std::atomic<int> busy{0};        // threads between taking a run and finishing it
     std::vector<QByteArray>* texts = nullptr;   // valid while a run is left
     std::vector<review::ReviewRecord>* table = nullptr;
     const SplitRun* made = nullptr;
 
-    void split(qsizetype from, qsizetype to)
+    void split(qsizetype run)
     {
+        const qsizetype from = run * kRun, to = std::min((run + 1) * kRun, end.load());
         for (qsizetype i = from; i < to; ++i)
             (*table)[size_t(i)] = review::ReviewRecord::fromText(std::move((*texts)[size_t(i)]));
-        if (made && *made && from < to)
+        if (*made && from < to)
             (*made)(from, to, table->data() + from);
     }
     // On a pool thread.
@@ -207,82 +214,109 @@ struct SplitRuns {
     {
         busy.fetch_add(1);
         if (!taken[size_t(run)].exchange(true))
-            split(run * kRun, (run + 1) * kRun);
+            split(run);
         if (busy.fetch_sub(1) == 1)
             busy.notify_all();
+    }
+    // The runs no thread has begun split here, or with `split` false left unsplit; then the
+    // wait for those begun. No thread touches the rows after it.
+    void finish(bool split)
+    {
+        for (qsizetype run = 0; run < count; ++run)
+            if (!taken[size_t(run)].exchange(true) && split)
+                this->split(run);
+        for (int b; (b = busy.load()) != 0;)
+            busy.wait(b);
     }
 };
 
 } // namespace
 
-std::vector<review::ReviewRecord> ReviewLines(const Store& store, const QStringList& tickedIds)
-{
+struct ReviewRead::State {
+    SplitRun made;
+    std::vector<QByteArray> texts;
+    std::vector<review::ReviewRecord> read;
     std::vector<qsizetype> readRows;
-    return ReviewLines(store, tickedIds, {}, readRows);
-}
+    std::shared_ptr<SplitRuns> runs;
+    bool finished = true;
+};
 
-std::vector<review::ReviewRecord> ReviewLines(const Store& store, const QStringList& tickedIds, const SplitRun& made,
-                                              std::vector<qsizetype>& readRows)
+ReviewRead::ReviewRead(const Store& store, const QStringList& tickedIds, SplitRun made) : m(std::make_unique<State>())
 {
-    readRows.clear();
+    m->made = std::move(made);
     if (tickedIds.isEmpty())
-        return {};
+        return;
     const Ticked ticked = tickedOf(tickedIds);
     // An ID has one row at most: the vectors never grow while a thread splits into them.
     const size_t most = size_t(ticked.numbers);
-    std::vector<QByteArray> texts(most);
-    std::vector<review::ReviewRecord> read(most);
+    m->texts.resize(most);
+    m->read.resize(most);
     QHash<qint64, qsizetype> rowOf;
     rowOf.reserve(ticked.numbers);
     // Copied out of the database and split beside the read, the records cost less than split
     // in there, where no other thread can share the work.
     constexpr qsizetype kRun = SplitRuns::kRun;
-    const qsizetype allRuns = (qsizetype(most) + kRun - 1) / kRun;
-    const auto runs = std::make_shared<SplitRuns>(allRuns);
-    for (qsizetype run = 0; run < allRuns; ++run)
-        runs->taken[size_t(run)] = true;
-    runs->texts = &texts;
-    runs->table = &read;
-    runs->made = &made;
-    // However the read ends, no thread splits into these vectors once it has: the runs no
-    // thread has begun are taken from them, and those begun are waited for.
-    const auto finished = qScopeGuard([&] {
-        for (qsizetype run = 0; run < allRuns; ++run)
-            runs->taken[size_t(run)] = true;
-        for (int busy; (busy = runs->busy.load()) != 0;)
-            runs->busy.wait(busy);
-    });
+    m->runs = std::make_shared<SplitRuns>((qsizetype(most) + kRun - 1) / kRun);
+    SplitRuns& runs = *m->runs;
+    runs.end = qsizetype(most);
+    runs.texts = &m->texts;
+    runs.table = &m->read;
+    runs.made = &m->made;
+    m->finished = false;
     QThreadPool* pool = QThreadPool::globalInstance();
+    const auto begin = [&](qsizetype run) {
+        runs.taken[size_t(run)] = false;
+        pool->start([r = m->runs, run] { r->help(run); });
+    };
     qsizetype rows = 0;
     if (!readTicked(store, ticked, [&](qint64 id, QByteArray bytes) {
             if (size_t(rows) >= most)
                 return false;
             rowOf.insert(id, rows);
-            texts[size_t(rows)] = std::move(bytes);
-            if (++rows % kRun == 0) {
-                const qsizetype run = rows / kRun - 1;
-                runs->taken[size_t(run)] = false;
-                pool->start([runs, run] { runs->help(run); });
-            }
+            m->texts[size_t(rows)] = std::move(bytes);
+            if (++rows % kRun == 0)
+                begin(rows / kRun - 1);
             return true;
-        }))
-        return {};
-    const qsizetype full = rows / kRun;
-    runs->split(full * kRun, rows);
-    for (qsizetype run = 0; run < full; ++run)
-        if (!runs->taken[size_t(run)].exchange(true))
-            runs->split(run * kRun, (run + 1) * kRun);
-    for (int busy; (busy = runs->busy.load()) != 0;)
-        runs->busy.wait(busy);
+        })) {
+        // No thread splits into rows that are no review.
+        runs.finish(false);
+        m->finished = true;
+        return;
+    }
+    runs.end = rows;
+    if (rows % kRun != 0)
+        begin(rows / kRun);
+    m->readRows.reserve(size_t(tickedIds.size()));
+    inListOrder(store, ticked, rowOf, [&](qsizetype row) { m->readRows.push_back(row); });
+}
 
+ReviewRead::~ReviewRead()
+{
+    if (!m->finished)
+        m->runs->finish(false);
+}
+
+const std::vector<qsizetype>& ReviewRead::readRows() const
+{
+    return m->readRows;
+}
+
+std::vector<review::ReviewRecord> ReviewRead::finish()
+{
     std::vector<review::ReviewRecord> table;
-    table.reserve(tickedIds.size());
-    readRows.reserve(size_t(tickedIds.size()));
-    inListOrder(store, ticked, rowOf, [&](qsizetype row) {
-        table.push_back(read[size_t(row)]);
-        readRows.push_back(row);
-    });
+    if (m->finished)
+        return table;
+    m->runs->finish(true);
+    m->finished = true;
+    table.reserve(m->readRows.size());
+    for (const qsizetype row : m->readRows)
+        table.push_back(m->read[size_t(row)]);
     return table;
+}
+
+std::vector<review::ReviewRecord> ReviewLines(const Store& store, const QStringList& tickedIds)
+{
+    return ReviewRead(store, tickedIds).finish();
 }
 
 std::vector<SSGRecord> ComparisonRecords(const Store& store, const QStringList& tickedIds)

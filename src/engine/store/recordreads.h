@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,13 +40,29 @@ SSGRecord recordColumn(const QString& text);
 std::vector<SSGRecord> ReviewRecords(const Store& store, const QStringList& tickedIds);
 // The same stocks as the review window reads them: only the lines of its rows.
 std::vector<review::ReviewRecord> ReviewLines(const Store& store, const QStringList& tickedIds);
-// The same, with `made(from, to, records)` called for each run of records [from, to) of the
-// read as soon as the run is split, on whichever thread split it (runs may be made at once,
-// none after the read returns), and `readRows` given each result record's place in the read:
-// work on a record can go on while the statement reads the next ones.
+// The same read begun, for work beside it: the ticked stocks' rows read in one statement and
+// their records split on the pool's threads a run at a time as the statement reads on, with
+// `made(from, to, records)`, where given, called for each run [from, to) of the read as soon
+// as it is split, on whichever thread split it (runs may be made at once, none after `finish`
+// or the read's end). `finish` splits what no thread has begun on its caller's thread and gives
+// the records in list order. Each stock without a row has had its message, and a failed read
+// has been shown, by the time the read is begun; a failed read finishes with no records.
 using SplitRun = std::function<void(qsizetype from, qsizetype to, const review::ReviewRecord* records)>;
-std::vector<review::ReviewRecord> ReviewLines(const Store& store, const QStringList& tickedIds, const SplitRun& made,
-                                              std::vector<qsizetype>& readRows);
+class ReviewRead {
+public:
+    ReviewRead(const Store& store, const QStringList& tickedIds, SplitRun made = {});
+    ReviewRead(const ReviewRead&) = delete;
+    ReviewRead& operator=(const ReviewRead&) = delete;
+    ~ReviewRead();
+
+    // For each record `finish` gives, its place in the read (a stock ticked twice comes twice).
+    const std::vector<qsizetype>& readRows() const;
+    std::vector<review::ReviewRecord> finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m;
+};
 // The comparison's table: the first five ticked stocks that have a row. More than five
 // ticked rows shows the "first 5" message once; rows after the fifth loaded one are not read.
 std::vector<SSGRecord> ComparisonRecords(const Store& store, const QStringList& tickedIds);

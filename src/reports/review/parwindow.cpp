@@ -542,36 +542,42 @@ PARwindow::Table PARwindow::MakeTable(const std::vector<review::ReviewRecord>& r
 }
 
 // Each row made from its record as soon as the read has split it, on the thread that split
-// it, while the statement reads the next ones; put in list order when the window takes it.
+// it, while the statement reads the next ones and while the window is made and shown; put in
+// list order when the window takes it, which makes the rows no thread has begun.
 class PARwindow::TableRead {
 public:
-    std::vector<review::ReviewRecord> records;   // in list order
+    std::vector<review::ReviewRecord> records;   // in list order, once taken
 
     void read(const Store& store, const QStringList& tickedIds)
     {
         m_byRead.resize(size_t(tickedIds.size()));   // no more rows are read than are ticked
         m_incomplete.assign(m_byRead.size(), 0);
-        const librarystore::SplitRun made = [this](qsizetype from, qsizetype to, const review::ReviewRecord* split) {
-            ColumnShapes shapes;
-            for (qsizetype i = from; i < to; ++i)
-                m_incomplete[size_t(i)] = makeRow(split[i - from], m_byRead[size_t(i)], shapes);
-            const std::lock_guard lock(m_partsLock);
-            m_parts.push_back(std::move(shapes));
-        };
-        records = librarystore::ReviewLines(store, tickedIds, made, m_readRows);
+        m_reading = std::make_unique<librarystore::ReviewRead>(
+            store, tickedIds, [this](qsizetype from, qsizetype to, const review::ReviewRecord* split) {
+                ColumnShapes shapes;
+                for (qsizetype i = from; i < to; ++i)
+                    m_incomplete[size_t(i)] = makeRow(split[i - from], m_byRead[size_t(i)], shapes);
+                const std::lock_guard lock(m_partsLock);
+                m_parts.push_back(std::move(shapes));
+            });
     }
+    int count() const { return m_reading ? int(m_reading->readRows().size()) : 0; }
 
     Table take()
     {
         Table table;
-        const size_t n = m_readRows.size();
+        if (!m_reading)
+            return table;
+        records = m_reading->finish();
+        const std::vector<qsizetype>& readRows = m_reading->readRows();
+        const size_t n = readRows.size();
         // A stock ticked twice is read once: its row is copied, and moved at its last place.
         std::vector<int> uses(m_byRead.size(), 0);
-        for (const qsizetype r : m_readRows)
+        for (const qsizetype r : readRows)
             ++uses[size_t(r)];
         table.rows.resize(n);
         for (size_t p = 0; p < n; ++p) {
-            const size_t r = size_t(m_readRows[p]);
+            const size_t r = size_t(readRows[p]);
             table.rows[p] = --uses[r] == 0 ? std::move(m_byRead[r]) : m_byRead[r];
             table.incomplete = table.incomplete || m_incomplete[r];
             addName(table.names, table.rows[p], int(p));
@@ -588,9 +594,10 @@ public:
 private:
     std::vector<ListRow> m_byRead;   // in the read's order
     std::vector<char> m_incomplete;
-    std::vector<qsizetype> m_readRows;
     std::mutex m_partsLock;
     std::vector<ColumnShapes> m_parts;   // of each run of the read
+    // Last, so that it goes first: no thread makes a row once it has.
+    std::unique_ptr<librarystore::ReviewRead> m_reading;
 };
 
 std::shared_ptr<PARwindow::TableRead> PARwindow::ReadTable(const Store& store, const QStringList& tickedIds)
@@ -603,7 +610,7 @@ std::shared_ptr<PARwindow::TableRead> PARwindow::ReadTable(const Store& store, c
 void PARwindow::SetRecords(std::shared_ptr<TableRead> table)
 {
     ssgdata.clear();
-    Filecount = table ? int(table->records.size()) : 0;
+    Filecount = table ? table->count() : 0;
     m_read = std::move(table);
 }
 

@@ -69,8 +69,9 @@ public:
     // The records and their count.
     void SetRecords(std::vector<review::ReviewRecord> records);
     void SetRecords(const std::vector<SSGRecord>& records);
-    // The ticked stocks' records read with the table's rows, each row made as soon as its
-    // record is read; SetRecords hands it over with the records, and FillTable takes it.
+    // The ticked stocks' records read with the table's rows, each row made on the pool's
+    // threads as soon as its record is read, while the window is made and shown; SetRecords
+    // hands it over with the records, and FillTable takes it, making the rows no thread began.
     class TableRead;
     static std::shared_ptr<TableRead> ReadTable(const Store& store, const QStringList& tickedIds);
     void SetRecords(std::shared_ptr<TableRead> table);

@@ -134,8 +134,9 @@ TEST_F(RecordReads, AReviewReadCutShortIsToldAndGivesNoRecords)
 }
 
 // Work on the records beside the read: each record is handed over once, as it was split, with
-// its place in the read, and nothing is handed over once the read has returned, even when it
-// was cut short with runs still waiting for a thread.
+// its place in the read; `finish` splits what no thread has begun. Nothing is handed over once
+// the read is finished or gone, even when it was cut short, or dropped, with runs still
+// waiting for a thread.
 TEST_F(RecordReads, EveryRecordIsHandedOverOnceBesideTheReadAndNoneAfterIt)
 {
     QStringList ticked;
@@ -150,14 +151,12 @@ TEST_F(RecordReads, EveryRecordIsHandedOverOnceBesideTheReadAndNoneAfterIt)
         std::mutex lock;
         std::vector<int> times;
         std::vector<QString> tickers;
-        std::atomic<bool> returned{false};
+        std::atomic<bool> over{false};
         std::atomic<int> late{0};
     };
     const auto seen = std::make_shared<Seen>();
-    seen->times.assign(size_t(ticked.size()), 0);
-    seen->tickers.resize(size_t(ticked.size()));
     const SplitRun made = [seen](qsizetype from, qsizetype to, const review::ReviewRecord* records) {
-        if (seen->returned)
+        if (seen->over)
             ++seen->late;
         const std::lock_guard lock(seen->lock);
         for (qsizetype i = from; i < to; ++i) {
@@ -165,40 +164,71 @@ TEST_F(RecordReads, EveryRecordIsHandedOverOnceBesideTheReadAndNoneAfterIt)
             seen->tickers[size_t(i)] = records[i - from].line(SSGRecord::TickerSymbol);
         }
     };
-    std::vector<qsizetype> readRows;
-    const std::vector<review::ReviewRecord> lines = ReviewLines(*store, ticked, made, readRows);
-    seen->returned = true;
-    ASSERT_EQ(lines.size(), 700u);
-    ASSERT_EQ(readRows.size(), 700u);
-    EXPECT_EQ(std::count(seen->times.begin(), seen->times.begin() + 700, 1), 700);
-    int wrong = 0;
-    for (size_t k = 0; k < lines.size(); ++k)
-        wrong += seen->tickers[size_t(readRows[k])] != lines[k].line(SSGRecord::TickerSymbol);
-    EXPECT_EQ(wrong, 0);
-
-    // Cut short while every thread of the pool is held: the runs it started wait, and find
-    // nothing to do once they come.
+    // Every thread of the pool held, or none.
     QThreadPool* pool = QThreadPool::globalInstance();
     const int threads = pool->maxThreadCount();
-    auto release = std::make_shared<QSemaphore>();
-    QSemaphore holding;
-    for (int t = 0; t < threads; ++t)
-        pool->start([release, &holding] {
-            holding.release();
-            release->acquire();
-        });
-    ASSERT_TRUE(holding.tryAcquire(threads, 10000));
-    seen->returned = false;
+    const auto release = std::make_shared<QSemaphore>();
+    const auto holdThePool = [&] {
+        QSemaphore holding;
+        for (int t = 0; t < threads; ++t)
+            pool->start([release, &holding] {
+                holding.release();
+                release->acquire();
+            });
+        return holding.tryAcquire(threads, 10000);
+    };
+    const auto letThePoolGo = [&] {
+        release->release(threads);
+        pool->waitForDone();
+    };
+
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "the pool held" : "the pool free");
+        seen->times.assign(size_t(ticked.size()), 0);
+        seen->tickers.assign(size_t(ticked.size()), QString());
+        seen->over = false;
+        dialogs().clear();
+        if (held)
+            ASSERT_TRUE(holdThePool());
+        ReviewRead reading(*store, ticked, made);
+        EXPECT_EQ(dialogs().messages(), QStringList{kRecordNotFound});
+        const std::vector<qsizetype> readRows = reading.readRows();
+        const std::vector<review::ReviewRecord> lines = reading.finish();
+        seen->over = true;
+        if (held)
+            letThePoolGo();
+        ASSERT_EQ(lines.size(), 700u);
+        ASSERT_EQ(readRows.size(), 700u);
+        EXPECT_EQ(std::count(seen->times.begin(), seen->times.begin() + 700, 1), 700);
+        int wrong = 0;
+        for (size_t k = 0; k < lines.size(); ++k)
+            wrong += seen->tickers[size_t(readRows[k])] != lines[k].line(SSGRecord::TickerSymbol);
+        EXPECT_EQ(wrong, 0);
+        EXPECT_TRUE(reading.finish().empty());
+    }
+
+    // Cut short, and begun and dropped, while the runs it began wait for a thread: they find
+    // nothing to do once they come.
     sqlite3* handle = SqliteHandleOf(db());
-    int steps = 0;
-    sqlite3_progress_handler(handle, 50, [](void* count) { return ++*static_cast<int*>(count) > 120 ? 1 : 0; }, &steps);
-    EXPECT_TRUE(ReviewLines(*store, ticked, made, readRows).empty());
-    sqlite3_progress_handler(handle, 0, nullptr, nullptr);
-    seen->returned = true;
-    EXPECT_TRUE(readRows.empty());
-    release->release(threads);
-    pool->waitForDone();
-    EXPECT_EQ(seen->late.load(), 0);
+    for (const bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "cut short" : "dropped");
+        seen->times.assign(size_t(ticked.size()), 0);
+        seen->over = false;
+        ASSERT_TRUE(holdThePool());
+        int steps = 0;
+        if (cut)
+            sqlite3_progress_handler(handle, 50, [](void* count) { return ++*static_cast<int*>(count) > 120 ? 1 : 0; }, &steps);
+        {
+            ReviewRead reading(*store, ticked, made);
+            sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+            EXPECT_EQ(reading.readRows().empty(), cut);
+            if (cut)
+                EXPECT_TRUE(reading.finish().empty());
+        }
+        seen->over = true;
+        letThePoolGo();
+        EXPECT_EQ(seen->late.load(), 0);
+    }
 }
 
 // A statement the database cannot make is told as the driver tells it.
