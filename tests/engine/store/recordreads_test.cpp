@@ -18,7 +18,19 @@ using namespace librarystore;
 
 namespace {
 
-class RecordReads : public StoreFixture {};
+class RecordReads : public StoreFixture {
+protected:
+    // The IDs of `count` new stocks, T0 onwards, in the order added.
+    QStringList addStocks(int count)
+    {
+        QStringList ids;
+        exec("begin transaction");
+        for (int i = 0; i < count; ++i)
+            ids << QString::number(addStock(QStringLiteral("T%1").arg(i)));
+        exec("commit");
+        return ids;
+    }
+};
 
 TEST_F(RecordReads, LookUpGivesTextDescriptionAndNotesOrTheNotFoundMessage)
 {
@@ -55,11 +67,7 @@ TEST_F(RecordReads, ColumnsFollowTheReadingRuleAndStartEmpty)
 TEST_F(RecordReads, ReviewTakesEveryTickedStockWithARowInListOrder)
 {
     // More stocks than the old fixed table held.
-    QStringList ticked;
-    exec("begin transaction");
-    for (int i = 0; i < 1005; ++i)
-        ticked << QString::number(addStock(QStringLiteral("T%1").arg(i)));
-    exec("commit");
+    QStringList ticked = addStocks(1005);
     ticked.insert(3, "99999");   // a stock deleted meanwhile: its message, then left out
     // A stock with a blank ticker line right after one that has it.
     exec("UPDATE Stocks SET SSG = ? WHERE ID = 5", {makeRecordText("")});
@@ -110,11 +118,7 @@ TEST_F(RecordReads, TheReviewsLinesAreThoseOfTheWholeRecordForEveryStockInListOr
 // stocks: it is told, and the window opens on none rather than on the first few.
 TEST_F(RecordReads, AReviewReadCutShortIsToldAndGivesNoRecords)
 {
-    QStringList ticked;
-    exec("begin transaction");
-    for (int i = 0; i < 400; ++i)
-        ticked << QString::number(addStock(QStringLiteral("T%1").arg(i)));
-    exec("commit");
+    QStringList ticked = addStocks(400);
     sqlite3* handle = SqliteHandleOf(db());
     ASSERT_TRUE(handle);
     for (const bool lines : {true, false}) {
@@ -139,11 +143,7 @@ TEST_F(RecordReads, AReviewReadCutShortIsToldAndGivesNoRecords)
 // waiting for a thread.
 TEST_F(RecordReads, EveryRecordIsHandedOverOnceBesideTheReadAndNoneAfterIt)
 {
-    QStringList ticked;
-    exec("begin transaction");
-    for (int i = 0; i < 700; ++i)
-        ticked << QString::number(addStock(QStringLiteral("T%1").arg(i)));
-    exec("commit");
+    QStringList ticked = addStocks(700);
     std::reverse(ticked.begin(), ticked.end());
     ticked.insert(9, "99999");
 

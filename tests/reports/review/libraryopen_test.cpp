@@ -8,6 +8,7 @@
 #include "engine/store/recordreads.h"
 #include "reports/review/carwindow.h"
 #include "reports/review/parwindow.h"
+#include "reports/review/reviewfixtures.h"
 #include "reports/review/reviewtable.h"
 #include "analysis/sswindow.h"
 #include "app/menus.h"
@@ -148,15 +149,16 @@ TEST_F(LibraryOpensReviews, TheTableMadeBesideTheReadIsTheOneItsRecordsFill)
             EXPECT_EQ(shown.lbPAR()->horizontalHeader()->sectionSize(c), expected.lbPAR()->horizontalHeader()->sectionSize(c)) << c;
         EXPECT_TRUE(shown.grab().toImage() == expected.grab().toImage());
     };
-    const auto filledFrom = [&](const QStringList& ticked) {
+    const auto opened = [&](auto records) {
         auto* w = new PARwindow();
         reviews << w;
-        w->SetRecords(librarystore::ReviewLines(*store, ticked));
+        w->SetRecords(std::move(records));
         w->show();
         w->FillTable();
         QCoreApplication::processEvents();
         return w;
     };
+    const auto filledFrom = [&](const QStringList& ticked) { return opened(librarystore::ReviewLines(*store, ticked)); };
 
     // Through the toolbar, with a stock deleted since it was ticked.
     exec("DELETE FROM Stocks WHERE ID = ?", {ids[120]});
@@ -174,12 +176,7 @@ TEST_F(LibraryOpensReviews, TheTableMadeBesideTheReadIsTheOneItsRecordsFill)
     QStringList twice = ids.mid(150);
     twice.insert(40, ids[153]);
     twice << ids[153];
-    auto* read = new PARwindow();
-    reviews << read;
-    read->SetRecords(PARwindow::ReadTable(*store, twice));
-    read->show();
-    read->FillTable();
-    QCoreApplication::processEvents();
+    PARwindow* read = opened(PARwindow::ReadTable(*store, twice));
     ASSERT_EQ(read->lbPAR()->rowCount(), 152);
     EXPECT_EQ(read->lbPAR()->rowTag(40), read->lbPAR()->rowTag(3));
     EXPECT_EQ(read->lbPAR()->rowTag(151), read->lbPAR()->rowTag(3));
@@ -190,13 +187,6 @@ TEST_F(LibraryOpensReviews, TheTableMadeBesideTheReadIsTheOneItsRecordsFill)
 // idle, filled with the ticked stocks; the next is made once the program is idle again.
 TEST_F(LibraryOpensReviews, TheReviewButtonOpensTheWindowMadeAheadAndAnotherFollows)
 {
-    const auto waitForOne = [] {
-        QElapsedTimer waited;
-        waited.start();
-        while (!PARwindow::OneIsReady() && waited.elapsed() < 5000)
-            QTest::qWait(20);
-        return PARwindow::OneIsReady();
-    };
     const auto hiddenReview = [] {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* r = qobject_cast<PARwindow*>(top); r && !r->isVisible())
@@ -205,7 +195,7 @@ TEST_F(LibraryOpensReviews, TheReviewButtonOpensTheWindowMadeAheadAndAnotherFoll
     };
     PARwindow::KeepOneReady(true);
     auto keeping = qScopeGuard([] { PARwindow::KeepOneReady(false); });
-    ASSERT_TRUE(waitForOne());
+    ASSERT_TRUE(WaitForReadyReview());
     const QPointer<PARwindow> ahead = hiddenReview();
     ASSERT_TRUE(ahead);
 
@@ -226,7 +216,7 @@ TEST_F(LibraryOpensReviews, TheReviewButtonOpensTheWindowMadeAheadAndAnotherFoll
     EXPECT_EQ(QSet<QString>({shown[0]->lbPAR()->cell(0, review::Name), shown[0]->lbPAR()->cell(1, review::Name)}),
               QSet<QString>({"BBB Corp", "EEE Corp"}));
 
-    ASSERT_TRUE(waitForOne());
+    ASSERT_TRUE(WaitForReadyReview());
     const QPointer<PARwindow> next = hiddenReview();
     ASSERT_TRUE(next);
     EXPECT_NE(next.data(), ahead.data());

@@ -286,13 +286,6 @@ TEST_F(PARwindowTest, AReviewMadeAheadOpensAsOneMadeAtOnce)
                 hidden << r;
         return hidden;
     };
-    const auto waitForOne = [] {
-        QElapsedTimer waited;
-        waited.start();
-        while (!PARwindow::OneIsReady() && waited.elapsed() < 5000)
-            QTest::qWait(20);
-        return PARwindow::OneIsReady();
-    };
     QTest::qWait(500);
     EXPECT_FALSE(PARwindow::OneIsReady());
     EXPECT_TRUE(hiddenReviews().isEmpty());
@@ -311,7 +304,7 @@ TEST_F(PARwindowTest, AReviewMadeAheadOpensAsOneMadeAtOnce)
     };
     for (const std::vector<SSGRecord>& records : {fullRecords(), std::vector<SSGRecord>{}}) {
         SCOPED_TRACE(records.empty() ? "empty" : "filled");
-        ASSERT_TRUE(waitForOne());
+        ASSERT_TRUE(WaitForReadyReview());
         const QList<PARwindow*> hidden = hiddenReviews();
         ASSERT_EQ(hidden.size(), 1);
         PARwindow* taken = PARwindow::Make();
@@ -327,13 +320,13 @@ TEST_F(PARwindowTest, AReviewMadeAheadOpensAsOneMadeAtOnce)
     }
 
     // Deleted by something else, it leaves nothing to take: the open makes its own.
-    ASSERT_TRUE(waitForOne());
+    ASSERT_TRUE(WaitForReadyReview());
     delete hiddenReviews().value(0);
     QPointer<PARwindow> own = PARwindow::Make();
     ASSERT_TRUE(own);
     EXPECT_FALSE(own->isVisible());
     delete own.data();
-    ASSERT_TRUE(waitForOne());
+    ASSERT_TRUE(WaitForReadyReview());
     PARwindow::KeepOneReady(false);
     EXPECT_FALSE(PARwindow::OneIsReady());
     EXPECT_TRUE(hiddenReviews().isEmpty());

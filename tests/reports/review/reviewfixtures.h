@@ -1,19 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Small records and toolbar pictures for the review and comparison tests.
+// Small records, toolbar pictures and waits for the review and comparison tests.
 #include "engine/record/ssgrecord.h"
+#include "reports/review/parwindow.h"
 
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
+#include <QTest>
 #include <initializer_list>
 #include <utility>
 #include <vector>
+
+// Lets the event loop run until the program has made a review window ahead; false after 5 s
+// without one.
+inline bool WaitForReadyReview()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!PARwindow::OneIsReady() && waited.elapsed() < 5000)
+        QTest::qWait(20);
+    return PARwindow::OneIsReady();
+}
 
 // A record holding only the given lines.
 inline SSGRecord recordOf(std::initializer_list<std::pair<int, const char*>> lines)
