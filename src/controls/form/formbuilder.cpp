@@ -327,15 +327,8 @@ public:
 
     Form* build(std::span<const std::span<const FormRow>> tables)
     {
-        mTables = tables;
-        for (const auto& table : tables)
-            for (const FormRow& row : table)
-                make(row);
-        if (mForm->mTabPanel)
-            mForm->mTabPanel->raiseTabBar();
-        radioGroups();
+        makeControls(tables);
         keyboardOrder();
-        accessibleNames();
         bindAll();
         return mForm;
     }
@@ -349,15 +342,8 @@ public:
         prepared->mHolder->setObjectName(QStringLiteral("preparedForm"));
         prepared->mTables = tables;
         FormBuilderImpl impl(prepared->mHolder.get(), nullptr);
-        impl.mTables = tables;
         impl.mPreparing = true;
-        for (const auto& table : tables)
-            for (const FormRow& row : table)
-                impl.make(row);
-        if (impl.mForm->mTabPanel)
-            impl.mForm->mTabPanel->raiseTabBar();
-        impl.radioGroups();
-        impl.accessibleNames();
+        impl.makeControls(tables);
         prepared->mForm = impl.mForm;
         return prepared;
     }
@@ -389,6 +375,20 @@ public:
     }
 
 private:
+    // Every row's control in table order (a member only keeps its place while preparing), the
+    // tab bar in front, the radio groups and the accessible names: all that needs no host.
+    void makeControls(std::span<const std::span<const FormRow>> tables)
+    {
+        mTables = tables;
+        for (const auto& table : tables)
+            for (const FormRow& row : table)
+                make(row);
+        if (mForm->mTabPanel)
+            mForm->mTabPanel->raiseTabBar();
+        radioGroups();
+        accessibleNames();
+    }
+
     QString canonical(const FormRow& row)
     {
         if (row.index < 0)
