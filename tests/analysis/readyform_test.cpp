@@ -2,6 +2,7 @@
 // The analysis form made ahead while the program is idle: a window that takes it is, control
 // for control and pixel for pixel, the window that builds its own form.
 #include "support/analysiswindowfixture.h"
+#include "support/widgetlook.h"
 
 #include "analysis/form/formtables.h"
 #include "analysis/sswindow.h"
@@ -29,51 +30,6 @@ QString readRecord(const QString& path)
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
     return QString::fromUtf8(f.readAll());
-}
-
-QString flags(const QWidget* w)
-{
-    return QStringLiteral("hidden=%1 explicit=%2 enabled=%3 focus=%4 autofill=%5 tracking=%6")
-        .arg(w->isHidden())
-        .arg(w->testAttribute(Qt::WA_WState_ExplicitShowHide))
-        .arg(w->isEnabled())
-        .arg(int(w->focusPolicy()))
-        .arg(w->autoFillBackground())
-        .arg(w->hasMouseTracking());
-}
-
-QString looks(const QWidget* w)
-{
-    const QPalette& p = w->palette();
-    QString colours;
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Window, QPalette::Base, QPalette::Text,
-                                     QPalette::Button, QPalette::ButtonText, QPalette::Highlight})
-        colours += p.color(role).name() + QLatin1Char(' ');
-    return QStringLiteral("font=%1/%2 palette=%3/%4 sheet=%5 style=%6")
-        .arg(w->font().toString())
-        .arg(w->font().resolveMask())
-        .arg(colours)
-        .arg(p.resolveMask())
-        .arg(w->styleSheet(), QString::fromLatin1(w->style()->metaObject()->className()));
-}
-
-// Every widget of the window in stacking order, with what a user sees or meets of it.
-QStringList widgetsOf(QWidget* window)
-{
-    QStringList out;
-    std::function<void(QWidget*, const QString&)> walk = [&](QWidget* w, const QString& path) {
-        const QString id = path + QLatin1Char('/') + QString::fromLatin1(w->metaObject()->className())
-                           + QLatin1Char(':') + w->objectName();
-        const QRect g = w->geometry();
-        out << id + QStringLiteral(" at %1,%2 %3x%4 ").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
-                   + flags(w) + QLatin1Char(' ') + looks(w) + QStringLiteral(" name=") + w->accessibleName()
-                   + QStringLiteral(" tip=") + w->toolTip();
-        for (QObject* c : w->children())
-            if (auto* child = qobject_cast<QWidget*>(c))
-                walk(child, id);
-    };
-    walk(window, QString());
-    return out;
 }
 
 // The widgets the Tab key visits, in its order.
@@ -108,19 +64,6 @@ QStringList formOf(ssWindow& window)
                    + b.method;
     out << QStringLiteral("unhandled ") + form->unhandledMethods().join(QLatin1Char(','));
     return out;
-}
-
-// The first lines that differ, readable.
-void expectSameLines(const QStringList& taken, const QStringList& own, const char* what)
-{
-    EXPECT_EQ(taken.size(), own.size()) << what;
-    int told = 0;
-    for (qsizetype i = 0; i < std::min(taken.size(), own.size()) && told < 5; ++i)
-        if (taken[i] != own[i]) {
-            ++told;
-            ADD_FAILURE() << what << " line " << i << "\n  taken: " << taken[i].toStdString()
-                          << "\n  own:   " << own[i].toStdString();
-        }
 }
 
 struct Look {

@@ -16,10 +16,10 @@
 #include "reports/review/reviewprint.h"
 #include "support/captionfit.h"
 #include "support/pdftext.h"
+#include "support/widgetlook.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
@@ -251,21 +251,7 @@ struct WindowLook {
 WindowLook lookOf(PARwindow& w)
 {
     WindowLook look;
-    QList<QWidget*> all{&w};
-    all += w.findChildren<QWidget*>();
-    for (QWidget* c : all) {
-        QStringList colours;
-        for (int role = 0; role < QPalette::NColorRoles; ++role)
-            colours << c->palette().color(QPalette::ColorRole(role)).name(QColor::HexArgb);
-        const QRect at(c->mapTo(&w, QPoint()), c->size());
-        look.widgets << QStringLiteral("%1 %2 [%3,%4 %5x%6] shown %7 on %8 focus %9 font %10 style %11 %12 tip %13 name %14 colours %15")
-                            .arg(QString::fromLatin1(c->metaObject()->className()), c->objectName())
-                            .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
-                            .arg(c->isVisibleTo(&w)).arg(c->isEnabled()).arg(int(c->focusPolicy()))
-                            .arg(c->font().toString(), c->style()->name())
-                            .arg(quintptr(c->style()) == quintptr(QApplication::style()))
-                            .arg(c->toolTip(), c->accessibleName(), colours.join(QLatin1Char(',')));
-    }
+    look.widgets = widgetsOf(&w);
     for (QAction* a : w.menus()->findChildren<QAction*>())
         look.menus << QStringLiteral("%1 %2 %3 %4").arg(a->objectName(), a->text()).arg(a->isEnabled()).arg(a->isChecked());
     look.picture = w.grab().toImage();
@@ -312,10 +298,8 @@ TEST_F(PARwindowTest, AReviewMadeAheadOpensAsOneMadeAtOnce)
         EXPECT_FALSE(PARwindow::OneIsReady());
         const WindowLook ahead = opened(taken, records);
         const WindowLook atOnce = opened(new PARwindow(), records);
-        ASSERT_EQ(ahead.widgets.size(), atOnce.widgets.size());
-        for (qsizetype k = 0; k < ahead.widgets.size(); ++k)
-            EXPECT_EQ(ahead.widgets[k], atOnce.widgets[k]);
-        EXPECT_EQ(ahead.menus, atOnce.menus);
+        expectSameLines(ahead.widgets, atOnce.widgets, "widgets");
+        expectSameLines(ahead.menus, atOnce.menus, "menus");
         EXPECT_TRUE(ahead.picture == atOnce.picture);
     }
 

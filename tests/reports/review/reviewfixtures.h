@@ -6,7 +6,6 @@
 
 #include <QColor>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -22,11 +21,7 @@
 // without one.
 inline bool WaitForReadyReview()
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (!PARwindow::OneIsReady() && waited.elapsed() < 5000)
-        QTest::qWait(20);
-    return PARwindow::OneIsReady();
+    return QTest::qWaitFor([] { return PARwindow::OneIsReady(); }, 5000);
 }
 
 // A record holding only the given lines.
