@@ -23,6 +23,10 @@
 #include "platform/testdoubles.h"
 #include "engine/store/store.h"
 #include "support/loopbackserver.h"
+#include "support/toplevels.h"
+#include "controls/toolbars/librarytoolbar.h"
+#include "reports/review/parwindow.h"
+#include "reports/review/reviewtable.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,6 +35,7 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
+#include <QScopeGuard>
 #include <QTimer>
 #include <functional>
 
@@ -427,6 +432,55 @@ TEST_F(FigureRoads, AYearLeftOutByAHeadingIsLeftOutOfEveryFigureTheSaveStores)
     // The heading's year is the window's, not the record's.
     for (int k = 0; k < R::Years; ++k)
         EXPECT_EQ(recordField(saved, R::AnnualDontPlot + k), "0") << k;
+}
+
+// ---------------------------------------------------------------- the low price cleared
+
+TEST_F(FigureRoads, ClearingTheLowPriceTakesItsRatioFromTheRecordTheListAndTheReview)
+{
+    SSGRecord record = serviceRecord();
+    record.setLine(R::SelectedLowPrice, QStringLiteral("30"));
+    const QString id = storeStock(bytesOf(record));
+    RowListView* list = Lib(app->L).StockLibrary();
+    const auto listedUpDown = [&] {
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->cellTag(r, 0).toString() == id)
+                return list->cell(r, 5);
+        ADD_FAILURE() << "no library row";
+        return QString();
+    };
+    // The review of the stock, opened from the library as the user opens it: its US/DS.
+    QList<QPointer<PARwindow>> reviews;
+    const auto reviewUpDown = [&] {
+        for (int r = 0; r < list->rowCount(); ++r)
+            list->setChecked(r, list->cellTag(r, 0).toString() == id);
+        Lib(app->L).LibraryToolbar1()->PAR->trigger();
+        const qsizetype before = reviews.size();
+        AddNewTopLevels(reviews);
+        if (reviews.size() != before + 1 || reviews.back()->lbPAR()->rowCount() != 1) {
+            ADD_FAILURE() << "no review of the stock";
+            return QString();
+        }
+        return reviews.back()->lbPAR()->cell(0, review::USDS);
+    };
+    const auto closing = qScopeGuard([&] { DeleteAll(reviews); });
+
+    ssWindow* w = openFromLibrary(id);
+    ASSERT_TRUE(w);
+    QString saved = saveToLibrary(w);
+    const QString ratio = recordField(saved, R::UpDownRatio);
+    ASSERT_FALSE(ratio.isEmpty());
+    EXPECT_EQ(listedUpDown(), ratio);
+    EXPECT_FALSE(reviewUpDown().trimmed().isEmpty());
+
+    showTab(w, 2);
+    typeAndReturn(w, "efLowPrice", QString());
+    EXPECT_EQ(w->view().text(QStringLiteral("stUpDown")), "");
+    saved = saveToLibrary(w);
+    EXPECT_EQ(recordField(saved, R::SelectedLowPrice), "");
+    EXPECT_EQ(recordField(saved, R::UpDownRatio), "");
+    EXPECT_EQ(listedUpDown(), "");
+    EXPECT_EQ(reviewUpDown(), "");
 }
 
 // ---------------------------------------------------------------- figures that settle

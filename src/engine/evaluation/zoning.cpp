@@ -47,6 +47,11 @@ void Evaluation::completeSection4()
     f.setText(QStringLiteral("efCalcLow"), fmt(numOf(f, "efLowEPS") * numOf(f, "efAveLowPE"), QStringLiteral("#.00")));
 
     if (emptyText(f, "efLowPrice")) {
+        // A ratio worked out from a low price the user has since cleared goes with it; a
+        // record's own ratio, shown without a low price, stays.
+        if (mState.upDownOfLowPrice)
+            mRecord.setLine(SSGRecord::UpDownRatio, QString());
+        mState.upDownOfLowPrice = false;
         resetZoneCaptions();
         return;
     }
@@ -82,6 +87,7 @@ void Evaluation::completeSection4()
         updown = fmt((H - P) / (P - L), QStringLiteral("-#.0"));
     f.setText(QStringLiteral("stUpDown"), updown);
     mRecord.setLine(SSGRecord::UpDownRatio, updown);
+    mState.upDownOfLowPrice = true;
 
     const double C = numOf(f, "stCurrentPrice");
     const QString head = QStringLiteral("Current price of $") + f.text(QStringLiteral("efCurrentPrice"));

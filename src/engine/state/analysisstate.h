@@ -63,6 +63,7 @@ struct AnalysisState {
     // ---- Evaluation ----
     QString ZoningType = QStringLiteral("Normal"); // "Normal" 33/33/33, any other text 25/50/25
     double BuyZone = 0, HoldZone = 0;
+    bool upDownOfLowPrice = false;       // line 133 holds the ratio of a low price shown here
     QString salesarrow, capitalarrow, debtarrow;
     double Trend1 = 0, Trend2 = 0, Trend3 = 0;
     double pr5YrYield = 0;

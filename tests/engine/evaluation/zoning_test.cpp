@@ -91,14 +91,34 @@ TEST_F(ZoningTest, NoSelectedLowPriceShowsTheBlanksNotEarlierZones)
     eval.CompleteSection3();
     record.setLine(SSGRecord::SelectedLowPrice, "");
     set("efLowPrice", "");
-    record.setLine(SSGRecord::UpDownRatio, "1.5");
     set("efProjEPS", "3.00");
     eval.CompleteSection3();
     EXPECT_EQ(t("efHighPrice"), "60.0");
     EXPECT_EQ(t("stBuyZone"), "Buy Zone= $________");
     EXPECT_EQ(t("stRecommendation"), "Recommendation");
+    EXPECT_EQ(t("stUpDown"), "");
     EXPECT_EQ(cx.BuyZone, 0.0);
+    // The ratio of the low price cleared goes with it.
+    EXPECT_EQ(record.line(SSGRecord::UpDownRatio), "");
+}
+
+TEST_F(ZoningTest, ARecordsOwnRatioWithoutALowPriceStays)
+{
+    // A record that came with its ratio and never had a low price here keeps it; once a low
+    // price gives a ratio, taking the price away takes the ratio too.
+    set("efProjEPS", "2.50");
+    set("efAveHighPE", "20.0");
+    set("efCurrentPrice", "30");
+    record.setLine(SSGRecord::UpDownRatio, "1.5");
+    eval.CompleteSection3();
     EXPECT_EQ(record.line(SSGRecord::UpDownRatio), "1.5");
+    EXPECT_EQ(t("stUpDown"), "");
+    set("efLowPrice", "22.5");
+    eval.CompleteSection3();
+    EXPECT_EQ(record.line(SSGRecord::UpDownRatio), "2.7");
+    set("efLowPrice", "");
+    eval.CompleteSection3();
+    EXPECT_EQ(record.line(SSGRecord::UpDownRatio), "");
 }
 
 TEST_F(ZoningTest, MenuSwitchTogglesAndRecomputes)
