@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "engine/core/numtext.h"
 #include "engine/core/sqlconnection.h"
+#include "engine/evaluation/completion.h"
 #include "engine/evaluation/formview.h"
 #include "engine/store/rowstamp.h"
 #include "engine/store/store.h"
@@ -233,7 +234,7 @@ bool ssWindow::showStoredRow(SqlConnection& db)
     if (!q.next())
         return false;
     const auto single = [](QString text) { return text.replace(QStringLiteral("''"), QStringLiteral("'")); };
-    d->state.ProjectionType = int(numtext::num(q.value(4).toString()));
+    d->state.ProjectionType = StoredStockEntries(q.value(4).toString()).projectionType;
     resetForNewRecord();
     showStoredRecord(q.value(0).toString());
     // The row's own values win over what the record put into the form, as when it is opened.

@@ -58,9 +58,10 @@ public:
         eval.readGraphEps(&f.plot.eYvalue);
     }
 
-    // As a window shows a record it opens.
-    void load()
+    // As a window shows a record it opens, on the basis it holds.
+    void load(int projectionType)
     {
+        f.state.ProjectionType = projectionType;
         eval.applyZoningPref();
         FigureSteps steps = this->steps();
         ShowRecord(steps);
@@ -88,10 +89,6 @@ public:
                     eval.FillSection3();
                     eval.CompleteSection3();
                 });
-        if (e.projectionType != 0 && (e.projectionType == 2 || f.state.plotqtrs)) {
-            f.state.ProjectionType = e.projectionType;
-            GraphData();
-        }
         if (e.weighted)
             eval.recompute(QStringLiteral("WeightedEPS"));
         if (e.aveHighPE) {
@@ -256,13 +253,20 @@ void CompleteFigures(FigureSteps& st)
     ScoreTheCard(score);
 }
 
+FigureEntries StoredStockEntries(const QString& projectionColumn)
+{
+    FigureEntries e;
+    e.projectionType = int(numtext::num(projectionColumn));
+    return e;
+}
+
 std::unique_ptr<StockFigures> CompleteStockFigures(const SSGRecord& record, const FigureEntries& entries,
                                                    const FigureSettings& settings)
 {
     auto out = std::make_unique<StockFigures>();
     out->record = record;
     Completion run(*out, settings);
-    run.load();
+    run.load(entries.projectionType);
     run.apply(entries);
     run.complete();
     return out;

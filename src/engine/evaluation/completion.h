@@ -28,11 +28,20 @@ struct FigureEntries {
     // Entry k (1..10): fiscal year k left out by a heading of the management table, which the
     // record does not keep (the graph's labels and the P/E grid write the record's flags).
     std::array<bool, 11> headingLeftOut{};
-    int projectionType = 0;   // 0 last FY, 1 last quarter, 2 trend line, 3 last 4 quarters
+    // 0 last FY, 1 last quarter, 2 trend line, 3 last 4 quarters: the window's basis as the
+    // record is shown (a library stock's is its row's), kept when the record has no quarters
+    // past its fiscal year, as a window opened on it keeps it.
+    int projectionType = 0;
     bool weighted = false;    // the Analysis menu's weighted averages
     // Average P/Es the user typed; unset: the record's own (or the history's).
     std::optional<QString> aveHighPE, aveLowPE;
 };
+
+// The entries of a stock stored in the library, as a window opened on it takes them: the basis
+// from the row's Projection column. The rest of what the user chose is in the record (the
+// average P/Es and which are the user's, the years left out by the graph and the P/E grid, the
+// low price), and the completion reads it there as a window's load does.
+FigureEntries StoredStockEntries(const QString& projectionColumn);
 
 // The program's settings the figures read.
 struct FigureSettings {

@@ -2,6 +2,7 @@
 // Opening a library stock or a holding's stock in an analysis window, or an empty one.
 #include "library/librarywindow.h"
 
+#include "engine/evaluation/completion.h"
 #include "engine/state/analysisstate.h"
 #include "engine/evaluation/formview.h"
 #include "engine/record/ssgrecord.h"
@@ -72,7 +73,8 @@ ssWindow* LibraryWindow::openStock(const QString& id, const QString& quoteDate, 
     state.lbinvestID = holdingId;
     state.SSGdataLoaded = true;
     state.OpenedFromLibrary = true;
-    state.ProjectionType = qint64(numtext::num(projection));
+    // The window takes the row's entries as the library's own completions of the stock do.
+    state.ProjectionType = StoredStockEntries(projection).projectionType;
     // Both texts are stored with their quotes doubled; the window shows them single, so the
     // next save doubles them once again and no more.
     Description.replace(QStringLiteral("''"), QStringLiteral("'"));

@@ -227,6 +227,7 @@ struct FolderRoad {
 // What a group reads of each of its stocks, in one statement, and writes back.
 struct StoredRow {
     QString ticker, name, updateDate, price, priceDate;
+    QString projection;   // the basis the stock's window projects on
     QByteArray read;    // the record as read, which the write checks is still there
     QByteArray bytes;   // the merged record as written
     QString highPrice, lowPrice, yieldText;   // the row's figures as written
@@ -242,7 +243,7 @@ QString idList(const std::vector<Staged>& stocks)
 }
 
 // What a group reads of its stocks' rows, on the window's connection or a thread's own.
-constexpr char kRowsSql[] = "SELECT ID, Name, Price, PriceDate, CAST(SSG AS BLOB), StockTicker FROM Stocks "
+constexpr char kRowsSql[] = "SELECT ID, Name, Price, PriceDate, CAST(SSG AS BLOB), StockTicker, Projection FROM Stocks "
                             "WHERE ID IN (SELECT value FROM json_each(?))";
 
 std::unordered_map<qint64, StoredRow> readRows(const Store& store, const std::vector<Staged>& stocks)
@@ -258,6 +259,7 @@ std::unordered_map<qint64, StoredRow> readRows(const Store& store, const std::ve
         r.priceDate = q.value(3).toString();
         r.read = q.value(4).toByteArray();
         r.ticker = q.value(5).toString();
+        r.projection = q.value(6).toString();
     }
     return rows;
 }
@@ -331,15 +333,17 @@ std::optional<std::unordered_map<qint64, StoredRow>> readRowsHere(sqlite3* db, c
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(q, 4));
         r.read = bytes ? QByteArray(bytes, sqlite3_column_bytes(q, 4)) : QByteArray();
         r.ticker = text(5);
+        r.projection = text(6);
     }
     if (step != SQLITE_DONE)
         return std::nullopt;
     return rows;
 }
 
-// The row's new columns: the merged record, completed as the analysis window completes it (so
-// the row and the review show the figures opening the stock gives), its date, the forecast
-// range and yield the window's save stores, and the record's price as the row's price. A record
+// The row's new columns: the merged record, completed as the analysis window opened on the row
+// completes it, on the row's projection basis (so the row and the review show the figures
+// opening the stock gives), its date, the forecast range and yield the window's save stores,
+// and the record's price as the row's price. A record
 // without a price leaves the row's price and its date as they were. Touches nothing but `row`.
 void mergeInto(StoredRow& row, const Staged& s, const FigureSettings& settings)
 {
@@ -348,7 +352,7 @@ void mergeInto(StoredRow& row, const Staged& s, const FigureSettings& settings)
     const QString price = serviceLine(received, SSGRecord::CurrentPrice);
     row.updateDate = serviceLine(received, SSGRecord::SourceDate);
     MergeServiceRecord(received, stored);
-    const RowFigures figures = RowFiguresOf(stored, settings);
+    const RowFigures figures = RowFiguresOf(stored, row.projection, settings);
     row.bytes = recordBytes(figures.record);
     row.highPrice = figures.highPrice;
     row.lowPrice = figures.lowPrice;

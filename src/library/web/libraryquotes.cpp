@@ -100,7 +100,7 @@ void updateHolding(const Store& store, RowListView& list, int row, const QString
 void updateStock(const Store& store, SSGRecord& ssgdata, RowListView& list, int row, const QString& price, const QString& date)
 {
     const QString id = list.cellTag(row, 0).toString();
-    QSqlQuery q = store.db.select(s("SELECT Name, UpdateDate, SSG FROM Stocks WHERE ID = ?"), {id});
+    QSqlQuery q = store.db.select(s("SELECT Name, UpdateDate, SSG, Projection FROM Stocks WHERE ID = ?"), {id});
     if (!q.next()) {
         store.db.clearError();
         return;   // the stock is gone: its row waits for the next refill
@@ -110,7 +110,7 @@ void updateStock(const Store& store, SSGRecord& ssgdata, RowListView& list, int 
     quoted.setLine(SSGRecord::CurrentPrice, price);
     // The record at its new price as the analysis window completes it, so the row, the review
     // and the window give the same ratios and yield.
-    const RowFigures figures = RowFiguresOf(quoted, CurrentFigureSettings());
+    const RowFigures figures = RowFiguresOf(quoted, q.value(3).toString(), CurrentFigureSettings());
     ssgdata = figures.record;
     const QString text = recordText(ssgdata);
     Change change(store);
@@ -127,11 +127,13 @@ void updateStock(const Store& store, SSGRecord& ssgdata, RowListView& list, int 
 
 } // namespace
 
-RowFigures RowFiguresOf(const SSGRecord& record, const FigureSettings& settings)
+RowFigures RowFiguresOf(const SSGRecord& record, const QString& projectionColumn, const FigureSettings& settings)
 {
-    const std::unique_ptr<StockFigures> figures = CompleteStockFigures(record, {}, settings);
-    return {figures->record, figures->form.text(s("efHighPrice")), figures->form.text(s("efLowPrice")),
-            numtext::dtf(figures->state.pr5YrYield)};
+    const std::unique_ptr<StockFigures> figures = CompleteStockFigures(record, StoredStockEntries(projectionColumn), settings);
+    // Every column of the row holds text: an empty field is stored as an empty text, not NULL.
+    const auto text = [](QString t) { return t.isNull() ? QString(QLatin1StringView("")) : t; };
+    return {figures->record, text(figures->form.text(s("efHighPrice"))), text(figures->form.text(s("efLowPrice"))),
+            text(numtext::dtf(figures->state.pr5YrYield))};
 }
 
 QString QuoteSymbol(const QString& ticker)

@@ -42,13 +42,15 @@ WebRequest QuoteListRequest(const QString& symbolList);
 QString QuoteDate(const QString& date);
 QString QuoteDateKey(const QString& normalisedDate);
 
-// A stored record completed at its price as the analysis window completes it, with the forecast
-// high and low prices and the five-year yield the window's save stores in the row.
+// A stored record completed at its price as an analysis window opened on its row completes it
+// (on the basis of the row's Projection column), with the forecast high and low prices and the
+// five-year yield the window's save stores in the row, each a text (an empty one where the
+// field is empty).
 struct RowFigures {
     SSGRecord record;
     QString highPrice, lowPrice, yield;
 };
-RowFigures RowFiguresOf(const SSGRecord& record, const FigureSettings& settings);
+RowFigures RowFiguresOf(const SSGRecord& record, const QString& projectionColumn, const FigureSettings& settings);
 
 // The "Quotes" command: asks for the ticked rows of the list on show.
 void UpdateQuotes(LibraryWebParts& w, std::function<void()> CalculateInvestPort);

@@ -316,22 +316,25 @@ TEST_F(BatchUpdateTest, ALeftOutYearStaysTheSameCalendarYear)
 
 TEST_F(BatchUpdateTest, TheRowHoldsTheFiguresTheStocksAnalysisGivesAtTheNewPrice)
 {
-    // Saved at 61.40 with a low price of 50; the service brings the record at 99.99.
-    SSGRecord saved = figurekinds::serviceRecord();
-    saved.setLine(SSGRecord::CurrentPrice, QStringLiteral("61.40"));
-    const qint64 id = stored("STDY");
-    exec("UPDATE Stocks SET SSG = ?, HighPrice = '120.0', LowPrice = '50.00', Yield = '1.7' WHERE ID = ?",
-         {recordText(saved), id});
-    SSGRecord fetched = figurekinds::serviceRecord();
-    fetched.setLine(SSGRecord::CurrentPrice, QStringLiteral("99.99"));
-    serve("STDY", recordText(fetched));
+    // Saved at 61.40 on each projection basis, with and without a low price; the service
+    // brings each record at 99.99.
+    const std::vector<AnalysedStock> stocks = analysedStocks();
+    std::vector<qint64> ids;
+    for (const AnalysedStock& s : stocks) {
+        ids.push_back(storeAnalysed(s));
+        serve(QString::fromLatin1(s.ticker), recordText(serviceRecordOf(s, QStringLiteral("99.99"))));
+    }
     LibraryWindow& w = open();
-    tick("STDY");
+    for (const AnalysedStock& s : stocks)
+        tick(QString::fromLatin1(s.ticker));
     pressUpdateData();
-    ASSERT_EQ(column(id, "Price"), "99.99");
-    // The analysis window opened on the stock gives the same figures, and saving it with no
-    // edit stores them again.
-    expectTheAnalysisWindowGivesTheRow(w, id, QStringLiteral("STDY"));
+    for (size_t k = 0; k < stocks.size(); ++k) {
+        SCOPED_TRACE(stocks[k].ticker);
+        ASSERT_EQ(column(ids[k], "Price"), "99.99");
+        // The analysis window opened on the stock gives the same figures, and saving it with no
+        // edit stores them again.
+        expectTheAnalysisWindowGivesTheRow(w, ids[k], QString::fromLatin1(stocks[k].ticker));
+    }
 }
 
 TEST_F(BatchUpdateTest, TheClosingRefillIsReadWhileTheWheelTurnsAndShowsWhatOneReadShows)

@@ -82,35 +82,27 @@ TEST_F(LibraryQuotesTest, AQuoteLineUpdatesTheTickedStockAndItsRecord)
 
 TEST_F(LibraryQuotesTest, TheQuotesCommandStoresTheFiguresTheStocksAnalysisGivesAtTheNewPrice)
 {
-    // Saved at 61.40 with the row's figures of that save; one stock with a chosen low price,
-    // one without. The quote brings 99.99 for both.
-    struct Case { const char* ticker; const char* low; };
-    const Case cases[] = {{"STDY", "50.00"}, {"STDL", ""}};
+    // Saved at 61.40 on each projection basis, with and without a low price; the quote brings
+    // 99.99 for all.
+    const std::vector<AnalysedStock> stocks = analysedStocks();
     std::vector<qint64> ids;
-    for (const Case& c : cases) {
-        SSGRecord saved = figurekinds::serviceRecord();
-        saved.setLine(SSGRecord::TickerSymbol, QString::fromLatin1(c.ticker));
-        saved.setLine(SSGRecord::CurrentPrice, QStringLiteral("61.40"));
-        saved.setLine(SSGRecord::SelectedLowPrice, QString::fromLatin1(c.low));
-        saved.setLine(SSGRecord::UpDownRatio, QStringLiteral("10.3"));
-        saved.setLine(SSGRecord::CompoundAnnualReturn, QStringLiteral("6.54"));
-        saved.setLine(SSGRecord::CurrentYield, QStringLiteral(".017"));
-        ids.push_back(stored(QString::fromLatin1(c.ticker)));
-        exec("UPDATE Stocks SET SSG = ?, HighPrice = '120.0', LowPrice = ?, Yield = '1.7' WHERE ID = ?",
-             {recordText(saved), QString::fromLatin1(c.low), ids.back()});
+    QByteArray reply;
+    for (const AnalysedStock& s : stocks) {
+        ids.push_back(storeAnalysed(s));
+        reply += QByteArray(s.ticker) + ",99.99,9/4/2024\r\n";
     }
-    answer("STDY,99.99,9/4/2024\r\nSTDL,99.99,9/4/2024\r\n");
+    answer(reply);
     LibraryWindow& w = open();
-    for (const Case& c : cases)
-        tick(QString::fromLatin1(c.ticker));
+    for (const AnalysedStock& s : stocks)
+        tick(QString::fromLatin1(s.ticker));
     // The toolbar's handler runs the command for an item named "Quotes".
     QAction quotes;
     quotes.setObjectName(QStringLiteral("Quotes"));
     emit Lib(w).LibraryToolbar1()->Action(&quotes);
     settle();
 
-    for (size_t k = 0; k < ids.size(); ++k) {
-        const QString ticker = QString::fromLatin1(cases[k].ticker);
+    for (size_t k = 0; k < stocks.size(); ++k) {
+        const QString ticker = QString::fromLatin1(stocks[k].ticker);
         SCOPED_TRACE(ticker.toStdString());
         const qint64 id = ids[k];
         ASSERT_EQ(column(id, "Price"), "99.99");

@@ -12,6 +12,7 @@
 #include "engine/evaluation/formview.h"
 #include "engine/record/ssgrecord.h"
 #include "engine/state/analysisstate.h"
+#include "engine/evaluation/figurekinds.h"
 #include "controls/kinds/formlabel.h"
 #include "controls/kinds/formlistbox.h"
 #include "controls/kinds/progresswheel.h"
@@ -121,12 +122,85 @@ protected:
             cells << Lib(w).StockLibrary()->cell(row, c);
         return cells;
     }
+
+    // A stock as an analyst saved it, at 61.40 with the row's figures of an earlier save: the
+    // projection basis in its row, with or without a low price, and (unless plain) averages of
+    // their own, a year left out in the P/E grid and a P/E of another left out.
+    enum class Kind {
+        Analysed,
+        Plain,             // a service record with a low price and nothing else of the user's
+        NoLaterQuarters,   // analysed, with no quarter past the fiscal year to project from
+    };
+    struct AnalysedStock {
+        const char* ticker;
+        int basis;
+        const char* low;
+        Kind kind = Kind::Analysed;
+    };
+    static std::vector<AnalysedStock> analysedStocks()
+    {
+        static const char* const tickers[4][2] = {{"BZL", "BZN"}, {"BQL", "BQN"}, {"BTL", "BTN"}, {"BFL", "BFN"}};
+        std::vector<AnalysedStock> stocks = {
+            {"STDY", 0, "50.00", Kind::Plain}, {"BQX", 1, "50.00", Kind::NoLaterQuarters}, {"BFX", 3, "", Kind::NoLaterQuarters}};
+        for (int basis = 0; basis <= 3; ++basis)
+            for (int low = 0; low < 2; ++low)
+                stocks.push_back({tickers[basis][low], basis, low == 0 ? "50.00" : ""});
+        return stocks;
+    }
+    // The stock's record as the data service sends it, at `price`.
+    static SSGRecord serviceRecordOf(const AnalysedStock& s, const QString& price)
+    {
+        const QString ticker = QString::fromLatin1(s.ticker);
+        SSGRecord r = figurekinds::serviceRecord();
+        r.setLine(SSGRecord::TickerSymbol, ticker);
+        r.setLine(SSGRecord::CompanyName, ticker + QStringLiteral(" Corp"));
+        r.setLine(SSGRecord::CurrentPrice, price);
+        if (s.kind == Kind::NoLaterQuarters)
+            r.setLine(SSGRecord::QuarterlyFiscalYearEnd, r.line(SSGRecord::FiscalYearEnd));
+        return r;
+    }
+    qint64 storeAnalysed(const AnalysedStock& s)
+    {
+        SSGRecord saved = serviceRecordOf(s, QStringLiteral("61.40"));
+        saved.setLine(SSGRecord::SelectedLowPrice, QString::fromLatin1(s.low));
+        if (s.kind != Kind::Plain) {
+            saved.setLine(SSGRecord::AverageHighPE, QStringLiteral("30.0"));
+            saved.setLine(SSGRecord::AverageLowPE, QStringLiteral("12.0"));
+            saved.setLine(SSGRecord::AnnualDontPlot + 7, QStringLiteral("1"));
+            saved.setLine(SSGRecord::OmittedPEFlags, QStringLiteral("0,0,0,0,0,0,0,0,1,0,"));
+        }
+        saved.setLine(SSGRecord::UpDownRatio, QStringLiteral("10.3"));
+        saved.setLine(SSGRecord::CompoundAnnualReturn, QStringLiteral("6.54"));
+        saved.setLine(SSGRecord::CurrentYield, QStringLiteral(".017"));
+        const qint64 id = stored(QString::fromLatin1(s.ticker));
+        exec("UPDATE Stocks SET SSG = ?, UpdateDate = ?, Projection = ?, HighPrice = '120.0', LowPrice = ?, Yield = '1.7' "
+             "WHERE ID = ?",
+             {recordText(saved), saved.line(SSGRecord::SourceDate), QString::number(s.basis), QString::fromLatin1(s.low), id});
+        return id;
+    }
+
+    // What the library holds of a stock's figures: its list row, the stored lines of its
+    // ratio, forecast, return, score and yield, and its row's forecast range and yield as SQL
+    // gives them back (text, or NULL).
+    QStringList storedFigures(LibraryWindow& w, qint64 id, const QString& ticker)
+    {
+        QStringList figures;
+        const int row = rowOf(ticker);
+        for (int c = 0; c < Lib(w).StockLibrary()->columnCount(); ++c)
+            figures << QStringLiteral("cell %1: %2").arg(c).arg(Lib(w).StockLibrary()->cell(row, c));
+        const SSGRecord r = storedRecord(id);
+        for (int line : {SSGRecord::UpDownRatio, SSGRecord::ForecastHighPrice, SSGRecord::CompoundAnnualReturn,
+                         SSGRecord::TotalScore, SSGRecord::CurrentYield})
+            figures << QStringLiteral("line %1: %2").arg(line).arg(r.line(line));
+        figures << rows(QStringLiteral("SELECT quote(HighPrice), quote(LowPrice), quote(Yield) FROM Stocks WHERE ID = %1").arg(id));
+        return figures;
+    }
     // The analysis window opened on the stock's row gives the figures its stored record and row
-    // hold, and its Save to Library with no edit leaves them and the list's cells as they were.
+    // hold, and its Save to Library with no edit leaves them and the list's row as they were.
     void expectTheAnalysisWindowGivesTheRow(LibraryWindow& w, qint64 id, const QString& ticker)
     {
         const SSGRecord row = storedRecord(id);
-        const QStringList listed = listedCells(w, ticker);
+        const QStringList before = storedFigures(w, id, ticker);
         ssWindow* analysis = Lib(w).OpenStockRow(rowOf(ticker));
         ASSERT_TRUE(analysis);
         analysis->control<QTimer>(QStringLiteral("TimerForWindow"))->stop();
@@ -136,13 +210,12 @@ protected:
         EXPECT_FALSE(row.line(SSGRecord::CurrentYield).isEmpty());
         EXPECT_EQ(column(id, "LowPrice"), analysis->view().text(QStringLiteral("efLowPrice")));
         EXPECT_EQ(column(id, "HighPrice"), analysis->view().text(QStringLiteral("efHighPrice")));
+        // The save refills the program's library window: this one.
+        app->L = &w;
         analysis->activateWindow();
         analysis->menus()->refresh();
         analysis->menus()->item(QStringLiteral("SaveToLibrary"))->trigger();
-        const SSGRecord again = storedRecord(id);
-        for (int line : {SSGRecord::UpDownRatio, SSGRecord::CompoundAnnualReturn, SSGRecord::CurrentYield})
-            EXPECT_EQ(again.line(line).toStdString(), row.line(line).toStdString()) << line;
-        EXPECT_EQ(listedCells(w, ticker), listed);
+        EXPECT_EQ(storedFigures(w, id, ticker).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
         analysis->state().TextHasChanged = false;
         delete analysis;
     }
