@@ -343,8 +343,8 @@ std::optional<std::unordered_map<qint64, StoredRow>> readRowsHere(sqlite3* db, c
 // The row's new columns: the merged record, completed as the analysis window opened on the row
 // completes it, on the row's projection basis (so the row and the review show the figures
 // opening the stock gives), its date, the forecast range and yield the window's save stores,
-// and the record's price as the row's price. A record
-// without a price leaves the row's price and its date as they were. Touches nothing but `row`.
+// and the record's price as the row's price. A record without a price leaves the row's price
+// and its date as they were. Touches nothing but `row`.
 void mergeInto(StoredRow& row, const Staged& s, const FigureSettings& settings)
 {
     SSGRecord stored = librarystore::recordColumn(QString::fromUtf8(row.read));
