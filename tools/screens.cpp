@@ -47,6 +47,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QWebEngineView>
 #include <QDir>
@@ -410,6 +412,33 @@ int main(int argc, char** argv)
             shoot(look, QStringLiteral("look-%1-%2-%3").arg(name).arg(t).arg(QLatin1String(tabs[t])));
         }
         printTo(app, QStringLiteral("print-look-%1").arg(name), [&] { look->menus()->dispatch("FilePrintBoth"); });
+        delete look;
+    }
+    // Falling projections as typed into the Graph tab, and the graph after Data > Add 1 Year.
+    for (const auto& [name, record] : looks) {
+        if (name != QLatin1String("steady"))
+            continue;
+        auto* look = analysisWindow(recordText(record));
+        look->show();
+        settle();
+        look->form().tabPanel()->setValue(1);
+        for (const char* rate : {"-3", "-8"}) {
+            if (auto* field = look->control<QLineEdit>(QStringLiteral("EstEPSGrowth"))) {
+                field->setFocus();
+                field->setText(QString::fromLatin1(rate));
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                    QApplication::sendEvent(field, &key);
+                }
+            }
+            shoot(look, QStringLiteral("look-%1-1-graph-eps-growth%2").arg(name, QString::fromLatin1(rate)));
+        }
+        // Offered over the annual table, then back to the graph.
+        look->form().tabPanel()->setValue(0);
+        settle();
+        look->menus()->dispatch("DataAdd1Year");
+        look->form().tabPanel()->setValue(1);
+        shoot(look, QStringLiteral("look-%1-1-graph-after-add-1-year").arg(name));
         delete look;
     }
 
