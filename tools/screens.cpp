@@ -489,6 +489,22 @@ int main(int argc, char** argv)
         shoot(big, QStringLiteral("review-generated-key-1200x700"));
         delete big;
     }
+    // Stocks never analysed whose names differ at their start, in their middle or at their end.
+    {
+        std::vector<SSGRecord> alike;
+        const char* names[] = {"Company 115 Inc", "Company 215 Inc", "Consolidated 115 Widgets Incorporated",
+                               "Consolidated 215 Widgets Incorporated", "Alpha Steady Growth Industries",
+                               "Omega Steady Growth Industries", "Northwind Trading Co East", "Northwind Trading Co West"};
+        for (int i = 0; i < 8; ++i) {
+            SSGRecord r = variant(records[0], QStringLiteral("A%1").arg(i), QString::fromLatin1(names[i]), 1);
+            for (int line : {SSGRecord::EstEPSGrowth, SSGRecord::EstSalesGrowth, SSGRecord::ProjEPS,
+                             SSGRecord::ForecastHighPrice, SSGRecord::CompoundAnnualReturn, SSGRecord::AverageHighPE,
+                             SSGRecord::AverageLowPE, SSGRecord::EstHighEPS})
+                r.setLine(line, QString());
+            alike.push_back(r);
+        }
+        delete review(alike, QStringLiteral("review-names-alike"));
+    }
     auto* car = new CARwindow();
     car->SetRecords(records);
     car->show();
