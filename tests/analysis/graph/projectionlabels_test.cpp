@@ -2,6 +2,7 @@
 // The projected values at the right edge of the growth graph as the analysis window shows and
 // prints them: each beside its line's end, moved only to clear another text, clear of its own
 // line too once moved, and never on another value.
+#include "drawnline.h"
 #include "support/analysiswindowfixture.h"
 #include "support/pdftext.h"
 #include "support/sswindowaccess.h"
@@ -31,22 +32,6 @@ namespace {
 constexpr QRgb kRed = 0xFFFF0000;
 
 bool isRed(QRgb p) { return qRed(p) > 200 && qGreen(p) < 90 && qBlue(p) < 90; }
-
-// Whether a drawn line, as thick as its pen, passes through `box`.
-bool crosses(const GraphOp& line, const QRectF& box)
-{
-    const double dx = line.x2 - line.x1, dy = line.y2 - line.y1;
-    const bool level = std::abs(dx) >= std::abs(dy);
-    const double half = (level ? line.penHeight : line.penWidth) / 2.0;
-    const int steps = int(std::max(std::abs(dx), std::abs(dy))) + 1;
-    for (int k = 0; k <= steps; ++k) {
-        const QPointF p(line.x1 + dx * k / steps, line.y1 + dy * k / steps);
-        const QRectF dot = level ? QRectF(p.x() - 0.5, p.y() - half, 1, 2 * half) : QRectF(p.x() - half, p.y() - 0.5, 2 * half, 1);
-        if (dot.intersects(box))
-            return true;
-    }
-    return false;
-}
 
 class ProjectionLabels : public AnalysisWindowFixture {
 protected:
