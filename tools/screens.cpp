@@ -47,6 +47,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QWebEngineView>
 #include <QDir>
@@ -412,6 +414,33 @@ int main(int argc, char** argv)
         printTo(app, QStringLiteral("print-look-%1").arg(name), [&] { look->menus()->dispatch("FilePrintBoth"); });
         delete look;
     }
+    // Falling projections as typed into the Graph tab, and the graph after Data > Add 1 Year.
+    for (const auto& [name, record] : looks) {
+        if (name != QLatin1String("steady"))
+            continue;
+        auto* look = analysisWindow(recordText(record));
+        look->show();
+        settle();
+        look->form().tabPanel()->setValue(1);
+        for (const char* rate : {"-3", "-8"}) {
+            if (auto* field = look->control<QLineEdit>(QStringLiteral("EstEPSGrowth"))) {
+                field->setFocus();
+                field->setText(QString::fromLatin1(rate));
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                    QApplication::sendEvent(field, &key);
+                }
+            }
+            shoot(look, QStringLiteral("look-%1-1-graph-eps-growth%2").arg(name, QString::fromLatin1(rate)));
+        }
+        // Offered over the annual table, then back to the graph.
+        look->form().tabPanel()->setValue(0);
+        settle();
+        look->menus()->dispatch("DataAdd1Year");
+        look->form().tabPanel()->setValue(1);
+        shoot(look, QStringLiteral("look-%1-1-graph-after-add-1-year").arg(name));
+        delete look;
+    }
 
     // Preferences, every tab.
     {
@@ -459,6 +488,22 @@ int main(int argc, char** argv)
         big->resize(1200, 700);
         shoot(big, QStringLiteral("review-generated-key-1200x700"));
         delete big;
+    }
+    // Stocks never analysed whose names differ at their start, in their middle or at their end.
+    {
+        std::vector<SSGRecord> alike;
+        const char* names[] = {"Company 115 Inc", "Company 215 Inc", "Consolidated 115 Widgets Incorporated",
+                               "Consolidated 215 Widgets Incorporated", "Alpha Steady Growth Industries",
+                               "Omega Steady Growth Industries", "Northwind Trading Co East", "Northwind Trading Co West"};
+        for (int i = 0; i < 8; ++i) {
+            SSGRecord r = variant(records[0], QStringLiteral("A%1").arg(i), QString::fromLatin1(names[i]), 1);
+            for (int line : {SSGRecord::EstEPSGrowth, SSGRecord::EstSalesGrowth, SSGRecord::ProjEPS,
+                             SSGRecord::ForecastHighPrice, SSGRecord::CompoundAnnualReturn, SSGRecord::AverageHighPE,
+                             SSGRecord::AverageLowPE, SSGRecord::EstHighEPS})
+                r.setLine(line, QString());
+            alike.push_back(r);
+        }
+        delete review(alike, QStringLiteral("review-names-alike"));
     }
     auto* car = new CARwindow();
     car->SetRecords(records);

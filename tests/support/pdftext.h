@@ -3,9 +3,12 @@
 // The text of each page of a printed PDF, read back with pdftotext (poppler-utils).
 #include <QImage>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 inline QStringList pdfPageTexts(const QString& path)
 {
@@ -51,4 +54,36 @@ inline QString pdfTitle(const QString& path)
         if (line.startsWith(QLatin1String("Title:")))
             return line.mid(6).trimmed();
     return {};
+}
+
+// The words of a printed PDF page with their boxes in points, as pdftotext -bbox reads them.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+inline std::vector<PdfWord> pdfWords(const QString& path, int page = 1)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                          QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
+    std::vector<PdfWord> out;
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return out;
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+    for (auto m = word.globalMatch(xml); m.hasNext();) {
+        const auto w = m.next();
+        out.push_back({w.captured(5).replace(QStringLiteral("&amp;"), QStringLiteral("&")),
+                       QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                              QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))});
+    }
+    return out;
+}
+inline const PdfWord* findWord(const std::vector<PdfWord>& words, const QString& text)
+{
+    for (const PdfWord& w : words)
+        if (w.text == text)
+            return &w;
+    return nullptr;
 }

@@ -11,6 +11,7 @@ struct ssWindowAccess {
     static SSGRecord& ssgdata(ssWindow& w) { return w.d->ssgdata; }
     static std::unique_ptr<SSGgraph>& ThePlot(ssWindow& w) { return w.d->ThePlot; }
     static QString& PrinterSettings(ssWindow& w) { return w.d->PrinterSettings; }
+    static const GraphSettings& graphSettings(ssWindow& w) { return w.d->graphSettings; }
     static Evaluation& eval(ssWindow& w) { return w.eval(); }
     static const QStringList& PendingHandlers(const ssWindow& w) { return w.PendingHandlers(); }
 

@@ -81,6 +81,11 @@ public:
     {
         return labelplace::textBox(x, y, stringWidth(s), mMetrics.ascent(), mMetrics.descent(), gap);
     }
+    // Where a number's ink stands: its digits sit on the baseline.
+    QRectF numberInk(const QString& s, int x, int y) const
+    {
+        return labelplace::textBox(x, y, stringWidth(s), mMetrics.ascent(), 0, 0);
+    }
     void setClip(const QRect& r) { mPainter.setClipRect(r); }
     void noClip() { mPainter.setClipping(false); }
     int textHeight() const { return int(std::ceil(mMetrics.height())); }
@@ -527,13 +532,15 @@ private:
     // Draws a label where it covers no label drawn before it, the ruler's lines and labels,
     // the year labels, the quarterly results box, a price bar or a projection line: moved up
     // or down inside the plot by the least distance that frees it. A projected value may touch
-    // its own line and stays beside its end.
+    // its own line, not have it cross its digits (as a steep fall would), and stays beside its
+    // end.
     void placeText(Surface& g, const QString& text, int x, int y, int ownStroke = -1)
     {
         constexpr double gap = 2;
         // Inside the plot: below it stand the axis and the years, above it the picture ends.
         const QRectF plot(0, P.Yoffset - gap, W(), bottom() - P.Yoffset + 2 * gap);
-        const QPointF d = labelplace::labelShift(g.textBox(text, x, y, gap), taken, strokes, ownStroke, plot);
+        const QPointF d = labelplace::labelShift(g.textBox(text, x, y, gap), taken, strokes, ownStroke, plot,
+                                                 ownStroke >= 0 ? g.numberInk(text, x, y) : QRectF());
         const auto away = [](double v) { return v < 0 ? int(std::floor(v)) : int(std::ceil(v)); };
         const int movedX = x + away(d.x()), movedY = y + away(d.y());
         g.text(text, movedX, movedY);

@@ -70,20 +70,28 @@ double freeShift(const QRectF& box, const std::vector<QRectF>& drawn, const std:
 }
 
 QPointF labelShift(const QRectF& box, const std::vector<QRectF>& taken, const std::vector<Stroke>& strokes,
-                   int ownStroke, const QRectF& within)
+                   int ownStroke, const QRectF& within, const QRectF& ink)
 {
     if (ownStroke < 0 || size_t(ownStroke) >= strokes.size())
         return {0, freeShift(box, taken, strokes, within)};
     std::vector<Stroke> others = strokes;
     others.erase(others.begin() + ownStroke);
+    // At its line's end it may touch the line it names, and back along it stays as it stood
+    // there; up or down it would stand on that line somewhere else along it, so there it keeps
+    // clear of every line. Its ink, where given, never has its own line across it.
+    const std::vector<Stroke> own{strokes[size_t(ownStroke)]};
+    const auto ownClear = [&](const QPointF& d) { return ink.isNull() || freeShift(ink.translated(d), {}, own) == 0; };
+    const auto inside = [&](const QPointF& d) { return within.isNull() || within.contains(box.translated(d)); };
+    if (ownClear({}) && freeShift(box, taken, others) == 0)
+        return {};   // free where it stands
+    const auto freeAt = [&](const QPointF& d) { return inside(d) && freeShift(box.translated(d), taken, strokes) == 0; };
     const QRectF beside = box.adjusted(0, -box.height(), 0, box.height());
     const QRectF bounds = within.isNull() ? beside
                                           : QRectF(QPointF(within.left(), std::max(within.top(), beside.top())),
                                                    QPointF(within.right(), std::min(within.bottom(), beside.bottom())));
-    if (freeShift(box, taken, others) == 0)
-        return {};   // free where it stands
-    const double up = freeShift(box, taken, others, bounds);   // 0: nowhere beside its end
-    // Back along its line: just left of each box it meets on its own baseline.
+    const double shift = freeShift(box, taken, strokes, bounds);
+    const bool upFree = shift != 0 && freeAt({0, shift});
+    // Back along its line: just left of each box or other line it meets on its own baseline.
     std::vector<QRectF> obstacles = taken;
     for (const Stroke& s : others)
         if (const QRectF r = inTheWay(s, box.left() - box.width(), box.right()); !r.isNull())
@@ -93,13 +101,21 @@ QPointF labelShift(const QRectF& box, const std::vector<QRectF>& taken, const st
         if (!t.intersects(box))
             continue;
         const double d = t.left() - box.right();
-        if (d < 0 && -d <= box.height() && (back == 0 || d > back) && freeShift(box.translated(d, 0), taken, others) == 0
-            && !covers(box.translated(d, 0), obstacles))
+        if (d < 0 && -d <= box.height() && (back == 0 || d > back) && inside({d, 0}) && ownClear({d, 0})
+            && freeShift(box.translated(d, 0), taken, others) == 0 && !covers(box.translated(d, 0), obstacles))
             back = d;
     }
-    if (back != 0 && (up == 0 || std::abs(back) < std::abs(up)))
+    if (back != 0 && (!upFree || std::abs(back) < std::abs(shift)))
         return {back, 0};
-    return {0, up};
+    if (upFree)
+        return {0, shift};
+    // Nowhere beside its end: wherever up or down inside the bounds it stands free, so that two
+    // labels never share a place.
+    const double far = freeShift(box, taken, strokes, within);
+    if (far != 0 && freeAt({0, far}))
+        return {0, far};
+    // Nowhere free of its own line either: free of the others at least.
+    return {0, freeShift(box, taken, others, within)};
 }
 
 QRectF textBox(double x, double baseline, double width, double ascent, double descent, double gap)

@@ -23,10 +23,12 @@ double freeShift(const QRectF& box, const std::vector<QRectF>& taken, const std:
 
 // Where a label moves to stand free of `taken` and of the lines of `strokes`, inside `within`:
 // up or down by the least distance. A label of the end of one of the lines (`ownStroke`, -1
-// none) may touch that line and stays beside its end: it moves no further up or down than its
-// own height, or back along its line to the left, as far, where that is less.
+// none) may touch that line where it stands; moved, it keeps clear of that line too, beside its
+// end: no further up or down than its own height, or back along its line to the left, as far,
+// where that is less; only where nothing beside the end is free, further up or down. With
+// `ink` given (the text itself inside `box`), it also moves where its own line crosses that.
 QPointF labelShift(const QRectF& box, const std::vector<QRectF>& taken, const std::vector<Stroke>& strokes,
-                   int ownStroke, const QRectF& within);
+                   int ownStroke, const QRectF& within, const QRectF& ink = {});
 
 // A text's box from its baseline start, its width and its font's ascent and descent, widened
 // by `gap` on every side so that two labels never quite touch.

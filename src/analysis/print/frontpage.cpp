@@ -11,6 +11,7 @@
 #include "engine/record/ssgrecord.h"
 #include "engine/core/numtext.h"
 
+#include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
 
@@ -55,6 +56,9 @@ struct FrontPage {
     // The room the graph's labels, bars and dots drawn so far take, and its projection lines.
     std::vector<QRectF> taken;
     std::vector<labelplace::Stroke> strokes;
+    // Where the texts a projected value keeps clear of stand: the rate labels, the quarterly
+    // results box and the values placed before it, each by its ink.
+    std::vector<QRectF> texts;
     struct Label {
         QString text;
         double x, y;
@@ -87,16 +91,43 @@ struct FrontPage {
     }
 
     // Draws a label where it covers no label, bar or projection line drawn before it, moved up
-    // or down by the least distance that frees it; a projected value stays beside the end of
-    // its own line, which it may touch.
-    void place(const QString& label, double lx, double ly, int ownStroke = -1)
+    // or down by the least distance that frees it.
+    void place(const QString& label, double lx, double ly)
     {
         constexpr double gap = 1.5;
-        const QPointF d = labelplace::labelShift(g.textBox(label, lx, ly, gap), taken, strokes, ownStroke, {});
+        const QPointF d = labelplace::labelShift(g.textBox(label, lx, ly, gap), taken, strokes, -1, {});
         lx += d.x();
         ly += d.y();
         g.drawText(label, lx, ly);
         taken.push_back(g.textBox(label, lx, ly, gap));
+    }
+
+    // A number's ink, from its baseline up to the top of its digits: two texts on lines of
+    // their own stand apart though their line boxes meet.
+    QRectF numberInk(const QString& label, double x, double y) const
+    {
+        const QRectF line = g.textBox(label, x, y, 0);
+        QFont f(g.family());
+        f.setPointSize(g.size());
+        f.setBold(g.bold());
+        const QFontMetricsF m(f);
+        const double digits = m.ascent() > 0 ? (y - line.top()) * m.capHeight() / m.ascent() : 0;
+        return QRectF(line.left(), y - digits, line.width(), digits);
+    }
+
+    // A projected value stands on its line's end and moves only to clear another text; moved,
+    // it keeps clear of its own line too, beside its end.
+    void placeValue(const Label& l)
+    {
+        constexpr double gap = 1.5;
+        // Wider apart beside a rate label on its line, into which it would read on.
+        const QRectF room = numberInk(l.text, l.x, l.y).adjusted(-3.5, -gap, 3.5, gap);
+        const std::vector<labelplace::Stroke> own{strokes[size_t(l.ownStroke)]};
+        const QPointF d = labelplace::labelShift(room, texts, own, 0, {});
+        const double x = l.x + d.x(), y = l.y + d.y();
+        g.drawText(l.text, x, y);
+        taken.push_back(g.textBox(l.text, x, y, gap));
+        texts.push_back(numberInk(l.text, x, y));
     }
 
     void font(int size)
@@ -267,8 +298,10 @@ void FrontPage::frame()
         g.drawText(QString::fromLatin1(r.label), GR + 1, rateY(r.constant));
         // A label right-aligned at the graph's edge would otherwise read on into the rate.
         taken.push_back(g.textBox(QString::fromLatin1(r.label), GR + 1, rateY(r.constant), 2));
+        texts.push_back(numberInk(QString::fromLatin1(r.label), GR + 1, rateY(r.constant)));
     }
     taken.push_back(QRectF(GL, GT, kBoxWidth, kBoxHeight));
+    texts.push_back(taken.back());
 }
 
 void FrontPage::series()
@@ -510,7 +543,7 @@ void FrontPage::projections()
     }
     g.setColor(kRed);
     for (const Label& l : labels)
-        place(l.text, l.x, l.y, l.ownStroke);
+        placeValue(l);
     placePending();
 
     font(9);

@@ -5,6 +5,7 @@
 #include "reports/review/wrapheights.h"
 #include "controls/lists/celltext.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -133,16 +134,35 @@ void ReviewDelegate::paintText(QPainter& p, const QRect& cell, const QModelIndex
     p.save();
     p.translate(cell.topLeft());
     p.setClipRect(QRect(QPoint(), cell.size()));
-    // A name the table holds whole is cut in its middle; one it holds cut short is cut at
-    // its end again, its dots telling so.
+    // A name the table holds cut short is cut from its whole start again.
     const QString& text = list()->cell(index.row(), index.column());
-    const bool keepEnd = index.column() == Name && list()->rowTag(index.row()).toString() == text;
-    paintCellText(p, cell.size(), index.column(), text, f, colourOf(index.data(Qt::ForegroundRole), Qt::black), keepEnd);
+    const bool cutShort = index.column() == Name && list()->rowTag(index.row()).toString() != text;
+    paintCellText(p, cell.size(), index.column(), text, f, colourOf(index.data(Qt::ForegroundRole), Qt::black), cutShort);
     p.restore();
 }
 
+QString NameToFit(const QString& name, const QFontMetrics& fm, int width, bool cutShort)
+{
+    static const QString dots = QStringLiteral("...");
+    if (fm.horizontalAdvance(name) + 1 < width)
+        return name;
+    QStringView start(name);
+    if (cutShort && start.endsWith(dots))
+        start.chop(dots.size());
+    // The longest start that fits beside its dots: names that differ early read apart.
+    qsizetype fits = 0, over = start.size() + 1;
+    while (over - fits > 1) {
+        const qsizetype n = (fits + over) / 2;
+        if (fm.horizontalAdvance(start.left(n).toString() + dots) <= width)
+            fits = n;
+        else
+            over = n;
+    }
+    return start.left(fits).toString() + dots;
+}
+
 void ReviewDelegate::paintCellText(QPainter& g, QSize size, int column, const QString& cellText, const QFont& font,
-                                   const QColor& colour, bool keepEnd)
+                                   const QColor& colour, bool cutShort)
 {
     g.setFont(font);
     g.setPen(colour);
@@ -177,10 +197,9 @@ void ReviewDelegate::paintCellText(QPainter& g, QSize size, int column, const QS
             whole.draw(g, room, Qt::AlignLeft);
         else {
             // Copied: the next line() may drop `whole`.
-            const QString cut = keepEnd
-                                    ? g.fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(0, room.width()))
-                                    : whole.elided(text, g.fontMetrics(), std::max(0, room.width()),
-                                                   g.device() ? g.device()->logicalDpiY() : 0);
+            const QString cut = column == Name ? NameToFit(text, g.fontMetrics(), std::max(0, room.width()), cutShort)
+                                               : whole.elided(text, g.fontMetrics(), std::max(0, room.width()),
+                                                              g.device() ? g.device()->logicalDpiY() : 0);
             lines.line(cut, font).draw(g, room, Qt::AlignLeft);
         }
     }

@@ -39,14 +39,18 @@ private:
     bool m_restyling = false;
 };
 
+// A name as it shows in `width` pixels: whole when it fits, else the longest start of it that
+// fits beside "..."; a name cut short (`cutShort`) loses its dots before it is cut again.
+QString NameToFit(const QString& name, const QFontMetrics& fm, int width, bool cutShort);
+
 class ReviewDelegate : public RowListDelegate {
 public:
     using RowListDelegate::RowListDelegate;
 
-    // Draws the text of a review cell into `size` at the painter's origin. A text too wide
-    // keeps its end where `keepEnd`: a whole name, where numbered names differ.
+    // Draws the text of a review cell into `size` at the painter's origin. A name too wide, or
+    // one the table holds cut short (`cutShort`), shows as much of its start as fits and "...".
     static void paintCellText(QPainter& g, QSize size, int column, const QString& text, const QFont& font,
-                              const QColor& colour, bool keepEnd = false);
+                              const QColor& colour, bool cutShort = false);
 
 protected:
     void paintBackground(QPainter& p, const QRect& cell, const QModelIndex& index, bool selected) const override;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "drawnline.h"
 #include "engine/evaluation/memoryformview.h"
 #include "analysis/graph/growthgraph.h"
 #include "engine/record/ssgrecord.h"
@@ -1059,26 +1060,6 @@ TEST(GrowthGraphMarks, PointsOutsideThePlotDrawNoLetter)
 
 } // namespace
 
-namespace {
-
-// Whether a drawn line, as thick as its pen, passes through `box`: points along it, a pixel
-// apart, each as wide as the pen.
-bool crosses(const GraphOp& line, const QRectF& box)
-{
-    const double dx = line.x2 - line.x1, dy = line.y2 - line.y1;
-    const bool level = std::abs(dx) >= std::abs(dy);
-    const double half = (level ? line.penHeight : line.penWidth) / 2.0;
-    const int steps = int(std::max(std::abs(dx), std::abs(dy))) + 1;
-    for (int k = 0; k <= steps; ++k) {
-        const QPointF p(line.x1 + dx * k / steps, line.y1 + dy * k / steps);
-        const QRectF dot = level ? QRectF(p.x() - 0.5, p.y() - half, 1, 2 * half) : QRectF(p.x() - half, p.y() - 0.5, 2 * half, 1);
-        if (dot.intersects(box))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 TEST(GrowthGraphLabels, ValueLabelsKeepClearOfPriceBarsAndProjectionLines)
 {

@@ -378,6 +378,17 @@ QRectF boxOf(const PrintOp& o)
     return measuredInItsStyle(o, [&](PrintSurface& g) { return g.textBox(o.text, o.x1, o.y1, 0); });
 }
 
+// Where a text of digits and signs has ink: from its baseline up to the height of its capitals.
+QRectF inkOf(const PrintOp& o)
+{
+    const QRectF box = boxOf(o);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(o.size > 0 ? o.size : 10);
+    const QFontMetricsF m(f);
+    const double cap = (o.y1 - box.top()) * m.capHeight() / m.ascent();
+    return QRectF(box.left(), o.y1 - cap, box.width(), cap);
+}
+
 TEST_F(PrintedFrontPage, QuarterlyBoxCoversTheSeriesAndBarsThatCrossIt)
 {
     // Prices high on the axis and the pretax line at its own scale run through the box.
@@ -522,10 +533,11 @@ TEST_F(PrintedFrontPage, LabelsKeepClearOfPriceBarsProjectionLinesAndTheRuler)
             for (const PrintOp* d : dots)
                 EXPECT_FALSE(QRectF(d->x1, d->y1, d->x2, d->y2).intersects(box)) << "rate " << rate;
         }
-        // A projected value at the graph's edge never reads on into a rate beside it.
+        // A projected value at the graph's edge never stands on the line of a rate beside it,
+        // into which it would read on.
         for (const PrintOp* label : page.find(PrintOp::Text, [](const PrintOp& o) { return o.color == kRed; }))
             for (const PrintOp* r : page.find(PrintOp::Text, [&](const PrintOp& o) { return rates.contains(o.text); }))
-                EXPECT_FALSE(boxOf(*label).adjusted(-3, 0, 3, 0).intersects(boxOf(*r)))
+                EXPECT_FALSE(inkOf(*label).adjusted(-3, 0, 3, 0).intersects(inkOf(*r)))
                     << "rate " << rate << ": " << label->text.toStdString() << " beside " << r->text.toStdString();
     }
 }

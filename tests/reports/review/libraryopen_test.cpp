@@ -9,6 +9,8 @@
 #include "reports/review/carwindow.h"
 #include "reports/review/parwindow.h"
 #include "reports/review/reviewfixtures.h"
+#include "reports/review/reviewlist.h"
+#include "engine/evaluation/figurekinds.h"
 #include "reports/review/reviewtable.h"
 #include "analysis/sswindow.h"
 #include "app/menus.h"
@@ -27,6 +29,9 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QPainter>
 
 namespace {
 
@@ -269,4 +274,105 @@ TEST_F(LibraryOpensReviews, ComparisonTakesTheFirstFiveTickedStocks)
     for (int r = 0; r < 5; ++r)
         firstFive << Lib(window).StockLibrary()->cell(r, 0);
     EXPECT_EQ(headings, firstFive);
+}
+
+// Stocks fetched and never analysed whose names differ at their start, in their middle or at
+// their end, reviewed at the design width: each name shows a start of itself and "..." where
+// its column cannot hold it, so every row whose first 25 characters differ reads apart; the
+// columns these stocks leave empty are as wide as their headings, the name has what is left,
+// and the whole name is its cell's tooltip.
+TEST_F(LibraryOpensReviews, NamesCutAtTheirEndReadApartAtTheDesignWidth)
+{
+    const QStringList names = {"Company 115 Inc", "Company 215 Inc", "Consolidated 115 Widgets Incorporated",
+                               "Consolidated 215 Widgets Incorporated", "Alpha Steady Growth Industries",
+                               "Omega Steady Growth Industries", "Northwind Trading Co East", "Northwind Trading Co West",
+                               "Steady Growth Industries", "Steady Growth Industries of the North"};
+    exec("DELETE FROM Stocks");
+    for (int i = 0; i < names.size(); ++i) {
+        SSGRecord r = figurekinds::unanalysedRecord();
+        r.setLine(SSGRecord::CompanyName, names[i]);
+        const QString ticker = QStringLiteral("N%1").arg(i);
+        r.setLine(SSGRecord::TickerSymbol, ticker);
+        exec("INSERT INTO Stocks (StockTicker, Name, SSG, Description, Notes) VALUES (?, ?, ?, '', '')",
+             {ticker, names[i], recordText(r)});
+    }
+    window->UpdateLibraryList();
+    RowListView* library = Lib(window).StockLibrary();
+    for (int r = 0; r < library->rowCount(); ++r)
+        library->setChecked(r, true);
+    Lib(window).LibraryToolbar1()->PAR->trigger();
+    AddNewTopLevels(reviews);
+    ASSERT_EQ(reviews.size(), 1);
+    PARwindow* w = reviews[0];
+    ASSERT_EQ(w->contentArea()->width(), 800);
+    QCoreApplication::processEvents();
+    RowListView* list = w->lbPAR();
+    ASSERT_EQ(list->rowCount(), names.size());
+    const QImage shot = list->viewport()->grab().toImage();
+
+    // The columns these stocks leave empty keep their headings' widths.
+    const QFontMetrics heading(list->horizontalHeader()->font());
+    for (int c : {review::CurrPE, review::RV, review::AvePE, review::PEPercent, review::LowPr, review::HighPr}) {
+        for (int r = 0; r < list->rowCount(); ++r)
+            ASSERT_TRUE(list->cell(r, c).isEmpty()) << c;
+        EXPECT_LE(list->columnWidth(c), heading.horizontalAdvance(list->heading(c).trimmed()) + 6 + 1)
+            << list->heading(c).toStdString();
+    }
+
+    // What each name cell shows: the start of the name the table holds and dots, or the whole.
+    const auto shown = [&](int r) -> QString {
+        const QModelIndex i = list->model()->index(r, review::Name);
+        const QRect cell = list->visualRect(i);
+        QFont f = list->font();
+        if (const QVariant styled = i.data(Qt::FontRole); styled.isValid())
+            f = styled.value<QFont>().resolve(f);
+        f = f.resolve(list->viewport()->font());
+        f.setResolveMask(QFont::AllPropertiesResolved);
+        const QString text = list->cell(r, review::Name);
+        QStringList candidates{text};
+        QStringView start(text);
+        while (start.endsWith(u'.'))
+            start.chop(1);
+        for (qsizetype k = start.size(); k >= 0; --k)
+            candidates << start.left(k).toString() + QStringLiteral("...");
+        // The text only, the cell's grid lines left out.
+        const QRect inside(cell.topLeft(), cell.size() - QSize(1, 1));
+        for (const QString& candidate : candidates) {
+            QImage plain(cell.size(), shot.format());
+            plain.setDotsPerMeterX(qRound(list->viewport()->logicalDpiX() / 0.0254));
+            plain.setDotsPerMeterY(qRound(list->viewport()->logicalDpiY() / 0.0254));
+            plain.fill(RowListDelegate::colourOf(i.data(Qt::BackgroundRole), Qt::white));
+            QPainter g(&plain);
+            g.setClipRect(plain.rect());
+            g.setFont(f);
+            g.setPen(RowListDelegate::colourOf(i.data(Qt::ForegroundRole), Qt::black));
+            g.drawText(QRect(2, 0, cell.width() - 4, cell.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                       candidate);
+            g.end();
+            if (plain.copy(QRect(QPoint(), inside.size())) == shot.copy(inside))
+                return candidate;
+        }
+        return QStringLiteral("<neither the name nor a start of it>");
+    };
+    QStringList texts;
+    for (int r = 0; r < list->rowCount(); ++r) {
+        const QString whole = list->rowTag(r).toString();
+        const QString text = shown(r);
+        texts << text;
+        EXPECT_TRUE(text == list->cell(r, review::Name) || (text.endsWith(QLatin1String("...")) && whole.startsWith(text.chopped(3))))
+            << whole.toStdString() << " shows " << text.toStdString();
+        if (text != whole) {
+            const QRect cell = list->visualRect(list->model()->index(r, review::Name));
+            QHelpEvent help(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+            QApplication::sendEvent(list->viewport(), &help);
+            EXPECT_EQ((QToolTip::isVisible() ? QToolTip::text() : QString()).toStdString(), whole.toStdString());
+            QToolTip::hideText();
+        }
+    }
+    for (int a = 0; a < list->rowCount(); ++a)
+        for (int b = a + 1; b < list->rowCount(); ++b) {
+            const QString x = list->rowTag(a).toString(), y = list->rowTag(b).toString();
+            if (x.left(25) != y.left(25))
+                EXPECT_NE(texts[a], texts[b]) << x.toStdString() << " and " << y.toStdString() << " read alike";
+        }
 }

@@ -468,10 +468,17 @@ void paintPlainly(QPainter& g, QSize size, int column, QString text, const QFont
         g.drawText(QRect(2, y - g.fontMetrics().ascent(), size.width() - 2, size.height()), Qt::TextWordWrap, text);
     } else {
         const QRect room(2, 0, size.width() - 4, size.height());
-        // A whole name keeps its end.
-        g.drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   g.fontMetrics().elidedText(text, wholeName ? Qt::ElideMiddle : Qt::ElideRight,
-                                              std::max(0, room.width())));
+        QString shown = g.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, room.width()));
+        if (column == review::Name && g.fontMetrics().horizontalAdvance(text) + 1 >= room.width()) {
+            // A name keeps its start and ends in three dots; one the table cut short loses its dots first.
+            QString start = text;
+            if (!wholeName && start.endsWith(QLatin1String("...")))
+                start.chop(3);
+            while (!start.isEmpty() && g.fontMetrics().horizontalAdvance(start + QStringLiteral("...")) > room.width())
+                start.chop(1);
+            shown = start + QStringLiteral("...");
+        }
+        g.drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     }
 }
 

@@ -3,6 +3,7 @@
 // Small records, toolbar pictures and waits for the review and comparison tests.
 #include "engine/record/ssgrecord.h"
 #include "reports/review/parwindow.h"
+#include "support/pdftext.h"
 
 #include <QColor>
 #include <QDir>
@@ -45,38 +46,6 @@ inline void writePictures(const QDir& folder, std::initializer_list<std::pair<co
 }
 
 inline QRgb iconColourOf(const QIcon& icon) { return icon.pixmap(16, 16).toImage().pixel(8, 8) | 0xFF000000u; }
-
-// The words of a printed PDF page with their boxes in points, as pdftotext -bbox reads them.
-struct PdfWord {
-    QString text;
-    QRectF box;
-};
-inline std::vector<PdfWord> pdfWords(const QString& path, int page = 1)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                          QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
-    std::vector<PdfWord> out;
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return out;
-    static const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-    const QString xml = QString::fromUtf8(p.readAllStandardOutput());
-    for (auto m = word.globalMatch(xml); m.hasNext();) {
-        const auto w = m.next();
-        out.push_back({w.captured(5).replace(QStringLiteral("&amp;"), QStringLiteral("&")),
-                       QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
-                              QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))});
-    }
-    return out;
-}
-inline const PdfWord* findWord(const std::vector<PdfWord>& words, const QString& text)
-{
-    for (const PdfWord& w : words)
-        if (w.text == text)
-            return &w;
-    return nullptr;
-}
 
 // A printed PDF page as a picture at 72 pixels an inch, one pixel a point.
 inline QImage pdfPageImage(const QString& path, const QString& stem, int page = 1)
