@@ -600,7 +600,6 @@ void LibraryWindow::dragMoveEvent(QDragMoveEvent* event)
 
 void LibraryWindow::dropEvent(QDropEvent* event)
 {
-    App* app = App::instance();
     const QMimeData* data = event->mimeData();
     if (data->hasUrls()) {
         event->acceptProposedAction();
