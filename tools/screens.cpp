@@ -16,6 +16,7 @@
 #include "analysis/form/formtables.h"
 #include "analysis/sswindow.h"
 #include "app/app.h"
+#include "app/prefsfile.h"
 #include "program/programwindows.h"
 #include "app/menus.h"
 #include "app/resources.h"
@@ -29,6 +30,7 @@
 #include "library/dialogs/portfolioorderdialog.h"
 #include "controls/sourcelist/librarylistbox.h"
 #include "library/librarywindow.h"
+#include "library/web/batchupdate.h"
 #include "engine/store/store.h"
 #include "prefs/prefswindow.h"
 #include "reports/review/carwindow.h"
@@ -281,7 +283,7 @@ void fillLibrary(App& app, const std::vector<SSGRecord>& records)
 }
 
 // Shows a message box as the program's dialogs build it, grabs it and closes it.
-void shootMessageBox(const QString& name)
+void shootMessageBox(const QString& name, const QString& text, DialogButtons buttons, MessageIcon icon)
 {
     QTimer::singleShot(0, [name] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -291,8 +293,7 @@ void shootMessageBox(const QString& name)
     });
     QtDialogs dialogs;
     Dialogs& d = dialogs;
-    d.message(QStringLiteral("Do you want to save the changes to \"ACME.ssg\"?"),
-              DialogButton::Yes | DialogButton::No | DialogButton::Cancel, DialogButton::Yes, MessageIcon::Question);
+    d.message(text, buttons, DialogButton::None, icon);
 }
 
 } // namespace
@@ -525,7 +526,12 @@ int main(int argc, char** argv)
     order->show();
     shoot(order, QStringLiteral("dialog-portfolio-order"));
     delete order;
-    shootMessageBox(QStringLiteral("dialog-message-box"));
+    shootMessageBox(QStringLiteral("dialog-message-box"), QStringLiteral("Do you want to save the changes to \"ACME.ssg\"?"),
+                    DialogButton::Yes | DialogButton::No | DialogButton::Cancel, MessageIcon::Question);
+    shootMessageBox(QStringLiteral("dialog-message-keyring-cancelled"), prefsfile::KeyringPromptCancelledText(),
+                    DialogButton::Ok, MessageIcon::Warning);
+    shootMessageBox(QStringLiteral("dialog-message-free-update"), libraryweb::FreeDataNotUpdatedText(), DialogButton::Ok,
+                    MessageIcon::Information);
     shootWebWindows(app);
 
     delete car;

@@ -164,7 +164,7 @@ Handed keepSecrets(App& app, QHash<int, QString>* inFile, Road road, const QStri
     if (atStake && !fileInClear && app.credentials().firstUnprotectedSecret())
         app.dialogs().message(UnprotectedSecretsText(), DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
     if (out.notUnlocked && road == Road::Save)
-        app.dialogs().message(NotUnlockedText(), DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
+        app.dialogs().message(KeyringPromptCancelledText(), DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
     return out;
 }
 
@@ -211,10 +211,13 @@ QString UnprotectedSecretsText()
                           "here. They stay in the preference file \"KVR3 prefs\" as they are.");
 }
 
-QString NotUnlockedText()
+QString KeyringPromptCancelledText()
 {
-    return QStringLiteral("The password was not stored in the keyring: the keyring was not unlocked. It is kept for "
-                          "this session only; save again to store it.");
+    // The prompt may have asked to make a new keyring or to unlock one: either way the user
+    // cancelled it, and nothing was written anywhere.
+    return QStringLiteral("The keyring's prompt was cancelled, so the password was not stored in the keyring. KVR "
+                          "keeps it for this session only and does not write it to the preference file; save the "
+                          "preferences again to store it.");
 }
 
 QString PreferencesFolder()

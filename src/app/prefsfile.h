@@ -30,8 +30,9 @@ extern const char* const kDadarudUvaItem;
 
 // What the user is told when a secret cannot be protected on this machine.
 QString UnprotectedSecretsText();
-// What the user is told when the keyring was not unlocked for a secret being saved.
-QString NotUnlockedText();
+// What the user is told when the keyring's prompt (to make or unlock a keyring) was cancelled
+// for a secret being saved.
+QString KeyringPromptCancelledText();
 
 // Line n (from 1) of a text split at CR LF; empty beyond the end. Nothing is trimmed.
 QString Line(const QString& text, int n);

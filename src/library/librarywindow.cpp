@@ -47,6 +47,7 @@
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QPainter>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 #include <type_traits>
@@ -476,6 +477,32 @@ bool LibraryWindow::eventFilter(QObject* watched, QEvent* event)
     return ElasticWindow::eventFilter(watched, event);
 }
 
+void LibraryWindow::UpdateLibraryListKeepingTicks()
+{
+    // Ticks belong to the user: a stock saved in another window is no reason to forget them.
+    // A row is known by its stock, wherever the refill puts it.
+    const auto tickedStocks = [](const RowListView* list) {
+        QSet<QString> ids;
+        for (int r : TickedRows(list))
+            ids.insert(list->cellTag(r, 0).toString());
+        return ids;
+    };
+    const QSet<QString> stocks = tickedStocks(m_StockLibrary), holdings = tickedStocks(m_lbInvestments);
+    UpdateLibraryList();
+    bool any = false;
+    for (const auto& [list, ids] : {std::pair{m_StockLibrary, &stocks}, std::pair{m_lbInvestments, &holdings}}) {
+        if (ids->isEmpty())
+            continue;
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (ids->contains(list->cellTag(r, 0).toString())) {
+                list->setChecked(r, true);
+                any = true;
+            }
+    }
+    if (any)
+        m_TimerToolbar->start();   // "Delete Stock" follows the ticks
+}
+
 void LibraryWindow::TimerToolbar_Action()
 {
     // "Delete Stock" follows the ticked rows of the stock list; the ticks come with the list's
@@ -573,23 +600,13 @@ void LibraryWindow::dragMoveEvent(QDragMoveEvent* event)
 
 void LibraryWindow::dropEvent(QDropEvent* event)
 {
-    App* app = App::instance();
     const QMimeData* data = event->mimeData();
     if (data->hasUrls()) {
-        // Every record file of the drop, and those of a dropped folder, in one change and one
-        // refill.
-        const QStringList paths = librarystore::DroppedRecordFiles(droppedRecordPaths(data));
         event->acceptProposedAction();
-        if (!app || !app->StocksDB || paths.isEmpty())
-            return;
-        const QPointer<LibraryWindow> alive(this);
-        LongWork work(this, m_ProgressWheel1, m_STworking);
-        const bool added = !librarystore::ImportRecordFiles(app->store(), paths, work.counting(QStringLiteral("Importing"))).isEmpty();
-        if (added && !app->quitRequested())
-            work.turn();   // the window paints after the commit, before the refill
-        // Read a slice a turn while the wheel still turns: thousands of new rows take a while.
-        if (added && alive)
-            UpdateLibraryList(work);
+        // The import, its wheel and its messages come once the drop has ended: the program the
+        // files came from is not held while they are stored or while a refusal is read.
+        QMetaObject::invokeMethod(this, [this, dropped = droppedRecordPaths(data)] { importDroppedFiles(dropped); },
+                                  Qt::QueuedConnection);
         return;
     }
     const QPoint at = m_libraryList->mapFrom(this, event->position().toPoint());
@@ -597,6 +614,24 @@ void LibraryWindow::dropEvent(QDropEvent* event)
         return;
     libraryList_DropObject(data->text(), at.y());
     event->acceptProposedAction();
+}
+
+void LibraryWindow::importDroppedFiles(const QStringList& dropped)
+{
+    // Every record file of the drop, and those of a dropped folder, in one change and one
+    // refill.
+    App* app = App::instance();
+    const QStringList paths = librarystore::DroppedRecordFiles(dropped);
+    if (!app || !app->StocksDB || paths.isEmpty())
+        return;
+    const QPointer<LibraryWindow> alive(this);
+    LongWork work(this, m_ProgressWheel1, m_STworking);
+    const bool added = !librarystore::ImportRecordFiles(app->store(), paths, work.counting(QStringLiteral("Importing"))).isEmpty();
+    if (added && !app->quitRequested())
+        work.turn();   // the window paints after the commit, before the refill
+    // Read a slice a turn while the wheel still turns: thousands of new rows take a while.
+    if (added && alive)
+        UpdateLibraryList(work);
 }
 
 // ---------------------------------------------------------------- menus

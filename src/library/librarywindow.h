@@ -53,6 +53,8 @@ public:
 
     // Refills the stock or holdings list from the chosen source row and the search text.
     void UpdateLibraryList();
+    // The same after a change made in another window: the rows the user ticked stay ticked.
+    void UpdateLibraryListKeepingTicks();
     // The same at the end of long work: a stock list read whole is read a slice at a time, the
     // window painting between two (the wheel turns). The window may be gone when it returns.
     void UpdateLibraryList(LongWork& work);
@@ -73,6 +75,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The record files of a drop (and of its folders) stored, once the drop has ended.
+    void importDroppedFiles(const QStringList& dropped);
     // The tests reach the controls and drive the handlers through this one door
     // (tests/support/librarywindowaccess.h).
     friend struct LibraryWindowTestAccess;

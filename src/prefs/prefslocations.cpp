@@ -60,6 +60,7 @@ void PrefsWindow::pbSSGdatafiles_Action()
 
 void PrefsWindow::rbDatabase_Action(int index)
 {
+    chosenLibraryKept = false;   // the user chose
     setTextColor(control<QLineEdit>(QStringLiteral("efDatabase")), index == 1 ? QColor(Qt::black) : QColor(0x7E, 0x7E, 0x7E));
 }
 

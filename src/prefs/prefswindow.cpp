@@ -227,6 +227,7 @@ void PrefsWindow::Event_Open()
         // The buttons show the library in use: a custom file that could not be found or opened
         // gave way to the default one.
         selectDatabase(customLibraryInUse() ? 1 : 0);   // the custom one's handler turns the text black
+        chosenLibraryKept = !customLibraryInUse();
     }
 
     if (same(service, "StockCentral")) {
@@ -309,7 +310,8 @@ void PrefsWindow::Apply_Action()
 
     const bool custom = control<QRadioButton>(QStringLiteral("rbDatabase"), 1)->isChecked() && !dbpath.isEmpty();
     const QString before = a.dblocation;
-    a.dblocation = custom ? dbpath : QStringLiteral("Default");
+    // A library whose drive is away now is still the user's choice when it comes back.
+    a.dblocation = custom ? dbpath : chosenLibraryKept ? before : QStringLiteral("Default");
     if (a.dblocation != before)
         a.ConnectToDB();
 

@@ -24,6 +24,9 @@ struct PrefsWorkingCopies {
     Color myEcolor = 0, myScolor = 0, myPcolor = 0, myCcolor = 0, MyCARcolor = 0;
     QString dbpath;    // the library location record being edited, or empty
     QString ssgpath;   // the folder location record being edited, or empty
+    // The chosen library could not be used at start, so "Default" shows; the choice stays
+    // until the user clicks a library button.
+    bool chosenLibraryKept = false;
     bool iamopen = false;
 };
 

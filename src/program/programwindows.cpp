@@ -44,7 +44,7 @@ void ProgramWindowSet::libraryChanged()
 {
     if (!m_app.L)
         showLibrary();
-    m_app.L->UpdateLibraryList();
+    m_app.L->UpdateLibraryListKeepingTicks();
 }
 
 void ProgramWindowSet::openDocument(const QString& file)

@@ -167,6 +167,7 @@ TEST_F(RecordKeeping, SaveToLibraryAfterTheLibraryChangedAsksWhichLibraryToStore
                                                  "library now open as a new stock?"));
         EXPECT_EQ(asked.labels.yes, "Save to StockLibrary.rsd");
         EXPECT_EQ(asked.labels.no, "Add to Other Library.rsd");
+        EXPECT_EQ(asked.labels.title, "KVR");
 
         SqlConnection a(QStringLiteral("check"), libraryA);
         ASSERT_TRUE(a.connect());

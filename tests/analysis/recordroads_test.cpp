@@ -158,11 +158,14 @@ TEST_F(RecordRoads, ARecordOfAnotherStockEndsTheLibraryLinkAndTheSameStockKeepsI
             app->DataService = QStringLiteral("Folder");
             app->ssglocation = MakeSavedLocation(dir.path());
             w->view().setText(QStringLiteral("efTickerSymbol"), QString::fromLatin1(c.ticker));
-            // No account is set (the account message), and typing the ticker marked the window:
+            // No account is set, and a folder needs none; typing the ticker marked the window:
             // the stock shown is not saved.
-            dialogs().queueButton(DialogButton::Ok);
+            app->email2.clear();
+            app->password2.clear();
+            dialogs().clear();
             dialogs().queueButton(DialogButton::No);
             QTest::mouseClick(w->control<QAbstractButton>(QStringLiteral("pbFetchSSG")), Qt::LeftButton);
+            EXPECT_EQ(dialogs().messages(), QStringList{"Do you want to save changes to the Library?"});
             break;
         case Road::ServiceFetch:
             app->DataService = QStringLiteral("StockCentral");

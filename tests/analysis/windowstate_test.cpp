@@ -19,12 +19,13 @@ public:
     std::function<void()> whileShown;
 
 protected:
-    DialogButton showMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton, MessageIcon icon,
-                             const QString& explanation, QWidget* parent) override
+    DialogButton showLabelledMessage(const QString& text, DialogButtons buttons, DialogButton defaultButton,
+                                     MessageIcon icon, const QString& explanation, QWidget* parent,
+                                     const MessageLabels& labels) override
     {
         if (whileShown)
             whileShown();
-        return ScriptedDialogs::showMessage(text, buttons, defaultButton, icon, explanation, parent);
+        return ScriptedDialogs::showLabelledMessage(text, buttons, defaultButton, icon, explanation, parent, labels);
     }
 };
 

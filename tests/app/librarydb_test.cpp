@@ -217,6 +217,7 @@ TEST_F(LibraryDb, ErrorReportShowsCodeAndMessageAndRollsBackOnlyWhenAsked)
     ASSERT_TRUE(db.error());
     app->DisplayDatabaseError(false);
     EXPECT_EQ(dialogs().messages().last(), "Database Error: 19\r\n\r\nUNIQUE constraint failed: Stocks.ID");
+    EXPECT_EQ(dialogs().titles().last(), "KVR");
     EXPECT_EQ(rows(db, "SELECT StockTicker FROM Stocks"), QStringList{"AAA"});
 
     // The symbol report neither shows nor touches the library's open transaction.

@@ -315,7 +315,7 @@ TEST_F(PrefsFile, ALockedKeyringAtStartUpIsAskedOnce)
     // A save while it is still locked asks again, and is told it was not unlocked.
     run.password2 = "typed";
     ASSERT_TRUE(prefsfile::WritePrefs(run));
-    EXPECT_EQ(scriptedDialogs(run.services()).messages(), QStringList({prefsfile::NotUnlockedText()}));
+    EXPECT_EQ(scriptedDialogs(run.services()).messages(), QStringList({prefsfile::KeyringPromptCancelledText()}));
     const QString file = QString::fromUtf8(readFile(prefsfile::PrefsFilePath()));
     EXPECT_EQ(prefsfile::Line(file, 2), "clearpw") << "what the file carried it keeps";
     EXPECT_EQ(prefsfile::Line(file, 17), "");

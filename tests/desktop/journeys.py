@@ -695,7 +695,7 @@ def fetch_with_market_prefix(d):
 # ---------------------------------------------------------------------- the keyring
 
 NO_KEYRING = "No password keyring answers on this machine"
-NOT_UNLOCKED = "The password was not stored in the keyring: the keyring was not unlocked."
+PROMPT_CANCELLED = "The keyring's prompt was cancelled, so the password was not stored in the keyring."
 # The attributes under which the keyring keeps the data-service password.
 PASSWORD2 = {"user": "password2", "server": "KVR"}
 
@@ -759,8 +759,11 @@ def keyring_prompt_cancelled(d):
     for this session (Fetch SSG sends it) and writes it nowhere."""
     library, prompt = keyring_prompt_at_save(d, "s3cret")
     d.click(d.find(prompt, "push button", "Cancel"))
-    box = dialog_with(d, NOT_UNLOCKED)
-    d.check(says(d, box, "It is kept for this session only; save again to store it."), "the box says what happens next")
+    box = dialog_with(d, PROMPT_CANCELLED)
+    d.check(box.name == "KVR", "the box carries the program's name as its title: %r" % box.name)
+    d.check(not says(d, box, "unlocked"), "the box does not speak of a lock the user never met")
+    d.check(says(d, box, "KVR keeps it for this session only and does not write it to the preference file; "
+                         "save the preferences again to store it."), "the box says what happens next")
     answer(d, box, "OK")
     wait_preferences_closed(d)
     no_box_about_the_keyring(d)

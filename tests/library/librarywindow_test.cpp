@@ -746,6 +746,7 @@ TEST_F(LibraryWindowTest, ClickedReviewButtonTellsAReadCutShortAndShowsNoStocks)
     EXPECT_EQ(opened[1]->Filecount, 0);
     ASSERT_EQ(dialogs().messages().size(), 1);
     EXPECT_TRUE(dialogs().messages().first().startsWith("Database Error: 9\r\n\r\n")) << dialogs().messages().first().toStdString();
+    EXPECT_EQ(dialogs().titles(), QStringList{"KVR"});
 }
 
 TEST_F(LibraryWindowTest, PortfolioDeletionsNeedTheSourceListAndTheRightKindOfRow)
@@ -1369,6 +1370,29 @@ TEST_F(LibraryWindowTest, ATextThatIsNoRecordIsRefusedWhetherImportedOrDropped)
     EXPECT_FALSE(drop(text));
     EXPECT_TRUE(dialogs().messages().isEmpty());
     EXPECT_EQ(rows("SELECT COUNT(*) FROM Stocks"), QStringList({"3"}));
+}
+
+TEST_F(LibraryWindowTest, ADroppedFilesRefusalIsShownOnceTheDropHasEnded)
+{
+    // The program the files came from waits for the drop to end: no box may hold it.
+    LibraryWindow& w = open();
+    const QString notes = dir.filePath(QStringLiteral("notes.ssg"));
+    writeFile(notes, "Buy list\r\nlook at IBM again\r\n");
+    const QString record = dir.filePath(QStringLiteral("IBM.ssg"));
+    writeFile(record, makeRecordText(QStringLiteral("IBM"), QStringLiteral("Intl Business")).toUtf8());
+    EXPECT_TRUE(SendFileDrop(&w, {notes, record}));
+    EXPECT_EQ(dialogs().messages(), QStringList());
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Stocks"), QStringList({"3"}));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs().messages().isEmpty(); }, 5000));
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_TRUE(dialogs().messages().first().startsWith("Import Error\r\n\r\n"));
+    EXPECT_TRUE(dialogs().messages().first().contains("notes.ssg: This is not a stock record"))
+        << dialogs().messages().first().toStdString();
+    EXPECT_EQ(dialogs().calls().first().labels.title, "KVR");
+    // The record beside it is stored and listed all the same.
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Stocks"), QStringList({"4"}));
+    EXPECT_GE(rowOf("IBM"), 0);
 }
 
 TEST_F(LibraryWindowTest, EmptyLinesOfAnImportedRecordAndANewPortfoliosListAreEmptyTexts)

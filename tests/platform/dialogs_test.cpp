@@ -51,4 +51,49 @@ TEST(QtDialogsTest, AWindowClosedInANestedLoopStaysUntilItsMessageIsAnswered)
     EXPECT_TRUE(window.isNull());
 }
 
+// A box on a desktop carries a title: its own where it has one, else the program's name.
+TEST(QtDialogsTest, EveryBoxHasATitle)
+{
+    struct Case {
+        const char* what;
+        DialogButtons buttons;
+        const char* title;   // given to the box; empty: none
+        const char* ok;      // the OK button's caption; empty: the standard one
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a message", DialogButton::Ok, "", "", "KVR"},
+        {"a question", DialogButton::Yes | DialogButton::No, "", "", "KVR"},
+        {"captions without a title", DialogButton::Ok, "", "Go", "KVR"},
+        {"its own title", DialogButton::Ok, "Download Complete!", "", "Download Complete!"},
+    };
+    const auto answerWithTitle = [](QString* title) {
+        QTimer::singleShot(50, [title] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                *title = box->windowTitle();
+                box->buttons().first()->click();
+            }
+        });
+    };
+    QtDialogs dialogs;
+    for (const Case& c : cases) {
+        QString title = QStringLiteral("no box");
+        answerWithTitle(&title);
+        MessageLabels labels;
+        labels.title = QString::fromUtf8(c.title);
+        labels.ok = QString::fromUtf8(c.ok);
+        dialogs.message(QStringLiteral("Database Error: 1"), c.buttons, DialogButton::None, MessageIcon::None, {}, nullptr,
+                        labels);
+        EXPECT_EQ(title, QString::fromUtf8(c.shown)) << c.what;
+    }
+    // The plain calls, without labels, too.
+    QString title;
+    answerWithTitle(&title);
+    dialogs.message(QStringLiteral("There was a communication error"), DialogButton::Ok);
+    EXPECT_EQ(title, "KVR");
+    answerWithTitle(&title);
+    dialogs.inform(QStringLiteral("You are using the current version. No update is available."));
+    EXPECT_EQ(title, "KVR");
+}
+
 }  // namespace

@@ -188,6 +188,7 @@ TEST_F(PrefsOpen, GeneralTabShowsTheLibraryInUseAfterAStartOverAPreferenceFile)
             EXPECT_TRUE(told.startsWith("Database not found, using default location\r\n")) << told.toStdString();
             EXPECT_TRUE(told.contains(QDir::toNativeSeparators("/no/such/folder/Lib.rsd"))) << told.toStdString();
             EXPECT_TRUE(told.endsWith(QDir::toNativeSeparators(App::DefaultLibraryFile()))) << told.toStdString();
+            EXPECT_EQ(dialogs().titles(), QStringList{"KVR"});
         } else {
             EXPECT_EQ(dialogs().messages(), QStringList());
         }
@@ -200,10 +201,23 @@ TEST_F(PrefsOpen, GeneralTabShowsTheLibraryInUseAfterAStartOverAPreferenceFile)
     EXPECT_EQ(field("efDatabase")->text(), QDir::toNativeSeparators("/no/such/folder/Lib.rsd"));
     EXPECT_EQ(fieldColor("efDatabase"), 0x7E7E7Eu);
     EXPECT_EQ(Prefs(w).copies().dbpath, gone);
-    // What is shown is what Save stores.
-    button("Apply")->click();
-    EXPECT_EQ(app->dblocation, "Default");
-    EXPECT_EQ(fileLines().value(19), "Default");
+    // Save keeps the choice the user made, for the day the folder comes back; only a click
+    // on "Default" chooses the default library.
+    QTest::mouseClick(button("Apply"), Qt::LeftButton);
+    EXPECT_EQ(app->dblocation, gone);
+    EXPECT_EQ(fileLines().value(19), gone);
+    EXPECT_EQ(app->StocksDB->databaseFile(), App::DefaultLibraryFile());
+    for (const bool clickDefault : {false, true}) {
+        SCOPED_TRACE(clickDefault ? "Default clicked" : "nothing clicked");
+        open();
+        showTab(0);
+        EXPECT_TRUE(radio("rbDatabase", 0)->isChecked());
+        if (clickDefault)
+            QTest::mouseClick(radio("rbDatabase", 0), Qt::LeftButton);
+        QTest::mouseClick(button("Apply"), Qt::LeftButton);
+        EXPECT_EQ(app->dblocation, clickDefault ? QStringLiteral("Default") : gone);
+        EXPECT_EQ(fileLines().value(19), clickDefault ? QStringLiteral("Default") : gone);
+    }
 
     // A custom library that opened is shown as the one in use.
     QTemporaryDir dir;

@@ -114,7 +114,8 @@ TEST_F(PrefsSave, AKeyringLeftLockedKeepsThePasswordForTheSessionOnly)
     field("efPassword2")->setText("s3cret");
     button("Apply")->click();
     ASSERT_TRUE(closedAndGone());
-    EXPECT_EQ(dialogs().messages(), QStringList({prefsfile::NotUnlockedText()}));
+    EXPECT_EQ(dialogs().messages(), QStringList({prefsfile::KeyringPromptCancelledText()}));
+    EXPECT_EQ(dialogs().titles(), QStringList({"KVR"}));
     EXPECT_EQ(fileLines().value(16), "");
     EXPECT_FALSE(readFile(prefsfile::PrefsFilePath()).contains("s3cret"));
     EXPECT_EQ(app->password2, "s3cret");

@@ -9,7 +9,8 @@
 #include <QWidget>
 
 // Whether the widget took the drag; the drop follows either way, as a careless hand gives it.
-inline bool DropFiles(QWidget* target, const QStringList& files, QPoint at = QPoint(500, 300))
+// Returns as the drop ends, before the event loop turns again.
+inline bool SendFileDrop(QWidget* target, const QStringList& files, QPoint at = QPoint(500, 300))
 {
     QMimeData data;
     QList<QUrl> urls;
@@ -21,4 +22,12 @@ inline bool DropFiles(QWidget* target, const QStringList& files, QPoint at = QPo
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
     return enter.isAccepted();
+}
+
+// The same, and then what the window put off until the drop had ended, as the event loop runs it.
+inline bool DropFiles(QWidget* target, const QStringList& files, QPoint at = QPoint(500, 300))
+{
+    const bool took = SendFileDrop(target, files, at);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    return took;
 }

@@ -140,6 +140,7 @@ TEST_F(ReaderTest, FeedsAreReadInOrderAndAFailedFeedLeavesNoRow)
     EXPECT_EQ(dialogs().messages().at(0), "The RSS feed does not appear to be well formed.");
     EXPECT_TRUE(dialogs().messages().at(1).startsWith("An error occurred adding the RSS feed: "));
     EXPECT_GT(dialogs().messages().at(1).size(), QString("An error occurred adding the RSS feed: ").size());
+    EXPECT_EQ(dialogs().titles(), QStringList({"KVR", "KVR"}));
     QStringList paths;
     for (const auto& r : server.requests())
         paths << r.path;

@@ -141,6 +141,7 @@ TEST_F(UpdateWindowTest, TheCurrentVersionIsReportedAndTheWindowCloses)
     check(readFile(QStringLiteral(KVR_FIXTURES_DIR "/web/update-current.xml")));
     ASSERT_TRUE(closedSoon());
     EXPECT_EQ(dialogs().messages(), QStringList{"You are using the current version. No update is available."});
+    EXPECT_EQ(dialogs().titles(), QStringList{"KVR"});
     EXPECT_EQ(server.lastRequest().path, "/updates/update3.xml");
 }
 
@@ -253,6 +254,7 @@ TEST_F(UpdateWindowTest, NoAnswerIsACommunicationErrorAndAnEmptyReplyClosesQuiet
     ASSERT_TRUE(closedSoon());
     ASSERT_EQ(dialogs().messages().size(), 1);
     EXPECT_TRUE(dialogs().messages().first().startsWith("There was a communication error with the website. Please try again later. (Code: "));
+    EXPECT_EQ(dialogs().titles().first(), "KVR");
 
     dialogs().clear();
     app->services().endpoints->pointAllAt(server.base());

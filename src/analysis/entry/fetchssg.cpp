@@ -236,7 +236,9 @@ void pbFetchSSG_Action(FetchSsgContext& g)
         stop(g, notServed);
         return;
     }
-    if (a->email2.isEmpty() || a->password2.isEmpty())
+    // A folder of record files needs no account.
+    const bool feed = numtext::sameText(a->DataService, QStringLiteral("StockCentral"));
+    if (feed && (a->email2.isEmpty() || a->password2.isEmpty()))
         tell(g, AccountMissingText());
     const QString ticker = g.form.text(kTicker);
     if (ticker.trimmed().isEmpty()) {
@@ -244,7 +246,7 @@ void pbFetchSSG_Action(FetchSsgContext& g)
         return;
     }
     g.form.setVisible(kWheel, true);
-    if (numtext::sameText(a->DataService, QStringLiteral("StockCentral")))
+    if (feed)
         fetchFromFeed(g, *a, ticker);
     else
         fetchFromFolder(g, *a, ticker);

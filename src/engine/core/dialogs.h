@@ -32,23 +32,26 @@ public:
     virtual void beep() {}
 
     // Message box; returns the button chosen (closing the box gives Cancel, else No, else OK).
+    // A box without a title of its own carries the program's name, as a window on a desktop does.
     DialogButton message(const QString& text, DialogButtons buttons = DialogButton::Ok,
                          DialogButton defaultButton = DialogButton::None, MessageIcon icon = MessageIcon::None,
                          const QString& explanation = {}, QWidget* parent = nullptr)
     {
-        return showMessage(text, buttons, defaultButton, icon, explanation, parent);
+        return showLabelledMessage(text, buttons, defaultButton, icon, explanation, parent, titled({}));
     }
     // The same with a title and button captions of its own.
     DialogButton message(const QString& text, DialogButtons buttons, DialogButton defaultButton, MessageIcon icon,
                          const QString& explanation, QWidget* parent, const MessageLabels& labels)
     {
-        return showLabelledMessage(text, buttons, defaultButton, icon, explanation, parent, labels);
+        return showLabelledMessage(text, buttons, defaultButton, icon, explanation, parent, titled(labels));
     }
     // Shorthand: a box with OK.
     void inform(const QString& text, QWidget* parent = nullptr)
     {
-        showMessage(text, DialogButton::Ok, DialogButton::Ok, MessageIcon::Information, {}, parent);
+        message(text, DialogButton::Ok, DialogButton::Ok, MessageIcon::Information, {}, parent);
     }
+    // The title of a box that names none.
+    static QString programName() { return QStringLiteral("KVR"); }
 
     // File dialogs return the chosen path, empty when cancelled. `filter` as QFileDialog takes it
     // ("Stock files (*.ssg);;All files (*)").
@@ -76,6 +79,14 @@ public:
     std::optional<QColor> color(const QColor& initial, const QString& title = {}, QWidget* parent = nullptr)
     {
         return showColor(initial, title, parent);
+    }
+
+private:
+    static MessageLabels titled(MessageLabels labels)
+    {
+        if (labels.title.isEmpty())
+            labels.title = programName();
+        return labels;
     }
 
 protected:

@@ -73,6 +73,15 @@ QStringList ScriptedDialogs::messages() const
     return out;
 }
 
+QStringList ScriptedDialogs::titles() const
+{
+    QStringList out;
+    for (const Call& c : m_calls)
+        if (c.kind == Kind::Message)
+            out << c.labels.title;
+    return out;
+}
+
 int ScriptedDialogs::count(Kind kind) const
 {
     int n = 0;

@@ -33,6 +33,7 @@ public:
 
     const QList<Call>& calls() const { return m_calls; }
     QStringList messages() const;   // texts of the message boxes shown, in order
+    QStringList titles() const;     // their titles, in the same order
     int count(Kind kind) const;
     void clear();
 

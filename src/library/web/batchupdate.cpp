@@ -906,6 +906,13 @@ QString NotTriedText()
     return QStringLiteral("not tried");
 }
 
+QString FreeDataNotUpdatedText()
+{
+    return QStringLiteral("No stock was updated: the Free data service has no stock records to update from. To update "
+                          "stocks, choose \"Data Service\" or \"Use Folder of Data Files\" on the Stock Data tab of "
+                          "Preferences.");
+}
+
 librarystore::NamedList NotUpdatedMessage(int updated, const QStringList& failures)
 {
     const QString notTriedEnd = QStringLiteral(": ") + NotTriedText();
@@ -1036,7 +1043,11 @@ void BatchUpdateSSGdata(LibraryWebParts& w)
     // The list shows what is stored before the closing message is read.
     closing.dismiss();
     finish();
-    if (!failures.empty()) {
+    if (same(a->DataService, "Free") && !failures.empty()) {
+        // No stock was asked for: naming each "not tried" would not say why.
+        a->dialogs().message(FreeDataNotUpdatedText(), DialogButton::Ok, DialogButton::Ok, MessageIcon::Information, {},
+                             alive.data());
+    } else if (!failures.empty()) {
         std::stable_sort(failures.begin(), failures.end(), [](const Failure& x, const Failure& y) { return x.place < y.place; });
         QStringList named;
         named.reserve(qsizetype(failures.size()));

@@ -62,6 +62,8 @@ int& BatchTimeoutMs();
 QString ProgramClosingText();
 // What a stock that was not asked for is named with.
 QString NotTriedText();
+// Why a batch under the Free data service updated nothing, and what to choose instead.
+QString FreeDataNotUpdatedText();
 // The closing message of a batch that left stocks as they were ("TICKER: reason" lines): the
 // counts, the first stocks named, all of them in the detail text.
 librarystore::NamedList NotUpdatedMessage(int updated, const QStringList& failures);

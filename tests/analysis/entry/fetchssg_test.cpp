@@ -152,7 +152,7 @@ TEST_F(FetchSsgTest, MessagesAndSendsOfEachRoad)
         {"StockCentral", "", "pw", "IBM", {noAccount}, 2, true},
         {"StockCentral", "me", "pw", "", {noTicker}, 0, false},
         {"StockCentral", "me", "pw", "  ", {noTicker}, 0, false},
-        {"Folder", "", "", "", {noAccount, noTicker}, 0, false},
+        {"Folder", "", "", "", {noTicker}, 0, false},   // a folder needs no account
         // A service the button does not fetch from: only what to do instead, and no wheel.
         {"NAIC", "me", "pw", "IBM", {ServiceNotServedText("NAIC")}, 0, false},
         {"Corvane", "", "", "IBM", {ServiceNotServedText("Corvane")}, 0, false},
@@ -222,11 +222,11 @@ struct FolderRoad : FetchSsgTest {
     }
 };
 
-TEST_F(FolderRoad, RecordFileOfTheTickerIsReadAndOpenedAfterTheAccountMessage)
+TEST_F(FolderRoad, RecordFileOfTheTickerIsReadAndOpenedWithoutAnAccount)
 {
     opened.clear();
     fetch(QStringLiteral("Folder"), QStringLiteral("MSFT"));
-    EXPECT_EQ(dialogs().messages(), QStringList{AccountMissingText()});
+    EXPECT_EQ(dialogs().messages(), QStringList());
     EXPECT_EQ(opens, 1);
     EXPECT_EQ(opened, QString::fromLatin1(record));
     EXPECT_TRUE(sent.isEmpty());

@@ -411,8 +411,13 @@ TEST_F(BatchUpdateTest, FreeDataAndTheHoldingsListFetchNothing)
     open();
     app->DataService = QStringLiteral("Free");
     tick("AAPL");
-    update();
+    dialogs().clear();
+    pressUpdateData();
     EXPECT_EQ(column(id, "UpdateDate"), "1/1/2020");
+    // Why nothing was updated and what to choose, not a list of stocks "not tried".
+    EXPECT_EQ(dialogs().messages(), QStringList{libraryweb::FreeDataNotUpdatedText()});
+    EXPECT_TRUE(dialogs().messages().value(0).contains("Preferences"));
+    EXPECT_EQ(dialogs().calls().value(0).labels.title, "KVR");
 
     app->DataService = QStringLiteral("NAIC");
     choose(2);   // the investment portfolio: its holdings list is on show

@@ -61,6 +61,22 @@ protected:
                 list->setChecked(r, true);
     }
 
+    // The stock opened into an analysis window by the toolbar's "Analysis", its Save to Library
+    // enabled.
+    ssWindow* openAnalysis(const QString& ticker, QList<QPointer<ssWindow>>& analyses)
+    {
+        RowListView* list = Lib(window).StockLibrary();
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->cell(r, 0) == ticker)
+                list->setListIndex(r);
+        Lib(window).LibraryToolbar1()->Analysis->trigger();
+        AddNewTopLevels(analyses);
+        if (analyses.size() != 1)
+            return nullptr;
+        analyses[0]->menus()->refresh();
+        return analyses[0];
+    }
+
     QPointer<LibraryWindow> window;
     QList<QPointer<PARwindow>> reviews;
     QList<QPointer<CARwindow>> comparisons;
@@ -229,17 +245,11 @@ TEST_F(LibraryOpensReviews, TheReviewButtonOpensTheWindowMadeAheadAndAnotherFoll
 TEST_F(LibraryOpensReviews, AStockSavedWithoutAnAnalysisShowsNoMadeUpFigures)
 {
     // Opened from the library into the analysis window and saved back untouched.
-    RowListView* list = Lib(window).StockLibrary();
-    for (int r = 0; r < list->rowCount(); ++r)
-        if (list->cell(r, 0) == "AAA")
-            list->setListIndex(r);
-    Lib(window).LibraryToolbar1()->Analysis->trigger();
     QList<QPointer<ssWindow>> analyses;
-    AddNewTopLevels(analyses);
     auto cleanup = qScopeGuard([&] { DeleteAll(analyses); });
-    ASSERT_EQ(analyses.size(), 1);
-    analyses[0]->menus()->refresh();
-    QAction* save = analyses[0]->menus()->item("SaveToLibrary");
+    ssWindow* analysis = openAnalysis(QStringLiteral("AAA"), analyses);
+    ASSERT_TRUE(analysis);
+    QAction* save = analysis->menus()->item("SaveToLibrary");
     ASSERT_TRUE(save->isEnabled());
     save->trigger();
     ASSERT_EQ(rows("SELECT COUNT(*) FROM Stocks WHERE StockTicker = 'AAA'"), QStringList({"1"}));
@@ -254,6 +264,44 @@ TEST_F(LibraryOpensReviews, AStockSavedWithoutAnAnalysisShowsNoMadeUpFigures)
     for (int c : {review::EstEPS, review::CurrPE, review::RV, review::AvePE, review::EPSRate, review::PEPercent,
                   review::Rtn, review::LowPr, review::HighPr})
         EXPECT_EQ(par->cell(0, c), "") << c;
+}
+
+TEST_F(LibraryOpensReviews, ASaveInAnAnalysisWindowKeepsTheTicksTheReviewAndComparisonTake)
+{
+    app->L = window;   // the library window the save refreshes
+    QList<QPointer<ssWindow>> analyses;
+    auto cleanup = qScopeGuard([&] { DeleteAll(analyses); });
+    ssWindow* analysis = openAnalysis(QStringLiteral("AAA"), analyses);
+    ASSERT_TRUE(analysis);
+    // The stock being saved and two others are ticked; the save refills the list.
+    for (const char* t : {"EEE", "AAA", "BBB"})
+        tick(QString::fromLatin1(t));
+    RowListView* list = Lib(window).StockLibrary();
+    QAction* save = analysis->menus()->item("SaveToLibrary");
+    ASSERT_TRUE(save->isEnabled());
+    save->trigger();
+    ASSERT_EQ(rows("SELECT COUNT(*) FROM Stocks WHERE StockTicker = 'AAA'"), QStringList({"1"}));
+    QStringList ticked;
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (list->isChecked(r))
+            ticked << list->cell(r, 0);
+    ticked.sort();
+    EXPECT_EQ(ticked, QStringList({"AAA", "BBB", "EEE"}));
+
+    Lib(window).LibraryToolbar1()->PAR->trigger();
+    AddNewTopLevels(reviews);
+    ASSERT_EQ(reviews.size(), 1);
+    QStringList reviewed;
+    for (int r = 0; r < reviews[0]->lbPAR()->rowCount(); ++r)
+        reviewed << reviews[0]->lbPAR()->cell(r, review::Name);
+    reviewed.sort();
+    EXPECT_EQ(reviewed, QStringList({"AAA Corp", "BBB Corp", "EEE Corp"}));
+
+    Lib(window).LibraryToolbar1()->CAR->trigger();
+    AddNewTopLevels(comparisons);
+    ASSERT_EQ(comparisons.size(), 1);
+    EXPECT_EQ(Car(comparisons[0]).Filecount(), 3);
+    EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join('|').toStdString();
 }
 
 TEST_F(LibraryOpensReviews, ComparisonTakesTheFirstFiveTickedStocks)
