@@ -10,6 +10,7 @@
 #include "engine/state/analysisstate.h"
 
 #include "app/savedlocation.h"
+#include "engine/core/sqlconnection.h"
 #include "controls/kinds/formcanvas.h"
 #include "platform/dialogs.h"
 #include "library/web/batchupdate.h"
@@ -24,6 +25,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTimer>
 #include <utility>
 
@@ -785,6 +787,45 @@ TEST_F(FolderBatchTest, AStockRenamedWhileItsRecordIsCompletedShowsItsNewNameAft
         stale += list->cell(r, 1) != rows(QStringLiteral("SELECT Name FROM Stocks WHERE ID = %1").arg(id)).value(0);
     }
     EXPECT_EQ(stale, 0) << "of " << renamed << " renamed";
+}
+
+TEST_F(FolderBatchTest, TheWindowTurnsWhileAGroupsCommitWaitsAndTheGroupIsStoredOnceItMayBe)
+{
+    // Another connection's read holds the library, so the group's commit waits for it. The
+    // window goes on handling its events meanwhile, and the read ends from one of them.
+    constexpr int n = 30;
+    folderStocks(n);
+    LibraryWindow& w = open();
+    tickAll(n);
+    SqlConnection reader(QStringLiteral("reader"), db().databaseFile());
+    ASSERT_TRUE(reader.connect());
+    ASSERT_TRUE(reader.begin());
+    QSqlQuery read = reader.select(QStringLiteral("SELECT COUNT(*) FROM Stocks"));
+    ASSERT_TRUE(read.next());
+    // A commit that waits for the read keeps every new reader out.
+    SqlConnection probe(QStringLiteral("probe"), db().databaseFile());
+    probe.handle().setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    ASSERT_TRUE(probe.connect());
+    int turnsWaiting = 0;
+    bool wheel = false;
+    pressUpdateDataWatching(w, [&] {
+        if (!reader.isOpen())
+            return;
+        probe.clearError();
+        if (probe.select(QStringLiteral("SELECT COUNT(*) FROM Stocks")).next())
+            return;
+        wheel = Lib(w).ProgressWheel1()->isVisible();
+        if (++turnsWaiting < 10)
+            return;
+        read = QSqlQuery();
+        reader.rollback();
+        reader.close();
+    });
+    EXPECT_EQ(turnsWaiting, 10);
+    EXPECT_TRUE(wheel);
+    EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join("/").toStdString();
+    EXPECT_EQ(storedNow(), n);
+    EXPECT_TRUE(noOpenTransaction());
 }
 
 TEST_F(FolderBatchTest, TheListShowsEachGroupAsItIsStored)
