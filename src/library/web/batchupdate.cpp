@@ -1068,7 +1068,26 @@ librarystore::NamedList NotUpdatedMessage(int updated, const QStringList& failur
         headline += QStringLiteral("; %1 could not be updated").arg(librarystore::CountText(failed));
     if (notTried > 0)
         headline += notTried == 1 ? QStringLiteral("; 1 was not tried") : QStringLiteral("; %1 were not tried").arg(librarystore::CountText(notTried));
-    return librarystore::NameAtMost(headline + QStringLiteral(".\r\nThese stocks were not updated:"), failures);
+    librarystore::NamedList list = librarystore::NameAtMost(headline + QStringLiteral(".\r\nThese stocks were not updated:"), failures);
+    if (notTried <= kNotTriedNamedAtMost)
+        return list;
+    // Thousands of stocks left by a stop: each stock with a reason is named, the first of those
+    // not tried, and the rest counted with the last of them.
+    QStringList lines;
+    int named = 0;
+    QString last;
+    for (const QString& f : failures) {
+        if (!f.endsWith(notTriedEnd)) {
+            lines << f;
+            continue;
+        }
+        if (named++ < librarystore::kNamedAtMost)
+            lines << f;
+        last = f.chopped(notTriedEnd.size());
+    }
+    lines << QStringLiteral("and %1 more not tried, the last of them %2.").arg(librarystore::CountText(notTried - librarystore::kNamedAtMost), last);
+    list.details = lines.join(QStringLiteral("\r\n"));
+    return list;
 }
 
 QString ProgressText(const QString& ticker, int number, int count)

@@ -66,8 +66,11 @@ int& BatchTimeoutMs();
 QString ProgramClosingText();
 // What a stock that was not asked for is named with.
 QString NotTriedText();
+// More stocks not tried than this are summed up in the closing message's detail text.
+constexpr int kNotTriedNamedAtMost = 2500;
 // The closing message of a batch that left stocks as they were ("TICKER: reason" lines): the
-// counts, the first stocks named, all of them in the detail text.
+// counts, the first stocks named, all of them in the detail text; of thousands not tried, the
+// first and the last are named and the others counted.
 librarystore::NamedList NotUpdatedMessage(int updated, const QStringList& failures);
 
 // The working label while the batch fetches a stock: "Updating ACME, 37 of 512".

@@ -1022,6 +1022,69 @@ TEST_F(BatchUpdateTest, TheClosingMessageOfManyStocksNamesTheFirstTwentyAndFitsT
     EXPECT_EQ(details.split(QLatin1Char('\n')).filter(QStringLiteral(": not tried")).size(), n);
 }
 
+TEST_F(BatchUpdateTest, ThousandsNotTriedAreSummedUpInTheDetailsAndEveryReasonStaysNamed)
+{
+    const auto notTried = [](int from, int count) {
+        QStringList out;
+        for (int i = from; i < from + count; ++i)
+            out << QStringLiteral("N%1: not tried").arg(i, 5, 10, QLatin1Char('0'));
+        return out;
+    };
+    const int most = libraryweb::kNotTriedNamedAtMost;
+    struct Case {
+        const char* what;
+        QStringList failures;
+        QStringList details;   // empty: every line of the failures
+    };
+    const QStringList withReasons = QStringList{"A: no record file"} + notTried(0, 1500) + QStringList{"B: refused"} + notTried(1500, 1500);
+    const Case cases[] = {
+        {"at the limit", notTried(0, most), {}},
+        {"one more", notTried(0, most + 1),
+         notTried(0, 20) + QStringList{QStringLiteral("and 2,481 more not tried, the last of them N%1.").arg(most, 5, 10, QLatin1Char('0'))}},
+        {"with reasons", withReasons,
+         QStringList{"A: no record file"} + notTried(0, 20) + QStringList{"B: refused", "and 2,980 more not tried, the last of them N02999."}},
+    };
+    for (const Case& c : cases) {
+        const librarystore::NamedList message = libraryweb::NotUpdatedMessage(4, c.failures);
+        EXPECT_EQ(message.details.split(QStringLiteral("\r\n")), c.details.isEmpty() ? c.failures : c.details) << c.what;
+        // The box's text is the same either way.
+        EXPECT_EQ(message.text, librarystore::NameAtMost(message.text.section(QStringLiteral("\r\n"), 0, 1), c.failures).text) << c.what;
+    }
+}
+
+TEST_F(BatchUpdateTest, EscapeWithThousandsOfStocksLeftNamesAFewAndCountsTheRest)
+{
+    constexpr int n = libraryweb::kNotTriedNamedAtMost + 500;
+    db().begin();
+    for (int i = 0; i < n; ++i)
+        stored(QStringLiteral("ZZ%1").arg(i, 4, 10, QLatin1Char('0')));
+    db().commit();
+    server.addSilent(QStringLiteral("/ssgfile"), QStringLiteral("email=me&password=pw&ticker=ZZ0000"));
+    LibraryWindow& w = open();
+    QTest::mouseClick(Lib(w).CheckButton(), Qt::LeftButton);   // every stock ticked
+    ASSERT_EQ(Lib::TickedRows(Lib(w).StockLibrary()).size(), n);
+    QTimer escape;
+    escape.setInterval(10);
+    QObject::connect(&escape, &QTimer::timeout, &w, [&] {
+        if (server.requestCount() < 1)
+            return;
+        escape.stop();
+        QTest::keyClick(Lib(w).StockLibrary(), Qt::Key_Escape);
+    });
+    escape.start();
+    pressUpdateData();
+    ASSERT_EQ(dialogs().calls().size(), 1);
+    const ScriptedDialogs::Call& told = dialogs().calls().back();
+    EXPECT_TRUE(told.text.startsWith("0 stocks were updated; 3,000 were not tried.\r\nThese stocks were not updated:\r\nZZ0000: not tried\r\n"))
+        << told.text.toStdString();
+    EXPECT_TRUE(told.text.endsWith("ZZ0019: not tried\r\nand 2,980 more (Show Details...).")) << told.text.toStdString();
+    const QStringList details = told.labels.details.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(details.size(), 21);
+    EXPECT_EQ(details.first(), "ZZ0000: not tried");
+    EXPECT_EQ(details[19], "ZZ0019: not tried");
+    EXPECT_EQ(details.last(), "and 2,980 more not tried, the last of them ZZ2999.");
+}
+
 // Tickers of eight wide letters.
 QString wideTicker(int i)
 {
