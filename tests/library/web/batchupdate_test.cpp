@@ -48,6 +48,18 @@ protected:
         item->trigger();
     }
     QString storedText(qint64 id) { return column(id, "SSG"); }
+    // `n` stocks ZZ0000, ZZ0001, ..., every one ticked; the service never answers the first.
+    LibraryWindow& openTickedWithSilentService(int n)
+    {
+        db().begin();
+        for (int i = 0; i < n; ++i)
+            stored(QStringLiteral("ZZ%1").arg(i, 4, 10, QLatin1Char('0')));
+        db().commit();
+        server.addSilent(QStringLiteral("/ssgfile"), QStringLiteral("email=me&password=pw&ticker=ZZ0000"));
+        LibraryWindow& w = open();
+        QTest::mouseClick(Lib(w).CheckButton(), Qt::LeftButton);
+        return w;
+    }
     // The closing message's text after `updated` stocks and those named.
     static QString notUpdated(int updated, const QStringList& failures)
     {
@@ -972,13 +984,7 @@ TEST_F(BatchUpdateTest, AStockWithoutAnAnswerWithinTheTimeOutEndsTheBatchThere)
 TEST_F(BatchUpdateTest, TheClosingMessageOfManyStocksNamesTheFirstTwentyAndFitsTheScreen)
 {
     constexpr int n = 1500;
-    db().begin();
-    for (int i = 0; i < n; ++i)
-        stored(QStringLiteral("ZZ%1").arg(i, 4, 10, QLatin1Char('0')));
-    db().commit();
-    server.addSilent(QStringLiteral("/ssgfile"), QStringLiteral("email=me&password=pw&ticker=ZZ0000"));
-    LibraryWindow& w = open();
-    QTest::mouseClick(Lib(w).CheckButton(), Qt::LeftButton);   // every stock ticked
+    LibraryWindow& w = openTickedWithSilentService(n);
     ASSERT_EQ(Lib::TickedRows(Lib(w).StockLibrary()).size(), n);
     // The program's own message box this time, measured while it is up.
     std::unique_ptr<Dialogs> scripted = std::move(app->services().dialogs);
@@ -1055,23 +1061,9 @@ TEST_F(BatchUpdateTest, ThousandsNotTriedAreSummedUpInTheDetailsAndEveryReasonSt
 TEST_F(BatchUpdateTest, EscapeWithThousandsOfStocksLeftNamesAFewAndCountsTheRest)
 {
     constexpr int n = libraryweb::kNotTriedNamedAtMost + 500;
-    db().begin();
-    for (int i = 0; i < n; ++i)
-        stored(QStringLiteral("ZZ%1").arg(i, 4, 10, QLatin1Char('0')));
-    db().commit();
-    server.addSilent(QStringLiteral("/ssgfile"), QStringLiteral("email=me&password=pw&ticker=ZZ0000"));
-    LibraryWindow& w = open();
-    QTest::mouseClick(Lib(w).CheckButton(), Qt::LeftButton);   // every stock ticked
+    LibraryWindow& w = openTickedWithSilentService(n);
     ASSERT_EQ(Lib::TickedRows(Lib(w).StockLibrary()).size(), n);
-    QTimer escape;
-    escape.setInterval(10);
-    QObject::connect(&escape, &QTimer::timeout, &w, [&] {
-        if (server.requestCount() < 1)
-            return;
-        escape.stop();
-        QTest::keyClick(Lib(w).StockLibrary(), Qt::Key_Escape);
-    });
-    escape.start();
+    QTimer::singleShot(150, &w, [&] { QTest::keyClick(Lib(w).StockLibrary(), Qt::Key_Escape); });
     pressUpdateData();
     ASSERT_EQ(dialogs().calls().size(), 1);
     const ScriptedDialogs::Call& told = dialogs().calls().back();
