@@ -383,9 +383,10 @@ QThreadPool& batchThreads()
     return *pool;
 }
 
-// How far the pool's threads give way: a nice value of 5 gives the window's thread three times
-// the share of each when they wait for the same core.
-constexpr int kPoolNice = 5;
+// How far the pool's threads give way: 10 more than the window's thread gives it about nine
+// times the share of each when they wait for the same core, and the batch ends sooner, as the
+// window's thread hands the stocks over.
+constexpr int kPoolNice = 10;
 
 // Run by each task: the pool's thread gives way to the window's (once a thread).
 void giveWay()
