@@ -174,7 +174,9 @@ Written writeExport(const QString& library, const QList<qint64>& stockIds, const
 Written writeExportAside(const Store& store, const QList<qint64>& stockIds, const QString& file, const Progress& progress)
 {
     const qint64 total = stockIds.size();
-    if (progress && !progress(0, total))
+    // Without a stock to copy the work shows nothing, as it copies nothing.
+    const bool told = progress && total > 0;
+    if (told && !progress(0, total))
         return Written::Stopped;
     std::atomic<qint64> done{0};
     std::atomic<bool> stop{false};
@@ -193,7 +195,7 @@ Written writeExportAside(const Store& store, const QList<qint64>& stockIds, cons
             if (ended.wait_for(lock, std::chrono::milliseconds(kProgressMs), [&] { return result.has_value(); }))
                 break;
             lock.unlock();
-            if (progress && !stop.load() && !progress(done.load(), total))
+            if (told && !stop.load() && !progress(done.load(), total))
                 stop.store(true);
             lock.lock();
         }

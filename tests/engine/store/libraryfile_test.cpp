@@ -111,6 +111,17 @@ TEST_F(LibraryFile, AnExportStoppedWhileItWaitsForTheLibraryLeavesNoFile)
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter("stopped").isEmpty());
 }
 
+TEST_F(LibraryFile, AnExportOfNoStockTellsNoProgress)
+{
+    // The holdings list on show: nothing is copied, and no wheel or count comes up for it.
+    addFullStock(1, "AAA");
+    int told = 0;
+    const QString path = dir.filePath("none.rsd");
+    ASSERT_TRUE(ExportLibrary(*store, {}, path, [&](qint64, qint64) { return ++told > 0; }));
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(fileRows(path, "SELECT COUNT(*) FROM Stocks"), QStringList{"0"});
+}
+
 TEST_F(LibraryFile, ExportDialogProposesUntitledAndCancelWritesNothing)
 {
     EXPECT_FALSE(ExportDatabase(*store, {1}));
