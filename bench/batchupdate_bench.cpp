@@ -43,6 +43,9 @@
 #include "platform/services.h"
 #include "platform/testdoubles.h"
 #include "library/librarywindow.h"
+#include "library/web/batchupdate.h"
+#include "engine/evaluation/completion.h"
+#include "engine/store/recordreads.h"
 #include "controls/lists/rowlist.h"
 #include "app/menus.h"
 #include "support/librarywindowaccess.h"
@@ -61,8 +64,11 @@
 #include <QTimer>
 #include <QUrl>
 #include <benchmark/benchmark.h>
+#include <QDate>
 #include <algorithm>
+#include <atomic>
 #include <ctime>
+#include <thread>
 #include <memory>
 #include <vector>
 
@@ -201,6 +207,55 @@ Timing updateYardstick(Session& s, const std::vector<qint64>& ids)
     });
 }
 
+// The completion's own cost in "Update Data", beside the disk's: each stock's record file merged
+// into its stored record and the figures completed, on as many threads as the batch's pool.
+double completionYardstickMs(Session& s)
+{
+    std::vector<QString> received(size_t(s.stocks));
+    for (int i = 0; i < s.stocks; ++i) {
+        QFile in(s.files[i]);
+        in.open(QIODevice::ReadOnly);
+        received[size_t(i)] = QString::fromUtf8(in.readAll());
+    }
+    FigureSettings settings;
+    settings.today = QDate::currentDate();
+    std::atomic<int> next{0};
+    QElapsedTimer t;
+    t.start();
+    std::vector<std::thread> threads;
+    for (int k = 0; k < libraryweb::BatchThreadCount(); ++k)
+        threads.emplace_back([&] {
+            for (int i; (i = next.fetch_add(1)) < s.stocks;) {
+                SSGRecord stored = librarystore::recordColumn(fullRecord(i, 0));
+                libraryweb::MergeServiceRecord(librarystore::recordColumn(received[size_t(i)]), stored);
+                benchmark::DoNotOptimize(CompleteStockFigures(stored, {}, settings));
+            }
+        });
+    for (std::thread& th : threads)
+        th.join();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// How long this thread has run and how long it was ready to run but waited for a processor,
+// in ms: the window's thread kept from running by other threads, the batch's own included.
+struct Scheduled {
+    double ran = 0, waited = 0;
+    // Of the time the thread wanted a processor since `before`, the share it waited.
+    double waitShareSince(const Scheduled& before) const
+    {
+        const double wanted = ran - before.ran + waited - before.waited;
+        return wanted > 0 ? (waited - before.waited) / wanted : 0;
+    }
+};
+Scheduled scheduled()
+{
+    QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> fields = stat.readAll().split(' ');
+    return fields.size() > 1 ? Scheduled{fields[0].toDouble() / 1e6, fields[1].toDouble() / 1e6} : Scheduled{};
+}
+
 // The yardstick of the drop: each file read and its row inserted, one transaction.
 Timing insertYardstick(Session& s)
 {
@@ -264,6 +319,12 @@ void reportGaps(benchmark::State& state, const std::vector<double>& gaps)
     QApplication::sendEvent(w, &drop);
 }
 
+// Besides the counters of report() and reportGaps(): "done_ms", the completion's own cost
+// (completionYardstickMs), and "full_ratio", the operation against the disk's yardstick and
+// the completion's together (median over the runs), which the batch keeps within 1.5;
+// "wait_share", the share of the time the window's thread wanted a processor during the batch
+// that it waited for one, beside "yard_wait_share", the same share during the yardstick on the
+// same thread: what the machine's load alone costs it.
 void BM_UpdateDataFolder(benchmark::State& state)
 {
     const int n = int(state.range(0));
@@ -275,15 +336,21 @@ void BM_UpdateDataFolder(benchmark::State& state)
         ids.push_back(q.value(0).toLongLong());
     q = QSqlQuery();
     std::vector<Timing> ops, yards;
-    std::vector<double> gaps;
+    std::vector<double> gaps, completions, fullRatios, waits, yardWaits;
     for (auto _ : state) {
+        const Scheduled beforeYard = scheduled();
         yards.push_back(updateYardstick(s, ids));
+        yardWaits.push_back(scheduled().waitShareSince(beforeYard));
+        completions.push_back(completionYardstickMs(s));
         s.window->UpdateLibraryList();
         for (int r = 0; r < list->rowCount(); ++r)
             list->setChecked(r, true);
         QApplication::processEvents();
         Timing t;
+        const Scheduled before = scheduled();
         gaps.push_back(longestGapMs([&] { t = timeOf([&] { updateData(s.window); }); }));
+        waits.push_back(scheduled().waitShareSince(before));
+        fullRatios.push_back(t.ms / (yards.back().ms + completions.back()));
         state.SetIterationTime(t.ms / 1000.0);
         ops.push_back(t);
         if (!s.dialogs().messages().isEmpty()) {
@@ -302,6 +369,10 @@ void BM_UpdateDataFolder(benchmark::State& state)
         state.SkipWithError("not every stock was updated");
     report(state, ops, yards);
     reportGaps(state, gaps);
+    state.counters["done_ms"] = median(completions);
+    state.counters["full_ratio"] = median(fullRatios);
+    state.counters["wait_share"] = median(waits);
+    state.counters["yard_wait_share"] = median(yardWaits);
 }
 
 // "Update Data" of every stock, stopped by Escape after 150 ms: "stop_ms" is the

@@ -176,6 +176,48 @@ TEST_F(RecordImportTest, ImportDatabaseLeavesOutRowsThatHoldNoRecordAndNamesThem
     EXPECT_TRUE(noOpenTransaction());
 }
 
+TEST_F(RecordImportTest, ExportDatabaseCountsWhileTheLibraryIsHeldAndWritesTheFileOnceItIsFree)
+{
+    // Another program holds the library, so the export's copy waits for it. The window goes on
+    // handling its events and shows the count meanwhile, and the hold ends from one of them.
+    stored("AAA");
+    stored("BBB");
+    LibraryWindow& w = open();
+    tick("AAA");
+    tick("BBB");
+    SqlConnection holder(QStringLiteral("holder"), db().databaseFile());
+    ASSERT_TRUE(holder.connect());
+    ASSERT_TRUE(holder.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    int turnsHeld = 0;
+    QString label;
+    bool wheel = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &w, [&] {
+        if (!Lib(w).STworking()->isVisible() || ++turnsHeld < 10)
+            return;
+        watch.stop();
+        label = Lib(w).STworking()->text();
+        wheel = Lib(w).ProgressWheel1()->isVisible();
+        holder.rollback();
+    });
+    watch.start(10);
+    const QString file = dir.filePath(QStringLiteral("held.rsd"));
+    dialogs().queuePath(file);
+    w.menus()->refresh();
+    QAction* item = w.menus()->item("FileExportDatabase");
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    watch.stop();
+    EXPECT_EQ(turnsHeld, 10);
+    EXPECT_EQ(label, "Exporting 0 of 2");
+    EXPECT_TRUE(wheel);
+    EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join("/").toStdString();
+    SqlConnection written(QStringLiteral("written"), file);
+    ASSERT_TRUE(written.connect());
+    EXPECT_EQ(::rows(written, QStringLiteral("SELECT StockTicker FROM Stocks ORDER BY ID")), QStringList({"AAA", "BBB"}));
+    EXPECT_FALSE(Lib(w).ProgressWheel1()->isVisible());
+}
+
 // The three roads that bring outside records into the library, each through its control.
 enum class Road { ImportDatabase, ImportSSG, Drop };
 

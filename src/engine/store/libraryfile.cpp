@@ -15,8 +15,13 @@
 #include <QTemporaryFile>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 namespace librarystore {
 
@@ -48,6 +53,8 @@ const QStringList& copiedColumns()
 namespace {
 
 const QString kUriOption = QStringLiteral("QSQLITE_OPEN_URI");
+// How often work on another thread has its progress told on this one: within a frame.
+constexpr int kProgressMs = 10;
 
 void say(const Store& store, const QString& text)
 {
@@ -118,49 +125,83 @@ bool isLibrary(SqlConnection& db)
     return !db.error();
 }
 
-bool writeExport(const Store& store, const QList<qint64>& stockIds, const QString& file, const Progress& progress)
+// How an export's writing ended.
+enum class Written { Whole, Stopped, NotCreated, NotCopied };
+
+// The stocks copied into the new export file at `file` from the library file, on the calling
+// thread and a connection of its own; `done` counts the stocks copied, `stop` ends the copy.
+Written writeExport(const QString& library, const QList<qint64>& stockIds, const QString& file, std::atomic<qint64>& done,
+                    const std::atomic<bool>& stop)
 {
     SqlConnection out(QStringLiteral("export"), file);
     out.handle().setConnectOptions(kUriOption);
-    if (!out.createDatabaseFile()) {
-        say(store, kCreateError);
-        return false;
-    }
+    if (!out.createDatabaseFile())
+        return Written::NotCreated;
     for (const QString& sql : exportStatements()) {
-        if (!out.exec(sql)) {
-            say(store, kCreateError);
-            return false;
-        }
+        if (!out.exec(sql))
+            return Written::NotCreated;
     }
-    Attached library(out, store.db.databaseFile());
-    if (!library.ok()) {
-        say(store, kUnableToExport);
-        return false;
-    }
+    Attached from(out, library);
+    if (!from.ok())
+        return Written::NotCopied;
     const QString columns = copiedColumns().join(QStringLiteral(", "));
     out.begin();
     QSqlQuery copy = out.prepare(
         QStringLiteral("INSERT INTO main.Stocks (%1) SELECT %1 FROM db2.Stocks WHERE ID = ?").arg(columns));
-    qint64 done = 0;
     for (const qint64 id : stockIds) {
         if (out.error())
             break;
-        if (progress && !progress(done, stockIds.size())) {
+        if (stop.load(std::memory_order_relaxed)) {
             copy.finish();
             out.rollback();
-            return false;
+            return Written::Stopped;
         }
         copy.bindValue(0, id);
         out.run(copy);
-        ++done;
+        done.fetch_add(1, std::memory_order_relaxed);
     }
     copy.finish();
     if (out.error() || !out.commit()) {
         out.rollback();
-        say(store, kUnableToExport);
-        return false;
+        return Written::NotCopied;
     }
-    return true;
+    return Written::Whole;
+}
+
+// The export written on a thread of its own, as its commit waits for the whole file to reach
+// the disk; this thread tells `progress` how far it is, a frame at a time, and a false from it
+// stops the copy.
+Written writeExportAside(const Store& store, const QList<qint64>& stockIds, const QString& file, const Progress& progress)
+{
+    const qint64 total = stockIds.size();
+    // Without a stock to copy the work shows nothing, as it copies nothing.
+    const bool told = progress && total > 0;
+    if (told && !progress(0, total))
+        return Written::Stopped;
+    std::atomic<qint64> done{0};
+    std::atomic<bool> stop{false};
+    std::mutex m;
+    std::condition_variable ended;
+    std::optional<Written> result;
+    std::thread writer([&, library = store.db.databaseFile()] {
+        const Written w = writeExport(library, stockIds, file, done, stop);
+        std::lock_guard lock(m);
+        result = w;
+        ended.notify_all();
+    });
+    {
+        std::unique_lock lock(m);
+        while (!result) {
+            if (ended.wait_for(lock, std::chrono::milliseconds(kProgressMs), [&] { return result.has_value(); }))
+                break;
+            lock.unlock();
+            if (told && !stop.load() && !progress(done.load(), total))
+                stop.store(true);
+            lock.lock();
+        }
+    }
+    writer.join();
+    return *result;
 }
 
 // The stocks of db2 (the file at `path`) copied into the library within the change in hand,
@@ -265,8 +306,18 @@ bool ExportLibrary(const Store& store, const QList<qint64>& stockIds, const QStr
         return false;
     }
     building.close();
-    if (!writeExport(store, stockIds, building.fileName(), progress))
+    switch (writeExportAside(store, stockIds, building.fileName(), progress)) {
+    case Written::Whole:
+        break;
+    case Written::Stopped:
         return false;
+    case Written::NotCreated:
+        say(store, kCreateError);
+        return false;
+    case Written::NotCopied:
+        say(store, kUnableToExport);
+        return false;
+    }
     std::error_code ec;
     std::filesystem::rename(building.fileName().toStdString(), target.absoluteFilePath().toStdString(), ec);
     if (ec) {

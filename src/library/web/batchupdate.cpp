@@ -40,10 +40,18 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 #include <vector>
+#ifdef __linux__
+#include <cerrno>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace libraryweb {
 
@@ -246,12 +254,12 @@ QString idList(const std::vector<Staged>& stocks)
 constexpr char kRowsSql[] = "SELECT ID, Name, Price, PriceDate, CAST(SSG AS BLOB), StockTicker, Projection FROM Stocks "
                             "WHERE ID IN (SELECT value FROM json_each(?))";
 
-std::unordered_map<qint64, StoredRow> readRows(const Store& store, const std::vector<Staged>& stocks)
+std::unordered_map<qint64, StoredRow> readRows(SqlConnection& db, const std::vector<Staged>& stocks)
 {
     std::unordered_map<qint64, StoredRow> rows;
     // The record as its stored bytes, decoded where it is merged: the driver's own conversion of
     // thousands of records to UTF-16 costs more than reading them.
-    QSqlQuery q = store.db.select(QString::fromLatin1(kRowsSql), {idList(stocks)});
+    QSqlQuery q = db.select(QString::fromLatin1(kRowsSql), {idList(stocks)});
     while (q.next()) {
         StoredRow& r = rows[q.value(0).toLongLong()];
         r.name = q.value(1).toString();
@@ -366,15 +374,38 @@ void mergeInto(StoredRow& row, const Staged& s, const FigureSettings& settings)
 }
 
 // The threads that complete a batch's stocks, kept from one batch to the next. A core is left
-// to the window's thread, which stores the groups meanwhile.
+// to the window's thread and one to the writer's, and the pool's threads give way to both when
+// the machine is busy: a window that waits for the processor freezes as one that waits for the
+// disk.
 QThreadPool& batchThreads()
 {
     static QThreadPool* const pool = [] {
         auto* p = new QThreadPool;
-        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+        p->setMaxThreadCount(BatchThreadCount());
         return p;
     }();
     return *pool;
+}
+
+// How far the pool's threads give way: 10 more than the window's thread gives it about nine
+// times the share of each when they wait for the same core, and the batch ends sooner, as the
+// window's thread hands the stocks over.
+constexpr int kPoolNice = 10;
+
+// Run by each task: the pool's thread gives way to the window's (once a thread).
+void giveWay()
+{
+#ifdef __linux__
+    // A thread's own nice value, which only lowers its share against the process's other
+    // threads and programs of the same session.
+    thread_local const bool lowered = [] {
+        const auto self = id_t(::syscall(SYS_gettid));
+        errno = 0;
+        const int nice = ::getpriority(PRIO_PROCESS, self);
+        return errno == 0 && ::setpriority(PRIO_PROCESS, self, nice + kPoolNice) == 0;
+    }();
+    (void)lowered;
+#endif
 }
 
 // A run of a group's stocks, merged and completed on the thread pool while the window fetches
@@ -382,7 +413,7 @@ QThreadPool& batchThreads()
 struct Chunk {
     std::vector<Staged> stocks;
     std::vector<std::optional<StoredRow>> rows;   // as read by the task; none: the row was gone
-    bool unread = false;   // the task could not read the rows: the window reads and merges them
+    bool unread = false;   // the task could not read the rows: the writer reads and merges them
     FigureSettings settings;
     std::optional<FolderRoad> road;
     std::vector<char> completed;   // by stock; written by the task, read once it has ended
@@ -396,25 +427,242 @@ struct Failure {
     QString text;
 };
 
+struct Group {
+    std::vector<std::unique_ptr<Chunk>> chunks;
+    std::vector<int> places;   // of its stocks, in order
+    int size = 0;
+    bool closed = false;
+    QElapsedTimer age;
+};
+
+// A group's write as the writer made it, for the window to show.
+struct GroupWrite {
+    Group group;   // the rows written point into it
+    struct Written {
+        const Staged* stock;
+        const StoredRow* row;
+    };
+    std::vector<Written> written;
+    std::vector<Failure> failures;
+    QString error;   // the database error that rolled the group back; empty once committed
+};
+
+// The completed stocks of a group in one checked transaction on the writer's connection; on a
+// failure nothing of the group is stored (`error` names the database's error), its stocks are
+// named. A row that changed since it was read (another window saved the stock meanwhile) is
+// merged again from what is stored now. Stocks whose row is gone are named and passed over.
+void writeGroup(SqlConnection& db, GroupWrite& out)
+{
+    Group& g = out.group;
+    out.written.reserve(size_t(g.size));
+    db.clearError();
+    // The write lock from the start: a read within the change that had to wait for it could
+    // not wait, SQLite refusing it at once so that two changes do not lock each other out.
+    bool ok = db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    const bool begun = ok;
+    // The record goes in as its UTF-8 bytes, stored as text: SQLite's own conversion from
+    // UTF-16 is slow. The record as read must still be there.
+    static const QString set = QStringLiteral("UPDATE Stocks SET UpdateDate = ?, SSG = CAST(? AS TEXT), Price = ?, "
+                                              "PriceDate = ?, HighPrice = ?, LowPrice = ?, Yield = ? WHERE ID = ?");
+    int k = 0;
+    {
+        // So are the ticker and name the list's row was made with.
+        QSqlQuery update = ok ? db.prepare(set + QStringLiteral(" AND CAST(SSG AS BLOB) IS ? AND StockTicker IS ? AND Name IS ?"))
+                              : QSqlQuery();
+        ok = ok && !db.error();
+        QSqlQuery again;
+        const auto bind = [](QSqlQuery& q, const StoredRow& row, const Staged& s) {
+            q.bindValue(0, row.updateDate);
+            q.bindValue(1, row.bytes);
+            q.bindValue(2, row.price);
+            q.bindValue(3, row.priceDate);
+            q.bindValue(4, row.highPrice);
+            q.bindValue(5, row.lowPrice);
+            q.bindValue(6, row.yieldText);
+            q.bindValue(7, s.id);
+        };
+        for (auto& c : g.chunks) {
+            if (c->unread && ok) {
+                // Read and merged here, as the task could not.
+                const std::unordered_map<qint64, StoredRow> read = readRows(db, c->stocks);
+                if (!(ok = !db.error()))
+                    break;
+                for (size_t i = 0; i < c->stocks.size(); ++i)
+                    if (const auto it = read.find(c->stocks[i].id.toLongLong()); it != read.end()) {
+                        c->rows[i] = it->second;
+                        if (c->completed[i] && c->refusals[i].isEmpty())
+                            mergeInto(*c->rows[i], c->stocks[i], c->settings);
+                    }
+                c->unread = false;
+            }
+            for (size_t i = 0; i < c->stocks.size() && ok; ++i, ++k) {
+                const Staged& s = c->stocks[i];
+                const int place = g.places[size_t(k)];
+                // Left by a stop before its completion.
+                if (!c->completed[i]) {
+                    out.failures.push_back({place, s.ticker + QStringLiteral(": ") + NotTriedText()});
+                    continue;
+                }
+                if (!c->refusals[i].isEmpty()) {
+                    out.failures.push_back({place, s.ticker + QStringLiteral(": ") + c->refusals[i]});
+                    continue;
+                }
+                std::optional<StoredRow>& row = c->rows[i];
+                if (row) {
+                    bind(update, *row, s);
+                    update.bindValue(8, row->read);
+                    update.bindValue(9, row->ticker);
+                    update.bindValue(10, row->name);
+                    int changed = 0;
+                    if (!(ok = db.run(update, changed)))
+                        break;
+                    if (changed == 1) {
+                        out.written.push_back({&s, &*row});
+                        continue;
+                    }
+                    // Changed or gone since it was read: merged with the row as it is now.
+                    std::unordered_map<qint64, StoredRow> now = readRows(db, {s});
+                    if ((ok = !db.error()) == false)
+                        break;
+                    const auto it = now.find(s.id.toLongLong());
+                    if (it == now.end()) {
+                        row.reset();
+                    } else {
+                        row = std::move(it->second);
+                        mergeInto(*row, s, c->settings);
+                        if (!again.isActive() && again.lastQuery().isEmpty())
+                            again = db.prepare(set);
+                        bind(again, *row, s);
+                        if (!(ok = db.run(again)))
+                            break;
+                        out.written.push_back({&s, &*row});
+                        continue;
+                    }
+                }
+                // Deleted since the list was filled: no row is made for it.
+                out.failures.push_back({place, s.ticker + QStringLiteral(": ") + librarystore::kRecordNotFound});
+            }
+        }
+    }
+    if (ok && !db.error() && db.commit())
+        return;
+    out.error = DatabaseErrorText(&db);
+    if (begun)
+        db.rollback();
+    // Nothing of the group is stored; the stocks a failed step left unvisited are named here.
+    out.written.clear();
+    const int visited = k;
+    k = 0;
+    for (const auto& c : g.chunks)
+        for (size_t i = 0; i < c->stocks.size(); ++i, ++k)
+            if (c->completed[i] && c->rows[i] && c->refusals[i].isEmpty())
+                out.failures.push_back({g.places[size_t(k)], c->stocks[i].ticker + QStringLiteral(": the library could not store it")});
+            else if (k >= visited)
+                out.failures.push_back({g.places[size_t(k)], c->stocks[i].ticker + QStringLiteral(": ")
+                                                                 + (c->completed[i] ? c->refusals[i] : NotTriedText())});
+}
+
+// The batch's writes and commits, on a thread and a connection of their own: each commit waits
+// for the disk, which the window must not. One group at a time, in the order handed over; the
+// window learns of each write through `written`, called on the writer's thread.
+class GroupWriter {
+public:
+    GroupWriter(QString file, std::function<void()> written)
+        : m_file(std::move(file)), m_written(std::move(written)), m_thread([this] { run(); })
+    {
+    }
+    ~GroupWriter()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_quit = true;
+        }
+        m_change.notify_all();
+        m_thread.join();
+    }
+    GroupWriter(const GroupWriter&) = delete;
+    GroupWriter& operator=(const GroupWriter&) = delete;
+
+    // Only while no write is in hand (busy() is false).
+    void write(std::unique_ptr<GroupWrite> job)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_job = std::move(job);
+            m_done = false;
+        }
+        m_change.notify_all();
+    }
+    bool busy() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_job != nullptr;
+    }
+    // The write in hand once it is made; none while it is still being made, or without one.
+    std::unique_ptr<GroupWrite> take()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_done ? std::exchange(m_job, nullptr) : nullptr;
+    }
+    // The write in hand, waited for.
+    std::unique_ptr<GroupWrite> waitTaken()
+    {
+        std::unique_lock lock(m_mutex);
+        m_change.wait(lock, [this] { return !m_job || m_done; });
+        return std::exchange(m_job, nullptr);
+    }
+
+private:
+    void run()
+    {
+        // Made, used and closed on this thread alone, as a connection must be.
+        SqlConnection db(QStringLiteral("batch"), m_file);
+        db.connect();
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_change.wait(lock, [this] { return m_quit || (m_job && !m_done); });
+            if (!m_job || m_done)
+                return;
+            GroupWrite* job = m_job.get();
+            lock.unlock();
+            writeGroup(db, *job);
+            lock.lock();
+            m_done = true;
+            m_change.notify_all();
+            m_written();
+        }
+    }
+
+    const QString m_file;
+    const std::function<void()> m_written;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_change;
+    std::unique_ptr<GroupWrite> m_job;
+    bool m_done = false, m_quit = false;
+    std::thread m_thread;   // last: it runs on the members above
+};
+
 // The batch's stocks on their way from the fetch to the library. Stocks are fetched on the GUI
 // thread into groups (a group is what a kill may lose: at most kGroupStocks, or kGroupMs of
-// fetching), handed to the pool in chunks, and each group is stored in one checked transaction
-// once all of it is completed, in list order. The GUI thread turns the event loop meanwhile, so
-// the window paints and hears Escape however slow the completions are.
+// fetching), handed to the pool in chunks, and each group is stored by the writer in one
+// checked transaction once all of it is completed, in list order. The GUI thread turns the
+// event loop meanwhile, so the window paints and hears Escape however slow the completions and
+// the disk are.
 class Pipeline {
 public:
     // `noteStored` hears the list's rows of each group once it is stored, in the same turn.
     Pipeline(const Store& store, RowListView* list, std::vector<Failure>& failures, int& updated, std::optional<FolderRoad> road,
              std::function<void(std::vector<ListRow>)> noteStored)
         : m_store(store), m_list(list), m_road(std::move(road)), m_noteStored(std::move(noteStored)),
-          m_readers(store.db.databaseFile()), m_failures(failures), m_updated(updated)
+          m_readers(store.db.databaseFile()), m_failures(failures), m_updated(updated),
+          m_writer(store.db.databaseFile(), [this] {
+              // The window shows the write at its next turn; dropped if the batch has gone.
+              QMetaObject::invokeMethod(&m_wake, [this] { showWritten(m_writer.take()); }, Qt::QueuedConnection);
+          })
     {
         // A group is stored once it is old enough, also while the next reply is awaited.
         m_groupTimer.setSingleShot(true);
-        QObject::connect(&m_groupTimer, &QTimer::timeout, &m_wake, [this] {
-            if (!m_storing)
-                closeGroup();
-        });
+        QObject::connect(&m_groupTimer, &QTimer::timeout, &m_wake, [this] { closeGroup(); });
         m_storeTimer.setSingleShot(true);
         m_storeTimer.setInterval(0);
         QObject::connect(&m_storeTimer, &QTimer::timeout, &m_wake, [this] { storeOldest(); });
@@ -423,6 +671,7 @@ public:
     {
         cancel();
         waitForTasks();
+        m_writer.waitTaken();
     }
     Pipeline(const Pipeline&) = delete;
     Pipeline& operator=(const Pipeline&) = delete;
@@ -492,6 +741,7 @@ public:
             ++m_running;
         }
         batchThreads().start([this, c] {
+            giveWay();
             sqlite3* db = m_readers.take();
             std::optional<std::unordered_map<qint64, StoredRow>> read = readRowsHere(db, c->stocks);
             if (db)
@@ -534,7 +784,7 @@ public:
         });
     }
     // Too many stocks fetched ahead of their completion: the fetch waits for the pool.
-    // A group and a chunk a thread: the pool completes the next group while the window stores
+    // A group and a chunk a thread: the pool completes the next group while the writer stores
     // one, which takes it about as long.
     bool farAhead() const
     {
@@ -559,16 +809,22 @@ public:
         if (!m_groups.empty())
             m_groups.back().closed = true;
         // The window turns while the last stocks are completed and stored, one group a turn.
-        while (work && !m_cancel.load() && !App::instance()->quitRequested() && (m_ended.load() < m_started || oldestReady())) {
+        while (work && !m_cancel.load() && !App::instance()->quitRequested()
+               && (m_ended.load() < m_started || oldestReady() || m_storing)) {
             if (oldestReady())
                 storeCompleted();
             if (!work->wait() && work->stopAsked())
                 cancel();
         }
+        // The group in the writer's hands is written whole, also after a stop; the window turns
+        // meanwhile.
+        while (work && m_storing && !App::instance()->quitRequested())
+            work->wait();
         // Without turns, as the program closes, every stock fetched is completed and stored.
         waitForTasks();
-        while (storeOldest()) {
-        }
+        do
+            showWritten(m_writer.waitTaken());
+        while (storeOldest());
         // Left by a stop or a failed store: none of them is stored.
         for (Group& g : m_groups) {
             int k = 0;
@@ -589,14 +845,6 @@ public:
 
 private:
     static constexpr int kChunkStocks = 32;
-
-    struct Group {
-        std::vector<std::unique_ptr<Chunk>> chunks;
-        std::vector<int> places;   // of its stocks, in order
-        int size = 0;
-        bool closed = false;
-        QElapsedTimer age;
-    };
 
     void waitForTasks()
     {
@@ -620,11 +868,10 @@ private:
             return false;
         m_addedSinceStore = 0;
         m_storing = true;
-        Group g = std::move(m_groups.front());
+        auto job = std::make_unique<GroupWrite>();
+        job->group = std::move(m_groups.front());
         m_groups.pop_front();
-        storeGroup(g);
-        m_storedSince = true;
-        m_storing = false;
+        m_writer.write(std::move(job));
         return true;
     }
     static bool allEnded(const Group& g)
@@ -632,130 +879,29 @@ private:
         return std::all_of(g.chunks.begin(), g.chunks.end(), [](const auto& c) { return c->ended.load(std::memory_order_acquire); });
     }
 
-    // The completed stocks of a group in one checked transaction; on a failure nothing of the
-    // group is stored (the report names the error), its stocks are named and no later group is
-    // stored. A row that changed since it was read (another window saved the stock meanwhile) is
-    // merged again from what is stored now. Stocks whose row is gone are named and passed over.
-    // The rows of the stocks stored show their new columns.
-    void storeGroup(Group& g)
+    // A group's write, once the writer made it: a failed one ends the batch with its error told
+    // (no later group is stored); the rows of the stocks stored show their new columns.
+    void showWritten(std::unique_ptr<GroupWrite> done)
     {
-        struct Written {
-            const Staged* stock;
-            const StoredRow* row;
-        };
-        std::vector<Written> written;
-        written.reserve(size_t(g.size));
-        m_store.db.clearError();
-        {
-            Change change(m_store);
-            // The record goes in as its UTF-8 bytes, stored as text: SQLite's own conversion from
-            // UTF-16 is slow. The record as read must still be there.
-            static const QString set = QStringLiteral("UPDATE Stocks SET UpdateDate = ?, SSG = CAST(? AS TEXT), Price = ?, "
-                                                      "PriceDate = ?, HighPrice = ?, LowPrice = ?, Yield = ? WHERE ID = ?");
-            // So are the ticker and name the list's row was made with.
-            QSqlQuery update = m_store.db.prepare(set + QStringLiteral(" AND CAST(SSG AS BLOB) IS ? AND StockTicker IS ? AND Name IS ?"));
-            QSqlQuery again;
-            const auto bind = [](QSqlQuery& q, const StoredRow& row, const Staged& s) {
-                q.bindValue(0, row.updateDate);
-                q.bindValue(1, row.bytes);
-                q.bindValue(2, row.price);
-                q.bindValue(3, row.priceDate);
-                q.bindValue(4, row.highPrice);
-                q.bindValue(5, row.lowPrice);
-                q.bindValue(6, row.yieldText);
-                q.bindValue(7, s.id);
-            };
-            bool ok = true;
-            int k = 0;
-            for (auto& c : g.chunks) {
-                if (c->unread && ok) {
-                    // Read and merged here, as the task could not.
-                    const std::unordered_map<qint64, StoredRow> read = readRows(m_store, c->stocks);
-                    if (!(ok = !m_store.db.error()))
-                        break;
-                    for (size_t i = 0; i < c->stocks.size(); ++i)
-                        if (const auto it = read.find(c->stocks[i].id.toLongLong()); it != read.end()) {
-                            c->rows[i] = it->second;
-                            if (c->completed[i] && c->refusals[i].isEmpty())
-                                mergeInto(*c->rows[i], c->stocks[i], c->settings);
-                        }
-                    c->unread = false;
-                }
-                for (size_t i = 0; i < c->stocks.size() && ok; ++i, ++k) {
-                    const Staged& s = c->stocks[i];
-                    const int place = g.places[size_t(k)];
-                    // Left by a stop before its completion.
-                    if (!c->completed[i]) {
-                        m_failures.push_back({place, s.ticker + QStringLiteral(": ") + NotTriedText()});
-                        continue;
-                    }
-                    if (!c->refusals[i].isEmpty()) {
-                        m_failures.push_back({place, s.ticker + QStringLiteral(": ") + c->refusals[i]});
-                        continue;
-                    }
-                    std::optional<StoredRow>& row = c->rows[i];
-                    if (row) {
-                        bind(update, *row, s);
-                        update.bindValue(8, row->read);
-                        update.bindValue(9, row->ticker);
-                        update.bindValue(10, row->name);
-                        int changed = 0;
-                        if (!(ok = m_store.db.run(update, changed)))
-                            break;
-                        if (changed == 1) {
-                            written.push_back({&s, &*row});
-                            continue;
-                        }
-                        // Changed or gone since it was read: merged with the row as it is now.
-                        std::unordered_map<qint64, StoredRow> now = readRows(m_store, {s});
-                        if ((ok = !m_store.db.error()) == false)
-                            break;
-                        const auto it = now.find(s.id.toLongLong());
-                        if (it == now.end()) {
-                            row.reset();
-                        } else {
-                            row = std::move(it->second);
-                            mergeInto(*row, s, c->settings);
-                            if (!again.isActive() && again.lastQuery().isEmpty())
-                                again = m_store.db.prepare(set);
-                            bind(again, *row, s);
-                            if (!(ok = m_store.db.run(again)))
-                                break;
-                            written.push_back({&s, &*row});
-                            continue;
-                        }
-                    }
-                    // Deleted since the list was filled: no row is made for it.
-                    m_failures.push_back({place, s.ticker + QStringLiteral(": ") + librarystore::kRecordNotFound});
-                }
-            }
-            update = QSqlQuery();
-            again = QSqlQuery();
-            // A failed step is reported with the commit's roll-back.
-            if (!change.commit()) {
-                // The stocks a failed step left unvisited are named here.
-                const int visited = k;
-                k = 0;
-                for (const auto& c : g.chunks)
-                    for (size_t i = 0; i < c->stocks.size(); ++i, ++k)
-                        if (c->completed[i] && c->rows[i] && c->refusals[i].isEmpty())
-                            m_failures.push_back({g.places[size_t(k)], c->stocks[i].ticker + QStringLiteral(": the library could not store it")});
-                        else if (k >= visited)
-                            m_failures.push_back({g.places[size_t(k)], c->stocks[i].ticker + QStringLiteral(": ")
-                                                                           + (c->completed[i] ? c->refusals[i] : NotTriedText())});
-                m_failed = true;
-                cancel();
-                return;
-            }
+        if (!done)
+            return;
+        m_storing = false;
+        m_storedSince = true;
+        std::move(done->failures.begin(), done->failures.end(), std::back_inserter(m_failures));
+        if (!done->error.isEmpty()) {
+            m_store.dialogs.message(done->error, DialogButton::Ok, DialogButton::Ok, MessageIcon::Warning);
+            m_failed = true;
+            cancel();
+            return;
         }
-        m_updated += int(written.size());
+        m_updated += int(done->written.size());
         std::vector<ListRow> shownRows;
-        shownRows.reserve(written.size());
-        for (const Written& w : written)
+        shownRows.reserve(done->written.size());
+        for (const GroupWrite::Written& w : done->written)
             shownRows.push_back(w.row->shown);
         m_noteStored(std::move(shownRows));
         // The list shows what is stored; it is sorted again by the refill at the end.
-        for (const Written& w : written) {
+        for (const GroupWrite::Written& w : done->written) {
             const Staged& s = *w.stock;
             if (!m_list || s.row >= m_list->rowCount() || m_list->cellTag(s.row, 0).toString() != s.id)
                 continue;
@@ -764,8 +910,11 @@ private:
                 if (m_list->cell(s.row, c) != shown.cells[size_t(c)])
                     m_list->setCell(s.row, c, shown.cells[size_t(c)]);
         }
-        g.chunks.clear();
-        g.places.clear();
+        // The next group goes to the writer a turn later, not in this one: the window's own
+        // reads and writes of this turn find the library free.
+        m_storeTimer.stop();
+        if (oldestReady())
+            m_storeTimer.start();
     }
 
     const Store& m_store;
@@ -789,6 +938,7 @@ private:
     int m_running = 0;                // tasks not yet returned (the batch outlives them)
     int m_started = 0;                // tasks handed over
     std::atomic<int> m_ended{0};      // tasks done with their stocks, each followed by an event
+    GroupWriter m_writer;   // after what its thread's calls reach, so it ends first
 };
 
 } // namespace
@@ -890,6 +1040,11 @@ BatchReply BatchRecordText(const QString& ticker, LongWork* work)
     return failed(QStringLiteral("no data service is chosen"), true);
 }
 
+int BatchThreadCount()
+{
+    return std::max(1, QThread::idealThreadCount() - 2);
+}
+
 int& BatchTimeoutMs()
 {
     static int timeout = kBatchTimeoutMs;
@@ -925,7 +1080,26 @@ librarystore::NamedList NotUpdatedMessage(int updated, const QStringList& failur
         headline += QStringLiteral("; %1 could not be updated").arg(librarystore::CountText(failed));
     if (notTried > 0)
         headline += notTried == 1 ? QStringLiteral("; 1 was not tried") : QStringLiteral("; %1 were not tried").arg(librarystore::CountText(notTried));
-    return librarystore::NameAtMost(headline + QStringLiteral(".\r\nThese stocks were not updated:"), failures);
+    librarystore::NamedList list = librarystore::NameAtMost(headline + QStringLiteral(".\r\nThese stocks were not updated:"), failures);
+    if (notTried <= kNotTriedNamedAtMost)
+        return list;
+    // Thousands of stocks left by a stop: each stock with a reason is named, the first of those
+    // not tried, and the rest counted with the last of them.
+    QStringList lines;
+    int named = 0;
+    QString last;
+    for (const QString& f : failures) {
+        if (!f.endsWith(notTriedEnd)) {
+            lines << f;
+            continue;
+        }
+        if (named++ < librarystore::kNamedAtMost)
+            lines << f;
+        last = f.chopped(notTriedEnd.size());
+    }
+    lines << QStringLiteral("and %1 more not tried, the last of them %2.").arg(librarystore::CountText(notTried - librarystore::kNamedAtMost), last);
+    list.details = lines.join(QStringLiteral("\r\n"));
+    return list;
 }
 
 QString ProgressText(const QString& ticker, int number, int count)

@@ -4,8 +4,9 @@
 // service (or the record folder), one stock after another on the GUI thread. Each reply is
 // merged into the stored record (the service's lines replace the stored ones, the analyst's own
 // choices stay). The stocks are stored in groups, each read in one statement and written in one
-// checked transaction, so a kill loses at most the group not yet stored; the list shows each
-// group as it is stored. A reply passes the same check as the one-stock fetch; a stock without
+// checked transaction, so a kill loses at most the group not yet stored; the writes and their
+// commits run on a thread and a connection of their own while the window turns, and the list
+// shows each group as it is stored. A reply passes the same check as the one-stock fetch; a stock without
 // a usable record keeps what it has, the batch goes on, and the stocks that were not updated
 // are counted and the first of them named when it ends. A stock without an answer within the
 // time-out (or without a connection) ends the batch. The working label tells which stock is
@@ -55,6 +56,9 @@ struct BatchReply {
 };
 // `work`: the batch whose Escape ends the wait for the reply.
 BatchReply BatchRecordText(const QString& ticker, LongWork* work = nullptr);
+// How many threads complete a batch's stocks: a core is left to the window's thread and one to
+// the thread that writes the groups.
+int BatchThreadCount();
 // How long a stock's reply is awaited (tests shorten it).
 int& BatchTimeoutMs();
 
@@ -64,8 +68,11 @@ QString ProgramClosingText();
 QString NotTriedText();
 // Why a batch under the Free data service updated nothing, and what to choose instead.
 QString FreeDataNotUpdatedText();
+// More stocks not tried than this are summed up in the closing message's detail text.
+constexpr int kNotTriedNamedAtMost = 2500;
 // The closing message of a batch that left stocks as they were ("TICKER: reason" lines): the
-// counts, the first stocks named, all of them in the detail text.
+// counts, the first stocks named, all of them in the detail text; of thousands not tried, the
+// first and the last are named and the others counted.
 librarystore::NamedList NotUpdatedMessage(int updated, const QStringList& failures);
 
 // The working label while the batch fetches a stock: "Updating ACME, 37 of 512".

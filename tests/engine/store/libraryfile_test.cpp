@@ -87,6 +87,41 @@ TEST_F(LibraryFile, ExportReplacesAnExistingFileOnlyWhenItSucceeds)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter("chosen").size(), 1);
 }
 
+TEST_F(LibraryFile, AnExportStoppedWhileItWaitsForTheLibraryLeavesNoFile)
+{
+    // Another program holds the library: the copy waits, the progress is told meanwhile, and a
+    // stop from it ends the export once the hold is gone.
+    addFullStock(1, "AAA");
+    addFullStock(2, "BBB");
+    addFullStock(3, "CCC");
+    SqlConnection holder(QStringLiteral("holder"), libraryPath());
+    ASSERT_TRUE(holder.connect());
+    ASSERT_TRUE(holder.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    int told = 0;
+    const QString path = dir.filePath("stopped.rsd");
+    EXPECT_FALSE(ExportLibrary(*store, {1, 2, 3}, path, [&](qint64, qint64 total) {
+        EXPECT_EQ(total, 3);
+        if (++told < 5)
+            return true;
+        holder.rollback();
+        return false;
+    }));
+    EXPECT_EQ(told, 5);
+    EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join("/").toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter("stopped").isEmpty());
+}
+
+TEST_F(LibraryFile, AnExportOfNoStockTellsNoProgress)
+{
+    // The holdings list on show: nothing is copied, and no wheel or count comes up for it.
+    addFullStock(1, "AAA");
+    int told = 0;
+    const QString path = dir.filePath("none.rsd");
+    ASSERT_TRUE(ExportLibrary(*store, {}, path, [&](qint64, qint64) { return ++told > 0; }));
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(fileRows(path, "SELECT COUNT(*) FROM Stocks"), QStringList{"0"});
+}
+
 TEST_F(LibraryFile, ExportDialogProposesUntitledAndCancelWritesNothing)
 {
     EXPECT_FALSE(ExportDatabase(*store, {1}));

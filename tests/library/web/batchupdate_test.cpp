@@ -10,6 +10,7 @@
 #include "engine/state/analysisstate.h"
 
 #include "app/savedlocation.h"
+#include "engine/core/sqlconnection.h"
 #include "controls/kinds/formcanvas.h"
 #include "platform/dialogs.h"
 #include "library/web/batchupdate.h"
@@ -24,6 +25,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTimer>
 #include <utility>
 
@@ -46,6 +48,18 @@ protected:
         item->trigger();
     }
     QString storedText(qint64 id) { return column(id, "SSG"); }
+    // `n` stocks ZZ0000, ZZ0001, ..., every one ticked; the service never answers the first.
+    LibraryWindow& openTickedWithSilentService(int n)
+    {
+        db().begin();
+        for (int i = 0; i < n; ++i)
+            stored(QStringLiteral("ZZ%1").arg(i, 4, 10, QLatin1Char('0')));
+        db().commit();
+        server.addSilent(QStringLiteral("/ssgfile"), QStringLiteral("email=me&password=pw&ticker=ZZ0000"));
+        LibraryWindow& w = open();
+        QTest::mouseClick(Lib(w).CheckButton(), Qt::LeftButton);
+        return w;
+    }
     // The closing message's text after `updated` stocks and those named.
     static QString notUpdated(int updated, const QStringList& failures)
     {
@@ -795,6 +809,45 @@ TEST_F(FolderBatchTest, AStockRenamedWhileItsRecordIsCompletedShowsItsNewNameAft
     EXPECT_EQ(stale, 0) << "of " << renamed << " renamed";
 }
 
+TEST_F(FolderBatchTest, TheWindowTurnsWhileAGroupsCommitWaitsAndTheGroupIsStoredOnceItMayBe)
+{
+    // Another connection's read holds the library, so the group's commit waits for it. The
+    // window goes on handling its events meanwhile, and the read ends from one of them.
+    constexpr int n = 30;
+    folderStocks(n);
+    LibraryWindow& w = open();
+    tickAll(n);
+    SqlConnection reader(QStringLiteral("reader"), db().databaseFile());
+    ASSERT_TRUE(reader.connect());
+    ASSERT_TRUE(reader.begin());
+    QSqlQuery read = reader.select(QStringLiteral("SELECT COUNT(*) FROM Stocks"));
+    ASSERT_TRUE(read.next());
+    // A commit that waits for the read keeps every new reader out.
+    SqlConnection probe(QStringLiteral("probe"), db().databaseFile());
+    probe.handle().setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    ASSERT_TRUE(probe.connect());
+    int turnsWaiting = 0;
+    bool wheel = false;
+    pressUpdateDataWatching(w, [&] {
+        if (!reader.isOpen())
+            return;
+        probe.clearError();
+        if (probe.select(QStringLiteral("SELECT COUNT(*) FROM Stocks")).next())
+            return;
+        wheel = Lib(w).ProgressWheel1()->isVisible();
+        if (++turnsWaiting < 10)
+            return;
+        read = QSqlQuery();
+        reader.rollback();
+        reader.close();
+    });
+    EXPECT_EQ(turnsWaiting, 10);
+    EXPECT_TRUE(wheel);
+    EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join("/").toStdString();
+    EXPECT_EQ(storedNow(), n);
+    EXPECT_TRUE(noOpenTransaction());
+}
+
 TEST_F(FolderBatchTest, TheListShowsEachGroupAsItIsStored)
 {
     constexpr int n = libraryweb::kGroupStocks + 100;
@@ -939,13 +992,7 @@ TEST_F(BatchUpdateTest, AStockWithoutAnAnswerWithinTheTimeOutEndsTheBatchThere)
 TEST_F(BatchUpdateTest, TheClosingMessageOfManyStocksNamesTheFirstTwentyAndFitsTheScreen)
 {
     constexpr int n = 1500;
-    db().begin();
-    for (int i = 0; i < n; ++i)
-        stored(QStringLiteral("ZZ%1").arg(i, 4, 10, QLatin1Char('0')));
-    db().commit();
-    server.addSilent(QStringLiteral("/ssgfile"), QStringLiteral("email=me&password=pw&ticker=ZZ0000"));
-    LibraryWindow& w = open();
-    QTest::mouseClick(Lib(w).CheckButton(), Qt::LeftButton);   // every stock ticked
+    LibraryWindow& w = openTickedWithSilentService(n);
     ASSERT_EQ(Lib::TickedRows(Lib(w).StockLibrary()).size(), n);
     // The program's own message box this time, measured while it is up.
     std::unique_ptr<Dialogs> scripted = std::move(app->services().dialogs);
@@ -987,6 +1034,55 @@ TEST_F(BatchUpdateTest, TheClosingMessageOfManyStocksNamesTheFirstTwentyAndFitsT
     EXPECT_FALSE(text.contains("ZZ0020: not tried"));
     EXPECT_TRUE(lines.last().contains("1,480 more"));
     EXPECT_EQ(details.split(QLatin1Char('\n')).filter(QStringLiteral(": not tried")).size(), n);
+}
+
+TEST_F(BatchUpdateTest, ThousandsNotTriedAreSummedUpInTheDetailsAndEveryReasonStaysNamed)
+{
+    const auto notTried = [](int from, int count) {
+        QStringList out;
+        for (int i = from; i < from + count; ++i)
+            out << QStringLiteral("N%1: not tried").arg(i, 5, 10, QLatin1Char('0'));
+        return out;
+    };
+    const int most = libraryweb::kNotTriedNamedAtMost;
+    struct Case {
+        const char* what;
+        QStringList failures;
+        QStringList details;   // empty: every line of the failures
+    };
+    const QStringList withReasons = QStringList{"A: no record file"} + notTried(0, 1500) + QStringList{"B: refused"} + notTried(1500, 1500);
+    const Case cases[] = {
+        {"at the limit", notTried(0, most), {}},
+        {"one more", notTried(0, most + 1),
+         notTried(0, 20) + QStringList{QStringLiteral("and 2,481 more not tried, the last of them N%1.").arg(most, 5, 10, QLatin1Char('0'))}},
+        {"with reasons", withReasons,
+         QStringList{"A: no record file"} + notTried(0, 20) + QStringList{"B: refused", "and 2,980 more not tried, the last of them N02999."}},
+    };
+    for (const Case& c : cases) {
+        const librarystore::NamedList message = libraryweb::NotUpdatedMessage(4, c.failures);
+        EXPECT_EQ(message.details.split(QStringLiteral("\r\n")), c.details.isEmpty() ? c.failures : c.details) << c.what;
+        // The box's text is the same either way.
+        EXPECT_EQ(message.text, librarystore::NameAtMost(message.text.section(QStringLiteral("\r\n"), 0, 1), c.failures).text) << c.what;
+    }
+}
+
+TEST_F(BatchUpdateTest, EscapeWithThousandsOfStocksLeftNamesAFewAndCountsTheRest)
+{
+    constexpr int n = libraryweb::kNotTriedNamedAtMost + 500;
+    LibraryWindow& w = openTickedWithSilentService(n);
+    ASSERT_EQ(Lib::TickedRows(Lib(w).StockLibrary()).size(), n);
+    QTimer::singleShot(150, &w, [&] { QTest::keyClick(Lib(w).StockLibrary(), Qt::Key_Escape); });
+    pressUpdateData();
+    ASSERT_EQ(dialogs().calls().size(), 1);
+    const ScriptedDialogs::Call& told = dialogs().calls().back();
+    EXPECT_TRUE(told.text.startsWith("0 stocks were updated; 3,000 were not tried.\r\nThese stocks were not updated:\r\nZZ0000: not tried\r\n"))
+        << told.text.toStdString();
+    EXPECT_TRUE(told.text.endsWith("ZZ0019: not tried\r\nand 2,980 more (Show Details...).")) << told.text.toStdString();
+    const QStringList details = told.labels.details.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(details.size(), 21);
+    EXPECT_EQ(details.first(), "ZZ0000: not tried");
+    EXPECT_EQ(details[19], "ZZ0019: not tried");
+    EXPECT_EQ(details.last(), "and 2,980 more not tried, the last of them ZZ2999.");
 }
 
 // Tickers of eight wide letters.
