@@ -175,8 +175,14 @@ void TakeStoredAverages(FigureSteps& st)
     };
     st.state.aveHighPEOwn = ownAverage(SSGRecord::AverageHighPE, "stAveHighPE");
     st.state.aveLowPEOwn = ownAverage(SSGRecord::AverageLowPE, "stAveLowPE");
-    st.form.setText(QStringLiteral("efAveHighPE"), st.record.line(SSGRecord::AverageHighPE));
-    st.form.setText(QStringLiteral("efAveLowPE"), st.record.line(SSGRecord::AverageLowPE));
+    // Under the mask the completion stores them with, so the figures of this opening are those
+    // of the next.
+    const auto stored = [&](int line) {
+        const QString text = st.record.line(line);
+        return numtext::holdsNumber(text) ? numtext::fmt(numtext::num(text), QStringLiteral("-#.0")) : text;
+    };
+    st.form.setText(QStringLiteral("efAveHighPE"), stored(SSGRecord::AverageHighPE));
+    st.form.setText(QStringLiteral("efAveLowPE"), stored(SSGRecord::AverageLowPE));
     st.form.setText(QStringLiteral("efProjEPS"), st.record.line(SSGRecord::EstHighEPS));
 }
 
