@@ -288,6 +288,11 @@ TEST_F(RecordImportTest, ImportDatabaseOfAFileItCannotTakeSaysWhyAndChangesNothi
                    QStringLiteral("CREATE TABLE Stocks (ID integer PRIMARY KEY, %1) WITHOUT ROWID")
                        .arg(librarystore::copiedColumns().join(QStringLiteral(", ")))),
          librarystore::kNoRowIds},
+        {"columns named as the row IDs",
+         libraryAt(dir.filePath("namedover.rsd"), {1}, {},
+                   QStringLiteral("CREATE TABLE Stocks (ID integer PRIMARY KEY, %1, rowid, _rowid_, oid)")
+                       .arg(librarystore::copiedColumns().join(QStringLiteral(", ")))),
+         librarystore::kRowIdsNamedOver},
         {"the library's own file", own, librarystore::kIsTheLibrary},
         {"the library's own file by another name", link, librarystore::kIsTheLibrary},
     };

@@ -137,10 +137,12 @@ ImportSource importSource(SqlConnection& db)
             source.rowid = QString::fromLatin1(name);
             break;
         }
-    if (source.rowid.isEmpty() || db.error()) {
-        source.refusal = kNoRowIds;
+    if (source.rowid.isEmpty()) {
+        source.refusal = kRowIdsNamedOver;
         return source;
     }
+    if (db.error())
+        return source;
     source.id = names.contains(QStringLiteral("id")) ? QStringLiteral("ID") : source.rowid;
     source.refusal.clear();
     return source;
