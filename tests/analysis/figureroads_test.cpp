@@ -439,7 +439,12 @@ TEST_F(FigureRoads, AnExportOpenedAndExportedAgainGivesTheSameRecord)
                                       // CR LF lines with a lone LF among them, and no fiscal year
                                       std::pair{"mixed line ends", fixture("mixedlineends.ssg")},
                                       // LF lines, a line of bytes that are no UTF-8
-                                      std::pair{"bytes not UTF-8", fixture("lfbytesnotutf8.ssg")}}) {
+                                      std::pair{"bytes not UTF-8", fixture("lfbytesnotutf8.ssg")},
+                                      // found by fuzzing the completion
+                                      std::pair{"pretax profits stored otherwise",
+                                                fixture("../../fuzz/regressions/completion/no-fiscal-year-pretax-profits-stored-otherwise.ssg")},
+                                      std::pair{"EPS estimate to more places",
+                                                fixture("../../fuzz/regressions/completion/eps-estimate-stored-to-fewer-places.ssg")}}) {
         SCOPED_TRACE(name);
         QString file = writeRecord(QStringLiteral("in.ssg"), bytes);
         QString exports[2];
