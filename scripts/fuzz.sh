@@ -29,6 +29,7 @@ declare -A corpus=(
   [recordreply]="$seeds/recordreply tests/fuzz/corpus"
   [feeds]=$seeds/feeds [updatedoc]=$seeds/updatedoc [prefs]=$seeds/prefs
   [idlist]=$seeds/idlist [numtext]=$seeds/numtext [symbols]=$seeds/symbols
+  [completion]=tests/fuzz/corpus
 )
 mkdir -p build-fuzz/artifacts
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}

@@ -21,6 +21,9 @@
 #include "app/menus.h"
 #include "app/resources.h"
 #include "engine/core/sqlconnection.h"
+#include "engine/core/scripteddialogs.h"
+#include "engine/store/libraryfile.h"
+#include "platform/testdoubles.h"
 #include "controls/form/formfonts.h"
 #include "controls/form/formtabpanel.h"
 #include "controls/kinds/formlistbox.h"
@@ -340,6 +343,35 @@ int main(int argc, char** argv)
     KeepAnalysisFormReady(true);
     PARwindow::KeepOneReady(true);
     shoot(library, QStringLiteral("library"));
+    // Import Database of a file with a row that holds no record: the window as its closing
+    // message finds it.
+    {
+        QTemporaryDir scratch;
+        const QString file = scratch.filePath(QStringLiteral("import.rsd"));
+        {
+            SqlConnection other(QStringLiteral("screens-import"), file);
+            other.createDatabaseFile();
+            other.exec(librarystore::exportStatements().first());
+            for (size_t i = 0; i < 3 && i < records.size(); ++i)
+                other.exec(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, SSG) VALUES (?, ?, ?)"),
+                           {records[i].line(SSGRecord::TickerSymbol), records[i].line(SSGRecord::CompanyName) + QStringLiteral(" (2)"),
+                            recordText(records[i])});
+            other.exec(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, SSG) VALUES ('', 'No ticker', 'not a record')"));
+        }
+        ScriptedDialogs& dialogs = scriptedDialogs(app.services());
+        dialogs.queuePath(file);
+        dialogs.whileShown = [&](ScriptedDialogs::Kind kind) {
+            if (kind == ScriptedDialogs::Kind::Message)
+                shoot(library, QStringLiteral("library-import-closing-message"));
+        };
+        library->menus()->refresh();
+        library->menus()->dispatch("FileImportDatabase");
+        dialogs.whileShown = nullptr;
+        dialogs.clear();
+        app.StocksDB->exec(QStringLiteral("DELETE FROM Stocks WHERE ID > ?"), {qint64(records.size())});
+        app.NumberofStocks = qint64(records.size());
+        library->UpdateLibraryList();
+    }
     // The portfolio and the investment portfolio, chosen in the source list.
     for (int row = 1; row < Lib(library).libraryList()->ListCount(); ++row) {
         Lib(library).libraryList()->SetSelectedIndex(row);

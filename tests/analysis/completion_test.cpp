@@ -98,6 +98,8 @@ TEST_F(CompletionRoads, TheCompletionGivesTheRecordTheWindowExports)
         {"P/E grid year left out", gridYearLeftOut, {}, {}},
         {"sample", [] { return fixtureRecord("sample.ssg"); }, {}, {}},
         {"unsettled", unsettledRecord, {}, {}},
+        {"mixed line ends, no fiscal year", [] { return fixtureRecord("mixedlineends.ssg"); }, {}, {}},
+        {"LF lines, bytes not UTF-8", [] { return fixtureRecord("lfbytesnotutf8.ssg"); }, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -487,10 +487,20 @@ TEST_F(FigureRoads, ClearingTheLowPriceTakesItsRatioFromTheRecordTheListAndTheRe
 
 TEST_F(FigureRoads, AnExportOpenedAndExportedAgainGivesTheSameRecord)
 {
-    for (const auto& [name, record] : {std::pair{"unsettled", unsettledRecord()}, std::pair{"service", serviceRecord()},
-                                       std::pair{"penny", pennyRecord()}}) {
+    const auto fixture = [](const char* name) { return readFile(QStringLiteral(KVR_FIXTURES_DIR "/sswindow/") + QLatin1String(name)); };
+    for (const auto& [name, bytes] : {std::pair{"unsettled", bytesOf(unsettledRecord())}, std::pair{"service", bytesOf(serviceRecord())},
+                                      std::pair{"penny", bytesOf(pennyRecord())},
+                                      // CR LF lines with a lone LF among them, and no fiscal year
+                                      std::pair{"mixed line ends", fixture("mixedlineends.ssg")},
+                                      // LF lines, a line of bytes that are no UTF-8
+                                      std::pair{"bytes not UTF-8", fixture("lfbytesnotutf8.ssg")},
+                                      // found by fuzzing the completion
+                                      std::pair{"pretax profits stored otherwise",
+                                                fixture("../../fuzz/regressions/completion/no-fiscal-year-pretax-profits-stored-otherwise.ssg")},
+                                      std::pair{"EPS estimate to more places",
+                                                fixture("../../fuzz/regressions/completion/eps-estimate-stored-to-fewer-places.ssg")}}) {
         SCOPED_TRACE(name);
-        QString file = writeRecord(QStringLiteral("in.ssg"), bytesOf(record));
+        QString file = writeRecord(QStringLiteral("in.ssg"), bytes);
         QString exports[2];
         for (QString& out : exports) {
             ssWindow* w = open(file);

@@ -5,12 +5,14 @@
 
 #include "app/menus.h"
 #include "engine/core/sqlconnection.h"
+#include "engine/store/libraryfile.h"
 #include "engine/store/libraryschema.h"
 #include "engine/store/recordfiles.h"
 #include "controls/lists/rowlist.h"
 #include "library/stocklist/listreading.h"
 #include "support/dropfiles.h"
 #include "support/librarywindowaccess.h"
+#include "support/widgetlook.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +22,8 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -216,6 +220,171 @@ TEST_F(RecordImportTest, ExportDatabaseCountsWhileTheLibraryIsHeldAndWritesTheFi
     ASSERT_TRUE(written.connect());
     EXPECT_EQ(::rows(written, QStringLiteral("SELECT StockTicker FROM Stocks ORDER BY ID")), QStringList({"AAA", "BBB"}));
     EXPECT_FALSE(Lib(w).ProgressWheel1()->isVisible());
+}
+
+// A library file whose Stocks rows stand at the given IDs, inserted in the given order; each
+// ticker "T<place>", none where the place is in `noTicker`. `create` makes the table (else the
+// export's statement).
+QString libraryAt(const QString& path, const QList<qint64>& ids, const QList<int>& noTicker = {}, const QString& create = {})
+{
+    SqlConnection lib(QStringLiteral("idslib"), path);
+    EXPECT_TRUE(lib.createDatabaseFile());
+    EXPECT_TRUE(lib.exec(create.isEmpty() ? librarystore::exportStatements().first() : create));
+    EXPECT_TRUE(lib.begin());
+    for (int i = 0; i < ids.size(); ++i) {
+        const QString ticker = noTicker.contains(i) ? QString() : QStringLiteral("T%1").arg(i);
+        EXPECT_TRUE(lib.exec(QStringLiteral("INSERT INTO Stocks (%1, StockTicker, Name, SSG) VALUES (?, ?, ?, ?)")
+                                 .arg(create.isEmpty() || create.contains(QLatin1String("(ID ")) ? "ID" : "_rowid_"),
+                             {ids[i], ticker, ticker, makeRecordText(ticker, ticker + QStringLiteral(" Inc."))}))
+            << lib.errorMessage().toStdString();
+    }
+    EXPECT_TRUE(lib.commit());
+    return path;
+}
+
+// IDs at both ends of SQLite's range, in any order, with gaps: every row is imported, in the
+// order of its ID, or named.
+TEST_F(RecordImportTest, ImportDatabaseTakesEveryRowWhateverItsId)
+{
+    constexpr qint64 lo = std::numeric_limits<qint64>::min(), hi = std::numeric_limits<qint64>::max();
+    QList<qint64> spread;   // 450 rows over the whole range: several chunks of the copy and parts of the check
+    for (int i = 0; i < 450; ++i)
+        spread << (i % 2 ? lo + qint64(i) * (std::numeric_limits<qint64>::max() / 225) : hi - qint64(i) * 977);
+    const QString columns = librarystore::copiedColumns().join(QStringLiteral(", "));
+    const struct Case {
+        const char* what;
+        QString path;
+        QStringList tickers;   // in the order of the file's IDs
+        QStringList named;     // the rows left out, as the message names them
+    } cases[] = {
+        {"the ends of the range and one between",
+         [&] {
+             const QString p = dir.filePath("ends.rsd");
+             QFile::copy(QStringLiteral(KVR_FIXTURES_DIR "/import/library-with-extreme-ids.rsd"), p);
+             return p;
+         }(),
+         {"MINR", "MIDR", "MAXR"}, {}},
+        {"the lowest ID and 5", libraryAt(dir.filePath("low.rsd"), {5, lo}), {"T1", "T0"}, {}},
+        {"the lowest ID without a ticker", libraryAt(dir.filePath("lownone.rsd"), {7, lo, hi}, {1}), {"T0", "T2"},
+         {"Row -9223372036854775808"}},
+        {"descending, with gaps", libraryAt(dir.filePath("gaps.rsd"), {hi, 1000000, 0, -1, lo + 1}), {"T4", "T3", "T2", "T1", "T0"},
+         {}},
+        {"a column that takes the name rowid",
+         libraryAt(dir.filePath("rowidcolumn.rsd"), {3, 1, 2}, {2},
+                   QStringLiteral("CREATE TABLE Stocks (ID integer PRIMARY KEY, %1, rowid varchar)").arg(columns)),
+         {"T1", "T0"}, {"Row 2"}},
+        {"no ID column", libraryAt(dir.filePath("noid.rsd"), {9, 4}, {0}, QStringLiteral("CREATE TABLE Stocks (%1)").arg(columns)), {"T1"},
+         {"Row 9"}},
+        {"450 rows over the whole range", libraryAt(dir.filePath("spread.rsd"), spread), {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(db().exec("DELETE FROM Stocks"));
+        app->NumberofStocks = 0;
+        dialogs().clear();
+        QStringList expected = c.tickers;
+        if (expected.isEmpty()) {
+            QList<std::pair<qint64, QString>> byId;
+            for (int i = 0; i < spread.size(); ++i)
+                byId.append({spread[i], QStringLiteral("T%1").arg(i)});
+            std::sort(byId.begin(), byId.end());
+            for (const auto& [id, ticker] : byId)
+                expected << ticker;
+        }
+        LibraryWindow& w = window ? *window : open();
+        dialogs().queuePath(c.path);
+        w.menus()->refresh();
+        QAction* import = w.menus()->item("FileImportDatabase");
+        ASSERT_TRUE(import && import->isEnabled());
+        import->trigger();
+        EXPECT_EQ(tickers(), expected);
+        EXPECT_EQ(app->NumberofStocks, expected.size());
+        EXPECT_EQ(Lib(w).StockLibrary()->rowCount(), expected.size());
+        if (c.named.isEmpty()) {
+            EXPECT_EQ(dialogs().messages(), QStringList());
+        } else {
+            ASSERT_EQ(dialogs().messages().size(), 1);
+            QStringList named;
+            for (const QString& line : dialogs().messages().first().split("\r\n").mid(1))
+                named << line.section(QStringLiteral(": "), 0, 0);
+            EXPECT_EQ(named, c.named);
+        }
+        EXPECT_TRUE(noOpenTransaction());
+    }
+}
+
+// A file the copy cannot read, or the library's own file: told why at once, nothing changes.
+TEST_F(RecordImportTest, ImportDatabaseOfAFileItCannotTakeSaysWhyAndChangesNothing)
+{
+    stored("HELD");
+    const QString own = db().databaseFile();
+    const QString link = dir.filePath("link.rsd");
+    ASSERT_TRUE(QFile::link(own, link));
+    const struct {
+        const char* what;
+        QString path;
+        QString message;
+    } cases[] = {
+        {"a Stocks table made without row IDs",
+         libraryAt(dir.filePath("norowid.rsd"), {1, 2}, {},
+                   QStringLiteral("CREATE TABLE Stocks (ID integer PRIMARY KEY, %1) WITHOUT ROWID")
+                       .arg(librarystore::copiedColumns().join(QStringLiteral(", ")))),
+         librarystore::kNoRowIds},
+        {"columns named as the row IDs",
+         libraryAt(dir.filePath("namedover.rsd"), {1}, {},
+                   QStringLiteral("CREATE TABLE Stocks (ID integer PRIMARY KEY, %1, rowid, _rowid_, oid)")
+                       .arg(librarystore::copiedColumns().join(QStringLiteral(", ")))),
+         librarystore::kRowIdsNamedOver},
+        {"the library's own file", own, librarystore::kIsTheLibrary},
+        {"the library's own file by another name", link, librarystore::kIsTheLibrary},
+    };
+    LibraryWindow& w = open();
+    const QStringList before = snapshot();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs().clear();
+        dialogs().queuePath(c.path);
+        w.menus()->refresh();
+        w.menus()->item("FileImportDatabase")->trigger();
+        EXPECT_EQ(dialogs().messages(), QStringList{c.message});
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(app->NumberofStocks, 1);
+        EXPECT_TRUE(noOpenTransaction());
+        EXPECT_TRUE(rows("PRAGMA database_list").filter("db2").isEmpty());
+    }
+}
+
+// The message naming the rows left out stands over the window as the import leaves it: the
+// imported rows listed, the wheel and the count gone.
+TEST_F(RecordImportTest, ImportDatabasesClosingMessageComesOnceTheWindowShowsTheImport)
+{
+    const QString file = libraryAt(dir.filePath("six.rsd"), {1, 2, 3, 4, 5, 6}, {1, 4});
+    LibraryWindow& w = open();
+    RowListView* list = Lib(w).StockLibrary();
+    const auto listed = [list] {
+        QStringList cells;
+        for (int r = 0; r < list->rowCount(); ++r)
+            cells << list->cell(r, 0);
+        cells.sort();
+        return cells;
+    };
+    QStringList atMessage, listedAtMessage;
+    dialogs().whileShown = [&](ScriptedDialogs::Kind kind) {
+        if (kind != ScriptedDialogs::Kind::Message)
+            return;
+        atMessage = widgetsOf(&w);
+        listedAtMessage = listed();
+        EXPECT_FALSE(Lib(w).ProgressWheel1()->isVisible());
+        EXPECT_FALSE(Lib(w).STworking()->isVisible()) << Lib(w).STworking()->text().toStdString();
+    };
+    dialogs().queuePath(file);
+    w.menus()->refresh();
+    w.menus()->item("FileImportDatabase")->trigger();
+    dialogs().whileShown = nullptr;
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_TRUE(dialogs().messages().first().startsWith("4 stocks were imported; 2 rows"));
+    EXPECT_EQ(listedAtMessage, QStringList({"T0", "T2", "T3", "T5"}));
+    expectSameLines(atMessage, widgetsOf(&w), "the window at the message and after it");
 }
 
 // The three roads that bring outside records into the library, each through its control.

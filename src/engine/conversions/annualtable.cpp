@@ -159,7 +159,10 @@ void AnnualtoSSGdata(SSGRecord& ssgdata, FormView& form, ConversionContext& cx, 
     using R = SSGRecord;
     const QString year = form.cell(kList, Rows - 1, FiscalYear);
     const QString storedYear = ssgdata.line(R::LastFiscalYear);
-    if (!keepShown || !(numtext::holdsNumber(storedYear) && numtext::holdsNumber(year) && num(storedYear) == num(year)))
+    // No year shows as the year 0; a cell that still shows it leaves the record without one, so
+    // a record without a fiscal year gets none from its own completion.
+    const bool storedShown = numtext::holdsNumber(storedYear) || storedYear.trimmed().isEmpty();
+    if (!keepShown || !(storedShown && numtext::holdsNumber(year) && num(storedYear) == num(year)))
         ssgdata.setLine(R::LastFiscalYear, year);
     for (int i = 0; i < Rows; ++i)
         for (int c = HighPrice; c <= CashFlow; ++c) {

@@ -172,8 +172,14 @@ void TakeStoredAverages(FigureSteps& st)
     };
     st.state.aveHighPEOwn = ownAverage(SSGRecord::AverageHighPE, "stAveHighPE");
     st.state.aveLowPEOwn = ownAverage(SSGRecord::AverageLowPE, "stAveLowPE");
-    st.form.setText(QStringLiteral("efAveHighPE"), st.record.line(SSGRecord::AverageHighPE));
-    st.form.setText(QStringLiteral("efAveLowPE"), st.record.line(SSGRecord::AverageLowPE));
+    // Under the mask the completion stores them with, so the figures of this opening are those
+    // of the next.
+    const auto stored = [&](int line) {
+        const QString text = st.record.line(line);
+        return numtext::holdsNumber(text) ? numtext::fmt(numtext::num(text), QStringLiteral("-#.0")) : text;
+    };
+    st.form.setText(QStringLiteral("efAveHighPE"), stored(SSGRecord::AverageHighPE));
+    st.form.setText(QStringLiteral("efAveLowPE"), stored(SSGRecord::AverageLowPE));
     st.form.setText(QStringLiteral("efProjEPS"), st.record.line(SSGRecord::EstHighEPS));
 }
 
@@ -182,11 +188,16 @@ void ShowRecordTables(FigureSteps& st)
     st.eval.FillSection2();
     st.convert([&](ConversionContext& cx) { SSGdatatoLastQuarter(st.record, st.form, cx); });
     ExtraQTRs(st.record, st.form, st.state.plotqtrs, st.state.QTRdata);
-    // An empty line empties its field: the previous stock's estimate is not this one's.
+    // An empty line empties its field: the previous stock's estimate is not this one's. The EPS
+    // estimate is shown as the completion stores it (a fraction to three places), so this
+    // opening projects what the next one does.
     for (const auto& [line, field] : {std::pair{SSGRecord::EstEPSGrowth, "EstEPSGrowth"},
-                                      std::pair{SSGRecord::EstSalesGrowth, "EstSalesGrowth"}})
-        st.form.setText(s(field), st.record.isEmpty(line) ? QString()
-                                                          : numtext::fmt(100.0 * st.record.value(line), QStringLiteral("-#.00")));
+                                      std::pair{SSGRecord::EstSalesGrowth, "EstSalesGrowth"}}) {
+        double rate = st.record.value(line);
+        if (line == SSGRecord::EstEPSGrowth)
+            rate = numtext::num(numtext::fmt(rate, QStringLiteral("-#.000")));
+        st.form.setText(s(field), st.record.isEmpty(line) ? QString() : numtext::fmt(100.0 * rate, QStringLiteral("-#.00")));
+    }
     SSGdataToQtrPRT(st.record, st.form);
     SSGdataToYrPRT(st.record, st.form);
 }
@@ -221,6 +232,9 @@ void CompleteFigures(FigureSteps& st)
     if (annualEpsTotal(st.form) != 0) {
         annualToRecord();
         plotFromRecord();
+        // Section 2 was filled from the pretax profits as stored; the record now holds those
+        // of its net profits and tax rates, which the next opening reads.
+        st.eval.FillSection2();
     }
     if (history) {
         analysisFigures(true);

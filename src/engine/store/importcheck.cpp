@@ -161,6 +161,7 @@ struct ImportVerdicts::Shared {
     };
 
     QString path;
+    QString read;   // the statement that reads a part's rows
     unsigned long long first = 0, width = 1;
     std::vector<Part> parts;
     size_t seed = 0;
@@ -187,9 +188,7 @@ struct ImportVerdicts::Shared {
         sqlite3* db = OpenReadOnlyConnection(path);
         sqlite3_stmt* read = nullptr;
         if (db
-            && sqlite3_prepare_v2(db, "SELECT rowid, SSG FROM main.Stocks WHERE rowid >= ? AND rowid <= ? ORDER BY rowid", -1,
-                                  &read, nullptr)
-                   != SQLITE_OK)
+            && sqlite3_prepare_v2(db, this->read.toUtf8().constData(), -1, &read, nullptr) != SQLITE_OK)
             read = nullptr;
         if (db) {
             const std::lock_guard<std::mutex> hold(lock);
@@ -234,11 +233,12 @@ struct ImportVerdicts::Shared {
     }
 };
 
-ImportVerdicts::ImportVerdicts(const QString& path, long long first, long long last, long long rows)
+ImportVerdicts::ImportVerdicts(const QString& path, const QString& rowid, long long first, long long last, long long rows)
     : m_shared(std::make_unique<Shared>())
 {
     Shared& s = *m_shared;
     s.path = path;
+    s.read = QStringLiteral("SELECT %1, SSG FROM main.Stocks WHERE %1 >= ? AND %1 <= ? ORDER BY %1").arg(rowid);
     s.seed = size_t(QRandomGenerator::global()->generate64()) | 1;
     if (last < first)
         return;
@@ -248,7 +248,10 @@ ImportVerdicts::ImportVerdicts(const QString& path, long long first, long long l
     const unsigned long long wanted =
         std::clamp<unsigned long long>(static_cast<unsigned long long>(std::max(1LL, rows)) / kRowsPerPart, 1, kMostParts);
     s.first = static_cast<unsigned long long>(first);
-    s.width = span / wanted + 1;
+    // Ids across the whole range in one part would need a width of 2^64: the last id gets a
+    // part of its own then.
+    const unsigned long long each = span / wanted;
+    s.width = each == std::numeric_limits<unsigned long long>::max() ? each : each + 1;
     const unsigned long long count = span / s.width + 1;
     s.parts = std::vector<Shared::Part>(size_t(count));
     for (unsigned long long k = 0; k < count; ++k) {

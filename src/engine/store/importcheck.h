@@ -59,8 +59,9 @@ private:
 // checked again there.
 class ImportVerdicts {
 public:
-    // Checks the rows of `path` whose rowid lies in [first, last], about `rows` of them.
-    ImportVerdicts(const QString& path, long long first, long long last, long long rows);
+    // Checks the rows of `path` whose rowid lies in [first, last], about `rows` of them;
+    // `rowid` is the name the file's Stocks table gives its row IDs.
+    ImportVerdicts(const QString& path, const QString& rowid, long long first, long long last, long long rows);
     // Stops the check under way and waits for its threads.
     ~ImportVerdicts();
     ImportVerdicts(const ImportVerdicts&) = delete;

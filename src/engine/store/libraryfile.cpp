@@ -105,14 +105,23 @@ private:
     bool m_ok = false;
 };
 
-// True when db2 holds a real table named Stocks (any letter case) with the copied columns.
-bool isLibrary(SqlConnection& db)
+// How the copy reads db2's Stocks, once the file is found to be a library.
+struct ImportSource {
+    QString refusal;   // what to tell the user; empty when the file can be read
+    QString rowid;     // the name the table gives its row IDs
+    QString id;        // the column a row without a ticker is named by
+};
+
+// db2 must hold a real table named Stocks (any letter case) with the copied columns, and row
+// IDs the copy can read the rows in order by.
+ImportSource importSource(SqlConnection& db)
 {
+    ImportSource source{kNotALibrary, {}, {}};
     bool found = false;
     const QString type = store::text(db, QStringLiteral("SELECT type FROM db2.sqlite_master WHERE name = 'Stocks' COLLATE NOCASE"),
                                      {}, &found);
     if (!found || type != QStringLiteral("table"))
-        return false;
+        return source;
     QStringList names;
     {
         QSqlQuery q = db.select(QStringLiteral("SELECT lower(name) FROM pragma_table_info('Stocks', 'db2')"));
@@ -121,8 +130,38 @@ bool isLibrary(SqlConnection& db)
     }
     for (const QString& c : copiedColumns())
         if (!names.contains(c.toLower()))
-            return false;
-    return !db.error();
+            return source;
+    if (db.error())
+        return source;
+    if (store::scalar(db, QStringLiteral("SELECT wr FROM pragma_table_list WHERE schema = 'db2' AND name = 'Stocks' COLLATE NOCASE"))
+        != 0) {
+        source.refusal = kNoRowIds;
+        return source;
+    }
+    // A column of the table may take the name of the row IDs; SQLite gives them three.
+    for (const char* name : {"rowid", "_rowid_", "oid"})
+        if (!names.contains(QLatin1String(name))) {
+            source.rowid = QString::fromLatin1(name);
+            break;
+        }
+    if (source.rowid.isEmpty()) {
+        source.refusal = kRowIdsNamedOver;
+        return source;
+    }
+    if (db.error())
+        return source;
+    source.id = names.contains(QStringLiteral("id")) ? QStringLiteral("ID") : source.rowid;
+    source.refusal.clear();
+    return source;
+}
+
+// True when `path` is the library's own file (another name for it included).
+bool isLibraryFile(const Store& store, const QString& path)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(QFile::encodeName(path).toStdString(),
+                                       QFile::encodeName(store.db.databaseFile()).toStdString(), ec)
+           && !ec;
 }
 
 // How an export's writing ended.
@@ -212,14 +251,15 @@ Written writeExportAside(const Store& store, const QList<qint64>& stockIds, cons
 // the progress moves. False when the copy failed or was stopped. `stocks` is the library's
 // count of stocks once the copy is committed, where a row was added: counted within the
 // change, where no other connection can write.
-bool copyRecords(const Store& store, const QString& path, const Progress& progress, qint64& added, QStringList& leftOut,
-                 std::optional<qint64>& stocks)
+bool copyRecords(const Store& store, const QString& path, const ImportSource& source, const Progress& progress, qint64& added,
+                 QStringList& leftOut, std::optional<qint64>& stocks)
 {
     SqlConnection& db = store.db;
     ImportCheckFunctions functions(db);
     if (!functions.ok())
         return false;
-    const QString checked = QStringLiteral("kvr_import_record(rowid, ID, StockTicker, SSG)");
+    const QString& rowid = source.rowid;
+    const QString checked = QStringLiteral("kvr_import_record(%1, %2, StockTicker, SSG)").arg(rowid, source.id);
     QStringList read;
     for (const QString& c : copiedColumns()) {
         if (c == QLatin1String("SSG"))
@@ -230,23 +270,26 @@ bool copyRecords(const Store& store, const QString& path, const Progress& progre
             read << c;
     }
     // The check runs in the filter and again for the result; the second call is answered from
-    // the first.
+    // the first. A chunk holds the rows from its first rowid to its last, both within.
     QSqlQuery copy = db.prepare(QStringLiteral("INSERT INTO main.Stocks (%1) SELECT %2 FROM db2.Stocks "
-                                               "WHERE rowid > ? AND rowid <= ? AND %3 IS NOT NULL ORDER BY rowid")
-                                    .arg(copiedColumns().join(QStringLiteral(", ")), read.join(QStringLiteral(", ")), checked));
+                                               "WHERE %4 >= ? AND %4 <= ? AND %3 IS NOT NULL ORDER BY %4")
+                                    .arg(copiedColumns().join(QStringLiteral(", ")), read.join(QStringLiteral(", ")), checked, rowid));
     if (db.error())
         return false;
     const qint64 total = store::scalar(db, QStringLiteral("SELECT COUNT(*) FROM db2.Stocks"));
     // Apart, each is found at one end of the table; together they would read every row.
-    QSqlQuery span = db.select(QStringLiteral("SELECT (SELECT min(rowid) FROM db2.Stocks), (SELECT max(rowid) FROM db2.Stocks)"));
+    QSqlQuery span = db.select(
+        QStringLiteral("SELECT (SELECT min(%1) FROM db2.Stocks), (SELECT max(%1) FROM db2.Stocks)").arg(rowid));
     if (!span.next() || db.error())
         return false;
     std::optional<ImportVerdicts> verdicts;
     if (!span.value(0).isNull())
-        verdicts.emplace(path, span.value(0).toLongLong(), span.value(1).toLongLong(), total);
+        verdicts.emplace(path, rowid, span.value(0).toLongLong(), span.value(1).toLongLong(), total);
     span = QSqlQuery();
     functions.answerFrom(verdicts ? &*verdicts : nullptr);
+    const QString chunkEnd = QStringLiteral("SELECT %1 FROM db2.Stocks WHERE %1 >= ? ORDER BY %1 LIMIT 1 OFFSET ?").arg(rowid);
     constexpr qint64 kTargetMs = 50;
+    constexpr qint64 kLastId = std::numeric_limits<qint64>::max();
     qint64 chunk = 200;
     qint64 done = 0;
     qint64 from = std::numeric_limits<qint64>::min();
@@ -255,14 +298,12 @@ bool copyRecords(const Store& store, const QString& path, const Progress& progre
         if (progress && !progress(done, total))
             return false;
         bool found = false;
-        qint64 to = store::scalar(db, QStringLiteral("SELECT rowid FROM db2.Stocks WHERE rowid > ? ORDER BY rowid LIMIT 1 OFFSET ?"),
-                                  {from, chunk - 1}, &found);
+        qint64 to = store::scalar(db, chunkEnd, {from, chunk - 1}, &found);
         if (db.error())
             return false;
-        if (!found) {
-            to = std::numeric_limits<qint64>::max();
-            last = true;
-        }
+        if (!found)
+            to = kLastId;
+        last = to == kLastId;
         if (verdicts)
             verdicts->copying(to);
         QElapsedTimer timer;
@@ -275,7 +316,8 @@ bool copyRecords(const Store& store, const QString& path, const Progress& progre
         // The rows go on to the disk after each chunk, so the commit holds the window up less.
         db.writeAhead();
         done = std::min(total, done + chunk);
-        from = to;
+        if (!last)
+            from = to + 1;
         // The next chunk sized from this one's pace, within a factor of four of it.
         const qint64 ms = std::max<qint64>(1, timer.elapsed());
         chunk = std::clamp(chunk * kTargetMs / ms, std::max<qint64>(50, chunk / 4), chunk * 4);
@@ -337,11 +379,16 @@ bool ExportDatabase(const Store& store, const QList<qint64>& stockIds, const Pro
     return ExportLibrary(store, stockIds, path, progress);
 }
 
-std::optional<qint64> ImportLibrary(const Store& store, const QString& path, const Progress& progress)
+std::optional<qint64> ImportLibrary(const Store& store, const QString& path, const Progress& progress, NamedList* closing)
 {
     SqlConnection& db = store.db;
     if (!QFileInfo(path).isFile()) {
         say(store, kUnableToImport);
+        return std::nullopt;
+    }
+    // Read and written through one connection, the file would wait on its own lock.
+    if (isLibraryFile(store, path)) {
+        say(store, kIsTheLibrary);
         return std::nullopt;
     }
     db.clearError();
@@ -357,9 +404,10 @@ std::optional<qint64> ImportLibrary(const Store& store, const QString& path, con
         say(store, kUnableToImport);
         return std::nullopt;
     }
-    if (!isLibrary(db)) {
+    const ImportSource source = importSource(db);
+    if (!source.refusal.isEmpty()) {
         db.clearError();
-        say(store, kNotALibrary);
+        say(store, source.refusal);
         return std::nullopt;
     }
     qint64 added = 0;
@@ -367,7 +415,7 @@ std::optional<qint64> ImportLibrary(const Store& store, const QString& path, con
     QStringList leftOut;
     {
         Change change(store);
-        if (!copyRecords(store, path, progress, added, leftOut, stocks)) {
+        if (!copyRecords(store, path, source, progress, added, leftOut, stocks)) {
             // A failed step is reported; a stop asked for says nothing more.
             if (db.error())
                 change.fail();
@@ -382,23 +430,28 @@ std::optional<qint64> ImportLibrary(const Store& store, const QString& path, con
         store.recount();
     else if (store.numberOfStocks)
         *store.numberOfStocks = *stocks;
-    if (!leftOut.isEmpty())
-        TellNamedList(store.dialogs,
-                      NameAtMost(QStringLiteral("%1 imported; %2 held no stock record and %3 left out:")
-                                     .arg(added == 1 ? QStringLiteral("1 stock was") : CountText(added) + QStringLiteral(" stocks were"),
-                                          leftOut.size() == 1 ? QStringLiteral("1 row") : CountText(leftOut.size()) + QStringLiteral(" rows"),
-                                          leftOut.size() == 1 ? QStringLiteral("was") : QStringLiteral("were")),
-                                 leftOut));
+    if (!leftOut.isEmpty()) {
+        NamedList told =
+            NameAtMost(QStringLiteral("%1 imported; %2 held no stock record and %3 left out:")
+                           .arg(added == 1 ? QStringLiteral("1 stock was") : CountText(added) + QStringLiteral(" stocks were"),
+                                leftOut.size() == 1 ? QStringLiteral("1 row") : CountText(leftOut.size()) + QStringLiteral(" rows"),
+                                leftOut.size() == 1 ? QStringLiteral("was") : QStringLiteral("were")),
+                       leftOut);
+        if (closing)
+            *closing = std::move(told);
+        else
+            TellNamedList(store.dialogs, told);
+    }
     return added;
 }
 
-std::optional<qint64> ImportDataBase(const Store& store, const Progress& progress)
+std::optional<qint64> ImportDataBase(const Store& store, const Progress& progress, NamedList* closing)
 {
     const QString path = store.dialogs.openFile(QStringLiteral("Import Database"), QString(),
                                                 nameFiltersFor(ApplicationRsdType()).join(QStringLiteral(";;")));
     if (path.isEmpty())
         return std::nullopt;
-    return ImportLibrary(store, path, progress);
+    return ImportLibrary(store, path, progress, closing);
 }
 
 } // namespace librarystore

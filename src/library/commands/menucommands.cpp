@@ -52,15 +52,22 @@ bool LibraryWindow::_FileImportDatabase_Action()
     if (!app || !app->StocksDB)
         return true;
     const QPointer<LibraryWindow> alive(this);
-    LongWork work(this, m_ProgressWheel1, m_STworking);
-    const std::optional<qint64> added = librarystore::ImportDataBase(app->store(), work.counting(QStringLiteral("Importing")));
-    if (added && alive) {
-        if (!app->quitRequested())
-            work.turn();   // the window paints after the commit, before the refill
-        // The list of thousands of stocks is read a slice a turn while the wheel still turns.
-        if (alive)
-            UpdateLibraryList(work);
+    librarystore::NamedList closing;
+    {
+        LongWork work(this, m_ProgressWheel1, m_STworking);
+        const std::optional<qint64> added =
+            librarystore::ImportDataBase(app->store(), work.counting(QStringLiteral("Importing")), &closing);
+        if (added && alive) {
+            if (!app->quitRequested())
+                work.turn();   // the window paints after the commit, before the refill
+            // The list of thousands of stocks is read a slice a turn while the wheel still turns.
+            if (alive)
+                UpdateLibraryList(work);
+        }
     }
+    // Read over the window as the import left it: the rows listed, the work ended.
+    if (!closing.text.isEmpty() && alive)
+        librarystore::TellNamedList(app->dialogs(), closing, this);
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include "engine/store/importcheck.h"
 #include "engine/store/libraryfile.h"
 
+#include <limits>
+
 namespace {
 
 class ImportCheck : public StoreFixture {
@@ -43,7 +45,7 @@ TEST_F(ImportCheck, EveryRowGetsTheVerdictOfTheRecordCheck)
     }
     // Rows past a wide gap of IDs are checked too.
     const QString path = fileOf(records, 400);
-    ImportVerdicts verdicts(path, 1, idOf(699, 400), 700);
+    ImportVerdicts verdicts(path, "rowid", 1, idOf(699, 400), 700);
     ASSERT_TRUE(verdicts.waitThrough(idOf(699, 400), 30000));
     for (int i = 0; i < records.size(); ++i) {
         SCOPED_TRACE(i);
@@ -60,7 +62,7 @@ TEST_F(ImportCheck, BytesOtherThanThoseCheckedOrAFileTheThreadsCannotReadGetNoVe
 {
     const QByteArray record = makeRecordText("AAA").toUtf8();
     const QString path = fileOf({record, makeRecordText("BBB").toUtf8()});
-    ImportVerdicts verdicts(path, 1, 2, 2);
+    ImportVerdicts verdicts(path, "rowid", 1, 2, 2);
     ASSERT_TRUE(verdicts.waitThrough(2, 30000));
     ASSERT_NE(verdicts.find(1, record), nullptr);
     QByteArray changed = record;
@@ -70,9 +72,37 @@ TEST_F(ImportCheck, BytesOtherThanThoseCheckedOrAFileTheThreadsCannotReadGetNoVe
     EXPECT_EQ(verdicts.find(2, record), nullptr);   // another row's bytes
     EXPECT_EQ(verdicts.find(3, record), nullptr);   // no such row
 
-    ImportVerdicts unread(dir.filePath("missing.rsd"), 1, 2, 2);
+    ImportVerdicts unread(dir.filePath("missing.rsd"), "rowid", 1, 2, 2);
     EXPECT_TRUE(unread.waitThrough(2, 30000));
     EXPECT_EQ(unread.find(1, record), nullptr);
+}
+
+// IDs at the ends of SQLite's range, or spanning all of it, still map each row to its part.
+TEST_F(ImportCheck, IdsAnywhereInTheRangeGetTheirVerdicts)
+{
+    constexpr qint64 lo = std::numeric_limits<qint64>::min(), hi = std::numeric_limits<qint64>::max();
+    const QList<QList<qint64>> cases = {{lo, 5, hi}, {lo, hi}, {lo, lo + 1}, {hi - 1, hi}, {-7, 0, 9}};
+    const QByteArray good = makeRecordText("AAA").toUtf8(), none = makeRecordText("").toUtf8();
+    int made = 0;
+    for (const QList<qint64>& ids : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 .. %2").arg(ids.first()).arg(ids.last()).toStdString());
+        const QString path = dir.filePath(QStringLiteral("ends%1.rsd").arg(++made));
+        {
+            SqlConnection other(QStringLiteral("ends"), path);
+            ASSERT_TRUE(other.createDatabaseFile());
+            ASSERT_TRUE(other.exec(librarystore::exportStatements().first()));
+            for (int i = 0; i < ids.size(); ++i)
+                ASSERT_TRUE(other.exec("INSERT INTO Stocks (ID, SSG) VALUES (?, ?)", {ids[i], QString::fromUtf8(i % 2 ? none : good)}));
+        }
+        ImportVerdicts verdicts(path, "rowid", ids.first(), ids.last(), ids.size());
+        ASSERT_TRUE(verdicts.waitThrough(ids.last(), 30000));
+        for (int i = 0; i < ids.size(); ++i) {
+            const ImportVerdicts::Verdict* v = verdicts.find(ids[i], i % 2 ? none : good);
+            ASSERT_NE(v, nullptr) << ids[i];
+            EXPECT_EQ(v->rowid, ids[i]);
+            EXPECT_EQ(v->isRecord, i % 2 == 0) << ids[i];
+        }
+    }
 }
 
 } // namespace
