@@ -7,6 +7,8 @@
 // rounding, an undo the lines from before the command it takes back.
 #include "engine/record/ssgrecord.h"
 
+class FormView;
+
 #include <QString>
 
 namespace monkeychecks {
@@ -32,5 +34,13 @@ bool isDataCommand(const QString& item);
 // seen); `ratio` is the split's.
 QString checkDataCommand(const QString& item, const DataBefore& before, const SSGRecord& after,
                          const DataBefore* added = nullptr, const SplitRatio& ratio = {});
+
+// What the window's annual table (every year, every column) and quarterly table show against
+// the record after a Data command: each cell the number of its line to the places it shows.
+// Right after "Add 1 Year" (`yearJustAdded`) the annual table shows `before`'s years moved on by
+// one with the new year empty; while an added year waits for the write-back the annual table
+// is not compared.
+QString checkTablesShown(const FormView& form, const SSGRecord& before, const SSGRecord& after, bool yearJustAdded,
+                         bool yearPending);
 
 } // namespace monkeychecks
