@@ -82,6 +82,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
@@ -1244,6 +1247,7 @@ public:
     int dataChecks = 0;   // Data commands checked
     int listChecks = 0;   // the library's lists checked against the library
     int shownChecks = 0;  // the window's figures checked against its records
+    int prefsChecks = 0;  // preferences saved through the window and read back
     // "Class Menu/Item" of the bar's items chosen (toolbars' buttons too), and of the items seen
     // enabled in an open menu of the bar.
     QSet<QString> chosenItems;
@@ -1609,6 +1613,132 @@ private:
             run("DataStockSplit");
         }
         m_commands.clear();
+    }
+
+    // ---- the preferences a user sets and saves
+
+    // The settings of the window as its controls show them.
+    struct PrefsShown {
+        QString name, email, zoning;
+        int chart = -1;
+        bool updates = false, helpTags = false, quotes = false;
+    };
+
+    static PrefsShown prefsShown(PrefsWindow& p)
+    {
+        PrefsShown s;
+        if (auto* c = p.control<QLineEdit>(QStringLiteral("efName")))
+            s.name = c->text();
+        if (auto* c = p.control<QLineEdit>(QStringLiteral("efEmail2")))
+            s.email = c->text();
+        if (auto* c = p.control<QRadioButton>(QStringLiteral("rbZoning"), 0))
+            s.zoning = c->isChecked() ? QStringLiteral("Normal") : QStringLiteral("25");
+        if (auto* c = p.control<QComboBox>(QStringLiteral("pmchartpref")))
+            s.chart = c->currentIndex();
+        for (auto [name, value] : {std::pair{"cbUpdates", &s.updates}, std::pair{"cbHelpTag", &s.helpTags},
+                                   std::pair{"cbupdatequote", &s.quotes}})
+            if (auto* c = p.control<QCheckBox>(QLatin1String(name)))
+                *value = c->isChecked();
+        return s;
+    }
+
+    static QString prefsDiffer(const PrefsShown& want, const PrefsShown& got, const char* where)
+    {
+        const auto differ = [&](const char* what, const QString& a, const QString& b) {
+            return QStringLiteral("the preferences were saved with %1 \"%2\", but %3 holds \"%4\"")
+                .arg(QLatin1String(what), a, QLatin1String(where), b);
+        };
+        const auto yes = [](bool b) { return b ? QStringLiteral("ticked") : QStringLiteral("not ticked"); };
+        if (want.name != got.name)
+            return differ("the name", want.name, got.name);
+        if (want.email != got.email)
+            return differ("the StockCentral e-mail", want.email, got.email);
+        if (want.zoning != got.zoning)
+            return differ("the zoning", want.zoning, got.zoning);
+        if (want.chart != got.chart)
+            return differ("the chart choice", QString::number(want.chart), QString::number(got.chart));
+        if (want.updates != got.updates)
+            return differ("the update check", yes(want.updates), yes(got.updates));
+        if (want.helpTags != got.helpTags)
+            return differ("the help tags", yes(want.helpTags), yes(got.helpTags));
+        if (want.quotes != got.quotes)
+            return differ("the quote update", yes(want.quotes), yes(got.quotes));
+        return {};
+    }
+
+    // After a preferences window's run: a new window set through its controls and saved; the
+    // file read back and a window opened again hold what was set.
+    void probePrefs()
+    {
+        QPointer<PrefsWindow> p = qobject_cast<PrefsWindow*>(m_run.app->windows().newPreferences());
+        if (!p)
+            return;
+        p->show();
+        QApplication::processEvents();
+        auto* panel = p->control<FormTabPanel>(QStringLiteral("TabPanel1"));
+        // Shows the page a control lies on.
+        const auto reach = [&](QWidget* c) {
+            for (int tab = 0; c && panel && !c->isVisible() && tab < panel->count(); ++tab) {
+                panel->setValue(tab);
+                QApplication::processEvents();
+            }
+            return c && c->isVisible() && c->isEnabled();
+        };
+        const auto type = [&](const char* name, const QString& text) {
+            auto* field = p ? p->control<QLineEdit>(QLatin1String(name)) : nullptr;
+            if (!reach(field))
+                return;
+            clickAt(field);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_Delete);
+            record(QStringLiteral("(after the run) type \"%1\" into %2").arg(text, QLatin1String(name)));
+            QTest::keyClicks(field, text);
+        };
+        type("efName", QStringLiteral("Preparer %1").arg(m_rng.below(1000)));
+        type("efEmail2", QStringLiteral("user%1@example.com").arg(m_rng.below(1000)));
+        for (const char* name : {"cbUpdates", "cbHelpTag", "cbupdatequote"})
+            if (auto* box = p ? p->control<QCheckBox>(QLatin1String(name)) : nullptr; reach(box) && m_rng.chance(50))
+                clickAt(box);
+        if (auto* zone = p ? p->control<QRadioButton>(QStringLiteral("rbZoning"), m_rng.below(2)) : nullptr; reach(zone))
+            clickAt(zone);
+        if (auto* chart = p ? p->control<QComboBox>(QStringLiteral("pmchartpref")) : nullptr; reach(chart)) {
+            chart->setFocus();
+            QTest::keyClick(chart, m_rng.chance(50) ? Qt::Key_Down : Qt::Key_Up);
+        }
+        if (!p || (QApplication::activeModalWidget() && QApplication::activeModalWidget() != p.data())) {
+            note(QStringLiteral("the preferences were not saved: %1").arg(p ? describe(QApplication::activeModalWidget()) : QStringLiteral("closed")));
+            return;
+        }
+        const PrefsShown set = prefsShown(*p);
+        auto* save = p->control<QPushButton>(QStringLiteral("Apply"));
+        if (!save)
+            return;
+        record(QStringLiteral("(after the run) Save on the preferences"));
+        clickAt(save);
+        QApplication::processEvents();
+        if (p && p->isVisible()) {
+            note(QStringLiteral("the preferences' Save left the window open"));
+            return;   // a question or a refusal kept it open
+        }
+        ++prefsChecks;
+        App& a = *m_run.app;
+        if (prefsfile::ReadPrefs(a) != prefsfile::ReadResult::Read)
+            fail(QStringLiteral("the preferences saved through their window do not read back"));
+        PrefsShown read;
+        read.name = a.Preparer, read.email = a.email2, read.zoning = a.ZoningPref;
+        read.chart = int(numtext::num(a.chartpref));
+        read.updates = a.checkupdates, read.helpTags = a.MyHelpTag, read.quotes = a.updatequote;
+        if (const QString problem = prefsDiffer(set, read, "the file"); !problem.isEmpty())
+            fail(problem);
+        QPointer<PrefsWindow> again = qobject_cast<PrefsWindow*>(a.windows().newPreferences());
+        if (!again)
+            return;
+        again->show();
+        QApplication::processEvents();
+        const QString problem = prefsDiffer(set, prefsShown(*again), "the window opened again");
+        again->close();
+        if (!problem.isEmpty())
+            fail(problem);
     }
 
     // ---- what the library's lists show against what it stores
@@ -2472,6 +2602,12 @@ private:
         probeDataCommands();
         checkLists();
         checkShown();
+        if (m_kind.name.startsWith(QLatin1String("prefs"))) {
+            if (m_target && m_target->isVisible())
+                m_target->close();
+            QApplication::processEvents();
+            probePrefs();
+        }
         if (m_second && m_second->isVisible() && m_second != m_run.app->L.data()) {
             QPointer<QWidget> second = m_second;
             if (!second->close() && second && second->isVisible())
@@ -2697,9 +2833,9 @@ int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int sec
                     qPrintable(passed.join(QLatin1Char('-'))));
     }
     std::printf("MONKEY-EVENTS %ld window %s seed %llu reopened %d dialogs %d requests %d data-checks %d list-checks %d "
-                "shown-checks %d\n",
+                "shown-checks %d prefs-checks %d\n",
                 g_sent.load(), qPrintable(kindName), (unsigned long long)seed, monkey.reopened, monkeyDialogs->asked,
-                server.answered, monkey.dataChecks, monkey.listChecks, monkey.shownChecks);
+                server.answered, monkey.dataChecks, monkey.listChecks, monkey.shownChecks, monkey.prefsChecks);
     std::fflush(stdout);
     // The rest of the program's teardown is not what this run tests: leave at once, the run's
     // home taken away first (a failed run keeps its home to look at).
