@@ -19,9 +19,12 @@
 //                                     one run (replays exactly); D: where each window class's
 //                                     deck of menu items stands, "class:round.index.owed.passed,..."
 //   kvr_monkey --windows A,B,...|all --seeds 1,2:window:S,... [--child-seconds C]
-//              [--seconds-per-window S]    each kept seed on each window (S seconds on the window
-//                                          the seed names, else C), then new seeds while the
-//                                          window's S lasts; each run in a process of its own
+//              [--seconds-per-window S | --seconds-total T]
+//                                          each kept seed on each window (S seconds on the window
+//                                          the seed names, else C times the window's weight),
+//                                          then new seeds while the window's time lasts: S times
+//                                          its weight, or its weighted share of T, which the
+//                                          runs keep to; each run in a process of its own
 //   kvr_monkey --list                                                the window names
 //
 // MONKEY_HANG_MS sets how long an event may wait for its handling (3000 ms, three times that
@@ -1065,13 +1068,15 @@ QList<WindowKind> windowKinds()
         review.records = std::max(count, 5);
         review.weight = count >= 1000 ? 4 : (count >= 3 ? 2 : 1);
         review.checkEvery = count > 100 ? 20 : 1;
-        review.check = [](Run& r, QWidget* w) { return monkeychecks::checkReview(qobject_cast<PARwindow*>(w), r.records); };
+        review.check = [records](Run& r, QWidget* w) { return monkeychecks::checkReview(qobject_cast<PARwindow*>(w), records(r)); };
         kinds.append(review);
         if (count > 5)
             continue;
         WindowKind comparison{QStringLiteral("comparison") + suffix, [records](Run& r) { return openReview<CARwindow>(records(r)); }};
         comparison.weight = count >= 5 ? 3 : (count >= 3 ? 2 : 1);
-        comparison.check = [](Run& r, QWidget* w) { return monkeychecks::checkComparison(qobject_cast<CARwindow*>(w), r.records); };
+        comparison.check = [records](Run& r, QWidget* w) {
+            return monkeychecks::checkComparison(qobject_cast<CARwindow*>(w), records(r));
+        };
         kinds.append(comparison);
     }
     for (int tab = 0; tab < 4; ++tab)
@@ -2887,31 +2892,57 @@ QList<Seed> parseSeeds(const QString& text)
     return seeds;
 }
 
+// The runs of one window, kept seeds first. With `share` (ms, > 0) the window's runs end within
+// it: a run is started only while its length and the cost of starting and ending a run (as
+// the last run took) still fit, and a kept seed runs no longer than what is left.
 int runMany(const QString& program, const QStringList& windows, const QList<Seed>& seeds, int perWindow,
-            int childSeconds)
+            int childSeconds, int totalSeconds)
 {
     long total = 0;
     int failures = 0;
     // Each window class deals from one deck of menu items over all the runs: class -> "round.index.owed.passed".
     QHash<QString, QString> decks;
     QSet<QString> allItems, allSeen;   // "Class Menu/Item": chosen, and seen enabled in an open menu
+    QHash<QString, int> weights;
+    for (const WindowKind& k : windowKinds())
+        weights.insert(k.name, k.weight);
+    int weightSum = 0;
+    for (const QString& w : windows)
+        weightSum += weights.value(w, 1);
     QElapsedTimer all;
     all.start();
+    long long overheadMs = 1500;   // a run's start and end beyond its events, as last measured
     for (const QString& w : windows) {
         QElapsedTimer spent;
         spent.start();
         long events = 0;
         int runs = 0;
         QSet<QString> items;
+        const int weight = weights.value(w, 1);
+        // The window's time: its weighted share of the whole, or of what is left of it.
+        long long share = 0;
+        if (totalSeconds > 0) {
+            int weightLeft = 0;
+            for (qsizetype i = windows.indexOf(w); i < windows.size(); ++i)
+                weightLeft += weights.value(windows[i], 1);
+            share = std::max(0LL, (totalSeconds * 1000LL - all.elapsed()) * weight / std::max(1, weightLeft));
+        } else {
+            share = perWindow * 1000LL * weight;
+        }
         // The kept seeds first, each whole; then new seeds while the window's time lasts.
-        for (int i = 0; i < seeds.size() || spent.elapsed() < perWindow * 1000LL; ++i) {
+        for (int i = 0;; ++i) {
             const bool kept = i < seeds.size();
+            const long long left = share - spent.elapsed();
+            if (totalSeconds > 0 ? left < overheadMs + 1000 : !kept && left <= 0)
+                break;
             const quint64 seed = kept ? seeds[i].number : seeds.last().number + quint64(i - seeds.size() + 1) * 7919;
-            int secs = childSeconds;
+            int secs = childSeconds * (kept ? weight : 1);
             if (kept && seeds[i].seconds > 0 && seeds[i].window == w)
                 secs = seeds[i].seconds;
-            else if (!kept)
-                secs = std::max(1, std::min(childSeconds, int((perWindow * 1000LL - spent.elapsed()) / 1000)));
+            if (totalSeconds > 0 || !kept)
+                secs = std::max(1, std::min(secs, int((left - overheadMs) / 1000)));
+            QElapsedTimer oneRun;
+            oneRun.start();
             QProcess child;
             child.setProcessChannelMode(QProcess::SeparateChannels);
             child.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
@@ -2959,6 +2990,7 @@ int runMany(const QString& program, const QStringList& windows, const QList<Seed
             }
             events += m.captured(1).toLong();
             ++runs;
+            overheadMs = std::max(500LL, oneRun.elapsed() - secs * 1000LL);
         }
         total += events;
         allItems.unite(items);
@@ -2998,7 +3030,7 @@ int main(int argc, char** argv)
     QString window, windows, deckSpec;
     QList<Seed> seeds;
     quint64 seed = 1;
-    int seconds = 10, perWindow = 0, childSeconds = 0;
+    int seconds = 10, perWindow = 0, childSeconds = 0, totalSeconds = 0;
     long events = 1L << 40;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -3022,6 +3054,8 @@ int main(int argc, char** argv)
             events = v.toLong(), ++i;
         } else if (a == QLatin1String("--seconds-per-window")) {
             perWindow = v.toInt(), ++i;
+        } else if (a == QLatin1String("--seconds-total")) {
+            totalSeconds = v.toInt(), ++i;
         } else if (a == QLatin1String("--menu-deck")) {
             deckSpec = v, ++i;
         } else if (a == QLatin1String("--child-seconds")) {
@@ -3051,5 +3085,6 @@ int main(int argc, char** argv)
     if (childSeconds <= 0)
         childSeconds = std::max(1, perWindow / int(seeds.size()));
     QCoreApplication core(argc, argv);
-    return runMany(QCoreApplication::applicationFilePath(), groupWindows(windows), seeds, perWindow, childSeconds);
+    return runMany(QCoreApplication::applicationFilePath(), groupWindows(windows), seeds, perWindow, childSeconds,
+                   totalSeconds);
 }

@@ -107,11 +107,18 @@ QString checkReview(PARwindow* window, const std::vector<SSGRecord>& records)
         return {};
     const RowListView& list = *window->lbPAR();
     const ByName byName(records);
+    // Each stock has its one row.
+    if (list.rowCount() != int(records.size()))
+        return QStringLiteral("the review of %1 stocks shows %2 rows").arg(records.size()).arg(list.rowCount());
+    QHash<const SSGRecord*, int> rowOf;
     for (int row = 0; row < list.rowCount(); ++row) {
         const QString name = list.cell(row, review::Name);
         const SSGRecord* r = byName.find(name);
         if (!r)
             return QStringLiteral("row %1 of the review shows the name \"%2\", which no stock of the review has").arg(row).arg(name);
+        if (const auto twice = rowOf.constFind(r); twice != rowOf.constEnd())
+            return QStringLiteral("rows %1 and %2 of the review both show %3").arg(*twice).arg(row).arg(name);
+        rowOf.insert(r, row);
         for (const Figure& f : reviewFigures()) {
             const QString shown = list.cell(row, f.column);
             const bool held = f.held(*r);
@@ -141,6 +148,11 @@ QString checkComparison(CARwindow* window, const std::vector<SSGRecord>& records
     if (!window || !window->isVisible() || !Car(window).lbCAR())
         return {};
     const FormListBox& list = *Car(window).lbCAR();
+    // The comparison's edit mode lets the user type over its cells: from then on they are his.
+    if (list.columnType(1) == FormListBox::CellType::Editable)
+        window->setProperty("monkeyEdited", true);
+    if (window->property("monkeyEdited").toBool())
+        return {};
     struct Row {
         int row, line, decimals;   // decimals < 0: the line's text as stored
         double scale;
