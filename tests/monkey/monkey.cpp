@@ -4,16 +4,22 @@
 // positions, to the window system's path) until its time or event count is up: mouse and keys,
 // every item of the window's menu bar in turn (a deck dealt on from run to run), record files
 // dropped, rows dragged between lists, words typed, the real file dialog once a run; the windows
-// a command opens (a review, a comparison, an analysis window) take the hand too. It fails,
-// naming the window, the seed and the last events, on a crash or sanitizer report, on an event of
-// its own not handled in time (a nested loop that never ends too; a wait for an answer the server
-// still owes is the program's), on a window that will not close, on a Qt warning the program must
-// never give, on a record that a command of the Data menu changed otherwise than its table of
-// properties says (recordchecks.h: after each such command, and after the run for each once
-// more), on a row of the library's stock or holdings list that differs from the stored row of its
-// ID (listchecks.h), and, after the run, on a library whose file, stock rows, portfolios,
-// holdings or orders were damaged, a preference file that does not read back, or a saved record
-// file that does not open.
+// a command opens (a review, a comparison, an analysis window) take the hand too. The stocks are
+// made from the seed (support/stockrecordmaker.h), so a failure replays on the same records.
+// It fails, naming the window, the seed and the last events, on a crash or sanitizer report, on
+// an event of its own not handled in time (a nested loop that never ends too; a wait for an
+// answer the server still owes is the program's), on a window that will not close, on a Qt
+// warning the program must never give, on a record that a command of the Data menu changed
+// otherwise than its table of properties says or tables that do not show it (recordchecks.h:
+// after each such command, and after the run for each once more, the split of a ratio the seed
+// picks), on a figure of the library's stock or holdings list that differs from what the stored
+// row and record give (listchecks.h, every 20 events and after the run), on a review row or
+// comparison column that differs from its record or a review out of the order its header shows
+// (reportchecks.h), on a stored record that Update Data did not make from the service's later
+// version and the stored one (updatechecks.h), on preferences set through their window that the
+// file or a window opened again does not hold, and, after the run, on a library whose file,
+// stock rows, portfolios, holdings or orders were damaged, a preference file that does not read
+// back, or a saved record file that does not open.
 //
 //   kvr_monkey --window NAME --seed N [--seconds S] [--events N] [--menu-deck D]
 //                                     one run (replays exactly); D: where each window class's
@@ -1519,9 +1525,7 @@ private:
             fail(problem);
         // The tables show what the command left: the record, or right after an added year the
         // years moved on.
-        const bool yearJustAdded = item == QLatin1String("DataAdd1Year") && !before.yearAdded && w->state().YearAdded;
-        if (const QString shown = monkeychecks::checkTablesShown(w->view(), before.record, w->record(), yearJustAdded,
-                                                                  w->state().YearAdded);
+        if (const QString shown = monkeychecks::checkTablesShown(item, w->view(), before, w->record(), w->state().YearAdded);
             !shown.isEmpty())
             fail(QStringLiteral("after the Data command %1 %2").arg(item, shown));
         if (undo)

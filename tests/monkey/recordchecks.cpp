@@ -229,20 +229,26 @@ bool showsLine(const QString& cell, const QString& line)
 
 } // namespace
 
-QString checkTablesShown(const FormView& form, const SSGRecord& before, const SSGRecord& after, bool yearJustAdded,
-                         bool yearPending)
+QString checkTablesShown(const QString& item, const FormView& form, const DataBefore& was, const SSGRecord& after,
+                         bool yearAddedNow)
 {
+    const SSGRecord& before = was.record;
+    const bool yearJustAdded = item == QLatin1String("DataAdd1Year") && !was.yearAdded && yearAddedNow;
+    const bool annualFilled = yearJustAdded || item == QLatin1String("DataUndoAdd1Yr") || item == QLatin1String("DataStockSplit");
+    const bool quarterlyFilled = item != QLatin1String("DataUndoAdd1Yr");
+    const bool yearPending = yearAddedNow && !yearJustAdded;
     // Columns 1 to 9 of the annual table, and 1 to 3 of the quarterly table (its rows the
     // latest five quarters, the latest last).
     static const int annual[] = {R::AnnualHighPrice, R::AnnualLowPrice, R::AnnualEPS,       R::AnnualDividend, R::AnnualBookValue,
                                  R::AnnualSales,     R::AnnualNetProfit, R::AnnualTaxRate, R::AnnualCashFlow};
     static const int quarterly[] = {R::QuarterSales, R::QuarterEPS, R::QuarterDividend};
     const QString annualList = QStringLiteral("lbAnnualData"), quarterList = QStringLiteral("lbQTRdata");
-    if (!yearPending || yearJustAdded) {
+    if (annualFilled && !yearPending) {
         const double lastYear = after.value(R::LastFiscalYear);
+        const bool hasYear = numtext::holdsNumber(after.line(R::LastFiscalYear).trimmed());
         for (int row = 0; row < R::Years; ++row) {
             const QString year = form.cell(annualList, row, 0);
-            if (!after.isEmpty(R::LastFiscalYear) && num(year) != lastYear - 9 + row)
+            if (hasYear && num(year) != lastYear - 9 + row)
                 return QStringLiteral("the annual table's row %1 is the year %2, not %3 (the last fiscal year %4)")
                     .arg(row).arg(year).arg(lastYear - 9 + row).arg(after.line(R::LastFiscalYear));
             for (int k = 0; k < 9; ++k) {
@@ -257,7 +263,7 @@ QString checkTablesShown(const FormView& form, const SSGRecord& before, const SS
             }
         }
     }
-    for (int row = 0; row < 5; ++row)
+    for (int row = 0; quarterlyFilled && row < 5; ++row)
         for (int c = 0; c < 3; ++c) {
             const QString cell = form.cell(quarterList, row, c + 1);
             const QString line = after.line(quarterly[c] + 3 + row);
