@@ -6,8 +6,10 @@
 #
 #   bash scripts/monkey.sh [minutes] [seed]
 #
-# `minutes` (default 10) is the time in each build, shared by the windows; `seed` (default: from
-# the clock) starts the seeds, each run of a window taking the next. A failure prints the window,
+# `minutes` (default 10) is the time of the runs, shared by the builds and, within a build, by
+# the windows by their weights (what each can do: a review of a thousand stocks more than an
+# about box); the runs keep to it. The builds are made first and are not counted. `seed`
+# (default: from the clock) starts the seeds, each run of a window taking the next. A failure prints the window,
 # the seed and the last events, and the command that replays it.
 # Settings: MONKEY_WINDOWS (names or prefixes with "*", comma-separated; default all, see
 # `kvr_monkey --list`), MONKEY_BUILDS (default "build build-asan"), MONKEY_CHILD_SECONDS (the
@@ -46,20 +48,28 @@ else:
     print(len([n for n in names if any(fnmatch.fnmatch(n, p) for p in spec.split(","))]))' "$windows"
 }
 
-rc=0
-for b in $builds; do
-  if [ "$b" = build-asan ]; then
+configure() {
+  if [ "$1" = build-asan ]; then
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVR_BENCH=OFF \
         -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
         -DCMAKE_CXX_FLAGS="$sanflags" -DCMAKE_EXE_LINKER_FLAGS="$sanld" \
         -DCMAKE_SHARED_LINKER_FLAGS="$sanld" >/dev/null
   else
-    cmake -S . -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   fi
+}
+
+nbuilds=0
+for b in $builds; do
+  configure "$b"
   cmake --build "$b" -j"$jobs" --target kvr_monkey kvr_resources
+  nbuilds=$((nbuilds + 1))
+done
+total=$(( minutes * 60 / (nbuilds > 0 ? nbuilds : 1) ))
+
+rc=0
+for b in $builds; do
   n=$(count_windows "$b")
-  per=$(( minutes * 60 / (n > 0 ? n : 1) ))
-  [ "$per" -ge 1 ] || per=1
   if [ "$b" = build-asan ]; then
     # Qt WebEngine's own teardown frees through a base of another size (see sanitize.sh), so
     # that one check is off here: any window may open a web view.
@@ -69,8 +79,10 @@ for b in $builds; do
   else
     unset ASAN_OPTIONS UBSAN_OPTIONS
   fi
-  echo "monkey: $b, $n windows, $per s each, seeds from $seed"
-  "$b/tests/kvr_monkey" --windows "$windows" --seeds "$seed" --seconds-per-window "$per" \
+  echo "monkey: $b, $n windows sharing $total s by their weights, seeds from $seed"
+  start=$(date +%s)
+  "$b/tests/kvr_monkey" --windows "$windows" --seeds "$seed" --seconds-total "$total" \
       --child-seconds "$child" || rc=1
+  echo "monkey: $b took $(( $(date +%s) - start )) s of the $total s asked"
 done
 exit $rc

@@ -4,24 +4,33 @@
 // positions, to the window system's path) until its time or event count is up: mouse and keys,
 // every item of the window's menu bar in turn (a deck dealt on from run to run), record files
 // dropped, rows dragged between lists, words typed, the real file dialog once a run; the windows
-// a command opens (a review, a comparison, an analysis window) take the hand too. It fails,
-// naming the window, the seed and the last events, on a crash or sanitizer report, on an event of
-// its own not handled in time (a nested loop that never ends too; a wait for an answer the server
-// still owes is the program's), on a window that will not close, on a Qt warning the program must
-// never give, on a record that a command of the Data menu changed otherwise than its table of
-// properties says (recordchecks.h: after each such command, and after the run for each once
-// more), on a row of the library's stock or holdings list that differs from the stored row of its
-// ID (listchecks.h), and, after the run, on a library whose file, stock rows, portfolios,
-// holdings or orders were damaged, a preference file that does not read back, or a saved record
-// file that does not open.
+// a command opens (a review, a comparison, an analysis window) take the hand too. The stocks are
+// made from the seed (support/stockrecordmaker.h), so a failure replays on the same records.
+// It fails, naming the window, the seed and the last events, on a crash or sanitizer report, on
+// an event of its own not handled in time (a nested loop that never ends too; a wait for an
+// answer the server still owes is the program's), on a window that will not close, on a Qt
+// warning the program must never give, on a record that a command of the Data menu changed
+// otherwise than its table of properties says or tables that do not show it (recordchecks.h:
+// after each such command, and after the run for each once more, the split of a ratio the seed
+// picks), on a figure of the library's stock or holdings list that differs from what the stored
+// row and record give (listchecks.h, every 20 events and after the run), on a review row or
+// comparison column that differs from its record or a review out of the order its header shows
+// (reportchecks.h), on a stored record that Update Data did not make from the service's later
+// version and the stored one (updatechecks.h), on preferences set through their window that the
+// file or a window opened again does not hold, and, after the run, on a library whose file,
+// stock rows, portfolios, holdings or orders were damaged, a preference file that does not read
+// back, or a saved record file that does not open.
 //
 //   kvr_monkey --window NAME --seed N [--seconds S] [--events N] [--menu-deck D]
 //                                     one run (replays exactly); D: where each window class's
 //                                     deck of menu items stands, "class:round.index.owed.passed,..."
 //   kvr_monkey --windows A,B,...|all --seeds 1,2:window:S,... [--child-seconds C]
-//              [--seconds-per-window S]    each kept seed on each window (S seconds on the window
-//                                          the seed names, else C), then new seeds while the
-//                                          window's S lasts; each run in a process of its own
+//              [--seconds-per-window S | --seconds-total T]
+//                                          each kept seed on each window (S seconds on the window
+//                                          the seed names, else C times the window's weight),
+//                                          then new seeds while the window's time lasts: S times
+//                                          its weight, or its weighted share of T, which the
+//                                          runs keep to; each run in a process of its own
 //   kvr_monkey --list                                                the window names
 //
 // MONKEY_HANG_MS sets how long an event may wait for its handling (3000 ms, three times that
@@ -34,6 +43,7 @@
 #include "analysis/entry/splitwindow.h"
 #include "analysis/prefproceduredialog.h"
 #include "engine/record/ssgrecord.h"
+#include "engine/core/numtext.h"
 #include "analysis/sswindow.h"
 #include "engine/evaluation/formview.h"
 #include "engine/state/analysisstate.h"
@@ -73,11 +83,17 @@
 #include "support/librarywindowaccess.h"
 #include "support/webwindowaccess.h"
 #include "support/dropfiles.h"
+#include "support/stockrecordmaker.h"
 #include "listchecks.h"
+#include "reportchecks.h"
+#include "updatechecks.h"
 #include "recordchecks.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
@@ -429,6 +445,11 @@ public:
     }
     LoopbackServer server;
     int answered = 0;
+    // The service's later version of each stock, by ticker, and those served whole since the
+    // last clear (a cut or stalled answer is no record).
+    QHash<QString, QByteArray> later;
+    QHash<QString, QByteArray> servedWhole;
+    bool wholeRecords = false;   // every record asked for by ticker is answered whole
     QString runningVersion = QStringLiteral("1.0.0");   // the program's, for an update that is none
 
 private:
@@ -438,7 +459,7 @@ private:
         server.clearRoutes();
         // Half the answers keep the program waiting a little, so a close or a quit can come
         // while a request is awaited.
-        const int wait = m_rng.chance(50) ? m_rng.between(200, 1200) : 0;
+        int wait = m_rng.chance(50) ? m_rng.between(200, 1200) : 0;
         const QByteArray html = "<html><head><title>Page</title></head><body><h1>A page</h1><p><a href='/next.html'>next</a>"
                                 " <big><b>23.45</b></big> 52wk Range ................................. 17.10 - 25.80</p>"
                                 "<table><tr><td>EPS</td><td>1.23</td></tr></table></body></html>";
@@ -447,9 +468,21 @@ private:
             server.addRoute(req.path, 200, {{"Content-Type", "text/xml"}}, updateDocument(), wait);
             return;
         }
-        switch (m_rng.below(11)) {
+        // A record asked for by ticker is the service's version of that stock.
+        QByteArray record = m_record;
+        QString ticker;
+        if (req.path.startsWith(QLatin1String("/sa32/")) && req.path.endsWith(QLatin1String(".ssg"))) {
+            ticker = req.path.mid(6, req.path.size() - 10);
+            record = later.value(ticker, m_record);
+        }
+        const int choice = wholeRecords && !ticker.isEmpty() ? 0 : m_rng.below(11);
+        if (wholeRecords)
+            wait = 0;   // the batch whose records are checked is not cut short by a close meanwhile
+        if (choice == 0 || choice == 5)
+            servedWhole.insert(ticker, record);
+        switch (choice) {
         case 0:
-            server.addRoute(req.path, 200, {{"Content-Type", "text/plain"}}, m_record, wait);
+            server.addRoute(req.path, 200, {{"Content-Type", "text/plain"}}, record, wait);
             break;
         case 1:
             server.addRoute(req.path, 200, {{"Content-Type", "text/html"}},
@@ -462,13 +495,13 @@ private:
             server.addRoute(req.path, 500, {{"Content-Type", "text/plain"}}, "server error", wait);
             break;
         case 4:
-            server.addTruncated(req.path, m_record.left(m_rng.below(int(m_record.size()))), m_record.size());
+            server.addTruncated(req.path, record.left(m_rng.below(int(record.size()))), record.size());
             break;
         case 5:
-            server.addRoute(req.path, 200, {{"Content-Type", "text/plain"}}, m_record, m_rng.between(200, 2000));
+            server.addRoute(req.path, 200, {{"Content-Type", "text/plain"}}, record, m_rng.between(200, 2000));
             break;
         case 6:   // the server stalls: the answer comes after 30 seconds, past most runs' end
-            server.addRoute(req.path, 200, {{"Content-Type", "text/plain"}}, m_record, 30000);
+            server.addRoute(req.path, 200, {{"Content-Type", "text/plain"}}, record, 30000);
             break;
         case 7: {   // the request is read, then the connection is reset
             server.addSilent(req.path);
@@ -531,26 +564,6 @@ private:
 };
 
 // ---------------------------------------------------------------- the fixture library
-
-SSGRecord variant(const SSGRecord& base, const QString& ticker, const QString& name, double scale)
-{
-    SSGRecord r = base;
-    r.setLine(SSGRecord::TickerSymbol, ticker);
-    r.setLine(SSGRecord::CompanyName, name);
-    r.setLine(SSGRecord::CurrentPrice, QString::number(r.line(SSGRecord::CurrentPrice).toDouble() * scale, 'f', 2));
-    return r;
-}
-
-// Five records: the library holds the first three, a review or a comparison 0 to 5.
-std::vector<SSGRecord> fixtureRecords(const QByteArray& text)
-{
-    SSGRecord base;
-    parseRecordText(QString::fromLatin1(text), base);
-    return {base, variant(base, QStringLiteral("BRK.B"), QStringLiteral("Brookfield Gears & Pulleys Holdings Corporation"), 1.4),
-            variant(base, QStringLiteral("NWD"), QStringLiteral("Northwind Traders"), 0.7),
-            variant(base, QStringLiteral("AU:BHP"), QStringLiteral("O'Brien Mining Pty"), 0.3),
-            variant(base, QStringLiteral("VLKAY"), QStringLiteral("Volkswagen Konzern"), 2.6)};
-}
 
 // What a library window's run starts on.
 enum class LibraryFill { Standard, Empty, Large };
@@ -789,6 +802,12 @@ struct WindowKind {
     std::function<void(Run&, QWidget*)> first = nullptr;
     // The library the run starts on.
     LibraryFill fill = LibraryFill::Standard;
+    // The stocks the run makes (a review's or a comparison's are the first of them).
+    int records = 5;
+    // The kind's share of a many-run's time against the others': what it can do.
+    int weight = 1;
+    // How many events apart `check` runs (it runs at the run's end too).
+    int checkEvery = 1;
 };
 
 struct Run {
@@ -915,6 +934,48 @@ template <typename Review> QWidget* openReview(const std::vector<SSGRecord>& rec
     return w;
 }
 
+// A stock's row as the library stores it.
+struct StoredStock {
+    qint64 id = 0;
+    QString ticker, ssg, projection;
+};
+
+QList<StoredStock> storedStocks(App& app)
+{
+    QList<StoredStock> out;
+    QSqlQuery q = app.StocksDB->select(QStringLiteral("SELECT ID, StockTicker, SSG, Projection FROM Stocks"));
+    while (q.next())
+        out.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+    return out;
+}
+
+// After a batch: each stock whose record changed was served one, and holds the merge of the
+// two completed; the others were left as they were.
+QString checkBatch(Run& r, const QList<StoredStock>& before)
+{
+    const QList<StoredStock> after = storedStocks(*r.app);
+    int checked = 0;
+    for (const StoredStock& b : before)
+        for (const StoredStock& a : after) {
+            if (a.id != b.id || a.ssg == b.ssg)
+                continue;
+            const auto served = r.server->servedWhole.constFind(b.ticker);
+            if (served == r.server->servedWhole.constEnd())
+                return QStringLiteral("Update Data changed the stored record of %1 (ID %2), which the service never served whole")
+                    .arg(b.ticker).arg(b.id);
+            SSGRecord sent, was, now;
+            parseRecordText(QString::fromUtf8(*served), sent);
+            parseRecordText(b.ssg, was);
+            parseRecordText(a.ssg, now);
+            if (const QString problem = monkeychecks::checkUpdatedRecord(b.ticker, sent, was, now, int(numtext::num(b.projection)));
+                !problem.isEmpty())
+                return problem;
+            ++checked;
+        }
+    note(QStringLiteral("the batch's stored records checked: %1").arg(checked));
+    return {};
+}
+
 QList<WindowKind> windowKinds()
 {
     QList<WindowKind> kinds;
@@ -959,20 +1020,30 @@ QList<WindowKind> windowKinds()
                       }});
     }
     // The library updating its ticked stocks from the data service, from the toolbar's button:
-    // the run's events come while the requests are awaited.
+    // the run's events come while the requests are awaited. The first batch is served every
+    // record whole, and what it stored is checked when it ends.
     kinds.append({QStringLiteral("library-update"),
                   [](Run& r) -> QWidget* { return openLibrary(r, 0); },
                   nullptr, nullptr, QString(), nullptr, nullptr,
-                  [](Run&, QWidget* w) {
+                  [](Run& r, QWidget* w) {
                       auto* l = qobject_cast<LibraryWindow*>(w);
                       QToolBar* bar = l ? Lib(l).LibraryToolbar1() : nullptr;
-                      // The click may end the program, and the bar with it: nothing is read after it.
+                      QWidget* button = nullptr;
                       for (QAction* a : bar ? bar->actions() : QList<QAction*>())
-                          if (a->objectName() == QLatin1String("UpdateData")) {
-                              if (QWidget* button = bar->widgetForAction(a); button && button->isEnabled())
-                                  clickAt(button);
-                              return;
-                          }
+                          if (a->objectName() == QLatin1String("UpdateData"))
+                              button = bar->widgetForAction(a);
+                      if (!button || !button->isEnabled())
+                          return;
+                      const QList<StoredStock> before = storedStocks(*r.app);
+                      r.server->servedWhole.clear();
+                      r.server->wholeRecords = true;
+                      // The click may end the program, and the bar with it: nothing of it is read after.
+                      clickAt(button);
+                      r.server->wholeRecords = false;
+                      if (r.app->quitRequested() || !r.app->StocksDB)
+                          return;
+                      if (const QString problem = checkBatch(r, before); !problem.isEmpty())
+                          fail(problem);
                   }});
     // Two windows at once: the library, and the analysis window of its first stock.
     kinds.append({QStringLiteral("library+analysis"),
@@ -984,19 +1055,35 @@ QList<WindowKind> windowKinds()
                           w->show();
                       return w;
                   }});
-    for (int tab = 0; tab < 9; ++tab)
-        kinds.append({QStringLiteral("analysis%1").arg(tab), [tab](Run& r) -> QWidget* {
-                          r.tab = tab;
-                          return openAnalysis(r, tab);
-                      }});
-    // The review and the comparison of 3 records, and of none, one and five.
-    for (const int count : {3, 0, 1, 5}) {
+    for (int tab = 0; tab < 9; ++tab) {
+        WindowKind analysis{QStringLiteral("analysis%1").arg(tab), [tab](Run& r) -> QWidget* {
+                                r.tab = tab;
+                                return openAnalysis(r, tab);
+                            }};
+        analysis.weight = 2;
+        kinds.append(analysis);
+    }
+    // The review and the comparison of 3 records, and of none, one and five; the review of a
+    // thousand too. Those of many stocks have the more to do.
+    for (const int count : {3, 0, 1, 5, 1000}) {
         const QString suffix = count == 3 ? QString() : QString::number(count);
         const auto records = [count](Run& r) {
             return std::vector<SSGRecord>(r.records.begin(), r.records.begin() + std::min<size_t>(size_t(count), r.records.size()));
         };
-        kinds.append({QStringLiteral("review") + suffix, [records](Run& r) { return openReview<PARwindow>(records(r)); }});
-        kinds.append({QStringLiteral("comparison") + suffix, [records](Run& r) { return openReview<CARwindow>(records(r)); }});
+        WindowKind review{QStringLiteral("review") + suffix, [records](Run& r) { return openReview<PARwindow>(records(r)); }};
+        review.records = std::max(count, 5);
+        review.weight = count >= 1000 ? 4 : (count >= 3 ? 2 : 1);
+        review.checkEvery = count > 100 ? 20 : 1;
+        review.check = [records](Run& r, QWidget* w) { return monkeychecks::checkReview(qobject_cast<PARwindow*>(w), records(r)); };
+        kinds.append(review);
+        if (count > 5)
+            continue;
+        WindowKind comparison{QStringLiteral("comparison") + suffix, [records](Run& r) { return openReview<CARwindow>(records(r)); }};
+        comparison.weight = count >= 5 ? 3 : (count >= 3 ? 2 : 1);
+        comparison.check = [records](Run& r, QWidget* w) {
+            return monkeychecks::checkComparison(qobject_cast<CARwindow*>(w), records(r));
+        };
+        kinds.append(comparison);
     }
     for (int tab = 0; tab < 4; ++tab)
         kinds.append({QStringLiteral("prefs%1").arg(tab), [tab](Run& r) -> QWidget* {
@@ -1170,6 +1257,8 @@ public:
     int reopened = 0;
     int dataChecks = 0;   // Data commands checked
     int listChecks = 0;   // the library's lists checked against the library
+    int shownChecks = 0;  // the window's figures checked against its records
+    int prefsChecks = 0;  // preferences saved through the window and read back
     // "Class Menu/Item" of the bar's items chosen (toolbars' buttons too), and of the items seen
     // enabled in an open menu of the bar.
     QSet<QString> chosenItems;
@@ -1263,9 +1352,9 @@ private:
         }
         // At the top the event in hand has been handled: that is the beat. Inside another
         // event only the monkey's own events beat (see record()).
-        if (m_depth == 1 && m_running && m_kind.check && m_target && m_target->isVisible())
-            if (const QString problem = m_kind.check(m_run, m_target); !problem.isEmpty())
-                fail(problem);
+        if (m_depth == 1 && m_running && m_kind.check && m_target && m_target->isVisible() &&
+            ++m_checkTicks % m_kind.checkEvery == 0)
+            checkShown();
         if (m_depth == 1 && m_running)
             for (QWidget* w : {m_target.data(), m_second.data()})
                 if (const QString problem = recordShown(w); !problem.isEmpty())
@@ -1434,6 +1523,11 @@ private:
         ++dataChecks;
         if (!problem.isEmpty())
             fail(problem);
+        // The tables show what the command left: the record, or right after an added year the
+        // years moved on.
+        if (const QString shown = monkeychecks::checkTablesShown(item, w->view(), before, w->record(), w->state().YearAdded);
+            !shown.isEmpty())
+            fail(QStringLiteral("after the Data command %1 %2").arg(item, shown));
         if (undo)
             added.remove(w);
         else if (item.startsWith(QLatin1String("DataAdd")) && (quarter ? w->state().QuarterAdded : w->state().YearAdded))
@@ -1467,7 +1561,7 @@ private:
     }
 
     // After the run, each analysis window's Data commands once more: an addition the run left is
-    // taken back, then each addition and its undo, and a split of 2 for 1.
+    // taken back, then each addition and its undo, and a split of a ratio chosen by the seed.
     void probeDataCommands()
     {
         // The commands may end other windows: the list is taken first.
@@ -1502,7 +1596,11 @@ private:
                 auto* ok = split ? split->findChild<QAbstractButton*>(QStringLiteral("PushButton2")) : nullptr;
                 if (!split || !split->isVisible() || !newShares || !oldShares || !ok)
                     return false;
-                for (auto [field, text] : {std::pair{newShares, "2"}, std::pair{oldShares, "1"}}) {
+                // Ratios of every kind: more shares, fewer (a reverse split), and ones whose
+                // factors never end in the mask's places.
+                static const std::pair<const char*, const char*> ratios[] = {{"3", "2"}, {"5", "4"}, {"1", "10"}, {"7", "3"}, {"2", "1"}};
+                const auto& [newText, oldText] = ratios[m_rng.below(5)];
+                for (auto [field, text] : {std::pair{newShares, newText}, std::pair{oldShares, oldText}}) {
                     field->setFocus();
                     field->selectAll();
                     QTest::keyClicks(field, QLatin1String(text));
@@ -1526,12 +1624,148 @@ private:
         m_commands.clear();
     }
 
+    // ---- the preferences a user sets and saves
+
+    // The settings of the window as its controls show them.
+    struct PrefsShown {
+        QString name, email, zoning;
+        int chart = -1;
+        bool updates = false, helpTags = false, quotes = false;
+    };
+
+    static PrefsShown prefsShown(PrefsWindow& p)
+    {
+        PrefsShown s;
+        if (auto* c = p.control<QLineEdit>(QStringLiteral("efName")))
+            s.name = c->text();
+        if (auto* c = p.control<QLineEdit>(QStringLiteral("efEmail2")))
+            s.email = c->text();
+        if (auto* c = p.control<QRadioButton>(QStringLiteral("rbZoning"), 0))
+            s.zoning = c->isChecked() ? QStringLiteral("Normal") : QStringLiteral("25");
+        if (auto* c = p.control<QComboBox>(QStringLiteral("pmchartpref")))
+            s.chart = c->currentIndex();
+        for (auto [name, value] : {std::pair{"cbUpdates", &s.updates}, std::pair{"cbHelpTag", &s.helpTags},
+                                   std::pair{"cbupdatequote", &s.quotes}})
+            if (auto* c = p.control<QCheckBox>(QLatin1String(name)))
+                *value = c->isChecked();
+        return s;
+    }
+
+    static QString prefsDiffer(const PrefsShown& want, const PrefsShown& got, const char* where)
+    {
+        const auto differ = [&](const char* what, const QString& a, const QString& b) {
+            return QStringLiteral("the preferences were saved with %1 \"%2\", but %3 holds \"%4\"")
+                .arg(QLatin1String(what), a, QLatin1String(where), b);
+        };
+        const auto yes = [](bool b) { return b ? QStringLiteral("ticked") : QStringLiteral("not ticked"); };
+        if (want.name != got.name)
+            return differ("the name", want.name, got.name);
+        if (want.email != got.email)
+            return differ("the StockCentral e-mail", want.email, got.email);
+        if (want.zoning != got.zoning)
+            return differ("the zoning", want.zoning, got.zoning);
+        if (want.chart != got.chart)
+            return differ("the chart choice", QString::number(want.chart), QString::number(got.chart));
+        if (want.updates != got.updates)
+            return differ("the update check", yes(want.updates), yes(got.updates));
+        if (want.helpTags != got.helpTags)
+            return differ("the help tags", yes(want.helpTags), yes(got.helpTags));
+        if (want.quotes != got.quotes)
+            return differ("the quote update", yes(want.quotes), yes(got.quotes));
+        return {};
+    }
+
+    // After a preferences window's run: a new window set through its controls and saved; the
+    // file read back and a window opened again hold what was set.
+    void probePrefs()
+    {
+        QPointer<PrefsWindow> p = qobject_cast<PrefsWindow*>(m_run.app->windows().newPreferences());
+        if (!p)
+            return;
+        p->show();
+        QApplication::processEvents();
+        auto* panel = p->control<FormTabPanel>(QStringLiteral("TabPanel1"));
+        // Shows the page a control lies on.
+        const auto reach = [&](QWidget* c) {
+            for (int tab = 0; c && panel && !c->isVisible() && tab < panel->count(); ++tab) {
+                panel->setValue(tab);
+                QApplication::processEvents();
+            }
+            return c && c->isVisible() && c->isEnabled();
+        };
+        const auto type = [&](const char* name, const QString& text) {
+            auto* field = p ? p->control<QLineEdit>(QLatin1String(name)) : nullptr;
+            if (!reach(field))
+                return;
+            clickAt(field);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_Delete);
+            record(QStringLiteral("(after the run) type \"%1\" into %2").arg(text, QLatin1String(name)));
+            QTest::keyClicks(field, text);
+        };
+        type("efName", QStringLiteral("Preparer %1").arg(m_rng.below(1000)));
+        type("efEmail2", QStringLiteral("user%1@example.com").arg(m_rng.below(1000)));
+        for (const char* name : {"cbUpdates", "cbHelpTag", "cbupdatequote"})
+            if (auto* box = p ? p->control<QCheckBox>(QLatin1String(name)) : nullptr; reach(box) && m_rng.chance(50))
+                clickAt(box);
+        if (auto* zone = p ? p->control<QRadioButton>(QStringLiteral("rbZoning"), m_rng.below(2)) : nullptr; reach(zone))
+            clickAt(zone);
+        if (auto* chart = p ? p->control<QComboBox>(QStringLiteral("pmchartpref")) : nullptr; reach(chart)) {
+            chart->setFocus();
+            QTest::keyClick(chart, m_rng.chance(50) ? Qt::Key_Down : Qt::Key_Up);
+        }
+        if (!p || (QApplication::activeModalWidget() && QApplication::activeModalWidget() != p.data())) {
+            note(QStringLiteral("the preferences were not saved: %1").arg(p ? describe(QApplication::activeModalWidget()) : QStringLiteral("closed")));
+            return;
+        }
+        const PrefsShown set = prefsShown(*p);
+        auto* save = p->control<QPushButton>(QStringLiteral("Apply"));
+        if (!save)
+            return;
+        record(QStringLiteral("(after the run) Save on the preferences"));
+        clickAt(save);
+        QApplication::processEvents();
+        if (p && p->isVisible()) {
+            note(QStringLiteral("the preferences' Save left the window open"));
+            return;   // a question or a refusal kept it open
+        }
+        ++prefsChecks;
+        App& a = *m_run.app;
+        if (prefsfile::ReadPrefs(a) != prefsfile::ReadResult::Read)
+            fail(QStringLiteral("the preferences saved through their window do not read back"));
+        PrefsShown read;
+        read.name = a.Preparer, read.email = a.email2, read.zoning = a.ZoningPref;
+        read.chart = int(numtext::num(a.chartpref));
+        read.updates = a.checkupdates, read.helpTags = a.MyHelpTag, read.quotes = a.updatequote;
+        if (const QString problem = prefsDiffer(set, read, "the file"); !problem.isEmpty())
+            fail(problem);
+        QPointer<PrefsWindow> again = qobject_cast<PrefsWindow*>(a.windows().newPreferences());
+        if (!again)
+            return;
+        again->show();
+        QApplication::processEvents();
+        const QString problem = prefsDiffer(set, prefsShown(*again), "the window opened again");
+        again->close();
+        if (!problem.isEmpty())
+            fail(problem);
+    }
+
     // ---- what the library's lists show against what it stores
 
     int listCheckEvery() const
     {
         LibraryWindow* l = m_run.app->L;
         return l && Lib(l).StockLibrary()->rowCount() > 200 ? 400 : 20;
+    }
+
+    // What the window in hand shows against what it was given.
+    void checkShown()
+    {
+        if (!m_kind.check || !m_target || !m_target->isVisible())
+            return;
+        if (const QString problem = m_kind.check(m_run, m_target); !problem.isEmpty())
+            fail(problem);
+        ++shownChecks;
     }
 
     void checkLists()
@@ -2376,6 +2610,13 @@ private:
         // What a user would see after the run: the Data commands' work, the lists against the library.
         probeDataCommands();
         checkLists();
+        checkShown();
+        if (m_kind.name.startsWith(QLatin1String("prefs"))) {
+            if (m_target && m_target->isVisible())
+                m_target->close();
+            QApplication::processEvents();
+            probePrefs();
+        }
         if (m_second && m_second->isVisible() && m_second != m_run.app->L.data()) {
             QPointer<QWidget> second = m_second;
             if (!second->close() && second && second->isVisible())
@@ -2441,6 +2682,7 @@ private:
     bool m_splitOpen = false;
     QPointer<ssWindow> m_splitFor;
     long m_listTicks = 0;
+    long m_checkTicks = 0;
 };
 
 // ---------------------------------------------------------------- one run
@@ -2475,35 +2717,37 @@ int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int sec
         return 2;
     }
 
-    QFile fixture(QStringLiteral(KVR_FIXTURES_DIR "/looks/quarters.ssg"));
-    if (!fixture.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read the record fixture\n");
-        return 2;
-    }
+    // The run's stocks, made from its seed: a failure replays with the same records, which the
+    // run's home also keeps (files/) while a failed run leaves it.
     Run run;
-    run.recordBytes = fixture.readAll();
-    run.records = fixtureRecords(run.recordBytes);
+    run.records = stockmaker::MakeStockRecords(seed, std::max(kind->records, 5));
+    run.recordBytes = recordBytes(run.records[0]);
     // Files the open dialogs and drops offer: records, a file that is not one, an empty one, a
     // record cut short.
     run.folder = home.path();
     QDir().mkpath(home.path() + QStringLiteral("/files"));
-    QFile::copy(fixture.fileName(), home.path() + QStringLiteral("/files/ACME.ssg"));
     {
         const auto put = [&](const char* name, const QByteArray& bytes) {
             QFile f(home.path() + QStringLiteral("/files/") + QLatin1String(name));
             if (f.open(QIODevice::WriteOnly))
                 f.write(bytes);
         };
+        put("ACME.ssg", run.recordBytes);
         put("junk.ssg", "not a record\r\n1\r\n2\r\n");
         put("empty.txt", "");
         put("short.ssg", run.recordBytes.left(run.recordBytes.size() / 3));
-        put("BRK.ssg", recordText(run.records[1]).toLatin1());
-        put("NWD.ssg", recordText(run.records[2]).toLatin1());
+        for (size_t i = 1; i < std::min<size_t>(5, run.records.size()); ++i)
+            put(qPrintable(run.records[i].line(SSGRecord::TickerSymbol).replace(QLatin1Char(':'), QLatin1Char('_')) +
+                           QStringLiteral(".ssg")),
+                recordBytes(run.records[i]));
     }
 
     Rng dialogRng(seed * 7 + 1);
     RandomServer server(seed * 13 + 5, run.recordBytes);
     run.server = &server;
+    for (size_t i = 0; i < std::min<size_t>(5, run.records.size()); ++i)
+        server.later.insert(run.records[i].line(SSGRecord::TickerSymbol),
+                            recordBytes(stockmaker::ServedLater(run.records[i], seed + i)));
     SetResourceFolder(QStringLiteral(KVR_RESOURCES_DIR));
     Services services = Services::makeTest();
     services.endpoints->pointAllAt(server.server.base());
@@ -2597,9 +2841,10 @@ int runOne(int argc, char** argv, const QString& kindName, quint64 seed, int sec
         std::printf("MONKEY-DECK %s %d.%d.%d.%s\n", qPrintable(it.key()), it->round, it->index, int(it->quitOwed),
                     qPrintable(passed.join(QLatin1Char('-'))));
     }
-    std::printf("MONKEY-EVENTS %ld window %s seed %llu reopened %d dialogs %d requests %d data-checks %d list-checks %d\n",
+    std::printf("MONKEY-EVENTS %ld window %s seed %llu reopened %d dialogs %d requests %d data-checks %d list-checks %d "
+                "shown-checks %d prefs-checks %d\n",
                 g_sent.load(), qPrintable(kindName), (unsigned long long)seed, monkey.reopened, monkeyDialogs->asked,
-                server.answered, monkey.dataChecks, monkey.listChecks);
+                server.answered, monkey.dataChecks, monkey.listChecks, monkey.shownChecks, monkey.prefsChecks);
     std::fflush(stdout);
     // The rest of the program's teardown is not what this run tests: leave at once, the run's
     // home taken away first (a failed run keeps its home to look at).
@@ -2651,31 +2896,57 @@ QList<Seed> parseSeeds(const QString& text)
     return seeds;
 }
 
+// The runs of one window, kept seeds first. With `share` (ms, > 0) the window's runs end within
+// it: a run is started only while its length and the cost of starting and ending a run (as
+// the last run took) still fit, and a kept seed runs no longer than what is left.
 int runMany(const QString& program, const QStringList& windows, const QList<Seed>& seeds, int perWindow,
-            int childSeconds)
+            int childSeconds, int totalSeconds)
 {
     long total = 0;
     int failures = 0;
     // Each window class deals from one deck of menu items over all the runs: class -> "round.index.owed.passed".
     QHash<QString, QString> decks;
     QSet<QString> allItems, allSeen;   // "Class Menu/Item": chosen, and seen enabled in an open menu
+    QHash<QString, int> weights;
+    for (const WindowKind& k : windowKinds())
+        weights.insert(k.name, k.weight);
+    int weightSum = 0;
+    for (const QString& w : windows)
+        weightSum += weights.value(w, 1);
     QElapsedTimer all;
     all.start();
+    long long overheadMs = 1500;   // a run's start and end beyond its events, as last measured
     for (const QString& w : windows) {
         QElapsedTimer spent;
         spent.start();
         long events = 0;
         int runs = 0;
         QSet<QString> items;
+        const int weight = weights.value(w, 1);
+        // The window's time: its weighted share of the whole, or of what is left of it.
+        long long share = 0;
+        if (totalSeconds > 0) {
+            int weightLeft = 0;
+            for (qsizetype i = windows.indexOf(w); i < windows.size(); ++i)
+                weightLeft += weights.value(windows[i], 1);
+            share = std::max(0LL, (totalSeconds * 1000LL - all.elapsed()) * weight / std::max(1, weightLeft));
+        } else {
+            share = perWindow * 1000LL * weight;
+        }
         // The kept seeds first, each whole; then new seeds while the window's time lasts.
-        for (int i = 0; i < seeds.size() || spent.elapsed() < perWindow * 1000LL; ++i) {
+        for (int i = 0;; ++i) {
             const bool kept = i < seeds.size();
+            const long long left = share - spent.elapsed();
+            if (totalSeconds > 0 ? left < overheadMs + 1000 : !kept && left <= 0)
+                break;
             const quint64 seed = kept ? seeds[i].number : seeds.last().number + quint64(i - seeds.size() + 1) * 7919;
-            int secs = childSeconds;
+            int secs = childSeconds * (kept ? weight : 1);
             if (kept && seeds[i].seconds > 0 && seeds[i].window == w)
                 secs = seeds[i].seconds;
-            else if (!kept)
-                secs = std::max(1, std::min(childSeconds, int((perWindow * 1000LL - spent.elapsed()) / 1000)));
+            if (totalSeconds > 0 || !kept)
+                secs = std::max(1, std::min(secs, int((left - overheadMs) / 1000)));
+            QElapsedTimer oneRun;
+            oneRun.start();
             QProcess child;
             child.setProcessChannelMode(QProcess::SeparateChannels);
             child.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
@@ -2723,6 +2994,7 @@ int runMany(const QString& program, const QStringList& windows, const QList<Seed
             }
             events += m.captured(1).toLong();
             ++runs;
+            overheadMs = std::max(500LL, oneRun.elapsed() - secs * 1000LL);
         }
         total += events;
         allItems.unite(items);
@@ -2762,7 +3034,7 @@ int main(int argc, char** argv)
     QString window, windows, deckSpec;
     QList<Seed> seeds;
     quint64 seed = 1;
-    int seconds = 10, perWindow = 0, childSeconds = 0;
+    int seconds = 10, perWindow = 0, childSeconds = 0, totalSeconds = 0;
     long events = 1L << 40;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -2786,6 +3058,8 @@ int main(int argc, char** argv)
             events = v.toLong(), ++i;
         } else if (a == QLatin1String("--seconds-per-window")) {
             perWindow = v.toInt(), ++i;
+        } else if (a == QLatin1String("--seconds-total")) {
+            totalSeconds = v.toInt(), ++i;
         } else if (a == QLatin1String("--menu-deck")) {
             deckSpec = v, ++i;
         } else if (a == QLatin1String("--child-seconds")) {
@@ -2815,5 +3089,6 @@ int main(int argc, char** argv)
     if (childSeconds <= 0)
         childSeconds = std::max(1, perWindow / int(seeds.size()));
     QCoreApplication core(argc, argv);
-    return runMany(QCoreApplication::applicationFilePath(), groupWindows(windows), seeds, perWindow, childSeconds);
+    return runMany(QCoreApplication::applicationFilePath(), groupWindows(windows), seeds, perWindow, childSeconds,
+                   totalSeconds);
 }

@@ -2,6 +2,7 @@
 #include "recordchecks.h"
 
 #include "engine/core/numtext.h"
+#include "engine/evaluation/formview.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -212,7 +213,66 @@ QString lineProblem(int n, const Lines& rule, const DataBefore& before, const SS
     return {};
 }
 
+// A cell shows the number of its line, rounded to the places the cell shows; an empty line
+// shows nothing.
+bool showsLine(const QString& cell, const QString& line)
+{
+    const QString c = cell.trimmed(), l = line.trimmed();
+    if (l.isEmpty() || !numtext::holdsNumber(l))
+        return c.isEmpty() || !numtext::holdsNumber(l);
+    if (!numtext::holdsNumber(c))
+        return false;
+    const qsizetype point = c.indexOf(QLatin1Char('.'));
+    const int places = point < 0 ? 0 : int(c.size() - point - 1);
+    return std::fabs(num(c) - num(l)) <= 0.5000001 * std::pow(10.0, -places) + 1e-9 * std::fabs(num(l));
+}
+
 } // namespace
+
+QString checkTablesShown(const QString& item, const FormView& form, const DataBefore& was, const SSGRecord& after,
+                         bool yearAddedNow)
+{
+    const SSGRecord& before = was.record;
+    const bool yearJustAdded = item == QLatin1String("DataAdd1Year") && !was.yearAdded && yearAddedNow;
+    const bool annualFilled = yearJustAdded || item == QLatin1String("DataUndoAdd1Yr") || item == QLatin1String("DataStockSplit");
+    const bool quarterlyFilled = item != QLatin1String("DataUndoAdd1Yr");
+    const bool yearPending = yearAddedNow && !yearJustAdded;
+    // Columns 1 to 9 of the annual table, and 1 to 3 of the quarterly table (its rows the
+    // latest five quarters, the latest last).
+    static const int annual[] = {R::AnnualHighPrice, R::AnnualLowPrice, R::AnnualEPS,       R::AnnualDividend, R::AnnualBookValue,
+                                 R::AnnualSales,     R::AnnualNetProfit, R::AnnualTaxRate, R::AnnualCashFlow};
+    static const int quarterly[] = {R::QuarterSales, R::QuarterEPS, R::QuarterDividend};
+    const QString annualList = QStringLiteral("lbAnnualData"), quarterList = QStringLiteral("lbQTRdata");
+    if (annualFilled && !yearPending) {
+        const double lastYear = after.value(R::LastFiscalYear);
+        const bool hasYear = numtext::holdsNumber(after.line(R::LastFiscalYear).trimmed());
+        for (int row = 0; row < R::Years; ++row) {
+            const QString year = form.cell(annualList, row, 0);
+            if (hasYear && num(year) != lastYear - 9 + row)
+                return QStringLiteral("the annual table's row %1 is the year %2, not %3 (the last fiscal year %4)")
+                    .arg(row).arg(year).arg(lastYear - 9 + row).arg(after.line(R::LastFiscalYear));
+            for (int k = 0; k < 9; ++k) {
+                const QString cell = form.cell(annualList, row, k + 1);
+                const QString line = yearJustAdded ? (row < R::Years - 1 ? before.line(annual[k] + row + 1) : QString())
+                                                   : after.line(annual[k] + row);
+                if (!showsLine(cell, line))
+                    return QStringLiteral("the annual table shows %1 in row %2 (%3), column %4, where line %5 gives %6")
+                        .arg(shown(cell)).arg(row).arg(year).arg(k + 1)
+                        .arg(yearJustAdded ? annual[k] + row + 1 : annual[k] + row)
+                        .arg(shown(line));
+            }
+        }
+    }
+    for (int row = 0; quarterlyFilled && row < 5; ++row)
+        for (int c = 0; c < 3; ++c) {
+            const QString cell = form.cell(quarterList, row, c + 1);
+            const QString line = after.line(quarterly[c] + 3 + row);
+            if (!showsLine(cell, line))
+                return QStringLiteral("the quarterly table shows %1 in row %2, column %3, where line %4 gives %5")
+                    .arg(shown(cell)).arg(row).arg(c + 1).arg(quarterly[c] + 3 + row).arg(shown(line));
+        }
+    return {};
+}
 
 bool isDataCommand(const QString& item) { return ruleOf(item) != nullptr; }
 

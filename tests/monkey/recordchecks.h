@@ -7,6 +7,8 @@
 // rounding, an undo the lines from before the command it takes back.
 #include "engine/record/ssgrecord.h"
 
+class FormView;
+
 #include <QString>
 
 namespace monkeychecks {
@@ -32,5 +34,14 @@ bool isDataCommand(const QString& item);
 // seen); `ratio` is the split's.
 QString checkDataCommand(const QString& item, const DataBefore& before, const SSGRecord& after,
                          const DataBefore* added = nullptr, const SplitRatio& ratio = {});
+
+// What the window's annual table (every year, every column) and quarterly table show against
+// the record after the Data command `item`, for the tables the command fills again (the others
+// may hold the user's edits, which reach the record later): each cell the number of its line
+// to the places it shows. Right after "Add 1 Year" the annual table shows `before`'s years moved
+// on by one with the new year empty; while an added year waits for the write-back the annual
+// table is not compared.
+QString checkTablesShown(const QString& item, const FormView& form, const DataBefore& before, const SSGRecord& after,
+                         bool yearAddedNow);
 
 } // namespace monkeychecks
