@@ -84,6 +84,11 @@ TEST_F(LoadRoads, ARecordLoadedByAnyRoadShowsAsAWindowStartedOnIt)
         ASSERT_TRUE(started);
         started->control<QTimer>(QStringLiteral("TimerForWindow"))->stop();
         const QStringList expected = lookOf(started);
+        // The averages the user typed are the user's: red, as when they were typed.
+        for (const char* field : {"efAveHighPE", "efAveLowPE"})
+            EXPECT_EQ(started->control<QWidget>(QString::fromLatin1(field))->palette().color(QPalette::Text).name(),
+                      QStringLiteral("#ff0000"))
+                << field;
         const QString expectedBack = printBack(started, QStringLiteral("started.pdf"));
         ASSERT_EQ(expectedBack.contains(QStringLiteral("25%/50%/25% Zoning")), app->ZoningPref != "Normal");
         started->close();

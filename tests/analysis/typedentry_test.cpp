@@ -165,7 +165,7 @@ TEST_F(TypedEntry, EveryCommandCommitsTheFieldBeingTypedAsLeavingItWould)
             const double figure = numtext::num(QString::fromLatin1(entry.typed));
             if (c.command != Command::CloseYes) {
                 EXPECT_EQ(numtext::num(typed.field), figure) << typed.field.toStdString();
-                EXPECT_EQ(typed.field, left.field);
+                EXPECT_EQ(typed.field.toStdString(), left.field.toStdString());
                 expectSameLines(typed.controls, left.controls, "the window's controls");
                 EXPECT_EQ(differingLines(typed.record, left.record), "") << "the record after the command";
             }

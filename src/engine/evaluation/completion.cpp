@@ -234,13 +234,7 @@ void CompleteFigures(FigureSteps& st)
     }
     // Without an estimated sales growth the preferred rate and its line keep what they held.
     if (!st.record.isEmpty(SSGRecord::EstSalesGrowth)) {
-        // The field shows its line's rate as the line holds it; a field with another rate is one
-        // the user is typing, and stays as typed (an empty field commits no rate).
-        const QString mask = QStringLiteral("-#.000");
-        const QString shown = st.form.text(QStringLiteral("EstSalesGrowth"));
-        const double rate = st.record.value(SSGRecord::EstSalesGrowth);
-        if (shown.trimmed().isEmpty() || numtext::fmt(numtext::num(shown) / 100.0, mask) == numtext::fmt(rate, mask))
-            st.form.setText(QStringLiteral("EstSalesGrowth"), numtext::fmt(100.0 * rate, QStringLiteral("-#.00")));
+        st.form.setText(QStringLiteral("EstSalesGrowth"), numtext::fmt(100.0 * st.record.value(SSGRecord::EstSalesGrowth), QStringLiteral("-#.00")));
         FillPlot(st.plot, st.form);
         st.eval.PreferredProcedure();
         st.eval.showPrefRate(st.eval.GetPrefRate(), true);
