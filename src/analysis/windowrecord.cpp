@@ -356,12 +356,15 @@ void ssWindow::commitTypedEntry()
 {
     if (!m_form || d->completing)
         return;
-    // Only a field the user has typed into since the program last set it: a field the focus
-    // merely rests in is not left, so a command runs none of its commits.
-    if (auto* field = qobject_cast<QLineEdit*>(focusWidget()); field && field->isModified())
-        m_form->raise(field, QStringLiteral("LostFocus"));
-    // A field whose typing already reached the record has its figures completed as leaving it
-    // would complete them.
+    // Only a field the user has typed into since it was last left or set: a command changes
+    // nothing of a field the focus merely rests in.
+    auto* field = qobject_cast<QLineEdit*>(focusWidget());
+    if (!field || !field->isModified())
+        return;
+    field->setModified(false);
+    m_form->raise(field, QStringLiteral("LostFocus"));
+    // A field whose typing reached the record as it was typed has its figures completed, as
+    // leaving it would complete them.
     settleFigures();
 }
 

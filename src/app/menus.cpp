@@ -417,6 +417,7 @@ bool WindowMenuBar::dispatch(const QString& itemName)
     const WindowHold hold(m_window);
     if (m_beforeCommand)
         m_beforeCommand();
+    emit commandStarts(itemName);
     if (m_handlers.run(itemName))
         return true;
     App* app = App::instance();

@@ -112,6 +112,12 @@ public:
     // True when a handler took it.
     bool dispatch(const QString& itemName);
 
+signals:
+    // A command is about to run, after the window has committed what was being typed.
+    void commandStarts(const QString& itemName);
+
+public:
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
