@@ -362,7 +362,11 @@ void ssWindow::commitTypedEntry()
     if (!field || !field->isModified())
         return;
     field->setModified(false);
-    m_form->raise(field, QStringLiteral("LostFocus"));
+    if (m_form->rowOf(field))
+        m_form->raise(field, QStringLiteral("LostFocus"));
+    else if (qobject_cast<FormListBox*>(field->parentWidget() ? field->parentWidget()->parentWidget() : nullptr))
+        // A cell's editor: its list takes the text, as when the editor loses the focus.
+        field->clearFocus();
     // A field whose typing reached the record as it was typed has its figures completed, as
     // leaving it would complete them.
     settleFigures();

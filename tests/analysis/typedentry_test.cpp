@@ -9,6 +9,7 @@
 #include "engine/core/numtext.h"
 #include "platform/printtarget.h"
 #include "platform/testdoubles.h"
+#include "controls/kinds/formlistbox.h"
 #include "controls/toolbars/analysistoolbars.h"
 
 #include <QLineEdit>
@@ -174,6 +175,29 @@ TEST_F(TypedEntry, EveryCommandCommitsTheFieldBeingTypedAsLeavingItWould)
             EXPECT_EQ(differingLines(typed.saved, left.saved), "") << "the saved record";
         }
     }
+}
+
+TEST_F(TypedEntry, ACellBeingTypedIsCommittedBeforeTheSave)
+{
+    const QString id = storeStock(bytesOf(stockRecord()));
+    ssWindow* w = openFromLibrary(id);
+    ASSERT_TRUE(w);
+    bringToFront(w);
+    showTab(w, 0);
+    // The latest year's EPS, typed into its cell, the editor still open.
+    auto* annual = w->control<FormListBox>(QStringLiteral("lbAnnualData"));
+    ASSERT_TRUE(annual);
+    const QRect cell = annual->visualRect(annual->model()->index(9, 3));
+    QTest::mouseClick(annual->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(annual->viewport(), Qt::LeftButton, {}, cell.center());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("3.33"));
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(numtext::num(annual->cell(9, 3)), 3.33);
+    EXPECT_EQ(numtext::num(recordField(storedRecord(id), R::AnnualEPS + 9)), 3.33);
+    w->state().TextHasChanged = false;
 }
 
 } // namespace
