@@ -116,8 +116,6 @@ signals:
     // A command is about to run, after the window has committed what was being typed.
     void commandStarts(const QString& itemName);
 
-public:
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
