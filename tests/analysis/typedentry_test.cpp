@@ -12,6 +12,7 @@
 #include "controls/kinds/formlistbox.h"
 #include "controls/toolbars/analysistoolbars.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
@@ -49,14 +50,15 @@ const Entry kEntries[] = {
     {"efCurrentPrice", 0, "55", R::CurrentPrice, 1},
 };
 
-enum class Command { Menu, Toolbar, ScaleButton, GraphClick, CtrlS, TabClick, CloseYes };
+enum class Command { Menu, Toolbar, ScaleButton, GraphClick, CtrlS, Export, TabClick, CloseYes };
 struct CommandCase {
     Command command;
     const char* name;
 };
 const CommandCase kCommands[] = {
     {Command::Menu, "menu item"},   {Command::Toolbar, "toolbar print"}, {Command::ScaleButton, "scale button"},
-    {Command::GraphClick, "graph click"}, {Command::CtrlS, "Ctrl+S"}, {Command::TabClick, "tab click"},
+    {Command::GraphClick, "graph click"}, {Command::CtrlS, "Ctrl+S"}, {Command::Export, "Export As..."},
+    {Command::TabClick, "tab click"},
     {Command::CloseYes, "close, Yes"},
 };
 
@@ -66,6 +68,7 @@ struct Outcome {
     QStringList controls;
     QString record;
     QString saved;
+    QString exported;   // the file Export As... wrote
 };
 
 class TypedEntry : public RecordKeepingFixture {
@@ -124,6 +127,14 @@ protected:
         case Command::CtrlS:
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_S, Qt::ControlModifier);
             break;
+        case Command::Export: {
+            const QString path = dir.filePath(QStringLiteral("exported.ssg"));
+            QFile::remove(path);
+            dialogs().queuePath(path);
+            command_(w, "FileSaveAs");
+            out.exported = QString::fromUtf8(readFile(path));
+            break;
+        }
         case Command::TabClick:
             showTab(w, entry.tab == 2 ? 8 : 2);
             break;
@@ -173,6 +184,8 @@ TEST_F(TypedEntry, EveryCommandCommitsTheFieldBeingTypedAsLeavingItWould)
             EXPECT_NEAR(numtext::num(recordField(typed.saved, entry.line)), figure * entry.scale, 1e-9)
                 << "saved line " << entry.line << ": " << recordField(typed.saved, entry.line).toStdString();
             EXPECT_EQ(differingLines(typed.saved, left.saved), "") << "the saved record";
+            if (c.command == Command::Export)
+                EXPECT_EQ(differingLines(typed.exported, typed.saved), "") << "the exported record";
         }
     }
 }
