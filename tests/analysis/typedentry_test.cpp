@@ -4,6 +4,7 @@
 // with Yes) first commits it as leaving the field would, then acts. Driven through the controls.
 #include "recordkeepingfixture.h"
 #include "engine/evaluation/figurekinds.h"
+#include "support/celledit.h"
 #include "support/widgetlook.h"
 
 #include "engine/core/numtext.h"
@@ -90,12 +91,9 @@ protected:
     {
         Outcome out;
         const QString id = storeStock(bytesOf(stockRecord()));
-        ssWindow* w = openFromLibrary(id);
-        EXPECT_TRUE(w);
+        ssWindow* w = openOnTab(id, entry.tab);
         if (!w)
             return out;
-        bringToFront(w);
-        showTab(w, entry.tab);
         auto* field = w->control<QLineEdit>(QString::fromLatin1(entry.field));
         EXPECT_TRUE(field) << entry.field;
         if (!field)
@@ -157,6 +155,18 @@ protected:
 
     void command_(ssWindow* w, const char* item) { command(w, item); }
 
+    // The stock of the library row `id` in a window of its own, in front, on tab `tab`.
+    ssWindow* openOnTab(const QString& id, int tab)
+    {
+        ssWindow* w = openFromLibrary(id);
+        EXPECT_TRUE(w);
+        if (w) {
+            bringToFront(w);
+            showTab(w, tab);
+        }
+        return w;
+    }
+
     QString storedRecord(const QString& id)
     {
         return store::text(*app->StocksDB, QStringLiteral("SELECT SSG FROM Stocks WHERE ID = ?"), {id});
@@ -193,19 +203,13 @@ TEST_F(TypedEntry, EveryCommandCommitsTheFieldBeingTypedAsLeavingItWould)
 TEST_F(TypedEntry, ACellBeingTypedIsCommittedBeforeTheSave)
 {
     const QString id = storeStock(bytesOf(stockRecord()));
-    ssWindow* w = openFromLibrary(id);
+    ssWindow* w = openOnTab(id, 0);
     ASSERT_TRUE(w);
-    bringToFront(w);
-    showTab(w, 0);
     // The latest year's EPS, typed into its cell, the editor still open.
     auto* annual = w->control<FormListBox>(QStringLiteral("lbAnnualData"));
     ASSERT_TRUE(annual);
-    const QRect cell = annual->visualRect(annual->model()->index(9, 3));
-    QTest::mouseClick(annual->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(annual->viewport(), Qt::LeftButton, {}, cell.center());
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QLineEdit* editor = openCellEditor(annual, 9, 3);
     ASSERT_TRUE(editor);
-    editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("3.33"));
     QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(numtext::num(annual->cell(9, 3)), 3.33);
