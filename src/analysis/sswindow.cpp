@@ -167,6 +167,7 @@ ssWindow::ssWindow(const QString& recordText) : d(std::make_unique<Parts>())
     m_menus = new WindowMenuBar(Menu(), this);
     bindMenuHandlers();
     m_menus->setEnabler([this](WindowMenuBar& bar) { Event_EnableMenuItems(bar); });
+    m_menus->setBeforeCommand([this] { commitTypedEntry(); });
 
     bindFormHandlers();
     bindPrinting();
@@ -352,6 +353,12 @@ void ssWindow::applyZoning()
 {
     const bool normal = App::instance() && app().ZoningPref == QStringLiteral("Normal");
     d->state.ZoningType = normal ? QStringLiteral("Normal") : QStringLiteral("25");
+    showZoning();
+}
+
+void ssWindow::showZoning()
+{
+    const bool normal = d->state.ZoningType == QStringLiteral("Normal");
     m_menus->item(QStringLiteral("DataZoning"))
         ->setText(normal ? QStringLiteral("Use 25/50/25 Zoning") : QStringLiteral("Use 33/33/33 Zoning"));
     m_view->setText(QStringLiteral("stZoningType"), normal ? QString() : QStringLiteral("25%/50%/25% Zoning"));
@@ -505,6 +512,8 @@ void ssWindow::writeWindowSizeFile()
 
 void ssWindow::closeEvent(QCloseEvent* event)
 {
+    if (App::instance())
+        commitTypedEntry();
     if (!App::instance() || !Event_CancelClose(false)) {
         event->accept();
         ElasticWindow::closeEvent(event);
@@ -567,6 +576,8 @@ void ssWindow::Resized()
 
 void ssWindow::TabPanel1_Change()
 {
+    // A field of the page left behind that kept the focus is left now.
+    commitTypedEntry();
     const int tab = currentTab();
     // Whichever tab shows, the figures are the ones every other road gives; looking is no edit
     // (the completion keeps the unsaved mark).
@@ -659,6 +670,7 @@ void ssWindow::Event_EnableMenuItems(WindowMenuBar& bar)
 
 void ssWindow::KVRtoolbar1_Action(QAction* item)
 {
+    commitTypedEntry();
     const QString name = item ? item->objectName() : QString();
     if (name.compare(QStringLiteral("QuoteButton"), Qt::CaseInsensitive) == 0) {
         Services& services = app().services();

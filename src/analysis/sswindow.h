@@ -172,6 +172,8 @@ private:
     void setUpForLoad();
     void applyFetchButtons();
     void applyZoning();
+    // The zoning in force on the label beside the zones and in the Analysis menu's item.
+    void showZoning();
     void applyRowHeights();
     void resetForNewRecord();
     // A record of another stock (its ticker differs from the one of the library row, case
@@ -203,6 +205,9 @@ private:
     void settleFigures();
     // Runs a command that changes the stock (a menu item): the figures are completed once, after it.
     void runAsChange(const std::function<void()>& command);
+    // Before a command: the field being typed is committed as leaving it would commit it, so
+    // the command acts on the user's figure and the completion after it keeps it.
+    void commitTypedEntry();
     // Empties what the previous stock left that a record does not fill itself: the library's
     // fields (with `profileFields`), the Data Graphs chart and its lists.
     void clearForNewRecord(bool profileFields);

@@ -197,6 +197,8 @@ void ssWindow::restoreFreshForm()
     d->eval->readGraphEps(&d->ThePlot->eYvalue);
     d->PRTgraph1 = std::make_unique<PRTgraph>();
     d->PRTgraph2 = std::make_unique<PRTgraph>();
+    // The zoning stays the window's, and so does the label that names it.
+    showZoning();
 }
 
 // ---------------------------------------------------------------- loading
@@ -311,6 +313,14 @@ bool ssWindow::invoke(const QString& method, QObject* control, FormEvent& event)
     // The completion's own writes are figures, not edits: no change handler follows them.
     if (d->completing && change != EventChange::None)
         return false;
+    // A press on a control that takes no focus (the graph, a scale button, a drawn button)
+    // leaves the field being typed where it is: it is committed before the press acts.
+    if (control != focusWidget() && event.event.compare(QLatin1String("mousedown"), Qt::CaseInsensitive) == 0)
+        commitTypedEntry();
+    // A field left is committed: a command after it has nothing of it to commit.
+    if (event.event.compare(QLatin1String("lostfocus"), Qt::CaseInsensitive) == 0)
+        if (auto* field = qobject_cast<QLineEdit*>(control))
+            field->setModified(false);
     if (m_form && method.compare(QLatin1String("pbFreeData_Action"), Qt::CaseInsensitive) == 0) {
         const QString ticker = m_view->text(QStringLiteral("efTickerSymbol")).trimmed();
         // Another stock's data starts from an empty record, as in a new window, once a reply
@@ -340,6 +350,26 @@ void ssWindow::settleFigures()
 {
     if (d->busy == 0 && d->figuresStale && !d->completing)
         completeFigures();
+}
+
+void ssWindow::commitTypedEntry()
+{
+    if (!m_form || d->completing)
+        return;
+    // Only a field the user has typed into since it was last left or set: a command changes
+    // nothing of a field the focus merely rests in.
+    auto* field = qobject_cast<QLineEdit*>(focusWidget());
+    if (!field || !field->isModified())
+        return;
+    field->setModified(false);
+    if (m_form->rowOf(field))
+        m_form->raise(field, QStringLiteral("LostFocus"));
+    else if (qobject_cast<FormListBox*>(field->parentWidget() ? field->parentWidget()->parentWidget() : nullptr))
+        // A cell's editor: its list takes the text, as when the editor loses the focus.
+        field->clearFocus();
+    // A field whose typing reached the record as it was typed has its figures completed, as
+    // leaving it would complete them.
+    settleFigures();
 }
 
 void ssWindow::runAsChange(const std::function<void()>& command)
@@ -601,6 +631,7 @@ void ssWindow::sendOnSocket(const QString& socket, const WebRequest& request, co
 
 bool ssWindow::SaveFile(bool saveAs)
 {
+    commitTypedEntry();
     d->ssgdata.setLine(SSGRecord::VersionStamp, versionStampText());
     d->ssgdata.setLine(SSGRecord::Sector, m_view->text(QStringLiteral("efSector")));
 
@@ -686,6 +717,7 @@ void ssWindow::formToRecord()
 
 bool ssWindow::SaveSSGtoLibrary()
 {
+    commitTypedEntry();
     d->ssgdata.setLine(SSGRecord::VersionStamp, versionStampText());
     formToRecord();
     return storeInLibrary();

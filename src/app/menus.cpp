@@ -415,6 +415,9 @@ bool WindowMenuBar::dispatch(const QString& itemName)
         return true;
     // A command that waits (a modal window, a question) keeps its window until it returns.
     const WindowHold hold(m_window);
+    if (m_beforeCommand)
+        m_beforeCommand();
+    emit commandStarts(itemName);
     if (m_handlers.run(itemName))
         return true;
     App* app = App::instance();

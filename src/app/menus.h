@@ -101,12 +101,20 @@ public:
     MenuHandlers& handlers() { return m_handlers; }
     void bind(const QString& itemName, MenuHandlers::Handler handler) { m_handlers.bind(itemName, std::move(handler)); }
     void setEnabler(Enabler enabler) { m_enabler = std::move(enabler); }
+    // Runs before each command the bar sends (not before Cut, Copy or Paste in a focused
+    // field): the window commits the field being typed, so no command acts on a figure the
+    // user has not finished.
+    void setBeforeCommand(std::function<void()> before) { m_beforeCommand = std::move(before); }
 
     // The menu refresh.
     void refresh();
     // Sends a command as choosing the item does: the window first, then the application.
     // True when a handler took it.
     bool dispatch(const QString& itemName);
+
+signals:
+    // A command is about to run, after the window has committed what was being typed.
+    void commandStarts(const QString& itemName);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,4 +126,5 @@ private:
     QHash<QString, QAction*> m_actions;   // by lower-case name
     MenuHandlers m_handlers;
     Enabler m_enabler;
+    std::function<void()> m_beforeCommand;
 };

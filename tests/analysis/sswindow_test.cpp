@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis window: opening a record file, the title mark, the close question, saving to a
 // file and to the library, menu enabling per tab, the totals labels after a resize.
+#include "support/celledit.h"
 #include "support/sswindowaccess.h"
 #include "../app/appfixture.h"
 
@@ -1392,12 +1393,8 @@ TEST_F(SsWindowTest, AnAnnualCellClearedWithABlankStaysEmptyThroughASplit)
     // A double-click on the cell opens its editor; a blank and Return clear it.
     auto* annual = w->control<FormListBox>(QStringLiteral("lbAnnualData"));
     ASSERT_TRUE(annual && annual->isVisible());
-    const QRect cell = annual->visualRect(annual->model()->index(2, 2));
-    QTest::mouseClick(annual->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(annual->viewport(), Qt::LeftButton, {}, cell.center());
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QLineEdit* editor = openCellEditor(annual, 2, 2);
     ASSERT_TRUE(editor);
-    editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral(" "));
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();

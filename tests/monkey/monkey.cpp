@@ -1481,6 +1481,34 @@ private:
         return b;
     }
 
+    // Watches the window's Data items, and takes its record again as a command starts.
+    void hook(ssWindow* w)
+    {
+        if (m_hooked.contains(w))
+            return;
+        m_hooked.insert(w);
+        connect(w, &QObject::destroyed, this, [this, w] {
+            m_hooked.remove(w);
+            m_addedQuarter.remove(w);
+            m_addedYear.remove(w);
+        });
+        // A command commits the field being typed before it acts: what the command did
+        // is measured from there.
+        if (w->menus()) {
+            QPointer<ssWindow> window(w);
+            connect(w->menus(), &WindowMenuBar::commandStarts, this, [this, window](const QString& item) {
+                if (window && monkeychecks::isDataCommand(item) && m_before.contains(window.data()))
+                    m_before.insert(window.data(), snapshot(window.data()));
+            });
+        }
+        for (const char* item : {"DataAdd1Quarter", "DataUndoAdd1Qtr", "DataAdd1Year", "DataUndoAdd1Yr", "DataStockSplit"})
+            if (QAction* a = w->menus() ? w->menus()->item(QLatin1String(item)) : nullptr) {
+                QPointer<ssWindow> window(w);
+                const QString name = QLatin1String(item);
+                connect(a, &QAction::triggered, this, [this, window, name] { m_commands.append({window, name, m_depth}); });
+            }
+    }
+
     // At the start of an event: each analysis window as it stands, its Data items watched.
     void watchAnalysisWindows()
     {
@@ -1489,20 +1517,7 @@ private:
             auto* w = qobject_cast<ssWindow*>(top);
             if (!w || !w->isVisible())
                 continue;
-            if (!m_hooked.contains(w)) {
-                m_hooked.insert(w);
-                connect(w, &QObject::destroyed, this, [this, w] {
-                    m_hooked.remove(w);
-                    m_addedQuarter.remove(w);
-                    m_addedYear.remove(w);
-                });
-                for (const char* item : {"DataAdd1Quarter", "DataUndoAdd1Qtr", "DataAdd1Year", "DataUndoAdd1Yr", "DataStockSplit"})
-                    if (QAction* a = w->menus() ? w->menus()->item(QLatin1String(item)) : nullptr) {
-                        QPointer<ssWindow> window(w);
-                        const QString name = QLatin1String(item);
-                        connect(a, &QAction::triggered, this, [this, window, name] { m_commands.append({window, name, m_depth}); });
-                    }
-            }
+            hook(w);
             m_before.insert(w, snapshot(w));
         }
         SplitWindow* split = SplitWindow::existing();
@@ -1572,6 +1587,7 @@ private:
         for (const QPointer<ssWindow>& w : std::as_const(windows)) {
             if (!w || !w->isVisible() || QApplication::activeModalWidget())
                 continue;
+            hook(w);
             w->form().tabPanel()->setValue(0);
             QApplication::processEvents();
             const auto run = [&](const char* name) -> bool {
@@ -1581,11 +1597,13 @@ private:
                 QAction* a = w->menus()->item(QLatin1String(name));
                 if (!a || !a->isEnabled())
                     return false;
-                const monkeychecks::DataBefore before = snapshot(w);
+                // Taken again as the command starts, once the field being typed is committed.
+                m_before.insert(w.data(), snapshot(w));
                 record(QStringLiteral("(after the run) Data/%1 on %2").arg(a->text(), describe(w)));
                 a->trigger();
                 if (!w)
                     return false;
+                const monkeychecks::DataBefore before = m_before.value(w.data());
                 if (QLatin1String(name) != QLatin1String("DataStockSplit")) {
                     checkCommand(w, QLatin1String(name), before);
                     return true;

@@ -2,7 +2,13 @@
 #pragma once
 // A window's widgets as a user meets them, line by line, for tests that show two windows made
 // by different roads to be the same.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
 #include <QStyle>
@@ -10,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 inline QString widgetFlags(const QWidget* w)
 {
@@ -53,6 +60,45 @@ inline QStringList widgetsOf(QWidget* window)
                 walk(child, id);
     };
     walk(window, QString());
+    return out;
+}
+
+// Every named control as a user reads it, one line each: its text (a list's cells), whether it
+// shows, its text colour and a button's check. For tests that compare two windows control by
+// control, whatever road filled them.
+inline QStringList namedControlsOf(const std::vector<QObject*>& controls)
+{
+    QStringList out;
+    for (QObject* c : controls) {
+        auto* w = qobject_cast<QWidget*>(c);
+        if (!w || w->objectName().isEmpty())
+            continue;
+        QString text;
+        QColor colour = w->palette().color(QPalette::WindowText);
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            text = edit->text();
+            colour = edit->palette().color(QPalette::Text);
+        } else if (auto* area = qobject_cast<QPlainTextEdit*>(w)) {
+            text = area->toPlainText();
+            colour = area->palette().color(QPalette::Text);
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            text = label->text();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            text = button->text() + (button->isChecked() ? QStringLiteral(" [on]") : QString());
+            colour = button->palette().color(QPalette::ButtonText);
+        } else if (auto* menu = qobject_cast<QComboBox*>(w)) {
+            text = menu->currentText();
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+            const QAbstractItemModel* m = view->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int k = 0; k < m->columnCount(); ++k)
+                    text += m->index(r, k).data().toString() + (k + 1 < m->columnCount() ? u'|' : u'/');
+        }
+        out << QStringLiteral("%1 shown=%2 colour=%3 text=%4")
+                   .arg(w->objectName())
+                   .arg(!w->isHidden())
+                   .arg(colour.name(), text);
+    }
     return out;
 }
 

@@ -172,6 +172,9 @@ void TakeStoredAverages(FigureSteps& st)
     };
     st.state.aveHighPEOwn = ownAverage(SSGRecord::AverageHighPE, "stAveHighPE");
     st.state.aveLowPEOwn = ownAverage(SSGRecord::AverageLowPE, "stAveLowPE");
+    // The user's own average shows red, as it did when it was typed.
+    st.state.highpechange = st.state.highpechange || st.state.aveHighPEOwn;
+    st.state.lowpechange = st.state.lowpechange || st.state.aveLowPEOwn;
     // Under the mask the completion stores them with, so the figures of this opening are those
     // of the next.
     const auto stored = [&](int line) {

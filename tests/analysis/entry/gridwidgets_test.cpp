@@ -2,6 +2,7 @@
 // The grid handlers on the real analysis form: typing into a cell and ending the edit
 // reaches the stock record.
 #include "engine/conversions/conversions.h"
+#include "support/celledit.h"
 #include "support/analysisformhost.h"
 #include "analysis/entry/gridentry.h"
 #include "analysis/widgetformview.h"
@@ -134,12 +135,8 @@ TEST_F(GridWidgets, DebtAndSharesTypedIntoTheExtendedGridReachTheirYearsLines)
     EXPECT_EQ(extended->defaultRowHeight(), extended->height() / 11);
 
     // A double click on the newest year's debt opens its editor.
-    const QRect debt = extended->visualRect(extended->model()->index(9, 1));
-    QTest::mouseClick(extended->viewport(), Qt::LeftButton, {}, debt.center());
-    QTest::mouseDClick(extended->viewport(), Qt::LeftButton, {}, debt.center());
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QLineEdit* editor = openCellEditor(extended, 9, 1);
     ASSERT_TRUE(editor);
-    editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("1234.56"));
     QTest::keyClick(editor, Qt::Key_Tab);
     QApplication::processEvents();
