@@ -893,8 +893,12 @@ TEST_F(BatchUpdateTest, TheWorkingLabelTellsWhichStockIsFetchedOfHowMany)
     QRect label;
     bool fits = false;
     QString shownDate, storedDate;
-    // While the 23rd stock waits for its answer, the stocks before it are stored and shown.
-    QTimer::singleShot(600, &w, [&] {
+    // While the 23rd stock waits for its answer, the stocks before it are stored and shown: the
+    // window is read until that answer comes, so the last reading is the wait's end.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &w, [&] {
+        if (Lib(w).STworking()->text() != QLatin1String("Updating BRK22, 23 of 25"))
+            return;
         shownDate = Lib(w).StockLibrary()->cell(rowOf("BRK21"), 2);
         storedDate = rows(QStringLiteral("SELECT UpdateDate FROM Stocks WHERE StockTicker = 'BRK21'")).value(0);
         text = Lib(w).STworking()->text();
@@ -902,7 +906,9 @@ TEST_F(BatchUpdateTest, TheWorkingLabelTellsWhichStockIsFetchedOfHowMany)
         fits = Lib(w).STworking()->fontMetrics().horizontalAdvance(text) <= Lib(w).STworking()->contentsRect().width();
         shot = w.grab().toImage();
     });
+    watch.start(20);
     pressUpdateData();
+    watch.stop();
     ASSERT_FALSE(shot.isNull());
     shot.save(QStringLiteral("/tmp/batch_progress.png"));
     EXPECT_EQ(text, "Updating BRK22, 23 of 25");
