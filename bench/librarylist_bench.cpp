@@ -180,6 +180,9 @@ struct Session {
         window->show();
         app->L = window;
         Lib(window).libraryList()->SetSelectedIndex(0);
+        // A large library is read over several turns.
+        while (Lib(window).StockLibrary()->rowCount() != n)
+            QApplication::processEvents();
         // As the program does once its library window is up; the form and the review window
         // are made before the first operation, as in the pause after start-up, rather than
         // inside one.
@@ -317,23 +320,50 @@ void BM_ListFill(benchmark::State& state)
         state.SkipWithError("wrong row count");
 }
 
-void BM_ListFillAllRead(benchmark::State& state)
+// The refill after another program wrote to the library (1 or 1,000 rows changed), which has
+// every row read again, run from the event loop as a command runs it: "shown_ms" until the
+// list shows the other program's values (median), "gap_ms" the longest turn of the event loop
+// meanwhile and 150 ms after (median; "gap_max_ms" the longest of all), "read_ms" the plain
+// read of every row made just before, "ratio" shown_ms / read_ms.
+void BM_RefillAfterOtherProgram(benchmark::State& state)
 {
     Session& s = session(int(state.range(0)));
+    const int changed = int(state.range(1));
+    Lib(s.window).libraryList()->SetSelectedIndex(0);
+    RowListView* list = Lib(s.window).StockLibrary();
     const PlainRead read{&s.db(), allStocks(), {QStringLiteral("%"), QStringLiteral("%%")}};
     SqlConnection other(QStringLiteral("bench-other-%1").arg(s.stocks), s.db().databaseFile());
     other.connect();
-    timed(
-        state, read,
-        [&] {
+    std::vector<double> gaps, shown, reads;
+    int round = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 10; ++k)
             idle();
-            // A change of another program's (a write of the same values would change nothing).
-            if (!other.exec(QStringLiteral("UPDATE ListOrder SET SortOrder = 3 - SortOrder")))
-                state.SkipWithError(other.errorMessage().toStdString().c_str());
-        },
-        [&] { s.window->UpdateLibraryList(); });
-    if (Lib(s.window).StockLibrary()->rowCount() != s.stocks)
-        state.SkipWithError("wrong row count");
+        QApplication::processEvents(QEventLoop::AllEvents, 300);   // the rows replaced before are freed
+        const QString price = QStringLiteral("%1.75").arg(++round);
+        if (!other.exec(QStringLiteral("UPDATE Stocks SET Price = ? WHERE ID <= ?"), {price, changed}))
+            state.SkipWithError(other.errorMessage().toStdString().c_str());
+        reads.push_back(read());
+        // Shown once the list took new rows, all of them, and the first changed stock's new price.
+        ListLanded landed(s);
+        const auto done = [&] {
+            if (!landed.landed || list->rowCount() != s.stocks)
+                return false;
+            for (int r = 0; r < list->rowCount(); ++r)
+                if (list->cellTag(r, 0).toLongLong() == 1)
+                    return list->cell(r, 3) == price;
+            return false;
+        };
+        const LoopGaps g = loopGaps([&] { s.window->UpdateLibraryList(); }, done, 150);
+        state.SetIterationTime(g.doneMs / 1000.0);
+        gaps.push_back(g.longestMs);
+        shown.push_back(g.doneMs);
+    }
+    state.counters["shown_ms"] = median(shown);
+    state.counters["read_ms"] = median(reads);
+    state.counters["ratio"] = median(reads) > 0 ? median(shown) / median(reads) : 0;
+    state.counters["gap_ms"] = median(gaps);
+    state.counters["gap_max_ms"] = gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
 }
 
 void BM_SearchKeystroke(benchmark::State& state)
@@ -610,6 +640,9 @@ double startUpMs(const QString& path, const QString& name)
         auto* window = new LibraryWindow();
         window->show();   // as the application does: the source list's opening fills the list
         app.L = window;
+        // A large library is read over several turns; then the window paints its rows.
+        while (Lib(window).StockLibrary()->rowCount() != app.NumberofStocks)
+            QApplication::processEvents();
         QApplication::processEvents();
         best = std::min(best, t.nsecsElapsed() / 1e6);
         delete window;
@@ -640,12 +673,94 @@ void BM_StartUp(benchmark::State& state)
     state.counters["rss_mb"] = residentKb() / 1024.0;
 }
 
+// The memory ten analysis windows and ten reviews take, and what their closing gives back:
+// resident memory with the library of this size open and its list filled ("start_mb"), with
+// ten stocks open in analysis windows ("open_mb"), after those are closed as the user closes
+// them ("closed_mb"), and after ten reviews of 1,000 ticked stocks opened and closed in turn
+// ("reviews_mb"). "kept_mb" is what stays after all (reviews_mb - start_mb).
+void BM_MemoryAfterWindows(benchmark::State& state)
+{
+    Session& s = session(int(state.range(0)));
+    RowListView* list = Lib(s.window).StockLibrary();
+    Lib(s.window).libraryList()->SetSelectedIndex(0);
+    const auto settle = [] {
+        // The closed windows go, and what the program makes ahead is made again.
+        for (int k = 0; k < 3; ++k) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        waitForReadyForm();
+        waitForReadyForm(true);
+        QApplication::processEvents(QEventLoop::AllEvents, 100);
+    };
+    // Until the memory of the windows closed is given back, a moment after the last went.
+    const auto givenBack = [] {
+        QEventLoop loop;
+        QTimer::singleShot(600, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    const auto openMany = [&] {
+        QList<QPointer<ssWindow>> opened;
+        for (int k = 0; k < 10; ++k) {
+            list->setListIndex(k * 97);
+            Lib(s.window).StockLibrary_DoubleClick();
+            QApplication::processEvents();
+            waitForReadyForm();
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* a = qobject_cast<ssWindow*>(w); a && a->isVisible())
+                opened << a;
+        return opened;
+    };
+    double start = 0, open = 0, closed = 0, reviews = 0, closeGap = 0;
+    for (auto _ : state) {
+        settle();
+        start = residentKb() / 1024.0;
+        QList<QPointer<ssWindow>> opened = openMany();
+        if (opened.size() != 10)
+            state.SkipWithError("not ten analysis windows");
+        settle();
+        open = residentKb() / 1024.0;
+        // Closed as the user closes them; the longest turn until the memory is given back.
+        closeGap = longestGapMs(
+            [&] {
+                for (const QPointer<ssWindow>& a : opened)
+                    if (a)
+                        a->close();
+            },
+            600);
+        settle();
+        givenBack();
+        closed = residentKb() / 1024.0;
+        for (int r = 0; r < list->rowCount(); ++r)
+            list->setChecked(r, r < kPortfolio);
+        for (int k = 0; k < 10; ++k) {
+            openReview(s.window);
+            waitForReadyForm(true);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* r = qobject_cast<PARwindow*>(w); r && r->isVisible())
+                    r->close();
+            settle();
+        }
+        givenBack();
+        reviews = residentKb() / 1024.0;
+        state.SetIterationTime(1e-3);
+    }
+    state.counters["start_mb"] = start;
+    state.counters["open_mb"] = open;
+    state.counters["closed_mb"] = closed;
+    state.counters["reviews_mb"] = reviews;
+    state.counters["kept_mb"] = reviews - start;
+    state.counters["close_gap_ms"] = closeGap;
+}
+
 } // namespace
 
 // First, so its resident memory is that of a program that opened the library and nothing else.
 BENCHMARK(BM_StartUp)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MemoryAfterWindows)->Arg(20000)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_ListFill)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListFillAllRead)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefillAfterOtherProgram)->ArgsProduct({{5000, 20000}, {1, 1000}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SearchKeystroke)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeaderSort)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByName)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
