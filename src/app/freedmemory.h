@@ -3,6 +3,6 @@
 // Giving the memory of closed windows back to the system.
 
 // A moment after the last of a run of windows went (an analysis window, a review), the memory
-// the allocator keeps free is given back to the system: freed, it stays the program's until
-// then, and ten windows closed leave some 70 MB resident for nothing.
+// the allocator keeps free is given back to the system once it is more than the next window
+// needs: freed, it stays the program's, and ten windows closed left some 70 MB resident.
 void GiveBackFreedMemorySoon();
