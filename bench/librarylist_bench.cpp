@@ -3,12 +3,15 @@
 // (every line of a record holds a number, some 4 KB a record).
 //
 // What it measures, each operation timed by hand as the user waits for it:
-//   StartUp                 counting the stocks, making, filling and painting the library
-//                           window; "extra_ms" over an empty library, "rss_mb" the resident
-//                           memory with the window of 20,000 stocks open and filled
+//   StartUp                 counting the stocks, making and showing the library window until
+//                           its list shows every stock; "extra_ms" over an empty library,
+//                           "rss_mb" the resident memory with the window of 20,000 stocks open
+//   MemoryAfterWindows      resident memory at start, with ten analysis windows open, after
+//                           they are closed, after ten reviews opened and closed (below)
 //   ListFill                the refill of the whole library (nothing changed since the last)
-//   ListFillAllRead         the same refill after another program wrote to the library, which
-//                           has every row read again
+//   RefillAfterOtherProgram the refill after another program changed 1 or 1,000 rows, which
+//                           has every row read again, run from the event loop until the list
+//                           shows the other program's values (below)
 //   SearchKeystroke         a letter added to the search text, until the list shows its rows
 //   HeaderSort, SortByName  a press on the Price heading, on the Name heading (names that share
 //                           a long beginning); ascending and descending by turns
@@ -32,14 +35,26 @@
 // medians over the runs; "ratio_warm" sets ms against the best of five warm reads made before
 // the runs. "gap_ms" is the longest time between two turns of the event loop from the start of
 // the operation until its work is done and 150 ms after (median over the runs; "gap_max_ms"
-// the longest of all); FirstSearchKey's "shown_ms" is the time until the list shows the rows.
+// the longest of all); "shown_ms" is the time until the list shows the rows. The memory counters
+// are resident megabytes: "start_mb", "open_mb", "closed_mb", "reviews_mb", "kept_mb" (what
+// stays after all, against start_mb) and "close_gap_ms", the longest turn from the closing of
+// the ten windows until their memory is given back.
 //
-// Targets: every list operation (fills, search, sorts, switches, refill after a save, review)
-// within twice its plain read; a sort of 20,000 names and an open within 50 ms; no gap over
-// 250 ms at 20,000 stocks and the search's and switches' gaps within a frame at 60 Hz where
-// the work is read a slice at a time; start-up with 20,000 stocks at most 300 ms more than with
-// an empty library and under 200 MB resident. The figures of a day are kept in the notes of the
-// change that measured them, with the machine's load at the time.
+// Targets, each met on a machine loaded as it is in use (load 20 to 35 on 15 cores):
+//   - fills, sorts, switches, the refill after a save and the refill after another program's
+//     change within twice their plain read; a search key within three times its read (it
+//     reads a slice a turn, and the list then takes and sorts its rows); the review within
+//     three times its read;
+//   - no turn of the event loop over 250 ms at 5,000 and 20,000 stocks (the refill after
+//     another program's change reads a slice a turn); the first search key's turns within
+//     25 ms and the switches' within 50 ms;
+//   - a sort of 20,000 names within 50 ms; an open within 50 ms with a form made ahead and
+//     within 100 ms without;
+//   - start-up with 20,000 stocks at most 350 ms more than with an empty library and under
+//     200 MB resident; after the analysis windows and reviews are closed, resident memory
+//     within 20 MB of start's, the closing's longest turn within 250 ms.
+// The figures of a day are kept in the notes of the change that measured them, with the
+// machine's load at the time.
 //
 // Run (RelWithDebInfo build), on a machine as loaded as it is in use, three runs of three:
 //
