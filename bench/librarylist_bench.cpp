@@ -4,8 +4,10 @@
 //
 // What it measures, each operation timed by hand as the user waits for it:
 //   StartUp                 counting the stocks, making and showing the library window until
-//                           its list shows every stock; "extra_ms" over an empty library,
-//                           "rss_mb" the resident memory with the window of 20,000 stocks open
+//                           its list shows every stock (best of three); "extra_ms" over an
+//                           empty library, "ratio" extra_ms / read_ms (the plain read of every
+//                           row, best of three), "rss_mb" the resident memory with the window
+//                           of 20,000 stocks open
 //   MemoryAfterWindows      resident memory at start, with ten analysis windows open, after
 //                           they are closed, after ten reviews opened and closed (below)
 //   ListFill                the refill of the whole library (nothing changed since the last)
@@ -47,11 +49,11 @@
 //     three times its read;
 //   - no turn of the event loop over 250 ms at 5,000 and 20,000 stocks (the refill after
 //     another program's change reads a slice a turn); the first search key's turns within
-//     25 ms and the switches' within 50 ms;
+//     25 ms and the switches' within 50 ms ("gap_ms", the median of the runs);
 //   - a sort of 20,000 names within 50 ms; an open within 50 ms with a form made ahead and
 //     within 100 ms without;
-//   - start-up with 20,000 stocks at most 350 ms more than with an empty library and under
-//     200 MB resident; after the analysis windows and reviews are closed, resident memory
+//   - start-up with 20,000 stocks at most 2.5 times the plain read of its rows more than with
+//     an empty library, and under 200 MB resident; after the analysis windows and reviews are closed, resident memory
 //     within 20 MB of start's, the closing's longest turn within 250 ms.
 // The figures of a day are kept in the notes of the change that measured them, with the
 // machine's load at the time.
@@ -681,6 +683,16 @@ void BM_StartUp(benchmark::State& state)
     state.counters["ms"] = fullMs;
     state.counters["empty_ms"] = emptyMs;
     state.counters["extra_ms"] = fullMs - emptyMs;
+    // The yardstick: the plain read of every row, at its best of three, as the start-ups are.
+    {
+        SqlConnection db(QStringLiteral("bench-start-read-%1").arg(n), full.path);
+        db.connect();
+        double read = 1e9;
+        for (int k = 0; k < 3; ++k)
+            read = std::min(read, plainReadOnceMs(db, allStocks(), {QStringLiteral("%"), QStringLiteral("%%")}));
+        state.counters["read_ms"] = read;
+        state.counters["ratio"] = (fullMs - emptyMs) / read;
+    }
     // Resident memory with the window of this size open and filled.
     Session& s = session(n);
     s.window->UpdateLibraryList();

@@ -261,6 +261,7 @@ private:
     LibraryWebParts m_web;
 
     bool m_filling = false;          // rows being laid down or moved: no cell handlers
+    bool m_opening = false;          // the source list's opening: its fill is read in one go
     struct SearchFill;
     struct SearchFillEnd {
         void operator()(SearchFill* fill) const;

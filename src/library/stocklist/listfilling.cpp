@@ -154,7 +154,7 @@ void LibraryWindow::refill(LongWork* work, bool inOneGo)
             // another order than its one statement gives them.
             const QList<qint64>* ids = source.library ? nullptr : &source.ids;
             bool wholeLeft = false;
-            const bool sliced = source.library && !work && !inOneGo;
+            const bool sliced = source.library && !work && !inOneGo && !m_opening;
             std::optional<std::vector<ListRow>> rows = kept->read(db, search, ids, between, sliced ? &wholeLeft : nullptr);
             if (!alive)
                 return;
