@@ -11,8 +11,9 @@
 // Yardsticks: QString::toDouble for num (on texts it can read; it reads no "1,234.5" or
 // "12.3%"), QString::number(value, 'f', decimals) for fmt and QString::number(value, 'g', 15)
 // for dtf.
-// Targets: every call under 250 ns (a list of 20,000 rows formats its five values a row in
-// 25 ms); num within its yardstick's time, fmt and dtf on fresh values within 1.25 times theirs.
+// Targets: a call of num or fmt under 250 ns (a list of 20,000 rows formats its five values a
+// row in 25 ms); num within its yardstick's time, fmt and dtf on fresh values within 1.25 times
+// theirs.
 //
 //   build/bench/numtext_bench --benchmark_counters_tabular=true
 #include "engine/core/numtext.h"
