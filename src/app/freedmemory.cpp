@@ -16,8 +16,9 @@ constexpr int kAfterLastCloseMs = 300;
 
 #if defined(__GLIBC__)
 // Memory kept free for the next window: given back, every page of it costs a fault when it is
-// used again, which made the next open half as slow again. A window's parts are a few MB.
-constexpr qint64 kKeptFreeBytes = 10 * 1024 * 1024;
+// used again, which made the next open half as slow again. An analysis window's parts are some
+// 7 MB; a larger reserve left closed reviews resident.
+constexpr qint64 kKeptFreeBytes = 7 * 1024 * 1024;
 
 qint64 residentBytes()
 {
