@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The completion of one stock's figures without a window, as "Update Data" runs it for every
 // record it stores: a full ten-year service record, and the same record with a quarter basis
-// and the weighted averages. Target: none of its own; the batch's targets are in
-// batchupdate_bench, whose time per stock this adds to.
+// and the weighted averages. Target: under 1 ms a stock on one thread, so that the completion
+// of 20,000 stocks takes under 20 s of one thread (Update Data spreads it over the pool); its
+// share of the batch's time is measured beside the batch's yardstick in batchupdate_bench.
 //   build/bench/completion_bench
 #include "engine/evaluation/completion.h"
 #include "engine/evaluation/figurekinds.h"

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Parse and write of a full record, as the library's batch update and imports do per stock.
-// Target: a small part of a batch's time per stock (batchupdate_bench's "us_per_stock").
+// Parse and write of a full record, as the library's batch update and imports do per stock,
+// beside its yardstick in the same run: the record's text cut into its lines and joined again
+// with Qt's own split and join (BM_SplitAndJoin), which knows nothing of the record's layout.
+// Target: parse and write, and the check of the file's bytes with them, each within the
+// yardstick's time.
 //
 //   build/bench/record_bench
 #include "engine/record/ssgrecord.h"
 
+#include <QStringList>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -32,6 +36,18 @@ void BM_ParseAndWrite(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ParseAndWrite);
+
+void BM_SplitAndJoin(benchmark::State& state)
+{
+    const QString text = fullRecordText();
+    for (auto _ : state) {
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        QString out = lines.join(QStringLiteral("\r\n"));
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SplitAndJoin);
 
 void BM_CheckParseAndWrite(benchmark::State& state)
 {

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/sswindow.h"
+
+#include "app/freedmemory.h"
 #include "analysis/windowparts.h"
 #include <QCursor>
 #include <QPixmap>
@@ -219,6 +221,7 @@ ssWindow::~ssWindow()
     // The fields lose their focus while the window's parts go: no completion then.
     for (const QMetaObject::Connection& c : d->editEnds)
         disconnect(c);
+    GiveBackFreedMemorySoon();
 }
 
 AnalysisState& ssWindow::state()

@@ -187,11 +187,12 @@ private:
 
     // stocklist/
     void DWsearchfield1_TextChanged();
-    // The search refill's next slice, read for about `budgetMs` (to the end when negative);
-    // once read whole, the list takes its rows and the search status its count.
-    void refill(LongWork* work);
+    // `inOneGo`: every row read in this turn, never a slice a turn.
+    void refill(LongWork* work, bool inOneGo = false);
+    // The sliced refill's next slice, read for about `budgetMs` (to the end when negative);
+    // once read whole, the list takes its rows and, for a search, the search status its count.
     void continueSearchFill(int budgetMs);
-    // Ends a search refill under way unfinished; true if there was one.
+    // Ends a sliced refill under way unfinished; true if the search's count was to follow it.
     bool dropSearchFill();
     // "Search", or the stock list's rows against the library's stocks.
     void showSearchCount();
@@ -264,11 +265,13 @@ private:
     LibraryWebParts m_web;
 
     bool m_filling = false;          // rows being laid down or moved: no cell handlers
+    bool m_opening = false;          // the source list's opening: its fill is read in one go
     struct SearchFill;
     struct SearchFillEnd {
         void operator()(SearchFill* fill) const;
     };
-    std::unique_ptr<SearchFill, SearchFillEnd> m_searchFill;   // a search refill under way
+    void keepRefilled(SearchFill& fill);
+    std::unique_ptr<SearchFill, SearchFillEnd> m_searchFill;   // a sliced refill under way
     QTimer* m_searchTurn = nullptr;                            // its next slice
     // The stock rows read by the refills, for the next refill to read only what changed.
     std::shared_ptr<librarylists::KeptStockRows> m_keptRows;

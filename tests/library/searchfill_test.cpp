@@ -56,6 +56,7 @@ protected:
     {
         delete window.data();
         librarylists::SlicedStockRead::SliceRows() = wasSliceRows;
+        librarylists::SlicedStockRead::RefillSliceRows() = 0;
         LibraryAppFixture::TearDown();
     }
 
@@ -213,6 +214,125 @@ TEST_F(SearchFillTest, AChangeToTheLibraryWhileTheRowsAreReadIsShown)
         ASSERT_GE(row, 0);
         EXPECT_EQ(list()->cell(row, 3), changed);
     }
+}
+
+// The rows as one text, so a difference shows as lines.
+std::string text(const QStringList& rows)
+{
+    return rows.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(SearchFillTest, ARefillAfterAnotherProgramsChangeSpansTurnsAndShowsWhatOneReadShows)
+{
+    // Another program's change has every row read again: a few rows a slice here. A
+    // portfolio's rows are read in one go, in the order of its one statement.
+    struct Case { int source; int sortColumn; const char* typed; bool bySourceClick; };
+    const Case cases[] = {
+        {0, -1, "", false},
+        {0, 3, "co", false},   // a search on show keeps its count
+        {1, 3, "", false},
+        {0, -1, "", true},     // the choice of the library row after a portfolio's
+    };
+    // The price the list shows for stock 1.
+    const auto priceOfFirst = [&] {
+        for (int r = 0; r < list()->rowCount(); ++r)
+            if (list()->cellTag(r, 0).toLongLong() == 1)
+                return list()->cell(r, 3);
+        return QString();
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        ++round;
+        const QString theirs = QStringLiteral("9.7%1").arg(round), ours = QStringLiteral("8.2%1").arg(round);
+        SCOPED_TRACE(QStringLiteral("source %1, sort %2, typed '%3'%4").arg(c.source).arg(c.sortColumn).arg(c.typed)
+                         .arg(c.bySourceClick ? ", by the source list" : "").toStdString());
+        delete window.data();
+        librarylists::SlicedStockRead::RefillSliceRows() = 0;
+        open();
+        Lib(window).libraryList()->SetSelectedIndex(c.bySourceClick ? 1 : c.source);
+        if (c.sortColumn >= 0)
+            clickHeader(c.sortColumn);
+        if (*c.typed) {
+            type(c.typed);
+            QTRY_VERIFY(status() != "Search");
+        }
+        const QStringList before = shown();
+        const QString count = status();
+        librarylists::SlicedStockRead::RefillSliceRows() = 7;
+        {
+            SqlConnection other(QStringLiteral("other-program"), libraryPath());
+            ASSERT_TRUE(other.connect());
+            ASSERT_TRUE(other.exec(QStringLiteral("UPDATE Stocks SET Price = ? WHERE ID IN (1, 38, 75)"), {theirs}));
+        }
+        if (c.bySourceClick) {
+            Lib(window).libraryList()->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);   // the library row, chosen by key
+            ASSERT_EQ(Lib(window).libraryList()->SelectedIndex(), 0);
+        } else {
+            window->UpdateLibraryList();
+        }
+        // The list keeps its rows while the window turns; then it shows them all as one read does.
+        if (c.source == 1)
+            EXPECT_NE(text(shown()), text(before));
+        else if (!c.bySourceClick)
+            EXPECT_EQ(text(shown()), text(before));
+        QTRY_COMPARE(priceOfFirst(), theirs);
+        EXPECT_EQ(status(), c.bySourceClick ? QStringLiteral("Search") : count);
+        const QStringList sliced = shown();
+        librarylists::SlicedStockRead::RefillSliceRows() = 0;
+        const QPointer<LibraryWindow> refilled = window;
+        window = nullptr;
+        open();
+        Lib(window).libraryList()->SetSelectedIndex(c.source);
+        if (c.sortColumn >= 0)
+            clickHeader(c.sortColumn);
+        if (*c.typed) {
+            type(c.typed);
+            QTRY_VERIFY(status() != "Search");
+        }
+        // Rows of one price in the order read, as a refill leaves them (a click on the heading
+        // leaves them in the order shown before).
+        window->UpdateLibraryList();
+        EXPECT_EQ(text(sliced), text(shown()));
+        delete window.data();
+        window = refilled;
+        // The rows read over turns are kept: after a change of this program's, the next refill
+        // reads only the row changed, at once.
+        librarylists::SlicedStockRead::RefillSliceRows() = 7;
+        exec(QStringLiteral("UPDATE Stocks SET Price = ? WHERE ID = 1"), {ours});
+        window->UpdateLibraryList();
+        QStringList expected = sliced;
+        for (QString& row : expected)
+            if (row.startsWith(QLatin1String("1|")))
+                row.replace(theirs, ours);
+        EXPECT_EQ(text(shown()), text(expected));
+    }
+}
+
+TEST_F(SearchFillTest, InputToTheWindowWhileARefillIsReadFindsItDone)
+{
+    open();
+    librarylists::SlicedStockRead::RefillSliceRows() = 7;
+    {
+        SqlConnection other(QStringLiteral("other-program"), libraryPath());
+        ASSERT_TRUE(other.connect());
+        ASSERT_TRUE(other.exec(QStringLiteral("DELETE FROM Stocks WHERE ID < 40")));
+    }
+    const int left = matching(QString(), false);
+    window->UpdateLibraryList();
+    ASSERT_EQ(list()->rowCount(), kStocks);   // still being read
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualRect(list()->model()->index(2, 1)).center());
+    EXPECT_EQ(list()->rowCount(), left);
+    EXPECT_EQ(list()->listIndex(), 2);
+    // The window may go while a refill is under way.
+    exec(QStringLiteral("UPDATE Stocks SET Price = '1' WHERE ID = 50"));
+    SqlConnection other(QStringLiteral("other-program-2"), libraryPath());
+    ASSERT_TRUE(other.connect());
+    ASSERT_TRUE(other.exec(QStringLiteral("UPDATE Stocks SET Price = '2' WHERE ID = 50")));
+    window->UpdateLibraryList();
+    delete window.data();
+    for (int k = 0; k < 40; ++k)
+        QCoreApplication::processEvents();
 }
 
 QStringList cellsOf(const std::optional<std::vector<ListRow>>& rows)

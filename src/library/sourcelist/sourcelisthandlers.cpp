@@ -19,6 +19,7 @@
 #include <cmath>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <optional>
@@ -30,7 +31,12 @@ int leastSourceWidth(const LibraryListbox& source);
 void LibraryWindow::libraryList_Open()
 {
     UpdatePortfolioList();
-    m_libraryList->SetSelectedIndex(0);
+    {
+        // The window's first fill comes before its first paint: read in one go, the list is
+        // there when the window first shows.
+        const QScopedValueRollback opening(m_opening, true);
+        m_libraryList->SetSelectedIndex(0);
+    }
     // The list opens as wide as a drag of its grip may make it at the least, so the first
     // drag step moves its edge by the distance dragged and no more.
     if (m_libraryList->width() < leastSourceWidth(*m_libraryList))

@@ -32,6 +32,10 @@
 
 namespace {
 
+// The first slice of a refill that reads every row: a library of a few thousand stocks is
+// read in it, and shown in the same turn.
+constexpr int kRefillFirstSliceMs = 40;
+
 // The rows the chosen source row lists: the library's, or those of a portfolio's IDs (an
 // investment portfolio's are holdings).
 struct ChosenSource {
@@ -64,14 +68,25 @@ ChosenSource chosenSource(SqlConnection& db, const LibraryListbox& sources)
 
 } // namespace
 
-// A search refill under way: its read, and once it spans turns, what ends it before input.
+// A refill read a slice a turn (the search field's, or one that reads every row of a large
+// library): its read, and once it spans turns, what ends it before input.
 struct LibraryWindow::SearchFill {
+    SearchFill(SqlConnection& db, const QString& search, std::optional<QList<qint64>> ids) : read(db, search, std::move(ids)) {}
     librarylists::SlicedStockRead read;
     std::unique_ptr<librarylists::EndBeforeInput> endBeforeInput;
     // The rows read, once sorted by the list's sort at that time.
     std::optional<std::vector<ListRow>> sorted;
     int sortColumn = -1;
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
+    // Whether the search's count follows the rows: always after a key, after another refill
+    // only where it replaced a search refill under way.
+    bool showCount = true;
+    // A refill's rows are kept for the next refill, under its source and search.
+    struct Kept {
+        std::shared_ptr<librarylists::KeptStockRows> rows;
+        QString search;   // of the library's rows
+    };
+    std::optional<Kept> kept;
 };
 
 void LibraryWindow::SearchFillEnd::operator()(SearchFill* fill) const
@@ -104,7 +119,7 @@ void LibraryWindow::noteStoredRows(std::vector<ListRow> rows)
         m_keptRows->noteWritten(*app->StocksDB, std::move(rows));
 }
 
-void LibraryWindow::refill(LongWork* work)
+void LibraryWindow::refill(LongWork* work, bool inOneGo)
 {
     // A refill now makes a search refill under way needless; the search's count follows it.
     const bool searching = dropSearchFill();
@@ -131,9 +146,27 @@ void LibraryWindow::refill(LongWork* work)
                     work->turn();
                     return !alive.isNull();
                 };
-            std::optional<std::vector<ListRow>> rows = kept->read(db, search, source.library ? nullptr : &source.ids, between);
+            // The library's every row read again (another program changed it, or the search was
+            // not read lately) takes a few hundred milliseconds at 20,000 stocks: read without a
+            // work's turns, it is read a slice a turn. Its first slice reads longer than a key's,
+            // so that a library of a few thousand stocks is still shown at once. A portfolio's
+            // rows are read in one go: sliced by ID, rows of one sort key could come out in
+            // another order than its one statement gives them.
+            const QList<qint64>* ids = source.library ? nullptr : &source.ids;
+            bool wholeLeft = false;
+            const bool sliced = source.library && !work && !inOneGo && !m_opening;
+            std::optional<std::vector<ListRow>> rows = kept->read(db, search, ids, between, sliced ? &wholeLeft : nullptr);
             if (!alive)
                 return;
+            if (wholeLeft) {
+                m_searchFill.reset(new SearchFill(db, search, std::nullopt));
+                m_searchFill->read.setSliceRows(librarylists::SlicedStockRead::RefillSliceRows());
+                m_searchFill->showCount = searching;
+                m_searchFill->kept = SearchFill::Kept{kept, search};
+                db.clearError();
+                continueSearchFill(kRefillFirstSliceMs);
+                return;
+            }
             if (rows)
                 showRows(m_StockLibrary, std::move(*rows));
             else if (source.library)
@@ -169,7 +202,7 @@ void LibraryWindow::DWsearchfield1_TextChanged()
     std::optional<QList<qint64>> ids;
     if (!source.library)
         ids = std::move(source.ids);
-    m_searchFill.reset(new SearchFill{librarylists::SlicedStockRead(db, m_DWsearchfield1->text(), std::move(ids)), nullptr});
+    m_searchFill.reset(new SearchFill(db, m_DWsearchfield1->text(), std::move(ids)));
     continueSearchFill(librarylists::SlicedStockRead::kSliceMs);
 }
 
@@ -203,6 +236,7 @@ void LibraryWindow::continueSearchFill(int budgetMs)
             fill.sortColumn = m_stockSort.column();
             fill.sortOrder = m_stockSort.order();
             fill.sorted = fill.read.take();
+            keepRefilled(fill);   // in the order read, before the sort
             model->sortRows(*fill.sorted, fill.sortColumn, fill.sortOrder);
             stepped = true;
         }
@@ -215,17 +249,29 @@ void LibraryWindow::continueSearchFill(int budgetMs)
     m_searchTurn->stop();
     if (read == Read::Done) {
         const bool sorted = done->sorted && done->sortColumn == m_stockSort.column() && done->sortOrder == m_stockSort.order();
-        showRows(m_StockLibrary, done->sorted ? std::move(*done->sorted) : done->read.take(), sorted);
+        if (!done->sorted)
+            done->sorted = done->read.take();
+        keepRefilled(*done);
+        showRows(m_StockLibrary, std::move(*done->sorted), sorted);
     } else {
-        UpdateLibraryList();   // the database changed under the read: read it in one go
+        refill(nullptr, true);   // the database changed under the read: read it in one go
     }
-    showSearchCount();
+    if (done->showCount)
+        showSearchCount();
+}
+
+void LibraryWindow::keepRefilled(SearchFill& fill)
+{
+    if (fill.kept && fill.sorted)
+        fill.kept->rows->keep(fill.kept->search, nullptr, *fill.sorted);
+    fill.kept.reset();
 }
 
 bool LibraryWindow::dropSearchFill()
 {
     m_searchTurn->stop();
-    return std::exchange(m_searchFill, nullptr) != nullptr;
+    const std::unique_ptr<SearchFill, SearchFillEnd> dropped = std::exchange(m_searchFill, nullptr);
+    return dropped && dropped->showCount;
 }
 
 void LibraryWindow::showSearchCount()

@@ -71,15 +71,45 @@ bool KeptStockRows::takeChanges(SqlConnection& db)
     return true;
 }
 
-std::optional<std::vector<ListRow>> KeptStockRows::read(SqlConnection& db, const QString& search, const QList<qint64>* ids,
-                                                        const std::function<bool()>& between)
+KeptStockRows::View KeptStockRows::viewOf(const QString& search, const QList<qint64>* ids)
 {
-    takeChanges(db);
     View view{search, ids ? std::optional<QList<qint64>>(*ids) : std::nullopt, {}, {}};
     if (view.ids) {
         std::sort(view.ids->begin(), view.ids->end());
         view.ids->erase(std::unique(view.ids->begin(), view.ids->end()), view.ids->end());
     }
+    return view;
+}
+
+void KeptStockRows::keepView(View view)
+{
+    m_views.erase(std::remove_if(m_views.begin(), m_views.end(),
+                                 [&](const View& v) { return v.search == view.search && v.ids == view.ids; }),
+                  m_views.end());
+    if (m_views.size() >= kViewsKept)
+        m_views.erase(m_views.begin());
+    m_views.push_back(std::move(view));
+}
+
+void KeptStockRows::keep(const QString& search, const QList<qint64>* ids, const std::vector<ListRow>& rows)
+{
+    View view = viewOf(search, ids);
+    view.order.reserve(rows.size());
+    for (const ListRow& row : rows) {
+        const qint64 id = row.tags[0].toLongLong();
+        if (!view.order.empty() && id <= view.order.back())
+            return;   // not in the order the next read would merge by
+        view.order.push_back(id);
+        m_rows.insert_or_assign(id, row);
+    }
+    keepView(std::move(view));
+}
+
+std::optional<std::vector<ListRow>> KeptStockRows::read(SqlConnection& db, const QString& search, const QList<qint64>* ids,
+                                                        const std::function<bool()>& between, bool* wholeLeft)
+{
+    takeChanges(db);
+    View view = viewOf(search, ids);
     // The rows of a statement, kept by ID, and their IDs in the order read; `ascending` tells
     // whether that is by ID, as a table or an ID list is read.
     bool ascending = true;
@@ -103,14 +133,13 @@ std::optional<std::vector<ListRow>> KeptStockRows::read(SqlConnection& db, const
     };
     const auto keep = [&](std::vector<qint64> order) {
         view.order = std::move(order);
-        m_views.erase(std::remove_if(m_views.begin(), m_views.end(),
-                                     [&](const View& v) { return v.search == view.search && v.ids == view.ids; }),
-                      m_views.end());
-        if (m_views.size() >= kViewsKept)
-            m_views.erase(m_views.begin());
-        m_views.push_back(std::move(view));
+        keepView(std::move(view));
     };
     const auto readWhole = [&]() -> std::optional<std::vector<ListRow>> {
+        if (wholeLeft) {
+            *wholeLeft = true;
+            return std::nullopt;
+        }
         std::vector<qint64> order;
         if (between) {
             // A slice a turn; the slices give the rows in ID order, as one statement would.
@@ -250,6 +279,12 @@ int& SlicedStockRead::SliceRows()
     return rows;
 }
 
+int& SlicedStockRead::RefillSliceRows()
+{
+    static int rows = 0;
+    return rows;
+}
+
 std::optional<std::pair<qint64, qint64>> SlicedStockRead::databaseState()
 {
     // The rows this connection changed, and a count that moves with each commit of another
@@ -291,7 +326,7 @@ SlicedStockRead::Read SlicedStockRead::read(int budgetMs)
     }
     QElapsedTimer clock;
     clock.start();
-    const int most = SliceRows();
+    const int most = m_most;
     int rows = 0;
     bool more = false;
     for (;;) {

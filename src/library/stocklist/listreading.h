@@ -41,9 +41,14 @@ public:
     // The stock rows of the source (a portfolio's `ids`, or the library) that match the search,
     // in the order one statement would give them, unchecked; none when the rows cannot be read.
     // With `between`, rows read whole are read a slice at a time and `between` runs between two
-    // slices; once it returns false the read ends with none.
+    // slices; once it returns false the read ends with none. With `wholeLeft`, rows that would
+    // be read whole are not read: the read gives none and sets *wholeLeft, for the caller to
+    // read them over several turns and hand them to keep().
     std::optional<std::vector<ListRow>> read(SqlConnection& db, const QString& search, const QList<qint64>* ids,
-                                             const std::function<bool()>& between = {});
+                                             const std::function<bool()>& between = {}, bool* wholeLeft = nullptr);
+    // The rows of the source and search read whole apart from read() (in the order one
+    // statement gives them), with nothing changed since the read() that left them.
+    void keep(const QString& search, const QList<qint64>* ids, const std::vector<ListRow>& rows);
     // Rows this program has just written, as the list shows them, noted in the same turn as the
     // write: the next read takes them from here. Only for rows whose ticker and name stayed as
     // they were, so that no search gains or loses them.
@@ -65,6 +70,9 @@ private:
     // Takes in what changed since the last mark: the rows changed are dropped and noted in
     // every view; false when more may have changed than the connection saw (nothing is kept).
     bool takeChanges(SqlConnection& db);
+    static View viewOf(const QString& search, const QList<qint64>* ids);
+    // Keeps `view` (its order read) in place of an older one of the same source and search.
+    void keepView(View view);
     listsql::ChangeMark m_mark;
     std::unordered_map<qint64, ListRow> m_rows;   // by the stock's ID
     std::vector<View> m_views;
@@ -95,6 +103,9 @@ public:
 
     // The most rows a slice reads (0: as many as its time allows); tests make slices short.
     static int& SliceRows();
+    // The same for the slices of a refill that reads every row (RefillSliceRows by default).
+    void setSliceRows(int rows) { m_most = rows; }
+    static int& RefillSliceRows();
 
 private:
     // Of the IDs from m_nextId up to `idsEnd`; of the table, from the last row read.
@@ -110,6 +121,7 @@ private:
     std::optional<qint64> m_last;         // the key of the last row read
     std::optional<std::pair<qint64, qint64>> m_state;   // the database's state at the first slice
     bool m_whole = false;
+    int m_most = SliceRows();
     StockRowBuilder m_rows;
 };
 

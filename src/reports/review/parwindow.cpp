@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/review/parwindow.h"
 
+#include "app/freedmemory.h"
+
 #include "controls/print/printsurface.h"
 #include "engine/core/parallel.h"
 #include "engine/store/recordreads.h"
@@ -213,7 +215,10 @@ PARwindow::PARwindow(QWidget* parent) : ElasticWindow(parent)
     setMaximumSize(3075, 3075);
 }
 
-PARwindow::~PARwindow() = default;
+PARwindow::~PARwindow()
+{
+    GiveBackFreedMemorySoon();
+}
 
 namespace {
 // Hidden until it is taken; whoever else deletes it leaves nothing to take.
