@@ -480,25 +480,30 @@ bool LibraryWindow::eventFilter(QObject* watched, QEvent* event)
 void LibraryWindow::UpdateLibraryListKeepingTicks()
 {
     // Ticks belong to the user: a stock saved in another window is no reason to forget them.
-    // A row is known by its stock, wherever the refill puts it.
+    // A row is known by its stock, wherever the refill puts it; a refill read a slice a turn
+    // gives them back when its rows are shown.
     const auto tickedStocks = [](const RowListView* list) {
         QSet<QString> ids;
         for (int r : TickedRows(list))
             ids.insert(list->cellTag(r, 0).toString());
         return ids;
     };
-    const QSet<QString> stocks = tickedStocks(m_StockLibrary), holdings = tickedStocks(m_lbInvestments);
+    m_ticksToKeep = {tickedStocks(m_StockLibrary), tickedStocks(m_lbInvestments)};
     UpdateLibraryList();
+    if (!m_searchFill)
+        m_ticksToKeep = {};
+}
+
+void LibraryWindow::giveTicksBack(RowListView* list)
+{
+    QSet<QString>& ids = list == m_lbInvestments ? m_ticksToKeep.second : m_ticksToKeep.first;
     bool any = false;
-    for (const auto& [list, ids] : {std::pair{m_StockLibrary, &stocks}, std::pair{m_lbInvestments, &holdings}}) {
-        if (ids->isEmpty())
-            continue;
-        for (int r = 0; r < list->rowCount(); ++r)
-            if (ids->contains(list->cellTag(r, 0).toString())) {
-                list->setChecked(r, true);
-                any = true;
-            }
-    }
+    for (int r = 0; r < list->rowCount() && !ids.isEmpty(); ++r)
+        if (ids.contains(list->cellTag(r, 0).toString())) {
+            list->setChecked(r, true);
+            any = true;
+        }
+    m_ticksToKeep = {};
     if (any)
         m_TimerToolbar->start();   // "Delete Stock" follows the ticks
 }

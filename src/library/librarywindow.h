@@ -15,6 +15,7 @@
 #include "library/web/webparts.h"
 
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -266,6 +267,9 @@ private:
 
     bool m_filling = false;          // rows being laid down or moved: no cell handlers
     bool m_opening = false;          // the source list's opening: its fill is read in one go
+    // The stocks and holdings ticked before a refill that keeps them, given back as it shows its rows.
+    std::pair<QSet<QString>, QSet<QString>> m_ticksToKeep;
+    void giveTicksBack(RowListView* list);
     struct SearchFill;
     struct SearchFillEnd {
         void operator()(SearchFill* fill) const;

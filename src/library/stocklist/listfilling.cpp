@@ -353,6 +353,7 @@ void LibraryWindow::showRows(RowListView* list, std::vector<ListRow> rows, bool 
     librarylists::ToolbarStates none;
     none.deleteStock = none.updateData = none.web = false;
     applyStates(none);
+    giveTicksBack(list);
 }
 
 void LibraryWindow::resort(RowListView* list)
