@@ -568,16 +568,18 @@ private:
 // What a library window's run starts on.
 enum class LibraryFill { Standard, Empty, Large };
 
-// Three analysed stocks, one never analysed, a portfolio and an investment portfolio with holdings.
+// Three analysed stocks (projection bases 1 to 3), one never analysed, a portfolio and an investment portfolio with holdings.
 void fillLibrary(App& app, const std::vector<SSGRecord>& records)
 {
     const size_t stocks = std::min<size_t>(3, records.size());
     for (size_t i = 0; i < stocks; ++i) {
         const SSGRecord& r = records[i];
+        // Each on a projection basis of its own, which every road must complete it on.
         app.StocksDB->exec(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, SSG, Description, Notes, Price, PriceDate, "
-                                          "UpdateDate) VALUES (?, ?, ?, ?, ?, ?, '12/15/2026', '12/14/2026')"),
+                                          "UpdateDate, Projection) VALUES (?, ?, ?, ?, ?, ?, '12/15/2026', '12/14/2026', ?)"),
                            {r.line(SSGRecord::TickerSymbol), r.line(SSGRecord::CompanyName), recordText(r),
-                            QStringLiteral("Maker of widgets."), QStringLiteral("A note."), r.line(SSGRecord::CurrentPrice)});
+                            QStringLiteral("Maker of widgets."), QStringLiteral("A note."), r.line(SSGRecord::CurrentPrice),
+                            QString::number((i + 1) % 4)});
     }
     app.StocksDB->exec(QStringLiteral("INSERT INTO Stocks (StockTicker, Name, SSG, Description, Notes, Price, PriceDate, UpdateDate) "
                                       "VALUES ('ZZZ', 'Never Analysed Inc', '', '', '', '', '', '')"));
