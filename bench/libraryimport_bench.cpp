@@ -7,8 +7,9 @@
 // calls (attach the file, read every row, insert it with its thirteen values bound, commit).
 // The two alternate within each run; "ms", "yard_ms" and "ratio" are medians over the runs,
 // "gap_ms" the longest time between two turns of the event loop while the import runs from it
-// (median of the runs; "gap_max_ms" the longest of all).
-// Targets: ratio at most 2 at both sizes; no gap over 250 ms at 20,000 stocks.
+// (median of the runs; "gap_max_ms" the longest of all), the commit and its wait for the disk
+// included; --benchmark_repetitions=3 repeats the five runs three times.
+// Targets: ratio at most 2 and gap_max_ms at most 250 at both sizes, under load.
 //
 //   cmake --build build -j4 --target libraryimport_bench
 //   build/bench/libraryimport_bench --benchmark_counters_tabular=true

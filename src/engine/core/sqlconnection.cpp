@@ -126,6 +126,17 @@ void SqlConnection::writeAhead()
 #endif
 }
 
+void SqlConnection::waitForDisk() const
+{
+#ifdef __linux__
+    const int fd = ::open(QFile::encodeName(file_).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fdatasync(fd);
+        ::close(fd);
+    }
+#endif
+}
+
 bool SqlConnection::isOpen() const
 {
     return handle().isOpen();

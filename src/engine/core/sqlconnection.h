@@ -54,6 +54,9 @@ public:
     // Within a long change: its pages so far go on to the file and start on their way to the
     // disk, so that the commit, which waits for the disk, waits less.
     void writeAhead();
+    // Waits until the pages written ahead are on the disk; any thread may call it, as it goes
+    // to the file alone, so the commit that follows waits for little.
+    void waitForDisk() const;
 
     QStringList tableNames() const;
     QStringList fieldNames(const QString& table) const;

@@ -207,6 +207,31 @@ Written writeExport(const QString& library, const QList<qint64>& stockIds, const
     return Written::Whole;
 }
 
+// `work` run on a thread of its own while this thread calls `tick` a frame at a time, until
+// the work ends.
+template <typename Work, typename Tick>
+void runAside(Work&& work, Tick&& tick)
+{
+    std::mutex m;
+    std::condition_variable ended;
+    bool over = false;
+    std::thread worker([&] {
+        work();
+        std::lock_guard lock(m);
+        over = true;
+        ended.notify_all();
+    });
+    {
+        std::unique_lock lock(m);
+        while (!ended.wait_for(lock, std::chrono::milliseconds(kProgressMs), [&] { return over; })) {
+            lock.unlock();
+            tick();
+            lock.lock();
+        }
+    }
+    worker.join();
+}
+
 // The export written on a thread of its own, as its commit waits for the whole file to reach
 // the disk; this thread tells `progress` how far it is, a frame at a time, and a false from it
 // stops the copy.
@@ -219,28 +244,13 @@ Written writeExportAside(const Store& store, const QList<qint64>& stockIds, cons
         return Written::Stopped;
     std::atomic<qint64> done{0};
     std::atomic<bool> stop{false};
-    std::mutex m;
-    std::condition_variable ended;
-    std::optional<Written> result;
-    std::thread writer([&, library = store.db.databaseFile()] {
-        const Written w = writeExport(library, stockIds, file, done, stop);
-        std::lock_guard lock(m);
-        result = w;
-        ended.notify_all();
-    });
-    {
-        std::unique_lock lock(m);
-        while (!result) {
-            if (ended.wait_for(lock, std::chrono::milliseconds(kProgressMs), [&] { return result.has_value(); }))
-                break;
-            lock.unlock();
-            if (told && !stop.load() && !progress(done.load(), total))
-                stop.store(true);
-            lock.lock();
-        }
-    }
-    writer.join();
-    return *result;
+    Written result = Written::NotCopied;
+    runAside([&, library = store.db.databaseFile()] { result = writeExport(library, stockIds, file, done, stop); },
+             [&] {
+                 if (told && !stop.load() && !progress(done.load(), total))
+                     stop.store(true);
+             });
+    return result;
 }
 
 // The stocks of db2 (the file at `path`) copied into the library within the change in hand,
@@ -297,6 +307,10 @@ bool copyRecords(const Store& store, const QString& path, const ImportSource& so
     while (!last) {
         if (progress && !progress(done, total))
             return false;
+        // The whole step is timed, its end found and its pages written ahead included, as the
+        // window waits for all of it.
+        QElapsedTimer timer;
+        timer.start();
         bool found = false;
         qint64 to = store::scalar(db, chunkEnd, {from, chunk - 1}, &found);
         if (db.error())
@@ -306,8 +320,6 @@ bool copyRecords(const Store& store, const QString& path, const ImportSource& so
         last = to == kLastId;
         if (verdicts)
             verdicts->copying(to);
-        QElapsedTimer timer;
-        timer.start();
         copy.bindValue(0, from);
         copy.bindValue(1, to);
         if (!db.run(copy))
@@ -329,10 +341,18 @@ bool copyRecords(const Store& store, const QString& path, const ImportSource& so
     leftOut = functions.leftOut();
     if (stocks)
         *stocks += added;
-    // The window is painted again before the commit, which writes every row at once.
+    // The window is painted again before the commit. The rows are already written ahead; the
+    // commit would wait on this thread for all of them to reach the disk, so that wait is
+    // spent aside while the window turns.
     if (progress && !progress(total, total))
         return false;
-    return !db.error();
+    bool stopped = false;
+    runAside([&db] { db.waitForDisk(); },
+             [&] {
+                 if (progress && !stopped && !progress(total, total))
+                     stopped = true;
+             });
+    return !stopped && !db.error();
 }
 
 } // namespace
